@@ -1,0 +1,10 @@
+#include "core/globals.h"
+
+namespace ebrix {
+
+Datenbank& datenbank() {
+  static Datenbank db;
+  return db;
+}
+
+}  // namespace ebrix

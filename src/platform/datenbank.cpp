@@ -1,0 +1,534 @@
+#include "platform/datenbank.h"
+
+#include <sqlite3.h>
+
+#include <QDate>
+#include <QFile>
+#include <QRegularExpression>
+#include <cmath>
+
+namespace ebrix {
+
+namespace {
+
+Feldtyp typAusDeklaration(const QString& decl, bool pk, int* breite) {
+  const QString d = decl.trimmed().toUpper();
+  *breite = 0;
+  if (pk) return Feldtyp::Counter;
+  if (d.startsWith("TEXT")) {
+    static const QRegularExpression re(R"(\(\s*(\d+)\s*\))");
+    auto m = re.match(d);
+    if (m.hasMatch()) *breite = m.captured(1).toInt();
+    return Feldtyp::Text;
+  }
+  if (d == "DATETIME") return Feldtyp::Datum;
+  if (d == "LONG") return Feldtyp::Long;
+  if (d == "INTEGER") return Feldtyp::Integer;
+  if (d == "SHORT") return Feldtyp::Short;
+  if (d == "SINGLE") return Feldtyp::Single;
+  if (d == "CURRENCY") return Feldtyp::Currency;
+  return Feldtyp::Unbekannt;
+}
+
+QString quote(const QString& ident) {
+  QString s = ident;
+  s.replace('"', "\"\"");
+  return '"' + s + '"';
+}
+
+void foldFunktion(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
+  if (argc != 1 || sqlite3_value_type(argv[0]) == SQLITE_NULL) {
+    sqlite3_result_null(ctx);
+    return;
+  }
+  const auto* t = reinterpret_cast<const char*>(sqlite3_value_text(argv[0]));
+  const QByteArray out = textfalten(QString::fromUtf8(t)).toUtf8();
+  sqlite3_result_text(ctx, out.constData(), int(out.size()), SQLITE_TRANSIENT);
+}
+
+void binden(sqlite3* db, sqlite3_stmt* st, const QVariantList& parameter) {
+  for (int i = 0; i < parameter.size(); ++i) {
+    const QVariant& v = parameter[i];
+    const int idx = i + 1;
+    int rc = SQLITE_OK;
+    if (!v.isValid() || v.isNull()) {
+      rc = sqlite3_bind_null(st, idx);
+    } else {
+      switch (v.typeId()) {
+        case QMetaType::Bool:
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::Long:
+        case QMetaType::LongLong:
+        case QMetaType::Short:
+        case QMetaType::UShort:
+        case QMetaType::ULongLong:
+          rc = sqlite3_bind_int64(st, idx, v.toLongLong());
+          break;
+        case QMetaType::Double:
+        case QMetaType::Float:
+          rc = sqlite3_bind_double(st, idx, v.toDouble());
+          break;
+        case QMetaType::QDate: {
+          const QByteArray b = v.toDate().toString("yyyy-MM-dd").toUtf8();
+          rc = sqlite3_bind_text(st, idx, b.constData(), int(b.size()), SQLITE_TRANSIENT);
+          break;
+        }
+        default: {
+          const QByteArray b = v.toString().toUtf8();
+          rc = sqlite3_bind_text(st, idx, b.constData(), int(b.size()), SQLITE_TRANSIENT);
+        }
+      }
+    }
+    if (rc != SQLITE_OK)
+      throw DatenbankFehler(QString("Datenbankfehler beim Binden eines Wertes: %1")
+                                .arg(QString::fromUtf8(sqlite3_errmsg(db))),
+                            rc);
+  }
+}
+
+// Turns the CHECK failure of a width constraint into a sentence for the user.
+QString fehlertext(const QString& roh) {
+  static const QRegularExpression re(R"(CHECK constraint failed: breite_(.+)_(\d+))");
+  auto m = re.match(roh);
+  if (m.hasMatch())
+    return QString("Der Text für das Feld \"%1\" ist zu lang (höchstens %2 Zeichen).")
+        .arg(m.captured(1), m.captured(2));
+  return "Datenbankfehler: " + roh;
+}
+
+}  // namespace
+
+QString textfalten(const QString& s) { return s.toCaseFolded(); }
+
+QVariant datumwert(const QVariant& datum) {
+  if (!datum.isValid() || datum.isNull()) return {};
+  if (datum.typeId() == QMetaType::QDate) {
+    const QDate d = datum.toDate();
+    return d.isValid() ? QVariant(d.toString("yyyy-MM-dd")) : QVariant();
+  }
+  const QString t = datum.toString().trimmed();
+  if (t.isEmpty()) return {};
+  QDate d = QDate::fromString(t, "dd.MM.yyyy");
+  if (!d.isValid()) d = QDate::fromString(t, "yyyy-MM-dd");
+  if (!d.isValid()) return {};
+  return d.toString("yyyy-MM-dd");
+}
+
+QString datumausiso(const QVariant& iso) {
+  if (!iso.isValid() || iso.isNull()) return {};
+  const QString t = iso.toString();
+  if (t.isEmpty()) return {};
+  const QDate d = QDate::fromString(t.left(10), "yyyy-MM-dd");
+  return d.isValid() ? d.toString("dd.MM.yyyy") : t;
+}
+
+// ---------------------------------------------------------------- Abfrage
+
+Abfrage::Abfrage(Datenbank* db, sqlite3_stmt* st) : db_(db), st_(st) {
+  const int n = sqlite3_column_count(st_);
+  datum_.resize(n);
+  for (int i = 0; i < n; ++i) {
+    namen_ << QString::fromUtf8(sqlite3_column_name(st_, i));
+    const char* decl = sqlite3_column_decltype(st_, i);
+    datum_[i] = decl && QByteArray(decl).trimmed().toUpper() == "DATETIME";
+  }
+}
+
+Abfrage::Abfrage(Abfrage&& o) noexcept
+    : db_(o.db_), st_(o.st_), datum_(std::move(o.datum_)), namen_(std::move(o.namen_)) {
+  o.st_ = nullptr;
+}
+
+Abfrage& Abfrage::operator=(Abfrage&& o) noexcept {
+  if (this != &o) {
+    if (st_) sqlite3_finalize(st_);
+    db_ = o.db_;
+    st_ = o.st_;
+    datum_ = std::move(o.datum_);
+    namen_ = std::move(o.namen_);
+    o.st_ = nullptr;
+  }
+  return *this;
+}
+
+Abfrage::~Abfrage() {
+  if (st_) sqlite3_finalize(st_);
+}
+
+bool Abfrage::naechste() {
+  if (!st_) return false;
+  const int rc = sqlite3_step(st_);
+  if (rc == SQLITE_ROW) return true;
+  if (rc == SQLITE_DONE) return false;
+  db_->fehler("Lesen", rc);
+}
+
+int Abfrage::spaltenanzahl() const { return namen_.size(); }
+QString Abfrage::spaltenname(int i) const { return namen_.value(i); }
+
+int Abfrage::spaltenindex(const QString& name) const {
+  for (int i = 0; i < namen_.size(); ++i)
+    if (namen_[i].compare(name, Qt::CaseInsensitive) == 0) return i;
+  return -1;
+}
+
+bool Abfrage::istdatum(int i) const { return i >= 0 && i < datum_.size() && datum_[i]; }
+
+QVariant Abfrage::wert(int i) const {
+  if (!st_ || i < 0 || i >= namen_.size()) return {};
+  switch (sqlite3_column_type(st_, i)) {
+    case SQLITE_NULL:
+      return {};
+    case SQLITE_INTEGER:
+      return QVariant(qlonglong(sqlite3_column_int64(st_, i)));
+    case SQLITE_FLOAT:
+      return QVariant(sqlite3_column_double(st_, i));
+    default: {
+      const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(st_, i));
+      const QString s = QString::fromUtf8(t, sqlite3_column_bytes(st_, i));
+      if (datum_[i]) return s.isEmpty() ? QVariant() : QVariant(datumausiso(s));
+      return s;
+    }
+  }
+}
+
+QVariant Abfrage::wert(const QString& name) const {
+  const int i = spaltenindex(name);
+  if (i < 0) throw DatenbankFehler(QString("Unbekanntes Feld \"%1\" in der Abfrage.").arg(name));
+  return wert(i);
+}
+
+// ---------------------------------------------------------------- Datenbank
+
+Datenbank::Datenbank() = default;
+
+Datenbank::~Datenbank() { schliessen(); }
+
+void Datenbank::oeffnen(const QString& pfad) {
+  schliessen();
+  sqlite3* h = nullptr;
+  const int rc = sqlite3_open_v2(pfad.toUtf8().constData(), &h,
+                                 SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  if (rc != SQLITE_OK) {
+    const QString m = h ? QString::fromUtf8(sqlite3_errmsg(h)) : QString();
+    if (h) sqlite3_close(h);
+    throw DatenbankFehler(QString("Die Datenbank \"%1\" kann nicht geöffnet werden: %2").arg(pfad, m), rc);
+  }
+  db_ = h;
+  pfad_ = pfad;
+  sqlite3_busy_timeout(db_, 5000);
+  sqlite3_create_function_v2(db_, "fold", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, foldFunktion,
+                             nullptr, nullptr, nullptr);
+  sqlite3_exec(db_, "PRAGMA foreign_keys=OFF; PRAGMA journal_mode=DELETE; PRAGMA synchronous=FULL;",
+               nullptr, nullptr, nullptr);
+  // A file that is no database at all is refused here, not at the first query.
+  char* err = nullptr;
+  if (sqlite3_exec(db_, "select count(*) from sqlite_master", nullptr, nullptr, &err) != SQLITE_OK) {
+    const QString m = QString::fromUtf8(err ? err : "");
+    sqlite3_free(err);
+    schliessen();
+    throw DatenbankFehler(
+        QString("Die Datei \"%1\" ist keine lesbare Datenbank: %2").arg(pfad, m));
+  }
+}
+
+void Datenbank::schliessen() {
+  if (db_) {
+    sqlite3_close_v2(db_);
+    db_ = nullptr;
+  }
+  tiefe_ = 0;
+  spaltencache_.clear();
+}
+
+void Datenbank::fehler(const QString& was, int rc) const {
+  const QString roh = db_ ? QString::fromUtf8(sqlite3_errmsg(db_)) : QString("keine Verbindung");
+  Q_UNUSED(was);
+  throw DatenbankFehler(fehlertext(roh), rc);
+}
+
+sqlite3_stmt* Datenbank::vorbereiten(const QString& sql, const QVariantList& parameter) {
+  if (!db_) throw DatenbankFehler("Die Datenbank ist nicht geöffnet.");
+  const QByteArray text = sql.toUtf8();
+  sqlite3_stmt* st = nullptr;
+  const char* rest = nullptr;
+  const int rc = sqlite3_prepare_v2(db_, text.constData(), int(text.size()), &st, &rest);
+  if (rc != SQLITE_OK) fehler("Vorbereiten", rc);
+  // Exactly one statement per call: what follows may only be blanks or a semicolon.
+  if (rest && QByteArray(rest).trimmed().replace(";", "").trimmed().size() > 0) {
+    sqlite3_finalize(st);
+    throw DatenbankFehler("Interner Fehler: mehrere SQL-Anweisungen in einem Aufruf.");
+  }
+  if (sqlite3_bind_parameter_count(st) != parameter.size()) {
+    const int erwartet = sqlite3_bind_parameter_count(st);
+    sqlite3_finalize(st);
+    throw DatenbankFehler(QString("Interner Fehler: %1 Parameter erwartet, %2 übergeben.")
+                              .arg(erwartet)
+                              .arg(parameter.size()));
+  }
+  try {
+    binden(db_, st, parameter);
+  } catch (...) {
+    sqlite3_finalize(st);
+    throw;
+  }
+  return st;
+}
+
+int Datenbank::ausfuehren(const QString& sql, const QVariantList& parameter) {
+  sqlite3_stmt* st = vorbereiten(sql, parameter);
+  int rc;
+  while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+  }
+  sqlite3_finalize(st);
+  if (rc != SQLITE_DONE) fehler("Ausführen", rc);
+  return sqlite3_changes(db_);
+}
+
+Abfrage Datenbank::abfrage(const QString& sql, const QVariantList& parameter) {
+  return Abfrage(this, vorbereiten(sql, parameter));
+}
+
+QVariant Datenbank::wert(const QString& sql, const QVariantList& parameter) {
+  Abfrage a = abfrage(sql, parameter);
+  if (!a.naechste()) return {};
+  return a.wert(0);
+}
+
+qint64 Datenbank::letzteid() const { return db_ ? sqlite3_last_insert_rowid(db_) : 0; }
+
+QString Datenbank::jetddlUebersetzen(const QString& sql) {
+  const QString s = sql.trimmed();
+  static const QRegularExpression createTable(R"(^create\s+table\s+(\S+?)\s*\((.*)\)\s*;?$)",
+                                              QRegularExpression::CaseInsensitiveOption |
+                                                  QRegularExpression::DotMatchesEverythingOption);
+  static const QRegularExpression createIndex(
+      R"(^create\s+index\s+(\S+)\s+on\s+(\S+?)\s*\(\s*([^)]+?)\s*\)\s*;?$)",
+      QRegularExpression::CaseInsensitiveOption);
+  static const QRegularExpression alterAdd(R"(^alter\s+table\s+(\S+)\s+add\s+column\s+(\S+)\s+(.+?)\s*;?$)",
+                                           QRegularExpression::CaseInsensitiveOption);
+  auto feld = [](const QString& name, const QString& typ) -> QString {
+    const QString t = typ.trimmed().toUpper();
+    static const QRegularExpression textRe(R"(^TEXT\s*\(\s*(\d+)\s*\)$)");
+    auto m = textRe.match(t);
+    if (m.hasMatch()) {
+      const QString n = m.captured(1);
+      return QString("%1 TEXT(%2) COLLATE NOCASE CONSTRAINT %3 CHECK(length(%1) <= %2)")
+          .arg(quote(name), n, quote("breite_" + name + "_" + n));
+    }
+    if (t == "COUNTER") return quote(name) + " INTEGER PRIMARY KEY AUTOINCREMENT";
+    if (t == "DATETIME" || t == "LONG" || t == "INTEGER" || t == "SHORT" || t == "SINGLE" ||
+        t == "CURRENCY")
+      return quote(name) + " " + t;
+    throw DatenbankFehler(QString("Unbekannter Feldtyp \"%1\" für \"%2\".").arg(typ, name));
+  };
+  if (auto m = createTable.match(s); m.hasMatch()) {
+    QStringList teile;
+    for (const QString& f : m.captured(2).split(',')) {
+      const QString ft = f.trimmed();
+      const int sp = ft.indexOf(QRegularExpression(R"(\s)"));
+      if (sp < 0) throw DatenbankFehler("Feld ohne Typ: " + ft);
+      teile << feld(ft.left(sp), ft.mid(sp + 1));
+    }
+    return QString("CREATE TABLE %1 (%2)").arg(quote(m.captured(1)), teile.join(", "));
+  }
+  if (auto m = createIndex.match(s); m.hasMatch()) {
+    // Index names are global in SQLite, so they carry the table's name.
+    return QString("CREATE INDEX %1 ON %2 (%3)")
+        .arg(quote(m.captured(2) + "_" + m.captured(1)), quote(m.captured(2)), quote(m.captured(3)));
+  }
+  if (auto m = alterAdd.match(s); m.hasMatch()) {
+    return QString("ALTER TABLE %1 ADD COLUMN %2").arg(quote(m.captured(1)), feld(m.captured(2), m.captured(3)));
+  }
+  throw DatenbankFehler("Nicht unterstützte Tabellendefinition: " + s);
+}
+
+void Datenbank::jetddl(const QString& sql) {
+  ausfuehren(jetddlUebersetzen(sql));
+  spaltencache_.clear();
+}
+
+bool Datenbank::tabellevorhanden(const QString& tabelle) const {
+  return !spalten(tabelle).isEmpty();
+}
+
+QStringList Datenbank::tabellen() const {
+  QStringList r;
+  sqlite3_stmt* st = nullptr;
+  if (sqlite3_prepare_v2(db_, "select name from sqlite_master where type='table' and name not like 'sqlite_%' order by rowid",
+                         -1, &st, nullptr) != SQLITE_OK)
+    fehler("Tabellen", 0);
+  while (sqlite3_step(st) == SQLITE_ROW)
+    r << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+  sqlite3_finalize(st);
+  return r;
+}
+
+const QVector<Spalte>& Datenbank::spalten(const QString& tabelle) const {
+  const QString key = textfalten(tabelle);
+  auto it = spaltencache_.find(key);
+  if (it != spaltencache_.end()) return *it;
+  QVector<Spalte> r;
+  if (db_) {
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db_, "select name, type, pk from pragma_table_info(?)", -1, &st, nullptr) ==
+        SQLITE_OK) {
+      const QByteArray t = tabelle.toUtf8();
+      sqlite3_bind_text(st, 1, t.constData(), int(t.size()), SQLITE_TRANSIENT);
+      while (sqlite3_step(st) == SQLITE_ROW) {
+        Spalte sp;
+        sp.name = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+        const QString decl = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 1)));
+        sp.typ = typAusDeklaration(decl, sqlite3_column_int(st, 2) != 0, &sp.breite);
+        r << sp;
+      }
+      sqlite3_finalize(st);
+    }
+  }
+  if (r.isEmpty()) {
+    static const QVector<Spalte> leer;
+    return leer;  // absent tables are not cached: they may be created later
+  }
+  return *spaltencache_.insert(key, r);
+}
+
+const Spalte* Datenbank::spalte(const QString& tabelle, const QString& feld) const {
+  for (const Spalte& s : spalten(tabelle))
+    if (s.name.compare(feld, Qt::CaseInsensitive) == 0) return &s;
+  return nullptr;
+}
+
+bool Datenbank::spaltevorhanden(const QString& tabelle, const QString& feld) const {
+  return spalte(tabelle, feld) != nullptr;
+}
+
+QVariant Datenbank::speicherwert(const QString& tabelle, const QString& feld, const QVariant& v) const {
+  const Spalte* sp = spalte(tabelle, feld);
+  if (!sp) throw DatenbankFehler(QString("Die Tabelle \"%1\" hat kein Feld \"%2\".").arg(tabelle, feld));
+  if (!v.isValid() || v.isNull()) return {};
+  switch (sp->typ) {
+    case Feldtyp::Text: {
+      const QString t = v.toString();
+      if (sp->breite > 0 && t.size() > sp->breite)
+        throw DatenbankFehler(QString("Der Text für das Feld \"%1\" ist zu lang (höchstens %2 Zeichen).")
+                                  .arg(sp->name)
+                                  .arg(sp->breite));
+      return t;
+    }
+    case Feldtyp::Datum: {
+      if (v.typeId() != QMetaType::QDate && v.toString().trimmed().isEmpty()) return {};
+      const QVariant d = datumwert(v);
+      if (d.isNull())
+        throw DatenbankFehler(
+            QString("\"%1\" ist kein gültiges Datum für das Feld \"%2\".").arg(v.toString(), sp->name));
+      return d;
+    }
+    case Feldtyp::Long:
+    case Feldtyp::Integer:
+    case Feldtyp::Short:
+    case Feldtyp::Counter: {
+      bool ok = false;
+      const qlonglong n = v.toLongLong(&ok);
+      if (!ok) {
+        const double d = v.toDouble(&ok);
+        if (!ok)
+          throw DatenbankFehler(QString("\"%1\" ist keine Zahl für das Feld \"%2\".").arg(v.toString(), sp->name));
+        return qlonglong(std::llround(d));
+      }
+      if (sp->typ == Feldtyp::Short && (n < -32768 || n > 32767))
+        throw DatenbankFehler(QString("Die Zahl %1 ist für das Feld \"%2\" zu groß.").arg(n).arg(sp->name));
+      return n;
+    }
+    case Feldtyp::Single:
+    case Feldtyp::Currency: {
+      bool ok = false;
+      double d = v.toDouble(&ok);
+      if (!ok)
+        throw DatenbankFehler(QString("\"%1\" ist keine Zahl für das Feld \"%2\".").arg(v.toString(), sp->name));
+      if (sp->typ == Feldtyp::Currency) d = std::round(d * 10000.0) / 10000.0;
+      return d;
+    }
+    case Feldtyp::Unbekannt:
+      return v;
+  }
+  return v;
+}
+
+qint64 Datenbank::einfuegen(const QString& tabelle, const Felder& werte) {
+  if (spalten(tabelle).isEmpty()) throw DatenbankFehler(QString("Die Tabelle \"%1\" fehlt.").arg(tabelle));
+  QStringList namen, platz;
+  QVariantList p;
+  for (const auto& [feld, wert] : werte) {
+    const Spalte* sp = spalte(tabelle, feld);
+    if (!sp) throw DatenbankFehler(QString("Die Tabelle \"%1\" hat kein Feld \"%2\".").arg(tabelle, feld));
+    namen << quote(sp->name);
+    platz << "?";
+    p << speicherwert(tabelle, feld, wert);
+  }
+  const QString sql = namen.isEmpty()
+                          ? QString("INSERT INTO %1 DEFAULT VALUES").arg(quote(tabelle))
+                          : QString("INSERT INTO %1 (%2) VALUES (%3)")
+                                .arg(quote(tabelle), namen.join(", "), platz.join(", "));
+  ausfuehren(sql, p);
+  return letzteid();
+}
+
+int Datenbank::aendern(const QString& tabelle, qint64 id, const Felder& werte) {
+  if (werte.isEmpty()) return 0;
+  QStringList sets;
+  QVariantList p;
+  for (const auto& [feld, wert] : werte) {
+    const Spalte* sp = spalte(tabelle, feld);
+    if (!sp) throw DatenbankFehler(QString("Die Tabelle \"%1\" hat kein Feld \"%2\".").arg(tabelle, feld));
+    sets << quote(sp->name) + " = ?";
+    p << speicherwert(tabelle, feld, wert);
+  }
+  p << id;
+  return ausfuehren(QString("UPDATE %1 SET %2 WHERE ID = ?").arg(quote(tabelle), sets.join(", ")), p);
+}
+
+void Datenbank::beginnen() {
+  if (tiefe_ == 0)
+    ausfuehren("BEGIN IMMEDIATE");
+  else
+    ausfuehren(QString("SAVEPOINT sp%1").arg(tiefe_));
+  ++tiefe_;
+}
+
+void Datenbank::bestaetigen() {
+  if (tiefe_ <= 0) throw DatenbankFehler("Interner Fehler: keine offene Transaktion.");
+  --tiefe_;
+  if (tiefe_ == 0)
+    ausfuehren("COMMIT");
+  else
+    ausfuehren(QString("RELEASE sp%1").arg(tiefe_));
+}
+
+void Datenbank::zuruecknehmen() {
+  if (tiefe_ <= 0) return;
+  --tiefe_;
+  spaltencache_.clear();
+  if (tiefe_ == 0) {
+    ausfuehren("ROLLBACK");
+  } else {
+    ausfuehren(QString("ROLLBACK TO sp%1").arg(tiefe_));
+    ausfuehren(QString("RELEASE sp%1").arg(tiefe_));
+  }
+}
+
+void Datenbank::kompaktkopie(const QString& ziel) {
+  if (QFile::exists(ziel)) QFile::remove(ziel);
+  ausfuehren("VACUUM INTO ?", {ziel});
+  // The copy must be sound before anyone relies on it.
+  Datenbank probe;
+  probe.oeffnen(ziel);
+  const QString ergebnis = probe.wert("PRAGMA integrity_check").toString();
+  probe.schliessen();
+  if (ergebnis != "ok") {
+    QFile::remove(ziel);
+    throw DatenbankFehler("Die komprimierte Kopie der Datenbank ist fehlerhaft: " + ergebnis);
+  }
+}
+
+}  // namespace ebrix

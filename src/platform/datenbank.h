@@ -1,0 +1,163 @@
+#pragma once
+// The program's one database: a thin layer over the SQLite C API.
+// Values from people, files and devices are always bound ("?"), never pasted into SQL.
+// Jet field types are kept in the declared column types, so the layer knows widths and dates:
+//   TEXT(n)  -> text, width enforced (CHECK in the schema and a German error here)
+//   DATETIME -> text yyyy-mm-dd; handed to the program as "dd.mm.yyyy"
+//   LONG/INTEGER/SHORT -> integer, SINGLE -> real, CURRENCY -> real rounded to 4 decimals
+//   COUNTER  -> INTEGER PRIMARY KEY AUTOINCREMENT (an ID is never reused)
+
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVector>
+#include <QHash>
+#include <QPair>
+#include <memory>
+#include <stdexcept>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace ebrix {
+
+class DatenbankFehler : public std::runtime_error {
+ public:
+  explicit DatenbankFehler(const QString& text, int code = 0)
+      : std::runtime_error(text.toStdString()), meldung(text), sqlitecode(code) {}
+  QString meldung;  // German text for the user
+  int sqlitecode;
+};
+
+enum class Feldtyp { Text, Datum, Long, Integer, Short, Single, Currency, Counter, Unbekannt };
+
+struct Spalte {
+  QString name;
+  Feldtyp typ = Feldtyp::Unbekannt;
+  int breite = 0;  // characters for Text, else 0
+};
+
+// An ordered list of (field, value) pairs for inserts and updates.
+using Felder = QVector<QPair<QString, QVariant>>;
+
+// "dd.mm.yyyy" (or a QDate) -> the stored form yyyy-mm-dd; "" -> Null. Invalid text -> Null.
+QVariant datumwert(const QVariant& datum);
+// Stored yyyy-mm-dd -> "dd.mm.yyyy"; Null/"" -> "".
+QString datumausiso(const QVariant& iso);
+
+class Datenbank;
+
+// One prepared statement with its result rows. Move-only.
+class Abfrage {
+ public:
+  Abfrage(Abfrage&& o) noexcept;
+  Abfrage& operator=(Abfrage&& o) noexcept;
+  Abfrage(const Abfrage&) = delete;
+  Abfrage& operator=(const Abfrage&) = delete;
+  ~Abfrage();
+
+  bool naechste();  // steps to the next row; false at the end
+  int spaltenanzahl() const;
+  QString spaltenname(int i) const;
+  int spaltenindex(const QString& name) const;  // -1 when absent (case-blind)
+  // Value of the current row; Null is an invalid QVariant. DATETIME columns come as "dd.mm.yyyy".
+  QVariant wert(int i) const;
+  QVariant wert(const QString& name) const;
+  // Text of a value, "" for Null.
+  QString text(const QString& name) const { return wert(name).toString(); }
+  QString text(int i) const { return wert(i).toString(); }
+  qint64 zahl(const QString& name) const { return wert(name).toLongLong(); }
+  double dezimal(const QString& name) const { return wert(name).toDouble(); }
+  bool istdatum(int i) const;
+
+ private:
+  friend class Datenbank;
+  Abfrage(Datenbank* db, sqlite3_stmt* st);
+  Datenbank* db_ = nullptr;
+  sqlite3_stmt* st_ = nullptr;
+  QVector<bool> datum_;
+  QStringList namen_;
+};
+
+class Datenbank {
+ public:
+  Datenbank();
+  ~Datenbank();
+  Datenbank(const Datenbank&) = delete;
+  Datenbank& operator=(const Datenbank&) = delete;
+
+  // Opens (and creates when absent) the file; ":memory:" for an in-memory database.
+  void oeffnen(const QString& pfad);
+  void schliessen();
+  bool offen() const { return db_ != nullptr; }
+  QString pfad() const { return pfad_; }
+  sqlite3* handle() const { return db_; }
+
+  // Runs exactly one statement; returns the number of changed rows.
+  int ausfuehren(const QString& sql, const QVariantList& parameter = {});
+  Abfrage abfrage(const QString& sql, const QVariantList& parameter = {});
+  // First column of the first row, Null when there is none.
+  QVariant wert(const QString& sql, const QVariantList& parameter = {});
+  qint64 letzteid() const;
+
+  // Table definition in the original dialect ("create table T(F TEXT (20), D DATETIME, ID COUNTER)",
+  // "create index name on T(F)", "ALTER TABLE T ADD COLUMN F TEXT (1)"), translated for SQLite.
+  void jetddl(const QString& sql);
+  static QString jetddlUebersetzen(const QString& sql);
+
+  bool tabellevorhanden(const QString& tabelle) const;
+  QStringList tabellen() const;
+  // Columns of a table in order, with their field types (cached; DDL clears the cache).
+  const QVector<Spalte>& spalten(const QString& tabelle) const;
+  const Spalte* spalte(const QString& tabelle, const QString& feld) const;
+  // Checks an identifier taken from settings against the table's real columns.
+  bool spaltevorhanden(const QString& tabelle, const QString& feld) const;
+
+  // Insert / update through the field types: dates converted, text widths checked,
+  // CURRENCY rounded. Field names are checked against the table. Return the new ID / changed rows.
+  qint64 einfuegen(const QString& tabelle, const Felder& werte);
+  int aendern(const QString& tabelle, qint64 id, const Felder& werte);
+  // Converts a value for a column as the two above do (throws DatenbankFehler on bad input).
+  QVariant speicherwert(const QString& tabelle, const QString& feld, const QVariant& v) const;
+
+  // Transactions; nested ones become savepoints.
+  void beginnen();
+  void bestaetigen();
+  void zuruecknehmen();
+  int transaktionstiefe() const { return tiefe_; }
+
+  // Writes a compact, checked copy of the open database to ziel (VACUUM INTO).
+  void kompaktkopie(const QString& ziel);
+
+ private:
+  friend class Abfrage;
+  sqlite3_stmt* vorbereiten(const QString& sql, const QVariantList& parameter);
+  [[noreturn]] void fehler(const QString& was, int rc) const;
+  sqlite3* db_ = nullptr;
+  QString pfad_;
+  int tiefe_ = 0;
+  mutable QHash<QString, QVector<Spalte>> spaltencache_;
+};
+
+// Rolls back unless committed.
+class Transaktion {
+ public:
+  explicit Transaktion(Datenbank& db) : db_(db) { db_.beginnen(); }
+  ~Transaktion() {
+    if (!fertig_) {
+      try { db_.zuruecknehmen(); } catch (...) {}
+    }
+  }
+  void bestaetigen() { db_.bestaetigen(); fertig_ = true; }
+  Transaktion(const Transaktion&) = delete;
+  Transaktion& operator=(const Transaktion&) = delete;
+
+ private:
+  Datenbank& db_;
+  bool fertig_ = false;
+};
+
+// Case-blind comparison including umlauts, as registered on every connection as SQL function fold().
+QString textfalten(const QString& s);
+
+}  // namespace ebrix

@@ -1,0 +1,192 @@
+#include "platform/dialoge.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QPointer>
+
+namespace ebrix {
+
+namespace {
+QtDialoge qtdienst;
+Dialogdienst* aktuell = &qtdienst;
+QPointer<QWidget> eltern;
+QString titelText = QStringLiteral("EBRIX2");
+
+QWidget* elternfenster() {
+  if (QWidget* m = QApplication::activeModalWidget()) return m;
+  if (eltern) return eltern;
+  return QApplication::activeWindow();
+}
+
+QMessageBox::Icon icon(Symbol s) {
+  switch (s) {
+    case Symbol::Information: return QMessageBox::Information;
+    case Symbol::Frage: return QMessageBox::Question;
+    case Symbol::Warnung: return QMessageBox::Warning;
+    case Symbol::Kritisch: return QMessageBox::Critical;
+    case Symbol::Keins: break;
+  }
+  return QMessageBox::NoIcon;
+}
+
+QString titelOder(const QString& t) { return t.isEmpty() ? titelText : t; }
+
+const char* artname(Dialogart a) {
+  switch (a) {
+    case Dialogart::Meldung: return "Meldung";
+    case Dialogart::Frage: return "Frage";
+    case Dialogart::FrageAbbrechen: return "Frage mit Abbrechen";
+    case Dialogart::Eingabe: return "Eingabe";
+    case Dialogart::DateiOeffnen: return "Datei öffnen";
+    case Dialogart::DateiSpeichern: return "Datei speichern";
+    case Dialogart::Ordner: return "Ordner";
+  }
+  return "?";
+}
+}  // namespace
+
+Dialogdienst& dialoge() { return *aktuell; }
+void dialogeSetzen(Dialogdienst* dienst) { aktuell = dienst ? dienst : &qtdienst; }
+void dialogeElternfenster(QWidget* w) { eltern = w; }
+QString anwendungstitel() { return titelText; }
+void anwendungstitelSetzen(const QString& titel) { titelText = titel; }
+
+// ---------------------------------------------------------------- Qt
+
+void QtDialoge::meldung(const QString& text, Symbol symbol, const QString& titel) {
+  QMessageBox box(icon(symbol), titelOder(titel), text, QMessageBox::Ok, elternfenster());
+  box.exec();
+}
+
+bool QtDialoge::frage(const QString& text, const QString& titel, bool neinVorgabe, Symbol symbol) {
+  QMessageBox box(icon(symbol), titelOder(titel), text, QMessageBox::Yes | QMessageBox::No, elternfenster());
+  box.setDefaultButton(neinVorgabe ? QMessageBox::No : QMessageBox::Yes);
+  box.setEscapeButton(QMessageBox::No);
+  return box.exec() == QMessageBox::Yes;
+}
+
+Antwort QtDialoge::frageAbbrechen(const QString& text, const QString& titel, Symbol symbol) {
+  QMessageBox box(icon(symbol), titelOder(titel), text,
+                  QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, elternfenster());
+  box.setEscapeButton(QMessageBox::Cancel);
+  switch (box.exec()) {
+    case QMessageBox::Yes: return Antwort::Ja;
+    case QMessageBox::No: return Antwort::Nein;
+    default: return Antwort::Abbrechen;
+  }
+}
+
+std::optional<QString> QtDialoge::eingabe(const QString& text, const QString& titel, const QString& vorgabe) {
+  bool ok = false;
+  const QString r = QInputDialog::getText(elternfenster(), titelOder(titel), text, QLineEdit::Normal, vorgabe, &ok);
+  if (!ok) return std::nullopt;
+  return r;
+}
+
+QString QtDialoge::dateiOeffnen(const QString& titel, const QString& ordner, const QString& filter) {
+  return QFileDialog::getOpenFileName(elternfenster(), titelOder(titel), ordner, filter);
+}
+
+QString QtDialoge::dateiSpeichern(const QString& titel, const QString& vorschlag, const QString& filter) {
+  return QFileDialog::getSaveFileName(elternfenster(), titelOder(titel), vorschlag, filter);
+}
+
+QString QtDialoge::ordnerWaehlen(const QString& titel, const QString& ordner) {
+  return QFileDialog::getExistingDirectory(elternfenster(), titelOder(titel), ordner);
+}
+
+// ---------------------------------------------------------------- Script
+
+Skriptdialoge::Skriptdialoge() : vorher_(aktuell) { aktuell = this; }
+Skriptdialoge::~Skriptdialoge() { aktuell = vorher_ ? vorher_ : &qtdienst; }
+
+Skriptdialoge& Skriptdialoge::meldung(const QString& text) {
+  erwartet_ << Erwartung{Dialogart::Meldung, text, Antwort::Ok, {}};
+  return *this;
+}
+Skriptdialoge& Skriptdialoge::frage(const QString& text, bool ja) {
+  erwartet_ << Erwartung{Dialogart::Frage, text, ja ? Antwort::Ja : Antwort::Nein, {}};
+  return *this;
+}
+Skriptdialoge& Skriptdialoge::frageAbbrechen(const QString& text, Antwort a) {
+  erwartet_ << Erwartung{Dialogart::FrageAbbrechen, text, a, {}};
+  return *this;
+}
+Skriptdialoge& Skriptdialoge::eingabe(const QString& text, const QString& antwort) {
+  erwartet_ << Erwartung{Dialogart::Eingabe, text, antwort.isNull() ? Antwort::Abbrechen : Antwort::Ok, antwort};
+  return *this;
+}
+Skriptdialoge& Skriptdialoge::datei(Dialogart art, const QString& pfad) {
+  erwartet_ << Erwartung{art, QString(), Antwort::Ok, pfad};
+  return *this;
+}
+
+QString Skriptdialoge::bericht() const {
+  QStringList r = fehler_;
+  for (const auto& e : erwartet_)
+    r << QString("Nicht erschienen: %1 \"%2\"").arg(artname(e.art), e.text);
+  return r.join('\n');
+}
+
+std::optional<Skriptdialoge::Erwartung> Skriptdialoge::naechste(Dialogart art, const QString& text,
+                                                              const QString& titel) {
+  gesehen_ << Gesehen{art, text, titel};
+  if (erwartet_.isEmpty()) return std::nullopt;
+  const Erwartung e = erwartet_.first();
+  bool passt = e.art == art;
+  if (passt && !e.text.isNull()) {
+    passt = e.text.startsWith('~') ? text.contains(e.text.mid(1)) : text == e.text;
+  }
+  if (!passt) return std::nullopt;
+  erwartet_.removeFirst();
+  return e;
+}
+
+void Skriptdialoge::meldung(const QString& text, Symbol, const QString& titel) {
+  if (naechste(Dialogart::Meldung, text, titel)) return;
+  if (!meldungenIgnorieren_) fehler_ << QString("Unerwartete Meldung: \"%1\"").arg(text);
+}
+
+bool Skriptdialoge::frage(const QString& text, const QString& titel, bool, Symbol) {
+  if (auto e = naechste(Dialogart::Frage, text, titel)) return e->antwort == Antwort::Ja;
+  if (alleFragen_) return *alleFragen_;
+  fehler_ << QString("Unerwartete Frage: \"%1\"").arg(text);
+  return false;
+}
+
+Antwort Skriptdialoge::frageAbbrechen(const QString& text, const QString& titel, Symbol) {
+  if (auto e = naechste(Dialogart::FrageAbbrechen, text, titel)) return e->antwort;
+  fehler_ << QString("Unerwartete Frage: \"%1\"").arg(text);
+  return Antwort::Abbrechen;
+}
+
+std::optional<QString> Skriptdialoge::eingabe(const QString& text, const QString& titel, const QString&) {
+  if (auto e = naechste(Dialogart::Eingabe, text, titel)) {
+    if (e->eingabe.isNull()) return std::nullopt;
+    return e->eingabe;
+  }
+  fehler_ << QString("Unerwartete Eingabe: \"%1\"").arg(text);
+  return std::nullopt;
+}
+
+QString Skriptdialoge::dateiOeffnen(const QString& titel, const QString&, const QString&) {
+  if (auto e = naechste(Dialogart::DateiOeffnen, QString(), titel)) return e->eingabe;
+  fehler_ << QString("Unerwartete Dateiauswahl: \"%1\"").arg(titel);
+  return {};
+}
+
+QString Skriptdialoge::dateiSpeichern(const QString& titel, const QString&, const QString&) {
+  if (auto e = naechste(Dialogart::DateiSpeichern, QString(), titel)) return e->eingabe;
+  fehler_ << QString("Unerwartete Dateiauswahl: \"%1\"").arg(titel);
+  return {};
+}
+
+QString Skriptdialoge::ordnerWaehlen(const QString& titel, const QString&) {
+  if (auto e = naechste(Dialogart::Ordner, QString(), titel)) return e->eingabe;
+  fehler_ << QString("Unerwartete Ordnerauswahl: \"%1\"").arg(titel);
+  return {};
+}
+
+}  // namespace ebrix

@@ -1,0 +1,25 @@
+#pragma once
+// Text files of the program (settings, reports, hand-off and exchange files): Windows-1252 with
+// CR LF. Writing goes to a temporary name that is renamed at the end, so a crash never leaves
+// half a file.
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+namespace ebrix {
+
+QByteArray cp1252kodieren(const QString& text);  // characters outside the code page become "?"
+QString cp1252dekodieren(const QByteArray& bytes);
+
+// Reads a whole file; lines split at CR LF, LF or CR. False when it cannot be read.
+bool textdateiLesen(const QString& pfad, QStringList* zeilen);
+bool textdateiLesen(const QString& pfad, QString* inhalt);
+// Writes the lines, each ended by CR LF; false (with a German reason in *fehler) on failure.
+bool textdateiSchreiben(const QString& pfad, const QStringList& zeilen, QString* fehler = nullptr);
+// Writes text as it is (line ends turned into CR LF).
+bool textdateiSchreibenText(const QString& pfad, const QString& text, QString* fehler = nullptr);
+// Writes raw bytes atomically.
+bool dateiSchreibenAtomar(const QString& pfad, const QByteArray& daten, QString* fehler = nullptr);
+
+}  // namespace ebrix

@@ -1,0 +1,122 @@
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+
+#include "platform/datenbank.h"
+
+using namespace ebrix;
+
+namespace {
+struct DB : ::testing::Test {
+  QTemporaryDir dir;
+  Datenbank db;
+  void SetUp() override {
+    db.oeffnen(dir.filePath("t.mdb"));
+    db.jetddl("create table T(Name TEXT (5), Datum DATETIME, Anzahl SHORT, Preis CURRENCY, Gewicht SINGLE, ID COUNTER)");
+    db.jetddl("create index name on T(Name)");
+  }
+};
+}  // namespace
+
+TEST_F(DB, TypesAndWidthsComeFromTheDeclaration) {
+  const auto& s = db.spalten("T");
+  ASSERT_EQ(s.size(), 6);
+  EXPECT_EQ(s[0].typ, Feldtyp::Text);
+  EXPECT_EQ(s[0].breite, 5);
+  EXPECT_EQ(s[1].typ, Feldtyp::Datum);
+  EXPECT_EQ(s[2].typ, Feldtyp::Short);
+  EXPECT_EQ(s[3].typ, Feldtyp::Currency);
+  EXPECT_EQ(s[4].typ, Feldtyp::Single);
+  EXPECT_EQ(s[5].typ, Feldtyp::Counter);
+  EXPECT_EQ(db.wert("select count(*) from sqlite_master where type='index' and name='T_name'").toInt(), 1);
+}
+
+TEST_F(DB, InsertConvertsDatesAndRoundsMoney) {
+  const qint64 id = db.einfuegen("T", {{"Name", "Ölig"}, {"Datum", "29.02.2024"}, {"Preis", 1.234567}});
+  EXPECT_EQ(id, 1);
+  EXPECT_EQ(db.wert("select Datum from T").toString(), "29.02.2024");
+  EXPECT_EQ(db.wert("select typeof(Datum) || ':' || substr(Datum,1,10) from T").toString(), "text:2024-02-29");
+  EXPECT_DOUBLE_EQ(db.wert("select Preis from T").toDouble(), 1.2346);
+  EXPECT_THROW(db.einfuegen("T", {{"Datum", "30.02.2024"}}), DatenbankFehler);
+}
+
+TEST_F(DB, OverlongTextIsRefusedWithAGermanMessage) {
+  try {
+    db.einfuegen("T", {{"Name", "123456"}});
+    FAIL();
+  } catch (const DatenbankFehler& e) {
+    EXPECT_EQ(e.meldung, "Der Text für das Feld \"Name\" ist zu lang (höchstens 5 Zeichen).");
+  }
+  // The schema itself refuses it too, for raw statements.
+  try {
+    db.ausfuehren("insert into T(Name) values (?)", {"123456"});
+    FAIL();
+  } catch (const DatenbankFehler& e) {
+    EXPECT_EQ(e.meldung, "Der Text für das Feld \"Name\" ist zu lang (höchstens 5 Zeichen).");
+  }
+}
+
+TEST_F(DB, BoundValuesAreNeverSql) {
+  db.einfuegen("T", {{"Name", "a'b"}});
+  EXPECT_EQ(db.wert("select count(*) from T where Name = ?", {"a'b"}).toInt(), 1);
+  EXPECT_THROW(db.ausfuehren("delete from T; delete from T"), DatenbankFehler);
+  EXPECT_EQ(db.wert("select count(*) from T").toInt(), 1);
+}
+
+TEST_F(DB, CaseBlindIncludingUmlauts) {
+  db.einfuegen("T", {{"Name", "Ölig"}});
+  EXPECT_EQ(db.wert("select count(*) from T where fold(Name) = fold(?)", {"ÖLIG"}).toInt(), 1);
+  EXPECT_EQ(db.wert("select count(*) from T where Name = ?", {"öLIG"}).toInt(), 0);  // NOCASE is ASCII only
+  db.einfuegen("T", {{"Name", "abc"}});
+  EXPECT_EQ(db.wert("select count(*) from T where Name = ?", {"ABC"}).toInt(), 1);
+}
+
+TEST_F(DB, TransactionRollsBackUnlessCommitted) {
+  {
+    Transaktion t(db);
+    db.einfuegen("T", {{"Name", "x"}});
+    {
+      Transaktion innen(db);
+      db.einfuegen("T", {{"Name", "y"}});
+    }  // inner one rolled back
+    t.bestaetigen();
+  }
+  EXPECT_EQ(db.wert("select group_concat(Name) from T").toString(), "x");
+  {
+    Transaktion t(db);
+    db.einfuegen("T", {{"Name", "z"}});
+  }
+  EXPECT_EQ(db.wert("select count(*) from T").toInt(), 1);
+}
+
+TEST_F(DB, CounterIsNeverReused) {
+  db.einfuegen("T", {{"Name", "a"}});
+  const qint64 b = db.einfuegen("T", {{"Name", "b"}});
+  db.ausfuehren("delete from T where ID = ?", {b});
+  EXPECT_EQ(db.einfuegen("T", {{"Name", "c"}}), b + 1);
+}
+
+TEST_F(DB, AlterAddsTypedColumn) {
+  db.jetddl("ALTER TABLE T ADD COLUMN Neu TEXT (1)");
+  ASSERT_NE(db.spalte("T", "Neu"), nullptr);
+  EXPECT_EQ(db.spalte("T", "Neu")->breite, 1);
+}
+
+TEST_F(DB, CompactCopyIsAReadableDatabase) {
+  db.einfuegen("T", {{"Name", "a"}});
+  const QString ziel = dir.filePath("k.mdb");
+  db.kompaktkopie(ziel);
+  Datenbank k;
+  k.oeffnen(ziel);
+  EXPECT_EQ(k.wert("select Name from T").toString(), "a");
+}
+
+TEST(Datenbank, GarbageFileIsRefused) {
+  QTemporaryDir dir;
+  QFile f(dir.filePath("x.mdb"));
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write(QByteArray(4096, 'x'));
+  f.close();
+  Datenbank db;
+  EXPECT_THROW(db.oeffnen(dir.filePath("x.mdb")), DatenbankFehler);
+}
