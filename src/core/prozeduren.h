@@ -1,0 +1,59 @@
+#pragma once
+// The small shared procedures every window calls: folders, dates, numbers, texts and key filters.
+// Procedures marked "in place" change the caller's variable as well; each has a const overload
+// for temporaries and control texts, which leaves the argument alone.
+
+#include <QString>
+#include <QVariant>
+#include <functional>
+
+namespace ebrix {
+
+bool ordnervorhanden(const QString& ordner);
+// Sets datenordner (from --datenordner, EBRIX2_DATENORDNER or the home folder), creates it and,
+// on its first creation only, copies the data files the program ships into it.
+void datenordnersetzen();
+
+QString datumkurz(const QString& datum);  // "dd.mm.yy" or 8 blanks
+bool loeschenbestaetigen();               // asks when einstellungszahl[55] == 1
+
+// Steps the current row of the main list (0 previous, 1 next, wrapping round).
+// The main window registers its list; without one nothing happens.
+struct Zeilenschritt {
+  std::function<int()> aktuellezeile;  // 1-based, 0 for none
+  std::function<int()> zeilenanzahl;
+  std::function<void(int)> aktuellezeilesetzen;
+};
+void hauptlisteRegistrieren(const Zeilenschritt& liste);
+void listezeilewechseln(int richtung);
+// The pure rule: the new row for a current row and a row count.
+int zeilewechseln(int aktuelle, int anzahl, int richtung);
+
+QString jahrvierstellig(const QString& jahr);
+
+float zahlwert(QString& text);  // in place: the first comma becomes a point
+float zahlwert(const QString& text);
+
+QString zahlformat(QString& wert, int stellen);  // in place: "" and non-numbers become "0"
+QString zahlformat(const QString& wert, int stellen);
+QString zahlformat(double wert, int stellen);
+
+QString sqltext(const QVariant& wert);
+
+QString datumsortierbar(QString& datum);  // in place: 8 characters are rewritten as dd.mm.yyyy
+QString datumsortierbar(const QString& datum);
+
+QString datumergaenzen(const QString& eingabe);
+
+QString datumsql(QString& datum);  // in place; "#mm/dd/yyyy#"
+QString datumsql(const QString& datum);
+
+int tasteganzzahl(int taste);
+int tastedezimalzahl(int taste);
+
+QString zahlsql(float wert);
+
+QString textrechtsbuendig(const QString& text, int breite);
+QString textlinksbuendig(const QString& text, int breite);
+
+}  // namespace ebrix
