@@ -49,9 +49,10 @@ void einstellungenvorgaben() {
 }
 
 QString zahlrechtsbuendig(int breite, float wert) {
-  // Half away from zero, as the original format did; float first widened to its shortest decimal.
+  // Half away from zero on the number as it reads (1.005 -> 1.01): the float is taken at its
+  // seven significant digits, and the nudge keeps 100.4999999.. from binary doubles at 100.5.
   const double d = QString::number(wert, 'g', 7).toDouble();
-  const double r = std::round(d * 100.0) / 100.0;
+  const double r = std::round(d * 100.0 + (d >= 0 ? 1e-7 : -1e-7)) / 100.0;
   QString t = QString::number(r == 0.0 ? 0.0 : r, 'f', 2);
   const int komma = t.indexOf(',');
   if (komma >= 0) t[komma] = '.';
