@@ -304,7 +304,7 @@ class Generator {
       ++tiere_[e].eberbelegungen;
     }
     buchen(Belegung, d, sau,
-           {eber, z_.zahl(1, 3), kuenstlich ? "K" : "N", kuenstlich ? "Besamungsstation Weser" : "",
+           {eber, z_.zahl(1, 3), kuenstlich ? "K" : "N", kuenstlich ? "Station Weser" : "",
             kuenstlich ? z_.betrag(12, 25) : 0.0, z_.chance(5) ? "umrauschen?" : "", ""});
     tiere_[sau].belegungen.append(d);
   }
@@ -343,7 +343,7 @@ class Generator {
     wurf.lebend = lebend;
     wurf.stall = QString("FA%1").arg(sau % 24 + 1, 2, 10, QChar('0'));
     const QDate letzter = w.isValid() ? w : ende_;
-    const int verluste = z_.zahl(0, 2);
+    const int verluste = z_.zahl(0, 3);
     for (int i = 0; i < verluste; ++i) {
       const QDate d = f.addDays(z_.zahl(1, 18));
       if (d > letzter) continue;
@@ -362,7 +362,7 @@ class Generator {
       }
     }
     // Treatments of the sow and her litter during the suckling time.
-    const int behandlungen = z_.zahl(3, 6);
+    const int behandlungen = z_.zahl(5, 8);
     for (int i = 0; i < behandlungen; ++i) {
       const Mittel& m = z_.eins(mittel);
       const QDate d = f.addDays(z_.zahl(0, 20));

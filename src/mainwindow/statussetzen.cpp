@@ -62,28 +62,36 @@ QString sauenstatus(const Statusdaten& d) {
 int statussetzen(Datenbank& db) {
   // Reading and writing in one transaction: the codes match the dates they were computed from.
   Transaktion t(db);
-  // The newest pregnancy check of every animal (equal dates: the one booked last).
+  // The newest pregnancy check after the last service of every present sow; older checks
+  // never change a code. Equal dates: the check booked last counts.
   struct Pruefung {
     QString datum;
+    qint64 id = 0;
     QString traechtig;
   };
   QHash<qint64, Pruefung> pruefungen;
   {
     Abfrage a = db.abfrage(
-        "select Kennung, ifnull(Datum, '') as d, ifnull(\"Trächtig\", '') as t from "
-        "(select Kennung, Datum, \"Trächtig\", row_number() over "
-        "(partition by Kennung order by Datum desc, ID desc) as rang from \"Trächtigkeit\") "
-        "where rang = 1");
-    while (a.naechste()) pruefungen.insert(a.wert(0).toLongLong(), {a.text(1), a.text(2)});
+        "select t.Kennung, t.Datum || '', t.ID, ifnull(t.\"Trächtig\", '') from \"Trächtigkeit\" t "
+        "join Sauen s on s.ID = t.Kennung "
+        "where s.Art = 'Sau' and s.Abgangsdatum is null and t.Datum > s.L_Belegung");
+    while (a.naechste()) {
+      Pruefung p{a.text(1), a.wert(2).toLongLong(), a.text(3)};
+      auto it = pruefungen.find(a.wert(0).toLongLong());
+      if (it == pruefungen.end())
+        pruefungen.insert(a.wert(0).toLongLong(), p);
+      else if (p.datum > it->datum || (p.datum == it->datum && p.id > it->id))
+        *it = p;
+    }
   }
 
-  // Only sows can get a code; every other row needs a look only while its Status is not "".
   QMap<QString, QVector<qint64>> aenderungen;
+  // Sows (the index on Art also brings "sau" and "SAU", which the rule sets to "").
   {
     Abfrage a = db.abfrage(
         "select ID, Art, ifnull(Abgangsdatum, '') , ifnull(Statusabfrage, ''), "
         "ifnull(L_Belegung, ''), ifnull(L_Ferkelung, ''), ifnull(L_Absetzung, ''), Status "
-        "from Sauen where Art = 'Sau' collate binary or Status is null or Status <> ''");
+        "from Sauen where Art = 'Sau'");
     Statusdaten d;
     while (a.naechste()) {
       const qint64 id = a.wert(0).toLongLong();
@@ -100,6 +108,12 @@ int statussetzen(Datenbank& db) {
       const QVariant alt = a.wert(7);
       if (alt.isNull() || alt.toString() != code) aenderungen[code].append(id);
     }
+  }
+  // Every other animal has no code; only rows that still carry one (or none at all) are written.
+  {
+    Abfrage a = db.abfrage(
+        "select ID from Sauen where (Status is null or Status <> '') and (Art is null or Art <> 'Sau')");
+    while (a.naechste()) aenderungen[QString()].append(a.wert(0).toLongLong());
   }
 
   int geschrieben = 0;
