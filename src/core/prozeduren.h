@@ -3,16 +3,31 @@
 // Procedures marked "in place" change the caller's variable as well; each has a const overload
 // for temporaries and control texts, which leaves the argument alone.
 
+#include <QDate>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <functional>
 
 namespace ebrix {
 
 bool ordnervorhanden(const QString& ordner);
-// Sets datenordner (from --datenordner, EBRIX2_DATENORDNER or the home folder), creates it and,
-// on its first creation only, copies the data files the program ships into it.
-void datenordnersetzen();
+// Sets datenordner (from --datenordner DIR, EBRIX2_DATENORDNER or ~/Daten/Tesselhof_EBRIX2/),
+// creates it and, on its first creation only, copies the data files the program ships into it.
+// The first filling happens in a temporary folder that is renamed at the end, so a failed
+// first run is repeated next time. false when the folder could not be made or filled.
+bool datenordnersetzen();
+// The folder chosen by the arguments (--datenordner DIR or --datenordner=DIR), else by the
+// environment value, else the home default; always absolute and ending in "/".
+QString datenordnerbestimmen(const QStringList& argumente, const QString& umgebung);
+// The data files the program ships beside its binary (names only), e.g. "HILFEEBRIX.HLP".
+QStringList ausgelieferteDatendateien();
+
+// The platform's date reading: d.m.y with 1-2 digit day and month and a 1, 2 or 4 digit year
+// ("." "/" or "-" between them); years of 1 or 2 digits fall in 1930..2029.
+// An invalid QDate when the text is no date.
+QDate datumlesen(const QString& text);
+bool istdatum(const QString& text);
 
 QString datumkurz(const QString& datum);  // "dd.mm.yy" or 8 blanks
 bool loeschenbestaetigen();               // asks when einstellungszahl[55] == 1
@@ -24,7 +39,7 @@ struct Zeilenschritt {
   std::function<int()> zeilenanzahl;
   std::function<void(int)> aktuellezeilesetzen;
 };
-void hauptlisteRegistrieren(const Zeilenschritt& liste);
+void hauptlisteRegistrieren(const Zeilenschritt& liste);  // an empty Zeilenschritt unregisters
 void listezeilewechseln(int richtung);
 // The pure rule: the new row for a current row and a row count.
 int zeilewechseln(int aktuelle, int anzahl, int richtung);

@@ -1,0 +1,40 @@
+#pragma once
+// The program's database file ebrix2.mdb: its twenty tables, creation, check and upgrade.
+
+#include <QString>
+#include <QStringList>
+
+#include "platform/datenbank.h"
+
+namespace ebrix {
+
+// The twenty tables in creation order.
+const QStringList& datenbanktabellen();
+// The statements that build a new database, in order: tables, indexes and default rows.
+const QStringList& datenbankanweisungen();
+
+// Creates a new database at pfad with all tables, indexes and default rows. It is built in a
+// temporary file inside one transaction and renamed at the end, so a failed creation never
+// leaves a half-made ebrix2.mdb behind. Throws DatenbankFehler; an existing file is refused.
+void datenbankdateianlegen(const QString& pfad);
+
+// Creates the database at datenbankpfad and opens datenbank() on it.
+void datenbankanlegen();
+
+// Throws DatenbankFehler with a German text naming the missing tables when db is not a
+// complete program database.
+void datenbankpruefen(Datenbank& db);
+
+// Adds the columns an older database lacks (Aenderung, Status, Statusabfrage), each on its own,
+// in one transaction, through datenbank().
+void datenbankaktualisieren();
+void datenbankaktualisieren(Datenbank& db);
+
+// The start-up's database steps: datenbankpfad := pfad; creates the file when it is missing,
+// opens datenbank() on it, checks the tables and upgrades it. Throws DatenbankFehler with a
+// German text when the file cannot be used (datenbank() is then closed).
+void datenbankoeffnen(const QString& pfad);
+// The same on datenordner + "ebrix2.mdb".
+void datenbankoeffnen();
+
+}  // namespace ebrix

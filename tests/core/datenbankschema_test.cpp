@@ -1,0 +1,333 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include "common/testdatenbank.h"
+#include "core/datenbankschema.h"
+#include "core/globals.h"
+
+using namespace ebrix;
+
+namespace {
+
+QString typtext(const Spalte& s) {
+  switch (s.typ) {
+    case Feldtyp::Text: return QString("TEXT(%1)").arg(s.breite);
+    case Feldtyp::Datum: return "DATETIME";
+    case Feldtyp::Long: return "LONG";
+    case Feldtyp::Integer: return "INTEGER";
+    case Feldtyp::Short: return "SHORT";
+    case Feldtyp::Single: return "SINGLE";
+    case Feldtyp::Currency: return "CURRENCY";
+    case Feldtyp::Counter: return "COUNTER";
+    case Feldtyp::Unbekannt: return "?";
+  }
+  return "?";
+}
+
+QString spaltentext(Datenbank& db, const QString& tabelle) {
+  QStringList r;
+  for (const Spalte& s : db.spalten(tabelle)) r << s.name + " " + typtext(s);
+  return r.join(", ");
+}
+
+// The data model as the farmer's files have always had it.
+const QVector<QPair<QString, QString>> erwartet = {
+    {"Sauen",
+     "Art TEXT(6), Nummer TEXT(15), Gruppe TEXT(20), Stallnr TEXT(10), BoxDatum DATETIME, Ohrmarke TEXT(20), "
+     "Tätowierung TEXT(20), Geburtsdatum DATETIME, Anz_Belegungen LONG, Anz_Ferkelungen LONG, "
+     "Anz_Ferkel_Gesamt LONG, Anz_Ferkel_Lebend LONG, Rasse TEXT(20), Status TEXT(5), Statusabfrage TEXT(1), "
+     "Belegungsart TEXT(1), N_Belegung DATETIME, N_Ferkelung DATETIME, L_Belegung DATETIME, "
+     "L_Ferkelung DATETIME, L_Trächtigkeit DATETIME, L_Absetzung DATETIME, Mechanische_Amme TEXT(1), "
+     "Zugangsdatum DATETIME, Zugangsgewicht_kg SINGLE, Einkaufspreis CURRENCY, Zugangsgrund TEXT(20), "
+     "Lieferant TEXT(20), Abgangsdatum DATETIME, Abgangsgewicht_kg SINGLE, Verkaufspreis CURRENCY, "
+     "Abgangsgrund TEXT(20), Abnehmer TEXT(20), Selektiert TEXT(1), Infos TEXT(100), Aenderung TEXT(1), "
+     "ID COUNTER"},
+    {"Belegung",
+     "Datum DATETIME, Ebernr TEXT(15), Deckanzahl LONG, Belegungart TEXT(1), Belegungsstation TEXT(20), "
+     "Kosten CURRENCY, Kommentar TEXT(20), Bemerkung TEXT(20), Kennung LONG, ID COUNTER"},
+    {"Ferkelung",
+     "Datum DATETIME, LNr SHORT, LNrJahr SHORT, Ferkel_Gesamt SHORT, Ferkel_Lebendig SHORT, Ferkel_Tot SHORT, "
+     "Stück_Gewicht_kg SINGLE, Kosten CURRENCY, Kommentar TEXT(20), Bemerkung TEXT(20), Kennung LONG, "
+     "ID COUNTER"},
+    {"Absetzung",
+     "Datum DATETIME, Anzahl_Ferkel SHORT, Stück_Gewicht_kg SINGLE, Kommentar TEXT(20), Bemerkung TEXT(20), "
+     "Kennung LONG, ID COUNTER"},
+    {"Trächtigkeit",
+     "Datum DATETIME, Trächtig TEXT(1), Kosten CURRENCY, Kommentar TEXT(20), Bemerkung TEXT(20), "
+     "Kennung LONG, ID COUNTER"},
+    {"Verluste",
+     "Datum DATETIME, Anzahl_Ferkel SHORT, Grund TEXT(20), Kosten CURRENCY, Muttersau TEXT(15), "
+     "Kommentar TEXT(20), Bemerkung TEXT(20), Kennung LONG, ID COUNTER"},
+    {"Verschiebung",
+     "Datum DATETIME, Anzahl_Ferkel SHORT, Zu_Saunr TEXT(15), Kommentar TEXT(20), Bemerkung TEXT(20), "
+     "Kennung LONG, ID COUNTER"},
+    {"Behandlung",
+     "Datum DATETIME, Behandlungsart TEXT(20), Medikament TEXT(20), Menge SINGLE, Einheit TEXT(2), "
+     "Verabreichungsart TEXT(20), Wartezeit_Tage LONG, Wartezeit_Datum DATETIME, Tierarzt TEXT(20), "
+     "Beleg_Nr TEXT(20), Kosten CURRENCY, Kommentar TEXT(20), Bemerkung TEXT(20), Kennung LONG, ID COUNTER"},
+    {"Ferkelverkauf",
+     "Datum DATETIME, Anzahl_Einkauf SHORT, Anzahl_Verkauf SHORT, Preis_je_Stück CURRENCY, Einnahmen CURRENCY, "
+     "Ausgaben CURRENCY, Stück_Gewicht_kg SINGLE, Gesamtgewicht_kg SINGLE, Kunde TEXT(20), Muttersau TEXT(15), "
+     "Kommentar TEXT(20), Kennung LONG, ID COUNTER"},
+    {"Medikamente",
+     "Medikament TEXT(20), Menge SINGLE, Einheit TEXT(2), Wartezeit_Tage LONG, Kosten_je_Gabe CURRENCY, "
+     "Behandlungsart TEXT(20), Verabreichungsart TEXT(20), ID COUNTER"},
+    {"Bestandsoptionen",
+     "Tiergruppe TEXT(20), Tierart TEXT(7), Alter_von INTEGER, Alter_bis INTEGER, Zeit TEXT(6), "
+     "Geschlecht TEXT(1), Wert CURRENCY, Mindestferkelung SHORT, Belegt TEXT(1), ID COUNTER"},
+    {"Arbeitsplanoptionen",
+     "Arbeitsart TEXT(20), Tage_von INTEGER, Tage_bis INTEGER, Bezugstermin TEXT(20), Aktiv_gross TEXT(20), "
+     "Aktiv_klein TEXT(20), Erledigt_gross TEXT(20), Erledigt_klein TEXT(20), ID COUNTER"},
+    {"Termine", "Terminart TEXT(20), Datum DATETIME, Wiederholung TEXT(15), ID COUNTER"},
+    {"Stammdaten_Gruppe", "Inhalt TEXT(20)"},
+    {"Stammdaten_Stallnummer", "Inhalt TEXT(10)"},
+    {"Stammdaten_Rasse", "Inhalt TEXT(20)"},
+    {"Stammdaten_Zugangsgrund", "Inhalt TEXT(20)"},
+    {"Stammdaten_Abgangsgrund", "Inhalt TEXT(20)"},
+    {"Stammdaten_Kunde", "Inhalt TEXT(20)"},
+    {"Stammdaten_Bemerkung", "Inhalt TEXT(20)"},
+};
+
+QString zeilen(Datenbank& db, const QString& sql) {
+  QStringList r;
+  Abfrage a = db.abfrage(sql);
+  while (a.naechste()) {
+    QStringList z;
+    for (int i = 0; i < a.spaltenanzahl(); ++i) z << a.text(i);
+    r << z.join("|");
+  }
+  return r.join("\n");
+}
+
+using NeueDatenbank = ebrix::test::Testdatenbank;
+
+}  // namespace
+
+TEST_F(NeueDatenbank, HasExactlyTheTwentyTablesWithEveryFieldInOrder) {
+  QStringList namen;
+  for (const auto& [t, _] : erwartet) namen << t;
+  EXPECT_EQ(db().tabellen(), namen);
+  for (const auto& [t, felder] : erwartet) EXPECT_EQ(spaltentext(db(), t), felder) << t.toStdString();
+  EXPECT_EQ(datenbankpfad, ordner() + "ebrix2.mdb");
+  EXPECT_TRUE(QFileInfo::exists(ordner() + "ebrix2.mdb"));
+  EXPECT_FALSE(QFileInfo::exists(ordner() + "ebrix2.mdb.neu"));
+}
+
+TEST_F(NeueDatenbank, HasTheThirtyThreeIndexesEachOnItsField) {
+  const QString ist = zeilen(db(),
+                             "select m.tbl_name, m.name, i.name from sqlite_master m, pragma_index_info(m.name) i "
+                             "where m.type = 'index' and m.sql is not null order by m.tbl_name, m.name");
+  QStringList soll = {
+      "Absetzung|Absetzung_datum|Datum",         "Absetzung|Absetzung_kennung|Kennung",
+      "Arbeitsplanoptionen|Arbeitsplanoptionen_arbeitsart|Arbeitsart",
+      "Behandlung|Behandlung_datum|Datum",       "Behandlung|Behandlung_kennung|Kennung",
+      "Behandlung|Behandlung_kosten|Kosten",     "Belegung|Belegung_datum|Datum",
+      "Belegung|Belegung_kennung|Kennung",       "Belegung|Belegung_kosten|Kosten",
+      "Bestandsoptionen|Bestandsoptionen_tiergruppe|Tiergruppe",
+      "Ferkelung|Ferkelung_datum|Datum",         "Ferkelung|Ferkelung_kennung|Kennung",
+      "Ferkelung|Ferkelung_kosten|Kosten",       "Ferkelverkauf|Ferkelverkauf_ausgaben|Ausgaben",
+      "Ferkelverkauf|Ferkelverkauf_datum|Datum", "Ferkelverkauf|Ferkelverkauf_einnahmen|Einnahmen",
+      "Ferkelverkauf|Ferkelverkauf_kennung|Kennung", "Ferkelverkauf|Ferkelverkauf_muttersau|Muttersau",
+      "Medikamente|Medikamente_medikament|Medikament", "Sauen|Sauen_art|Art",
+      "Sauen|Sauen_id|ID",                       "Sauen|Sauen_nummer|Nummer",
+      "Sauen|Sauen_stallnr|Stallnr",             "Termine|Termine_datum|Datum",
+      "Trächtigkeit|Trächtigkeit_datum|Datum",   "Trächtigkeit|Trächtigkeit_kennung|Kennung",
+      "Trächtigkeit|Trächtigkeit_kosten|Kosten", "Verluste|Verluste_datum|Datum",
+      "Verluste|Verluste_kennung|Kennung",       "Verluste|Verluste_kosten|Kosten",
+      "Verluste|Verluste_muttersau|Muttersau",   "Verschiebung|Verschiebung_datum|Datum",
+      "Verschiebung|Verschiebung_kennung|Kennung",
+  };
+  ASSERT_EQ(soll.size(), 33);
+  QStringList istliste = ist.split('\n');
+  istliste.sort();
+  soll.sort();
+  EXPECT_EQ(istliste, soll);
+  EXPECT_EQ(db().wert("select count(*) from sqlite_master where type = 'index' and sql like '%unique%'").toInt(), 0);
+}
+
+TEST_F(NeueDatenbank, HasTheFourteenDefaultRowsInOrder) {
+  EXPECT_EQ(zeilen(db(), "select Tiergruppe, Tierart, Alter_von, Alter_bis, Zeit, Geschlecht, Wert, "
+                         "Mindestferkelung, Belegt, ID from Bestandsoptionen order by ID"),
+            "Alle Schweine|Alle|0|99|Jahre|E|250|0|N|1\n"
+            "Alle Sauen|Sau|0|99|Jahre|W|250|0|N|2\n"
+            "Alle Eber|Eber|0|99|Jahre|M|250|0|N|3\n"
+            "Belegte Sauen|Sau|0|99|Jahre|W|250|0|J|4");
+  EXPECT_EQ(zeilen(db(), "select Arbeitsart, Tage_von, Tage_bis, Bezugstermin, Aktiv_gross, Aktiv_klein, "
+                         "Erledigt_gross, Erledigt_klein, typeof(Aktiv_gross), ID from Arbeitsplanoptionen order by ID"),
+            "Belegung|4|8|Letzte Absetzung|||Letzte Belegung|Letzte Absetzung|text|1\n"
+            "Ferkelung|113|119|Letzte Belegung|||Letzte Ferkelung|Letzte Belegung|text|2\n"
+            "Absetzung|28|32|Letzte Ferkelung|||Letzte Absetzung|Letzte Ferkelung|text|3\n"
+            "Trächtigkeitskontr.|20|24|Letzte Belegung|||Letzte Trächtigkeit|Letzte Belegung|text|4");
+  EXPECT_EQ(zeilen(db(), "select Inhalt from Stammdaten_Gruppe order by rowid"), "Zuchtsau\nLäufer\nZuchteber\nMastschwein");
+  EXPECT_EQ(zeilen(db(), "select Inhalt from Stammdaten_Rasse order by rowid"), "Pietrain\nDL");
+  int leer = 0;
+  for (const QString& t : datenbanktabellen())
+    if (db().wert(QString("select count(*) from \"%1\"").arg(t)).toInt() == 0) ++leer;
+  EXPECT_EQ(leer, 16);
+}
+
+TEST_F(NeueDatenbank, ReopeningChangesNothingAndIdsAreNeverReused) {
+  const qint64 a = tier("1");
+  const qint64 b = tier("2");
+  db().ausfuehren("delete from Sauen where ID = ?", {b});
+  datenbankoeffnen(datenbankpfad);
+  EXPECT_EQ(spaltentext(db(), "Sauen"), erwartet[0].second);
+  EXPECT_EQ(db().wert("select count(*) from Sauen").toInt(), 1);
+  EXPECT_GT(tier("3"), b);
+  EXPECT_EQ(a, 1);
+}
+
+// ------------------------------------------------------------------ upgrade of older files
+
+namespace {
+
+struct Altfall {
+  const char* name;
+  QStringList fehlend;  // columns the old Sauen lacks
+};
+
+void PrintTo(const Altfall& f, std::ostream* os) { *os << f.name; }
+
+class Aktualisierung : public ::testing::TestWithParam<Altfall> {};
+
+}  // namespace
+
+TEST_P(Aktualisierung, AddsEachMissingColumnAndLeavesTheRowsAlone) {
+  QTemporaryDir dir;
+  const QString pfad = dir.filePath("ebrix2.mdb");
+  {
+    Datenbank alt;
+    alt.oeffnen(pfad);
+    for (const QString& sql : datenbankanweisungen()) {
+      QString s = sql;
+      if (s.startsWith("create table Sauen("))
+        for (const QString& f : GetParam().fehlend)
+          s.replace(QString(", %1 TEXT (%2)").arg(f).arg(f == "Status" ? 5 : 1), "");
+      if (s.startsWith("create") || s.startsWith("alter"))
+        alt.jetddl(s);
+      else
+        alt.ausfuehren(s);
+    }
+    ASSERT_EQ(alt.spalten("Sauen").size(), 37 - GetParam().fehlend.size());
+    alt.einfuegen("Sauen", {{"Art", "Sau"}, {"Nummer", "A1"}, {"Geburtsdatum", "01.02.2020"}});
+    alt.einfuegen("Sauen", {{"Art", "Eber"}, {"Nummer", "E1"}});
+  }
+  datenordner = dir.path() + "/";
+  datenbankoeffnen(pfad);
+  Datenbank& db = datenbank();
+  QStringList namen;
+  for (const Spalte& s : db.spalten("Sauen")) namen << s.name;
+  EXPECT_EQ(namen.size(), 37);
+  // Added columns come last, in the order Aenderung, Status, Statusabfrage.
+  QStringList erwartetZusatz;
+  for (const char* f : {"Aenderung", "Status", "Statusabfrage"})
+    if (GetParam().fehlend.contains(f)) erwartetZusatz << f;
+  EXPECT_EQ(namen.mid(37 - erwartetZusatz.size()), erwartetZusatz);
+  for (const QString& f : GetParam().fehlend) {
+    EXPECT_EQ(db.wert(QString("select count(*) from Sauen where %1 = ''").arg(f)).toInt(), 2) << f.toStdString();
+    EXPECT_EQ(db.spalte("Sauen", f)->breite, f == "Status" ? 5 : 1);
+  }
+  EXPECT_EQ(db.wert("select Geburtsdatum from Sauen where Nummer = 'A1'").toString(), "01.02.2020");
+  EXPECT_EQ(db.wert("select count(*) from Sauen").toInt(), 2);
+  db.schliessen();
+  datenordner.clear();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    AlteDateien, Aktualisierung,
+    ::testing::Values(Altfall{"Aktuell", {}}, Altfall{"OhneAenderung", {"Aenderung"}},
+                      Altfall{"OhneStatusUndStatusabfrage", {"Status", "Statusabfrage"}},
+                      Altfall{"OhneStatusabfrage", {"Statusabfrage"}}, Altfall{"OhneStatus", {"Status"}},
+                      Altfall{"OhneAlleDrei", {"Aenderung", "Status", "Statusabfrage"}}),
+    [](const ::testing::TestParamInfo<Altfall>& i) { return std::string(i.param.name); });
+
+// ------------------------------------------------------------------ damaged and foreign files
+
+namespace {
+struct Kaputt : ::testing::Test {
+  QTemporaryDir dir;
+  QString pfad() const { return dir.filePath("ebrix2.mdb"); }
+  QString fehlerbeimOeffnen() {
+    try {
+      datenbankoeffnen(pfad());
+    } catch (const DatenbankFehler& e) {
+      return e.meldung;
+    }
+    return {};
+  }
+  void TearDown() override {
+    datenbank().schliessen();
+    datenbankpfad.clear();
+  }
+};
+}  // namespace
+
+TEST_F(Kaputt, AGarbageFileIsRefusedInGermanAndKept) {
+  QFile f(pfad());
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write(QByteArray(4096, 'x'));
+  f.close();
+  const QString m = fehlerbeimOeffnen();
+  EXPECT_TRUE(m.contains("keine lesbare Datenbank")) << m.toStdString();
+  EXPECT_FALSE(datenbank().offen());
+  EXPECT_EQ(QFileInfo(pfad()).size(), 4096);
+}
+
+TEST_F(Kaputt, AnEmptyFileIsNamedAsForeign) {
+  QFile f(pfad());
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.close();
+  EXPECT_EQ(fehlerbeimOeffnen(), QString("Die Datei \"%1\" ist keine Datenbank dieses Programms: sie enthält "
+                                         "keine seiner Tabellen.")
+                                     .arg(QDir::toNativeSeparators(pfad())));
+  EXPECT_FALSE(datenbank().offen());
+}
+
+TEST_F(Kaputt, AHalfMadeFileNamesTheMissingTables) {
+  {
+    Datenbank halb;
+    halb.oeffnen(pfad());
+    const QStringList alle = datenbankanweisungen();
+    for (int i = 0; i < 12; ++i) halb.jetddl(alle[i]);  // Sauen ... Ferkelung
+  }
+  const QString m = fehlerbeimOeffnen();
+  EXPECT_TRUE(m.startsWith(QString("Die Datenbank \"%1\" ist unvollständig oder beschädigt. Es fehlen die Tabellen: "
+                                   "Absetzung, Trächtigkeit, ")
+                               .arg(QDir::toNativeSeparators(pfad()))))
+      << m.toStdString();
+  EXPECT_TRUE(m.endsWith("Stammdaten_Bemerkung.")) << m.toStdString();
+  EXPECT_FALSE(datenbank().offen());
+}
+
+TEST_F(Kaputt, ALeftoverOfAnInterruptedCreationIsReplaced) {
+  QFile f(pfad() + ".neu");
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write("halb geschrieben");
+  f.close();
+  datenbankoeffnen(pfad());
+  EXPECT_EQ(datenbank().tabellen().size(), 20);
+  EXPECT_FALSE(QFileInfo::exists(pfad() + ".neu"));
+}
+
+TEST_F(Kaputt, AFailedCreationLeavesNoFile) {
+  const QString woanders = dir.filePath("fehlt/ebrix2.mdb");
+  EXPECT_THROW(datenbankoeffnen(woanders), DatenbankFehler);
+  EXPECT_FALSE(QFileInfo::exists(woanders));
+  EXPECT_FALSE(datenbank().offen());
+}
+
+TEST_F(Kaputt, AnExistingFileIsNeverCreatedAnew) {
+  datenbankdateianlegen(pfad());
+  {
+    Datenbank d;
+    d.oeffnen(pfad());
+    d.einfuegen("Sauen", {{"Nummer", "bleibt"}});
+  }
+  EXPECT_THROW(datenbankdateianlegen(pfad()), DatenbankFehler);
+  datenbankoeffnen(pfad());
+  EXPECT_EQ(datenbank().wert("select Nummer from Sauen").toString(), "bleibt");
+}
