@@ -6,13 +6,34 @@
 
 #include "core/globals.h"
 #include "core/prozeduren.h"
-#include "core/stammlisten.h"
 #include "platform/dialoge.h"
 #include "platform/textdatei.h"
 
 namespace ebrix {
 
 namespace {
+
+// Stand-ins for the shared master-list procedures until they are in the core library.
+int stammdatenergaenzen(const QString& wert, const QString& tabelle) {
+  if (wert.isEmpty()) return 7;
+  Datenbank& db = datenbank();
+  if (db.wert(QString("select 1 from \"%1\" where fold(Inhalt) = fold(?) limit 1").arg(tabelle), {wert}).isValid())
+    return 7;
+  db.einfuegen(tabelle, {{QStringLiteral("Inhalt"), wert}});
+  return 6;
+}
+void wartezeitpruefen(const QString& id, const QString& nummer, QString& datum) {
+  const QDate d = datumlesen(datum);
+  datum = d.toString("dd.MM.yyyy");
+  Abfrage a = datenbank().abfrage(
+      "select Wartezeit_Datum from Behandlung where Kennung = ? and Wartezeit_Datum >= ? order by Wartezeit_Datum desc limit 1",
+      {id.toLongLong(), d.toString("yyyy-MM-dd")});
+  if (!a.naechste()) return;
+  dialoge().meldung("ACHTUNG!!!" + zeilenumbruch + zeilenumbruch + "Sie haben beim Tier " + nummer + " das Verkaufsdatum " +
+                        datum + " eingetragen. Laut den Medizingaben liegt für das Tier eine Schlacht-/Verkaufssperre bis zum " +
+                        a.text(0) + " vor.",
+                    Symbol::Information);
+}
 
 // A box's text as it is stored: trimmed, apostrophes as backquotes, cut to the field's width.
 QString feldtext(const QString& s, int breite) { return sqltext(s).left(breite); }
