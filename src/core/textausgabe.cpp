@@ -1,0 +1,464 @@
+#include "core/textausgabe.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QEvent>
+#include <QKeyEvent>
+#include <QFileInfo>
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <QFontMetricsF>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QIntValidator>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "core/globals.h"
+#include "core/hilfe.h"
+#include "platform/dialoge.h"
+#include "platform/textdatei.h"
+
+namespace ebrix {
+
+namespace {
+
+Druckerwahl& druckerwahl() {
+  static Druckerwahl w;
+  return w;
+}
+
+QString& druckername() {
+  static QString n;
+  return n;
+}
+
+// The mouse pointer is one state, as on the desktop the program came from: hourglass or normal.
+void sanduhr() {
+  if (!QApplication::overrideCursor()) QApplication::setOverrideCursor(Qt::WaitCursor);
+}
+void zeigernormal() {
+  while (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
+}
+
+QFont druckschrift(const Druckoptionen& o) {
+  QFont f;
+  if (!o.schriftart.isEmpty()) f.setFamily(o.schriftart);
+  f.setPointSize(o.groesse > 0 ? o.groesse : 10);
+  f.setBold(o.fett);
+  f.setItalic(o.kursiv);
+  return f;
+}
+
+}  // namespace
+
+// ------------------------------------------------------------------ logic
+
+Editortext editortext(const QStringList& dateizeilen) {
+  Editortext e;
+  qsizetype laenge = 0;
+  for (const QString& z : dateizeilen) {
+    if (laenge >= kEditorgrenze) {
+      e.gekuerzt = true;
+      break;
+    }
+    e.zeilen << z;
+    laenge += z.size() + 2;  // the line and its CR LF
+  }
+  if (laenge >= kEditorgrenze) e.gekuerzt = true;
+  return e;
+}
+
+bool istseitenumbruch(const QString& zeile, Umbruchregel regel) {
+  return (regel == Umbruchregel::Getrimmt ? zeile.trimmed() : zeile) == QLatin1String("#");
+}
+
+QVector<QStringList> druckseiten(const QStringList& zeilen, int zeilenjeseite, Umbruchregel regel, int rand) {
+  if (zeilenjeseite < 1) zeilenjeseite = 1;
+  const QString davor(qMax(0, rand), QLatin1Char(' '));
+  QVector<QStringList> seiten(1);
+  seiten.last() << QString();  // the printout starts with one empty line
+  for (const QString& z : zeilen) {
+    if (istseitenumbruch(z, regel)) {
+      seiten.append(QStringList());
+      continue;
+    }
+    if (seiten.last().size() >= zeilenjeseite) seiten.append(QStringList());
+    seiten.last() << davor + z;
+  }
+  if (seiten.size() > 1 && seiten.last().isEmpty()) seiten.removeLast();
+  return seiten;
+}
+
+QStringList editorzeilen(const QString& text) {
+  QString t = text + QLatin1Char('\n');
+  t.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+  t.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+  QStringList z = t.split(QLatin1Char('\n'));
+  z.removeLast();  // what follows the last line break is no line
+  return z;
+}
+
+int zeilenjeseite(QPrinter& drucker, const Druckoptionen& o) {
+  const QFontMetricsF fm(druckschrift(o), &drucker);
+  const QRectF seite = drucker.pageLayout().paintRectPixels(drucker.resolution());
+  const double zeile = fm.lineSpacing();
+  if (zeile <= 0) return 1;
+  return qMax(1, int(seite.height() / zeile));
+}
+
+bool textdrucken(QPrinter& drucker, const QStringList& zeilen, const Druckoptionen& o, Umbruchregel regel,
+                 QString* fehler) {
+  drucker.setPageOrientation(o.quer ? QPageLayout::Landscape : QPageLayout::Portrait);
+  const QFont schrift = druckschrift(o);
+  const QVector<QStringList> seiten = druckseiten(zeilen, zeilenjeseite(drucker, o), regel, o.rand);
+  QPainter p;
+  if (!p.begin(&drucker)) {
+    if (fehler) *fehler = QStringLiteral("Der Drucker kann nicht angesprochen werden.");
+    return false;
+  }
+  p.setFont(schrift);
+  const QFontMetricsF fm(schrift, &drucker);
+  for (int s = 0; s < seiten.size(); ++s) {
+    if (s > 0 && !drucker.newPage()) {
+      p.end();
+      if (fehler) *fehler = QStringLiteral("Der Drucker hat keine neue Seite angenommen.");
+      return false;
+    }
+    double y = fm.ascent();
+    for (const QString& z : seiten[s]) {
+      if (!z.isEmpty()) p.drawText(QPointF(0, y), z);
+      y += fm.lineSpacing();
+    }
+  }
+  if (!p.end()) {
+    if (fehler) *fehler = QStringLiteral("Der Druckauftrag konnte nicht abgeschlossen werden.");
+    return false;
+  }
+  return true;
+}
+
+void druckerwahlSetzen(Druckerwahl wahl) { druckerwahl() = std::move(wahl); }
+
+bool druckerwaehlen(QPrinter& drucker, QWidget* eltern) {
+  if (druckerwahl()) return druckerwahl()(drucker, eltern);
+  QPrintDialog dlg(&drucker, eltern);
+  dlg.setOption(QAbstractPrintDialog::PrintToFile, true);
+  return dlg.exec() == QDialog::Accepted;
+}
+
+QString aktuellerdrucker() { return druckername(); }
+void aktuellerdruckerSetzen(const QString& name) { druckername() = name; }
+
+bool textberichtLesen(const QString& pfad, QStringList* zeilen) { return textdateiLesen(pfad, zeilen); }
+
+// ------------------------------------------------------------------ window
+
+EA_Textausgabe::EA_Textausgabe(QWidget* eltern) : QDialog(eltern) {
+  setObjectName(QStringLiteral("EA_Textausgabe"));
+  setWindowTitle(QStringLiteral("Listen-Ausgabe"));
+
+  t = new QPlainTextEdit(this);
+  t->setObjectName(QStringLiteral("t"));
+  t->setLineWrapMode(QPlainTextEdit::NoWrap);
+  t->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  t->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+
+  auto* rahmenSchrift = new QGroupBox(QStringLiteral("Schriftart"), this);
+  kom = new QComboBox(rahmenSchrift);
+  kom->setObjectName(QStringLiteral("kom"));
+  kon[0] = new QCheckBox(QStringLiteral("Fett"), rahmenSchrift);
+  kon[1] = new QCheckBox(QStringLiteral("Kursiv"), rahmenSchrift);
+  kon[0]->setObjectName(QStringLiteral("kon0"));
+  kon[1]->setObjectName(QStringLiteral("kon1"));
+  auto* ls = new QGridLayout(rahmenSchrift);
+  ls->addWidget(kom, 0, 0, 1, 2);
+  ls->addWidget(kon[0], 1, 0);
+  ls->addWidget(kon[1], 1, 1);
+
+  auto* rahmenGroesse = new QGroupBox(QStringLiteral("Schriftgröße"), this);
+  groesse = new QLabel(rahmenGroesse);
+  groesse->setObjectName(QStringLiteral("groesse"));
+  groesse->setAlignment(Qt::AlignCenter);
+  groesse->setMinimumWidth(40);
+  auto knopf = [&](const char* name, const char* text, const char* tipp) {
+    auto* b = new QToolButton(rahmenGroesse);
+    b->setObjectName(QLatin1String(name));
+    b->setText(QString::fromUtf8(text));
+    b->setToolTip(QString::fromUtf8(tipp));
+    return b;
+  };
+  plus5[0] = knopf("plus5_0", "<<", "Schriftgröße -5");
+  plus1[0] = knopf("plus1_0", "<", "Schriftgröße -1");
+  plus1[1] = knopf("plus1_1", ">", "Schriftgröße +1");
+  plus5[1] = knopf("plus5_1", ">>", "Schriftgröße +5");
+  auto* lg = new QHBoxLayout(rahmenGroesse);
+  lg->addWidget(plus5[0]);
+  lg->addWidget(plus1[0]);
+  lg->addWidget(groesse);
+  lg->addWidget(plus1[1]);
+  lg->addWidget(plus5[1]);
+
+  auto* rahmenDruck = new QGroupBox(QStringLiteral("Drucken"), this);
+  komdrucker = new QComboBox(rahmenDruck);
+  komdrucker->setObjectName(QStringLiteral("komdrucker"));
+  druckformat[0] = new QRadioButton(QStringLiteral("Hochformat"), rahmenDruck);
+  druckformat[1] = new QRadioButton(QStringLiteral("Querformat"), rahmenDruck);
+  druckformat[0]->setObjectName(QStringLiteral("druckformat0"));
+  druckformat[1]->setObjectName(QStringLiteral("druckformat1"));
+  tz = new QLineEdit(rahmenDruck);
+  tz->setObjectName(QStringLiteral("tz"));
+  tz->setValidator(new QIntValidator(-99, 999, tz));
+  tz->setMaximumWidth(50);
+  tz->installEventFilter(this);
+  Label1 = new QLabel(QStringLiteral("# = Seitenumbruch"), rahmenDruck);
+  drucken = new QPushButton(QStringLiteral("&Text drucken"), rahmenDruck);
+  dateidrucken = new QPushButton(QStringLiteral("&Datei drucken"), rahmenDruck);
+  drucken->setObjectName(QStringLiteral("drucken"));
+  dateidrucken->setObjectName(QStringLiteral("dateidrucken"));
+  auto* ld = new QGridLayout(rahmenDruck);
+  ld->addWidget(new QLabel(QStringLiteral("Drucker:"), rahmenDruck), 0, 0);
+  ld->addWidget(komdrucker, 0, 1, 1, 3);
+  ld->addWidget(druckformat[0], 1, 0);
+  ld->addWidget(druckformat[1], 1, 1);
+  ld->addWidget(new QLabel(QStringLiteral("Linker Rand ="), rahmenDruck), 2, 0);
+  ld->addWidget(tz, 2, 1);
+  ld->addWidget(new QLabel(QStringLiteral("Zeichen"), rahmenDruck), 2, 2);
+  ld->addWidget(Label1, 1, 2, 1, 2);
+  ld->addWidget(drucken, 3, 0, 1, 2);
+  ld->addWidget(dateidrucken, 3, 2, 1, 2);
+
+  hilfe = new QPushButton(QStringLiteral("&Hilfe"), this);
+  abbv = new QPushButton(QStringLiteral("&Schließen"), this);
+  hilfe->setObjectName(QStringLiteral("hilfe"));
+  abbv->setObjectName(QStringLiteral("abbv"));
+  for (QPushButton* b : {drucken, dateidrucken, hilfe, abbv}) b->setAutoDefault(false);
+
+  auto* knoepfe = new QVBoxLayout;
+  knoepfe->addStretch();
+  knoepfe->addWidget(hilfe);
+  knoepfe->addWidget(abbv);
+  auto* unten = new QHBoxLayout;
+  unten->addWidget(rahmenSchrift);
+  unten->addWidget(rahmenDruck);
+  unten->addWidget(rahmenGroesse);
+  unten->addStretch();
+  unten->addLayout(knoepfe);
+  auto* haupt = new QVBoxLayout(this);
+  haupt->addWidget(t, 1);
+  haupt->addLayout(unten);
+
+  connect(kom, qOverload<int>(&QComboBox::activated), this, [this] { kom_Click(); });
+  connect(kon[0], &QCheckBox::toggled, this, [this] { kon_Click(); });
+  connect(kon[1], &QCheckBox::toggled, this, [this] { kon_Click(); });
+  connect(plus1[0], &QToolButton::clicked, this, [this] { plus_Click(-1); });
+  connect(plus1[1], &QToolButton::clicked, this, [this] { plus_Click(1); });
+  connect(plus5[0], &QToolButton::clicked, this, [this] { plus_Click(-5); });
+  connect(plus5[1], &QToolButton::clicked, this, [this] { plus_Click(5); });
+  connect(druckformat[0], &QRadioButton::clicked, this, [this] { druckformat_Click(0); });
+  connect(druckformat[1], &QRadioButton::clicked, this, [this] { druckformat_Click(1); });
+  connect(drucken, &QPushButton::clicked, this, [this] { drucken_Click(); });
+  connect(dateidrucken, &QPushButton::clicked, this, [this] { dateidrucken_Click(); });
+  connect(abbv, &QPushButton::clicked, this, [this] { abbv_Click(); });
+  connect(hilfe, &QPushButton::clicked, this, [this] { hilfeanzeigen(QStringLiteral("EA_Textausgabe"), this); });
+}
+
+void EA_Textausgabe::zeigen(QWidget* eltern) {
+  EA_Textausgabe w(eltern);
+  if (w.laden()) w.exec();
+  zeigernormal();
+}
+
+bool EA_Textausgabe::eventFilter(QObject* o, QEvent* e) {
+  if (o == tz) {
+    if (e->type() == QEvent::FocusOut) tz_LostFocus();
+    if (e->type() == QEvent::KeyPress) {
+      const int k = static_cast<QKeyEvent*>(e)->key();
+      // Enter moves on like Tab and never confirms the window.
+      if (k == Qt::Key_Return || k == Qt::Key_Enter) {
+        focusNextChild();
+        return true;
+      }
+    }
+  }
+  return QDialog::eventFilter(o, e);
+}
+
+bool EA_Textausgabe::laden() {
+  // Fonts: those of the system, which are the printer's fonts as well.
+  kom->clear();
+  kom->addItems(QFontDatabase::families());
+
+  if (einstellungszahl[23] > 20) einstellungszahl[23] = 20;
+  tz->setText(QString::number(einstellungszahl[23]));
+  if (einstellungszahl[22] < 8 || einstellungszahl[22] > 48) einstellungszahl[22] = 10;
+  groesse->setText(QString::number(einstellungszahl[22]));
+
+  {
+    const QSignalBlocker b0(kon[0]), b1(kon[1]);
+    kon[0]->setChecked(einstellungszahl[19] != 0);
+    kon[1]->setChecked(einstellungszahl[20] != 0);
+  }
+  kon_Click();
+
+  // Font: "Courier New"; where the system has none of that name, the font the system puts in its
+  // place (a fixed-pitch one), so that the report's columns stay aligned; else the first.
+  int wahl = -1;
+  for (int i = 0; i < kom->count(); ++i)
+    if (kom->itemText(i).trimmed() == QLatin1String("Courier New")) wahl = i;
+  if (wahl < 0) wahl = kom->findText(QFontInfo(QFont(QStringLiteral("Courier New"))).family());
+  if (wahl < 0) wahl = kom->findText(QFontDatabase::systemFont(QFontDatabase::FixedFont).family());
+  if (wahl < 0 && kom->count() > 0) wahl = 0;
+  kom->setCurrentIndex(wahl);
+
+  int g = schriftgroesse();
+  schriftgroessesetzen(g);
+
+  if (QScreen* s = QApplication::primaryScreen()) setGeometry(s->availableGeometry());
+
+  kom_Click();
+  druckformat[einstellungszahl[18] != 0 ? 1 : 0]->setChecked(true);
+
+  sanduhr();
+  setWindowTitle(QStringLiteral("Listen-Ausgabe ") + textdatei);
+  t->clear();
+
+  QStringList zeilen;
+  if (!QFileInfo(textdatei).isFile() || !textberichtLesen(textdatei, &zeilen)) {
+    zeigernormal();
+    dialoge().meldung(QStringLiteral("Die Datei ") + textdatei.toUpper() + QStringLiteral(" existiert nicht"),
+                      Symbol::Information);
+    return false;
+  }
+  const Editortext e = editortext(zeilen);
+  if (e.gekuerzt)
+    dialoge().meldung(QStringLiteral("ACHTUNG:") + zeilenumbruch + zeilenumbruch +
+                          QStringLiteral("Der Text ist über 32 kB groß. Es ist deshalb u.U. nicht alles im "
+                                         "Textfeld enthalten. Beim Ausdruck mit 'Datei drucken' werden trotzdem "
+                                         "alle Daten ausgedruckt!"),
+                      Symbol::Information);
+  QString text = e.zeilen.join(QLatin1Char('\n'));
+  if (!e.zeilen.isEmpty()) text += QLatin1Char('\n');
+  t->setPlainText(text);
+  zeigernormal();
+
+  komdrucker->clear();
+  komdrucker->addItem(QString());
+  komdrucker->addItems(QPrinterInfo::availablePrinterNames());
+  komdrucker->setCurrentIndex(-1);
+  return true;
+}
+
+int EA_Textausgabe::schriftgroesse() const { return groesse->text().toInt(); }
+
+void EA_Textausgabe::schriftgroessesetzen(int& g) {
+  if (g < 4) g = 4;
+  if (g > 30) g = 30;
+  groesse->setText(QString::number(g));
+  QFont f = t->font();
+  f.setPointSize(g);
+  t->setFont(f);
+}
+
+void EA_Textausgabe::kom_Click() {
+  QFont f = t->font();
+  if (kom->currentIndex() >= 0) f.setFamily(kom->currentText().trimmed());
+  f.setPointSize(qMax(1, schriftgroesse()));
+  t->setFont(f);
+}
+
+void EA_Textausgabe::kon_Click() {
+  QFont f = t->font();
+  f.setBold(kon[0]->isChecked());
+  f.setItalic(kon[1]->isChecked());
+  t->setFont(f);
+}
+
+void EA_Textausgabe::plus_Click(int schritt) {
+  int g = schriftgroesse() + schritt;
+  schriftgroessesetzen(g);
+}
+
+void EA_Textausgabe::druckformat_Click(int index) {
+  druckformat[index]->setChecked(true);
+  einstellungszahl[18] = index;
+}
+
+void EA_Textausgabe::tz_LostFocus() {
+  const int r = tz->text().trimmed().toInt();
+  if (r < 0) tz->setText(QStringLiteral("0"));
+  if (r > 30) tz->setText(QStringLiteral("30"));
+}
+
+int EA_Textausgabe::randzeichen() const { return qBound(0, tz->text().trimmed().toInt(), 30); }
+
+Druckoptionen EA_Textausgabe::druckoptionen() const {
+  Druckoptionen o;
+  if (kom->currentIndex() >= 0) o.schriftart = kom->currentText().trimmed();
+  o.groesse = t->font().pointSize() > 0 ? t->font().pointSize() : schriftgroesse();
+  o.fett = kon[0]->isChecked();
+  o.kursiv = kon[1]->isChecked();
+  o.quer = einstellungszahl[18] != 0;
+  o.rand = randzeichen();
+  return o;
+}
+
+bool EA_Textausgabe::druckereinstellen(QPrinter& drucker) {
+  const QString gewaehlt = komdrucker->currentText().trimmed();
+  if (!gewaehlt.isEmpty() && QPrinterInfo::availablePrinterNames().contains(gewaehlt))
+    aktuellerdruckerSetzen(gewaehlt);
+  if (!aktuellerdrucker().isEmpty()) drucker.setPrinterName(aktuellerdrucker());
+  drucker.setPageOrientation(einstellungszahl[18] != 0 ? QPageLayout::Landscape : QPageLayout::Portrait);
+  if (!druckerwaehlen(drucker, this)) return false;
+  // A printer picked in the dialog stays the program's printer for this run.
+  if (drucker.outputFormat() == QPrinter::NativeFormat && !drucker.printerName().isEmpty())
+    aktuellerdruckerSetzen(drucker.printerName());
+  return true;
+}
+
+void EA_Textausgabe::drucke(const QStringList& zeilen, Umbruchregel regel) {
+  QPrinter drucker(QPrinter::HighResolution);
+  if (!druckereinstellen(drucker)) return;
+  Druckoptionen o = druckoptionen();
+  o.quer = drucker.pageLayout().orientation() == QPageLayout::Landscape;
+  sanduhr();
+  QString fehler;
+  const bool ok = textdrucken(drucker, zeilen, o, regel, &fehler);
+  zeigernormal();
+  if (!ok) dialoge().meldung(fehler, Symbol::Information);
+}
+
+void EA_Textausgabe::dateidrucken_Click() {
+  QStringList zeilen;
+  if (!textberichtLesen(textdatei, &zeilen)) {
+    dialoge().meldung(QStringLiteral("Die Datei ") + textdatei.toUpper() + QStringLiteral(" existiert nicht"),
+                      Symbol::Information);
+    return;
+  }
+  drucke(zeilen, Umbruchregel::Getrimmt);
+}
+
+void EA_Textausgabe::drucken_Click() { drucke(editorzeilen(t->toPlainText()), Umbruchregel::Genau); }
+
+void EA_Textausgabe::abbv_Click() {
+  einstellungszahl[19] = kon[0]->isChecked() ? 1 : 0;
+  einstellungszahl[20] = kon[1]->isChecked() ? 1 : 0;
+  einstellungszahl[22] = schriftgroesse();
+  einstellungszahl[18] = druckformat[0]->isChecked() ? 0 : 1;
+  einstellungszahl[23] = tz->text().trimmed().toInt();
+  accept();
+}
+
+}  // namespace ebrix

@@ -1,0 +1,347 @@
+// The text output window: the editor's 32000-character limit, the paging of printouts, printing
+// into a PDF and reading it back, and the options the window restores and stores.
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFontInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPrinter>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "core/ausgabe_drucktest.h"
+#include "core/globals.h"
+#include "core/textausgabe.h"
+#include "platform/dialoge.h"
+#include "platform/textdatei.h"
+
+namespace ebrix {
+namespace {
+
+const QString kWarnung = QStringLiteral(
+    "ACHTUNG:\r\n\r\nDer Text ist über 32 kB groß. Es ist deshalb u.U. nicht alles im Textfeld enthalten. "
+    "Beim Ausdruck mit 'Datei drucken' werden trotzdem alle Daten ausgedruckt!");
+
+// ------------------------------------------------------------------ editor limit
+
+TEST(Editortext, NimmtGanzeZeilenBisZurGrenze) {
+  // 320 lines of 98 characters plus CR LF are exactly 32000 characters.
+  QStringList genau(320, QString(98, QLatin1Char('x')));
+  QStringList mehr = genau;
+  mehr << QStringLiteral("zuviel") << QStringLiteral("auch zuviel");
+  Editortext e = editortext(mehr);
+  EXPECT_TRUE(e.gekuerzt);
+  EXPECT_EQ(e.zeilen, genau);
+
+  // One character less: the next line still comes in whole, then the limit is passed.
+  QStringList knapp = genau;
+  knapp.last().chop(1);
+  knapp << QStringLiteral("passt noch ganz") << QStringLiteral("nicht mehr");
+  e = editortext(knapp);
+  EXPECT_TRUE(e.gekuerzt);
+  ASSERT_EQ(e.zeilen.size(), 321);
+  EXPECT_EQ(e.zeilen.last(), QStringLiteral("passt noch ganz"));
+
+  // A single line of 40000 characters is shown whole, with the warning.
+  e = editortext({QString(40000, QLatin1Char('y'))});
+  EXPECT_TRUE(e.gekuerzt);
+  ASSERT_EQ(e.zeilen.size(), 1);
+  EXPECT_EQ(e.zeilen[0].size(), 40000);
+
+  e = editortext({QStringLiteral("a"), QStringLiteral("b")});
+  EXPECT_FALSE(e.gekuerzt);
+  EXPECT_EQ(e.zeilen.size(), 2);
+}
+
+// ------------------------------------------------------------------ paging
+
+struct Seitenfall {
+  const char* name;
+  QStringList zeilen;
+  int jeseite;
+  Umbruchregel regel;
+  int rand;
+  QVector<QStringList> seiten;
+};
+void PrintTo(const Seitenfall& f, std::ostream* os) { *os << f.name; }
+
+class Druckseiten : public ::testing::TestWithParam<Seitenfall> {};
+
+TEST_P(Druckseiten, Seiten) {
+  const Seitenfall& f = GetParam();
+  auto text = [](const QVector<QStringList>& seiten) {
+    QStringList s;
+    for (const QStringList& z : seiten) s << z.join(QLatin1Char('|'));
+    return s.join(QStringLiteral(" <Seite> ")).toStdString();
+  };
+  EXPECT_EQ(text(druckseiten(f.zeilen, f.jeseite, f.regel, f.rand)), text(f.seiten));
+}
+
+const QString L;  // the empty line that starts every printout
+
+INSTANTIATE_TEST_SUITE_P(
+    Faelle, Druckseiten,
+    ::testing::Values(
+        Seitenfall{"ohne_Umbruch", {"a", "b"}, 50, Umbruchregel::Getrimmt, 0, {{L, "a", "b"}}},
+        Seitenfall{"Raute_beginnt_neue_Seite", {"a", "#", "b"}, 50, Umbruchregel::Genau, 0, {{L, "a"}, {"b"}}},
+        Seitenfall{"Raute_mit_Leerzeichen_Datei", {"a", " # ", "b"}, 50, Umbruchregel::Getrimmt, 0,
+                   {{L, "a"}, {"b"}}},
+        Seitenfall{"Raute_mit_Leerzeichen_Text", {"a", " # ", "b"}, 50, Umbruchregel::Genau, 0, {{L, "a", " # ", "b"}}},
+        Seitenfall{"Rand_vor_jeder_Zeile", {"a", "#", "b"}, 50, Umbruchregel::Genau, 3, {{L, "   a"}, {"   b"}}},
+        Seitenfall{"volle_Seite", {"1", "2", "3", "4", "5"}, 3, Umbruchregel::Genau, 0, {{L, "1", "2"}, {"3", "4", "5"}}},
+        Seitenfall{"Raute_am_Ende_keine_leere_Seite", {"a", "#"}, 50, Umbruchregel::Genau, 0, {{L, "a"}}},
+        Seitenfall{"zwei_Rauten_leere_Seite_dazwischen", {"a", "#", "#", "b"}, 50, Umbruchregel::Genau, 0,
+                   {{L, "a"}, {}, {"b"}}},
+        Seitenfall{"Raute_zaehlt_nicht_als_Zeile", {"1", "#", "2", "3", "4"}, 2, Umbruchregel::Genau, 0,
+                   {{L, "1"}, {"2", "3"}, {"4"}}}),
+    [](const ::testing::TestParamInfo<Seitenfall>& i) { return std::string(i.param.name); });
+
+TEST(Editorzeilen, TextMitAbschliessendemUmbruch) {
+  EXPECT_EQ(test::zeilen(editorzeilen(QStringLiteral("a\nb"))), "a\nb");
+  // The editor's text ends with a line break; the one added makes one empty line more.
+  EXPECT_EQ(editorzeilen(QStringLiteral("a\nb\n")).size(), 3);
+  EXPECT_EQ(editorzeilen(QString()), (QStringList{""}));
+}
+
+// ------------------------------------------------------------------ printing into a PDF
+
+class Textdruck : public ::testing::Test {
+ protected:
+  QTemporaryDir dir;
+  QString pdf() const { return dir.filePath(QStringLiteral("aus.pdf")); }
+};
+
+TEST_F(Textdruck, PdfSeitenUndUmlauteLesenSichZurueck) {
+  QPrinter d(QPrinter::HighResolution);
+  d.setOutputFormat(QPrinter::PdfFormat);
+  d.setOutputFileName(pdf());
+  Druckoptionen o;
+  o.schriftart = QStringLiteral("DejaVu Sans Mono");
+  o.rand = 2;
+  QString fehler;
+  ASSERT_TRUE(textdrucken(d, {"Sauenübersicht Äpfel Öl ß €", "Nummer | Anzahl", "#", "Seite zwei: ﬀ Größe"}, o,
+                          Umbruchregel::Getrimmt, &fehler))
+      << fehler.toStdString();
+  const QStringList seiten = test::pdfseiten(pdf());
+  ASSERT_EQ(seiten.size(), 2);
+  EXPECT_EQ(test::seitenzeilen(seiten[0]), "Sauenübersicht Äpfel Öl ß €\nNummer | Anzahl");
+  EXPECT_EQ(test::seitenzeilen(seiten[1]), "Seite zwei: ff Größe");
+}
+
+TEST_F(Textdruck, VolleSeiteGehtAufDieNaechsteUndQuerformatHatWenigerZeilen) {
+  QPrinter d(QPrinter::HighResolution);
+  d.setOutputFormat(QPrinter::PdfFormat);
+  d.setOutputFileName(pdf());
+  Druckoptionen o;
+  o.schriftart = QStringLiteral("DejaVu Sans Mono");
+  o.groesse = 12;
+  const int hoch = zeilenjeseite(d, o);
+  ASSERT_GT(hoch, 20);
+  QStringList zeilen;
+  for (int i = 1; i <= hoch * 2; ++i) zeilen << QStringLiteral("Zeile %1").arg(i);
+  ASSERT_TRUE(textdrucken(d, zeilen, o, Umbruchregel::Genau));
+  QStringList seiten = test::pdfseiten(pdf());
+  ASSERT_EQ(seiten.size(), 3);  // the empty first line pushes the last line onto a third page
+  EXPECT_TRUE(QString::fromStdString(test::seitenzeilen(seiten[0])).endsWith(QStringLiteral("Zeile %1").arg(hoch - 1)));
+  EXPECT_TRUE(QString::fromStdString(test::seitenzeilen(seiten[1])).startsWith(QStringLiteral("Zeile %1\n").arg(hoch)));
+  EXPECT_EQ(test::seitenzeilen(seiten[2]), QStringLiteral("Zeile %1").arg(hoch * 2).toStdString());
+
+  o.quer = true;
+  QPrinter q(QPrinter::HighResolution);
+  q.setOutputFormat(QPrinter::PdfFormat);
+  q.setPageOrientation(QPageLayout::Landscape);
+  EXPECT_LT(zeilenjeseite(q, o), hoch);
+}
+
+// ------------------------------------------------------------------ the window
+
+class Textausgabefenster : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    zahlen = einstellungszahl;
+    altdatei = textdatei;
+    textdatei = dir.filePath(QStringLiteral("LISTE.TXT"));
+    einstellungszahl[18] = 0;
+    einstellungszahl[19] = 0;
+    einstellungszahl[20] = 0;
+    einstellungszahl[22] = 10;
+    einstellungszahl[23] = 0;
+  }
+  void TearDown() override {
+    einstellungszahl = zahlen;
+    textdatei = altdatei;
+  }
+  void schreiben(const QStringList& zeilen) { ASSERT_TRUE(textdateiSchreiben(textdatei, zeilen)); }
+  QString pdf() const { return dir.filePath(QStringLiteral("druck.pdf")); }
+
+  QTemporaryDir dir;
+  std::array<int, 101> zahlen;
+  QString altdatei;
+};
+
+TEST_F(Textausgabefenster, FehlendeDateiMeldetUndOeffnetNicht) {
+  textdatei = dir.filePath(QStringLiteral("fehlt/Liste.txt"));
+  Skriptdialoge s;
+  s.meldung(QStringLiteral("Die Datei ") + textdatei.toUpper() + QStringLiteral(" existiert nicht"));
+  EA_Textausgabe w;
+  EXPECT_FALSE(w.laden());
+  EXPECT_EQ(s.bericht(), "");
+}
+
+TEST_F(Textausgabefenster, LaedtDateiUndStelltOptionenWiederHer) {
+  schreiben({"Bestandsliste Größe", "#", "Seite 2"});
+  einstellungszahl[22] = 6;   // outside 8..48: becomes 10
+  einstellungszahl[23] = 25;  // above 20: becomes 20
+  einstellungszahl[19] = 1;
+  einstellungszahl[18] = 1;
+  Skriptdialoge s;
+  EA_Textausgabe w;
+  ASSERT_TRUE(w.laden());
+  EXPECT_EQ(s.bericht(), "");
+  EXPECT_EQ(w.windowTitle(), QStringLiteral("Listen-Ausgabe ") + textdatei);
+  EXPECT_EQ(w.t->toPlainText().toStdString(), "Bestandsliste Größe\n#\nSeite 2\n");
+  EXPECT_EQ(w.groesse->text(), QStringLiteral("10"));
+  EXPECT_EQ(einstellungszahl[22], 10);
+  EXPECT_EQ(w.tz->text(), QStringLiteral("20"));
+  EXPECT_EQ(einstellungszahl[23], 20);
+  EXPECT_TRUE(w.kon[0]->isChecked());
+  EXPECT_FALSE(w.kon[1]->isChecked());
+  EXPECT_TRUE(w.t->font().bold());
+  EXPECT_TRUE(w.druckformat[1]->isChecked());
+  // The preselected font is a fixed-pitch one, so that the report's columns stay in line.
+  EXPECT_TRUE(QFontInfo(w.t->font()).fixedPitch()) << w.kom->currentText().toStdString();
+  EXPECT_EQ(w.komdrucker->itemText(0), QString());
+}
+
+TEST_F(Textausgabefenster, GroesseZwischen4Und30UndRandBeimVerlassen) {
+  schreiben({"x"});
+  einstellungszahl[22] = 40;  // kept in the settings, shown and used as 30
+  Skriptdialoge s;
+  EA_Textausgabe w;
+  ASSERT_TRUE(w.laden());
+  EXPECT_EQ(w.groesse->text(), QStringLiteral("30"));
+  EXPECT_EQ(einstellungszahl[22], 40);
+  EXPECT_EQ(w.t->font().pointSize(), 30);
+  w.plus_Click(5);
+  EXPECT_EQ(w.groesse->text(), QStringLiteral("30"));
+  w.plus_Click(-5);
+  w.plus_Click(-1);
+  EXPECT_EQ(w.groesse->text(), QStringLiteral("24"));
+  for (int i = 0; i < 6; ++i) w.plus_Click(-5);
+  EXPECT_EQ(w.groesse->text(), QStringLiteral("4"));
+  EXPECT_EQ(w.t->font().pointSize(), 4);
+
+  w.tz->setText(QStringLiteral("45"));
+  w.tz_LostFocus();
+  EXPECT_EQ(w.tz->text(), QStringLiteral("30"));
+  w.tz->setText(QStringLiteral("-3"));
+  w.tz_LostFocus();
+  EXPECT_EQ(w.tz->text(), QStringLiteral("0"));
+}
+
+TEST_F(Textausgabefenster, SchliessenSpeichertOptionenSchliessfeldNurFormat) {
+  schreiben({"x"});
+  Skriptdialoge s;
+  {
+    EA_Textausgabe w;
+    ASSERT_TRUE(w.laden());
+    w.kon[1]->setChecked(true);
+    w.plus_Click(1);
+    w.tz->setText(QStringLiteral("5"));
+    w.druckformat_Click(1);
+    EXPECT_EQ(einstellungszahl[18], 1);  // the orientation is stored at once
+    w.abbv_Click();
+  }
+  EXPECT_EQ(einstellungszahl[20], 1);
+  EXPECT_EQ(einstellungszahl[19], 0);
+  EXPECT_EQ(einstellungszahl[22], 11);
+  EXPECT_EQ(einstellungszahl[23], 5);
+  EXPECT_EQ(einstellungszahl[18], 1);
+
+  {
+    EA_Textausgabe w;
+    ASSERT_TRUE(w.laden());
+    w.plus_Click(5);
+    w.druckformat_Click(0);
+    w.close();  // the close box stores nothing but the orientation
+  }
+  EXPECT_EQ(einstellungszahl[22], 11);
+  EXPECT_EQ(einstellungszahl[18], 0);
+  EXPECT_EQ(s.bericht(), "");
+}
+
+TEST_F(Textausgabefenster, GrosseDateiWarntUndDateidruckDrucktAlles) {
+  QStringList zeilen;
+  for (int i = 1; i <= 700; ++i) zeilen << QStringLiteral("Zeile %1 ").arg(i, 4) + QString(60, QLatin1Char('-'));
+  schreiben(zeilen);
+  Skriptdialoge s;
+  s.meldung(kWarnung);
+  EA_Textausgabe w;
+  ASSERT_TRUE(w.laden());
+  EXPECT_EQ(s.bericht(), "");
+  EXPECT_LT(w.t->toPlainText().count(QLatin1Char('\n')), 700);
+
+  test::PdfDrucker drucker(pdf());
+  w.dateidrucken_Click();
+  EXPECT_EQ(drucker.aufrufe, 1);
+  const QStringList seiten = test::pdfseiten(pdf());
+  ASSERT_GT(seiten.size(), 1);
+  EXPECT_TRUE(QString::fromStdString(test::seitenzeilen(seiten.last())).endsWith(zeilen.last().simplified()));
+}
+
+TEST_F(Textausgabefenster, DateidruckUndTextdruckUnterscheidenSichImUmbruch) {
+  schreiben({"Seite eins", " # ", "noch eins", "#", "Seite zwei Ä"});
+  Skriptdialoge s;
+  EA_Textausgabe w;
+  ASSERT_TRUE(w.laden());
+  w.tz->setText(QStringLiteral("4"));
+  {
+    test::PdfDrucker drucker(pdf());
+    w.dateidrucken_Click();
+  }
+  QStringList seiten = test::pdfseiten(pdf());
+  ASSERT_EQ(seiten.size(), 3);
+  EXPECT_EQ(test::seitenzeilen(seiten[0]), "Seite eins");
+  EXPECT_EQ(test::seitenzeilen(seiten[1]), "noch eins");
+  EXPECT_EQ(test::seitenzeilen(seiten[2]), "Seite zwei Ä");
+
+  // The edited text, not the file: " # " is printed, only the bare "#" breaks the page.
+  w.t->setPlainText(w.t->toPlainText().replace(QStringLiteral("noch eins"), QStringLiteral("geändert")));
+  QFile::remove(pdf());
+  {
+    test::PdfDrucker drucker(pdf());
+    w.drucken_Click();
+  }
+  seiten = test::pdfseiten(pdf());
+  ASSERT_EQ(seiten.size(), 2);
+  EXPECT_EQ(test::seitenzeilen(seiten[0]), "Seite eins\n#\ngeändert");
+  EXPECT_EQ(test::seitenzeilen(seiten[1]), "Seite zwei Ä");
+
+  // Nothing is left in the current folder.
+  EXPECT_FALSE(QFile::exists(QDir::current().filePath(QStringLiteral("DRUCKAUF.TXT"))));
+  EXPECT_EQ(s.bericht(), "");
+}
+
+TEST_F(Textausgabefenster, AbgebrochenerDruckDrucktNichts) {
+  schreiben({"x"});
+  Skriptdialoge s;
+  EA_Textausgabe w;
+  ASSERT_TRUE(w.laden());
+  int gefragt = 0;
+  druckerwahlSetzen([&](QPrinter&, QWidget*) {
+    ++gefragt;
+    return false;
+  });
+  w.dateidrucken_Click();
+  druckerwahlSetzen({});
+  EXPECT_EQ(gefragt, 1);
+  EXPECT_EQ(s.bericht(), "");
+}
+
+}  // namespace
+}  // namespace ebrix
