@@ -1,0 +1,115 @@
+#include "core/datumsabstaende.h"
+
+#include <QDate>
+#include <optional>
+
+#include "core/globals.h"
+#include "core/prozeduren.h"
+#include "platform/dialoge.h"
+
+namespace ebrix {
+
+namespace {
+
+QDate tag(const QString& s) { return QDate::fromString(s, "dd.MM.yyyy"); }
+
+// Days from x to y, or nullopt when either is no date.
+std::optional<qint64> abstand(const QString& x, const QString& y) {
+  const QDate a = tag(x), b = tag(y);
+  if (!a.isValid() || !b.isValid()) return std::nullopt;
+  return a.daysTo(b);
+}
+
+bool ausserhalb(qint64 tage, int soll, int toleranz) { return tage < soll - toleranz || tage > soll + toleranz; }
+
+}  // namespace
+
+QString datumsabstaendemeldung(const QString& art, const QString& saunummer, QString& B, QString& T, QString& F,
+                               QString& A, QString& G) {
+  const QString kB = datumsortierbar(B), kT = datumsortierbar(T), kF = datumsortierbar(F),
+                kA = datumsortierbar(A);
+  datumsortierbar(G);
+  const int tol = einstellungszahl[42];
+  QString liste;
+  auto zeile = [&](const QString& z) { liste += z + zeilenumbruch; };
+  auto pruefen = [&](const QString& von, const QString& bis, int soll, const QString& text) {
+    if (const auto d = abstand(von, bis); d && ausserhalb(*d, soll, tol))
+      zeile(text + QString::number(*d) + " Tage?");
+  };
+
+  if (einstellungszahl[43] == 1) {
+    if (art == "Trächtigkeit" && B.isEmpty() && !T.isEmpty())
+      zeile("...Trächtigkeitsfeststellung ohne vorherige Belegung eingetragen.");
+    if (art == "Ferkelung" && B.isEmpty() && !F.isEmpty()) zeile("...Ferkelung ohne vorherige Belegung eingetragen.");
+    if (art == "Absetzung" && F.isEmpty() && !A.isEmpty()) zeile("...Absetzung ohne vorherige Ferkelung eingetragen.");
+    if (!F.isEmpty() && !B.isEmpty()) {
+      if (kB >= kF && art == "Belegung")
+        pruefen(F, B, einstellungszahl[1], "...Differenz Ferkelung - Belegung ");
+      if (kB < kF && art == "Ferkelung")
+        pruefen(B, F, einstellungszahl[0], "...Differenz Belegung - Ferkelung ");
+    }
+    if (!F.isEmpty() && art == "Absetzung" && !A.isEmpty() && kA >= kF)
+      pruefen(F, A, einstellungszahl[34], "...Differenz Ferkelung - Absetzung ");
+    if (!B.isEmpty() && !A.isEmpty() && art == "Absetzung" && kB >= kA)
+      pruefen(A, B, einstellungszahl[40], "...Differenz Absetzung - Belegung ");
+    if (!B.isEmpty() && !T.isEmpty() && art == "Trächtigkeit" && kT >= kB)
+      pruefen(B, T, einstellungszahl[39], "...Differenz Belegung - Trächtigkeitsfeststellung ");
+  }
+  // Birth to first service: taken as the services of a sow that has not farrowed yet.
+  if (einstellungszahl[44] == 1 && art == "Belegung" && !G.isEmpty() && !B.isEmpty() && F.isEmpty())
+    pruefen(G, B, einstellungszahl[41], "...Differenz Geburtsdatum - ERST-Belegung ");
+
+  if (liste.isEmpty()) return {};
+  return "HINWEIS: Folgende Datumangaben liegen gegenseitig außerhalb der Toleranzen" + zeilenumbruch +
+         "Saunummer: " + saunummer + zeilenumbruch + zeilenumbruch + liste;
+}
+
+void datumsabstaendepruefen(const QString& art, const QString& saunummer, QString& belegung, QString& traechtigkeit,
+                            QString& ferkelung, QString& absetzung, QString& geburtsdatum) {
+  const QString m =
+      datumsabstaendemeldung(art, saunummer, belegung, traechtigkeit, ferkelung, absetzung, geburtsdatum);
+  if (!m.isEmpty()) dialoge().meldung(m, Symbol::Information);
+}
+
+void datumsabstaendepruefen(const QString& art, const QString& saunummer, const QString& belegung,
+                            const QString& traechtigkeit, const QString& ferkelung, const QString& absetzung,
+                            const QString& geburtsdatum) {
+  QString b = belegung, t = traechtigkeit, f = ferkelung, a = absetzung, g = geburtsdatum;
+  datumsabstaendepruefen(art, saunummer, b, t, f, a, g);
+}
+
+Zyklusdaten zyklusdatenlesen(qint64 id) {
+  Zyklusdaten z;
+  Abfrage a = datenbank().abfrage(
+      "select Nummer, Geburtsdatum, "
+      "(select max(Datum) from Belegung where Kennung = s.ID) as B, "
+      "(select max(Datum) from Trächtigkeit where Kennung = s.ID and Trächtig = 'J') as T, "
+      "(select max(Datum) from Ferkelung where Kennung = s.ID) as F, "
+      "(select max(Datum) from Absetzung where Kennung = s.ID) as A "
+      "from Sauen s where s.ID = ?",
+      {id});
+  if (!a.naechste()) return z;
+  z.gefunden = true;
+  z.nummer = a.text("Nummer");
+  z.geburtsdatum = a.text("Geburtsdatum");
+  z.belegung = datumausiso(a.wert("B"));
+  z.traechtigkeit = datumausiso(a.wert("T"));
+  z.ferkelung = datumausiso(a.wert("F"));
+  z.absetzung = datumausiso(a.wert("A"));
+  return z;
+}
+
+QString datumsabstaendepruefen(const QString& art, qint64 id, const QString& datum) {
+  Zyklusdaten z = zyklusdatenlesen(id);
+  if (!z.gefunden) return {};
+  if (art == "Belegung") z.belegung = datum;
+  else if (art == "Trächtigkeit") z.traechtigkeit = datum;
+  else if (art == "Ferkelung") z.ferkelung = datum;
+  else if (art == "Absetzung") z.absetzung = datum;
+  const QString m = datumsabstaendemeldung(art, z.nummer, z.belegung, z.traechtigkeit, z.ferkelung, z.absetzung,
+                                           z.geburtsdatum);
+  if (!m.isEmpty()) dialoge().meldung(m, Symbol::Information);
+  return m;
+}
+
+}  // namespace ebrix

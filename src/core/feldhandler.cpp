@@ -1,0 +1,368 @@
+#include "core/feldhandler.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QCalendarWidget>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDialog>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPointer>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <cmath>
+
+#include "core/globals.h"
+#include "core/hilfe.h"
+#include "core/prozeduren.h"
+
+namespace ebrix {
+
+namespace {
+
+bool istEnter(const QKeyEvent* k) {
+  return (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) &&
+         !(k->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier));
+}
+
+void tabSenden(QWidget* feld) {
+  QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier, QStringLiteral("\t"));
+  QCoreApplication::sendEvent(feld, &tab);
+}
+
+// Lets the control handle the event first, so our rule sees its result.
+void zuerstSelbst(QObject* feld, QEvent* ereignis) { feld->event(ereignis); }
+
+// A focus change inside the window; not a popup opening or the window losing activation.
+bool echterFokuswechsel(const QFocusEvent* f) {
+  return f->reason() != Qt::PopupFocusReason && f->reason() != Qt::ActiveWindowFocusReason;
+}
+
+QString zahlOhneBlanks(double wert) { return QString::number(static_cast<qint64>(std::llround(wert))); }
+
+const char* kalenderEigenschaft = "ebrix_kalender";
+
+class Enterfilter : public QObject {
+ public:
+  explicit Enterfilter(QWidget* feld) : QObject(feld) { feld->installEventFilter(this); }
+
+ protected:
+  bool eventFilter(QObject* objekt, QEvent* ereignis) override {
+    if (ereignis->type() == QEvent::KeyPress && istEnter(static_cast<QKeyEvent*>(ereignis))) {
+      tabSenden(static_cast<QWidget*>(objekt));
+      return true;
+    }
+    return false;
+  }
+};
+
+}  // namespace
+
+void enteralstab(QWidget* feld) {
+  if (feld) new Enterfilter(feld);
+}
+
+// ---------------------------------------------------------------------------------------------
+Eingabehandler::Eingabehandler(QWidget* feld) : QObject(feld), feld_(feld) { feld->installEventFilter(this); }
+
+QLineEdit* Eingabehandler::zeile() const { return qobject_cast<QLineEdit*>(feld_); }
+
+void Eingabehandler::verlassen() {
+  familieVerlassen();
+  if (beimVerlassen) beimVerlassen();
+}
+
+bool Eingabehandler::eventFilter(QObject* objekt, QEvent* ereignis) {
+  if (objekt != feld_) return false;
+  switch (ereignis->type()) {
+    case QEvent::KeyPress: {
+      auto* k = static_cast<QKeyEvent*>(ereignis);
+      if (istEnter(k)) {
+        nachTaste();
+        tabSenden(feld_);
+        return true;
+      }
+      // Shortcuts (copy, paste, undo) are commands, not typed characters.
+      if (k->text().isEmpty() || (k->modifiers() & (Qt::ControlModifier | Qt::MetaModifier))) return false;
+      const int code = k->text().at(0).unicode();
+      const bool durch = taste(code) != 0;
+      nachTaste();
+      return !durch;
+    }
+    case QEvent::FocusIn: {
+      zuerstSelbst(objekt, ereignis);
+      if (QLineEdit* z = zeile()) {
+        if (fokusregel == Fokusregel::TrimmenMarkieren) {
+          const QString getrimmt = z->text().trimmed();
+          if (getrimmt != z->text()) z->setText(getrimmt);
+        }
+        if (fokusregel != Fokusregel::Keine) z->selectAll();
+      }
+      if (beimBetreten) beimBetreten();
+      return true;
+    }
+    case QEvent::FocusOut: {
+      zuerstSelbst(objekt, ereignis);
+      if (echterFokuswechsel(static_cast<QFocusEvent*>(ereignis))) verlassen();
+      return true;
+    }
+    default:
+      return false;
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+Datumsfeld::Datumsfeld(QLineEdit* tdat) : Eingabehandler(tdat), tdat_(tdat) { tdat->setMaxLength(10); }
+
+int Datumsfeld::taste(int code) const { return tastedezimalzahl(code); }
+
+void Datumsfeld::nachTaste() {
+  if (auto* kalender = qobject_cast<QWidget*>(tdat_->property(kalenderEigenschaft).value<QObject*>()))
+    kalender->hide();
+}
+
+void Datumsfeld::familieVerlassen() {
+  const QString neu = datumergaenzen(tdat_->text().trimmed());
+  if (neu != tdat_->text()) tdat_->setText(neu);
+}
+
+Datumsfeld* datumsfeld(QLineEdit* tdat, std::function<void()> beimVerlassen) {
+  auto* h = new Datumsfeld(tdat);
+  h->beimVerlassen = std::move(beimVerlassen);
+  return h;
+}
+
+// ---------------------------------------------------------------------------------------------
+Zahlenfeld::Zahlenfeld(QLineEdit* tz, int stellen_, double min_, double max_)
+    : Eingabehandler(tz), stellen(stellen_), min(min_), max(max_), tz_(tz) {}
+
+int Zahlenfeld::taste(int code) const { return stellen == 0 ? tasteganzzahl(code) : tastedezimalzahl(code); }
+
+void Zahlenfeld::familieVerlassen() {
+  QString text = tz_->text();
+  const double wert = zahlwert(text);
+  const bool gebunden = std::isfinite(min) || std::isfinite(max);
+  if (stellen == 0) {
+    if (std::isfinite(min) && wert < min)
+      text = zahlOhneBlanks(min);
+    else if (std::isfinite(max) && wert > max)
+      text = zahlOhneBlanks(max);
+    else
+      return;
+  } else {
+    double neu = wert;
+    if (std::isfinite(min) && wert < min) neu = min;
+    else if (std::isfinite(max) && wert > max) neu = max;
+    if (stellen > 0)
+      text = neu != wert ? zahlformat(neu, stellen) : zahlformat(tz_->text(), stellen);
+    else if (gebunden && neu != wert)
+      text = QString::number(neu, 'g', 15).replace(u'.', u',');
+    else
+      return;
+  }
+  if (text != tz_->text()) tz_->setText(text);
+}
+
+Zahlenfeld* zahlenfeld(QLineEdit* tz, int stellen, double min, double max, std::function<void()> beimVerlassen) {
+  auto* h = new Zahlenfeld(tz, stellen, min, max);
+  h->beimVerlassen = std::move(beimVerlassen);
+  return h;
+}
+
+// ---------------------------------------------------------------------------------------------
+Textfeld::Textfeld(QLineEdit* t) : Eingabehandler(t), t_(t) {}
+
+void Textfeld::familieVerlassen() {
+  const QString getrimmt = t_->text().trimmed();
+  if (getrimmt != t_->text()) t_->setText(getrimmt);
+}
+
+Textfeld* textfeld(QLineEdit* t, std::function<void()> beimVerlassen) {
+  auto* h = new Textfeld(t);
+  h->beimVerlassen = std::move(beimVerlassen);
+  return h;
+}
+
+// ---------------------------------------------------------------------------------------------
+Auswahlfeld::Auswahlfeld(QComboBox* kom, int breite_) : Eingabehandler(kom), breite(breite_), kom_(kom) {
+  fokusregel = Fokusregel::Keine;
+  kom->setInsertPolicy(QComboBox::NoInsert);
+  if (breite > 0 && kom->lineEdit()) kom->lineEdit()->setMaxLength(breite);
+}
+
+QLineEdit* Auswahlfeld::zeile() const { return kom_->lineEdit(); }
+
+void Auswahlfeld::familieVerlassen() {
+  if (breite <= 0 || !kom_->isEditable()) return;
+  const QString neu = kom_->currentText().left(breite).trimmed();
+  if (neu != kom_->currentText()) kom_->setEditText(neu);
+}
+
+Auswahlfeld* auswahlfeld(QComboBox* kom, int breite, std::function<void()> beimVerlassen) {
+  auto* h = new Auswahlfeld(kom, breite);
+  h->beimVerlassen = std::move(beimVerlassen);
+  return h;
+}
+
+void auswahlergaenzen(QComboBox* kom, const QString& text) {
+  for (int i = 0; i < kom->count(); ++i)
+    if (kom->itemText(i) == text) return;
+  const QString getippt = kom->currentText();
+  const bool editierbar = kom->isEditable();
+  kom->addItem(text);
+  if (editierbar && kom->currentText() != getippt) kom->setEditText(getippt);
+}
+
+// ---------------------------------------------------------------------------------------------
+Kalenderwahl::Kalenderwahl(QCalendarWidget* calend) : QObject(calend), calend_(calend) {
+  calend->hide();
+  const QDate heute = datumlesen(tagesdatum);
+  if (heute.isValid()) calend->setSelectedDate(heute);
+  connect(calend, &QCalendarWidget::clicked, this, &Kalenderwahl::datumgewaehlt);
+  connect(calend, &QCalendarWidget::activated, this, &Kalenderwahl::datumgewaehlt);
+}
+
+int Kalenderwahl::knopf(QAbstractButton* calender, QLineEdit* tdat, QPoint position) {
+  const int index = int(eintraege_.size());
+  eintraege_.append({calender, tdat, position});
+  tdat->setProperty(kalenderEigenschaft, QVariant::fromValue<QObject*>(calend_));
+  if (calender) connect(calender, &QAbstractButton::clicked, this, [this, index] { umschalten(index); });
+  return index;
+}
+
+void Kalenderwahl::umschalten(int index) {
+  if (calend_->isVisible()) {
+    calend_->hide();
+    return;
+  }
+  if (index < 0 || index >= eintraege_.size()) return;
+  const Eintrag& e = eintraege_[index];
+  QPoint ort = e.position;
+  if (ort.isNull() && e.tdat) {
+    const QPoint unten = e.tdat->mapToGlobal(e.tdat->rect().bottomLeft() + QPoint(0, 2));
+    QWidget* eltern = calend_->parentWidget();
+    ort = eltern ? eltern->mapFromGlobal(unten) : unten;
+  }
+  calend_->move(ort);
+  index_ = index;
+  calend_->raise();
+  calend_->show();
+}
+
+void Kalenderwahl::datumgewaehlt(const QDate& d) {
+  QLineEdit* tdat = (index_ >= 0 && index_ < eintraege_.size()) ? eintraege_[index_].tdat : nullptr;
+  if (tdat && d.isValid()) {
+    tdat->setText(datumergaenzen(d.toString(QStringLiteral("dd.MM.yyyy"))));
+    if (auto* h = feldhandler<Datumsfeld>(tdat)) h->verlassen();
+  }
+  calend_->hide();
+  if (tdat) tdat->setFocus(Qt::OtherFocusReason);
+}
+
+Kalenderwahl* kalenderwahl(QCalendarWidget* calend) {
+  if (auto* k = calend->findChild<Kalenderwahl*>(QString(), Qt::FindDirectChildrenOnly)) return k;
+  return new Kalenderwahl(calend);
+}
+
+Kalenderwahl* kalenderwahl(QCalendarWidget* calend, QAbstractButton* calender, QLineEdit* tdat, QPoint position) {
+  Kalenderwahl* k = kalenderwahl(calend);
+  k->knopf(calender, tdat, position);
+  return k;
+}
+
+// ---------------------------------------------------------------------------------------------
+Zaehlerpfeile::Zaehlerpfeile(QWidget* eltern) : QWidget(eltern) {
+  auto* lage = new QVBoxLayout(this);
+  lage->setContentsMargins(0, 0, 0, 0);
+  lage->setSpacing(0);
+  hoch_ = new QToolButton(this);
+  runter_ = new QToolButton(this);
+  hoch_->setArrowType(Qt::UpArrow);
+  runter_->setArrowType(Qt::DownArrow);
+  for (QToolButton* k : {hoch_, runter_}) {
+    k->setFocusPolicy(Qt::NoFocus);
+    k->setAutoRepeat(true);
+    k->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
+    lage->addWidget(k);
+  }
+  setFocusPolicy(Qt::NoFocus);
+  connect(hoch_, &QToolButton::clicked, this, &Zaehlerpfeile::upClick);
+  connect(runter_, &QToolButton::clicked, this, &Zaehlerpfeile::downClick);
+}
+
+void zahlverstellen(QLineEdit* tz, int schritt, int min, int max) {
+  double n = std::round(static_cast<double>(zahlwert(tz->text())));  // half away from zero
+  n += schritt;
+  if (n < min) n = min;
+  if (n > max) n = max;
+  tz->setText(zahlOhneBlanks(n));
+  if (auto* h = feldhandler<Zahlenfeld>(tz)) h->verlassen();
+}
+
+void zaehlerpfeile(Zaehlerpfeile* UpDown, QLineEdit* tz, int min, int max) {
+  zaehlerpfeile(UpDown, [tz, min, max](int schritt) { zahlverstellen(tz, schritt, min, max); });
+}
+
+void zaehlerpfeile(Zaehlerpfeile* UpDown, std::function<void(int)> verstellen) {
+  QObject::connect(UpDown, &Zaehlerpfeile::upClick, UpDown, [verstellen] { verstellen(+1); });
+  QObject::connect(UpDown, &Zaehlerpfeile::downClick, UpDown, [verstellen] { verstellen(-1); });
+}
+
+// ---------------------------------------------------------------------------------------------
+void hilfeknopf(QAbstractButton* knopf, const QString& fenstername) {
+  QObject::connect(knopf, &QAbstractButton::clicked, knopf, [knopf, fenstername] {
+    QWidget* fenster = knopf->window();
+    hilfeanzeigen(fenstername.isEmpty() ? fenster->objectName() : fenstername, fenster);
+  });
+}
+
+void schliessenknopf(QAbstractButton* knopf, QWidget* fenster, std::function<void()> vorher) {
+  QObject::connect(knopf, &QAbstractButton::clicked, fenster, [fenster, vorher] {
+    if (vorher) vorher();
+    if (auto* d = qobject_cast<QDialog*>(fenster))
+      d->reject();
+    else
+      fenster->close();
+  });
+}
+
+// ---------------------------------------------------------------------------------------------
+QMenu* zeilenmenue(QWidget* fenster, const QList<QAbstractButton*>& knoepfe) {
+  QList<Menuepunkt> punkte;
+  for (QAbstractButton* k : knoepfe) {
+    if (!k) {
+      punkte.append(Menuepunkt{});
+      continue;
+    }
+    QPointer<QAbstractButton> knopf(k);
+    punkte.append(Menuepunkt{k->text(), [knopf] { if (knopf) knopf->click(); },
+                   [knopf] { return knopf && knopf->isEnabled(); }});
+  }
+  return zeilenmenue(fenster, punkte);
+}
+
+QMenu* zeilenmenue(QWidget* fenster, const QList<Menuepunkt>& punkte) {
+  auto* menue = new QMenu(fenster);
+  menue->setObjectName(QStringLiteral("popupliste"));
+  QList<QPair<QAction*, std::function<bool()>>> pruefungen;
+  for (const Menuepunkt& p : punkte) {
+    if (p.text.isEmpty()) {
+      menue->addSeparator();
+      continue;
+    }
+    QAction* a = menue->addAction(p.text);
+    auto aktion = p.aktion;
+    QObject::connect(a, &QAction::triggered, menue, [aktion] { if (aktion) aktion(); });
+    if (p.aktiv) pruefungen.append({a, p.aktiv});
+  }
+  QObject::connect(menue, &QMenu::aboutToShow, menue, [pruefungen] {
+    for (const auto& [a, aktiv] : pruefungen) a->setEnabled(aktiv());
+  });
+  return menue;
+}
+
+}  // namespace ebrix

@@ -1,0 +1,221 @@
+#pragma once
+// The handler families that every window gives its input boxes, calendars, arrows and standard
+// buttons. A window calls the family once per control after building it, e.g.
+//   datumsfeld(tdat);  zahlenfeld(tz[0], 0, 1);  zahlenfeld(tz[1], 2);  auswahlfeld(kom[0], 15);
+// Common to the input families: Enter moves the focus on like Tab and never confirms the form.
+// The handlers live as children of their control and die with it.
+
+#include <QDate>
+#include <QList>
+#include <QObject>
+#include <QPoint>
+#include <QString>
+#include <QWidget>
+#include <functional>
+#include <limits>
+
+class QAbstractButton;
+class QCalendarWidget;
+class QComboBox;
+class QLineEdit;
+class QMenu;
+class QToolButton;
+
+namespace ebrix {
+
+// What a box does when it gets the focus.
+enum class Fokusregel {
+  TrimmenMarkieren,  // trims the text, then selects all of it (the rule of the families)
+  Markieren,         // selects all without trimming
+  Keine              // does nothing
+};
+
+// Enter (and the keypad's Enter) sends one Tab to the control, so the focus moves to the next
+// control in tab order; the key never reaches the window. For controls of no family (a check box).
+void enteralstab(QWidget* feld);
+
+// Base of the input families: Enter as Tab, the focus-in rule, the key filter and the leaving
+// rule. The window's own rules go into beimBetreten / beimVerlassen and run after the family's.
+class Eingabehandler : public QObject {
+  Q_OBJECT
+ public:
+  QWidget* feld() const { return feld_; }
+  Fokusregel fokusregel = Fokusregel::TrimmenMarkieren;
+  std::function<void()> beimBetreten;
+  std::function<void()> beimVerlassen;
+  // Runs the leaving rule as if the focus had left the control (arrows, calendar, tests).
+  void verlassen();
+
+ protected:
+  explicit Eingabehandler(QWidget* feld);
+  bool eventFilter(QObject* objekt, QEvent* ereignis) override;
+  // The key filter: the key code to use, 0 drops the character.
+  virtual int taste(int code) const { return code; }
+  virtual void familieVerlassen() {}
+  virtual void nachTaste() {}
+  virtual QLineEdit* zeile() const;
+
+ private:
+  QWidget* feld_;
+};
+
+// The handler a family installed on a control, or nullptr.
+template <class T>
+T* feldhandler(const QWidget* feld) {
+  return feld ? feld->findChild<T*>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
+}
+
+// Date box: keys through tastedezimalzahl (any typed character hides the calendar of the box),
+// text completed with datumergaenzen on leaving (no date -> ""). Length limit 10.
+class Datumsfeld : public Eingabehandler {
+  Q_OBJECT
+ public:
+  explicit Datumsfeld(QLineEdit* tdat);
+  QLineEdit* tdat() const { return tdat_; }
+
+ protected:
+  int taste(int code) const override;
+  void familieVerlassen() override;
+  void nachTaste() override;
+
+ private:
+  QLineEdit* tdat_;
+};
+Datumsfeld* datumsfeld(QLineEdit* tdat, std::function<void()> beimVerlassen = {});
+
+// Number box. stellen 0: a count (keys through tasteganzzahl; on leaving a value below min
+// becomes min and one above max becomes max, written as a plain whole number; otherwise the text
+// stays). stellen > 0: an amount (keys through tastedezimalzahl; on leaving bounded the same way
+// and written with zahlformat(text, stellen), "0,00" for empty or no number).
+// stellen == Zahlenfeld::dezimalOhneRegel: amount keys, only the bounds on leaving.
+class Zahlenfeld : public Eingabehandler {
+  Q_OBJECT
+ public:
+  static constexpr int dezimalOhneRegel = -1;
+  static constexpr double ohneGrenze = std::numeric_limits<double>::infinity();
+  Zahlenfeld(QLineEdit* tz, int stellen, double min, double max);
+  QLineEdit* tz() const { return tz_; }
+  int stellen;
+  double min, max;
+
+ protected:
+  int taste(int code) const override;
+  void familieVerlassen() override;
+
+ private:
+  QLineEdit* tz_;
+};
+Zahlenfeld* zahlenfeld(QLineEdit* tz, int stellen, double min = -Zahlenfeld::ohneGrenze,
+                       double max = Zahlenfeld::ohneGrenze, std::function<void()> beimVerlassen = {});
+
+// Free-text box: trimmed and selected on entering, Enter as Tab, trimmed on leaving.
+class Textfeld : public Eingabehandler {
+  Q_OBJECT
+ public:
+  explicit Textfeld(QLineEdit* t);
+
+ protected:
+  void familieVerlassen() override;
+
+ private:
+  QLineEdit* t_;
+};
+Textfeld* textfeld(QLineEdit* t, std::function<void()> beimVerlassen = {});
+
+// Combo box: Enter as Tab; on leaving its text becomes its first `breite` characters, trimmed
+// (breite 0: unchanged). An editable box also refuses typing beyond the width and never adds
+// typed texts to its list by itself (auswahlergaenzen does, after a booking).
+class Auswahlfeld : public Eingabehandler {
+  Q_OBJECT
+ public:
+  Auswahlfeld(QComboBox* kom, int breite);
+  QComboBox* kom() const { return kom_; }
+  int breite;
+
+ protected:
+  void familieVerlassen() override;
+  QLineEdit* zeile() const override;
+
+ private:
+  QComboBox* kom_;
+};
+Auswahlfeld* auswahlfeld(QComboBox* kom, int breite = 20, std::function<void()> beimVerlassen = {});
+
+// Adds text at the end of the box's list unless an entry equal to it (exact, case-sensitive) is
+// there; the typed text of the box stays.
+void auswahlergaenzen(QComboBox* kom, const QString& text);
+
+// Calendar buttons and one month view of a window. The month view starts hidden on tagesdatum.
+// A click on button i shows the month view at its place (hides it when shown) and remembers i;
+// a date clicked goes completed into the date box of the remembered index, runs that box's
+// leaving rule, hides the month view and gives the box the focus.
+class Kalenderwahl : public QObject {
+  Q_OBJECT
+ public:
+  explicit Kalenderwahl(QCalendarWidget* calend);
+  // Adds the next calendar button with its date box; returns its index (from 0). position is in
+  // the coordinates of the month view's parent; a null point opens it just below the date box.
+  int knopf(QAbstractButton* calender, QLineEdit* tdat, QPoint position = {});
+  QCalendarWidget* calend() const { return calend_; }
+  int index() const { return index_; }
+  void umschalten(int index);          // the button click
+  void datumgewaehlt(const QDate& d);  // the month view's date click
+
+ private:
+  struct Eintrag {
+    QAbstractButton* calender;
+    QLineEdit* tdat;
+    QPoint position;
+  };
+  QCalendarWidget* calend_;
+  QList<Eintrag> eintraege_;
+  int index_ = 0;
+};
+// The handler of a month view (created on first use).
+Kalenderwahl* kalenderwahl(QCalendarWidget* calend);
+Kalenderwahl* kalenderwahl(QCalendarWidget* calend, QAbstractButton* calender, QLineEdit* tdat,
+                           QPoint position = {});
+
+// The up-down arrows beside a count box (they never take the focus; holding one repeats).
+class Zaehlerpfeile : public QWidget {
+  Q_OBJECT
+ public:
+  explicit Zaehlerpfeile(QWidget* eltern = nullptr);
+  QToolButton* hoch() const { return hoch_; }
+  QToolButton* runter() const { return runter_; }
+
+ signals:
+  void upClick();
+  void downClick();
+
+ private:
+  QToolButton* hoch_;
+  QToolButton* runter_;
+};
+// Steps tz by schritt: its leading number rounded to whole, plus schritt, held within min..max,
+// written as a plain whole number; then the box's leaving rule runs.
+void zahlverstellen(QLineEdit* tz, int schritt, int min, int max);
+// Up calls zahlverstellen(tz, +1, min, max), down with -1.
+void zaehlerpfeile(Zaehlerpfeile* UpDown, QLineEdit* tz, int min, int max);
+// For windows whose stepping does more: verstellen receives +1 or -1.
+void zaehlerpfeile(Zaehlerpfeile* UpDown, std::function<void(int schritt)> verstellen);
+
+// Help button: hilfethema := the window's own name (the objectName of the button's window when
+// fenstername is empty), hourglass, the help window modally.
+void hilfeknopf(QAbstractButton* knopf, const QString& fenstername = {});
+
+// Close button: runs vorher (storing the window's options), then closes the window (a dialog
+// is rejected). Nothing is written to the database.
+void schliessenknopf(QAbstractButton* knopf, QWidget* fenster, std::function<void()> vorher = {});
+
+// The popup menu of a list: one item per button, captioned like it, running its click; nullptr
+// gives a separator line. Items follow the buttons' enabled state when the menu opens.
+QMenu* zeilenmenue(QWidget* fenster, const QList<QAbstractButton*>& knoepfe);
+struct Menuepunkt {
+  QString text;                  // "" for a separator line
+  std::function<void()> aktion;  // the window's handler
+  std::function<bool()> aktiv;   // optional: whether the item can be chosen now
+};
+QMenu* zeilenmenue(QWidget* fenster, const QList<Menuepunkt>& punkte);
+
+}  // namespace ebrix

@@ -1,0 +1,153 @@
+#include "core/stammlisten.h"
+
+#include <QDate>
+#include <QSet>
+
+#include "core/globals.h"
+#include "core/prozeduren.h"
+#include "platform/dialoge.h"
+
+namespace ebrix {
+
+namespace {
+
+QString bezeichner(const QString& name) {
+  QString s = name;
+  s.replace('"', "\"\"");
+  return '"' + s + '"';
+}
+
+bool nurascii(const QString& s) {
+  for (QChar c : s)
+    if (c.unicode() >= 0x80) return false;
+  return true;
+}
+
+// The table's name as the database spells it; throws when there is no such table.
+QString echtetabelle(Datenbank& db, const QString& tabelle) {
+  for (const QString& t : db.tabellen())
+    if (t.compare(tabelle, Qt::CaseInsensitive) == 0) return t;
+  throw DatenbankFehler(QString("Interner Fehler: die Tabelle \"%1\" gibt es nicht.").arg(tabelle));
+}
+
+}  // namespace
+
+bool stammdatenvorhanden(const QString& tabelle, const QString& feld, const QString& text, qint64 ausserid) {
+  Datenbank& db = datenbank();
+  const QString t = echtetabelle(db, tabelle);
+  const Spalte* sp = db.spalte(t, feld);
+  if (!sp)
+    throw DatenbankFehler(QString("Interner Fehler: die Tabelle \"%1\" hat kein Feld \"%2\".").arg(t, feld));
+  // ASCII text compares case-blind through the column's own NOCASE (and its index); anything
+  // with umlauts goes through the registered case fold.
+  QString sql = nurascii(text) ? QString("select 1 from %1 where %2 = ? collate nocase")
+                                     .arg(bezeichner(t), bezeichner(sp->name))
+                               : QString("select 1 from %1 where fold(%2) = fold(?)")
+                                     .arg(bezeichner(t), bezeichner(sp->name));
+  QVariantList p{text};
+  if (ausserid != 0 && db.spaltevorhanden(t, "ID")) {
+    sql += " and ID <> ?";
+    p << ausserid;
+  }
+  sql += " limit 1";
+  return db.wert(sql, p).isValid();
+}
+
+int stammdatenergaenzen(const QString& wert, const QString& tabelle) {
+  if (wert.isEmpty()) return stammdatenunveraendert;
+  if (stammdatenvorhanden(tabelle, "Inhalt", wert)) return stammdatenunveraendert;
+  datenbank().einfuegen(echtetabelle(datenbank(), tabelle), {{"Inhalt", wert}});
+  return stammdatenhinzugefuegt;
+}
+
+QString freienummer(const QString& basis) {
+  Datenbank& db = datenbank();
+  const QString vorsatz = basis.trimmed() + "-";
+  // Every number that starts with the prefix, in one read; the free one is then found here.
+  QSet<QString> belegt;
+  // ASCII prefix: a range on the case-blind index ("4711-" <= Nummer < "4711.").
+  QString bis = vorsatz;
+  bis[bis.size() - 1] = QChar('-' + 1);
+  Abfrage a = nurascii(vorsatz)
+                  ? db.abfrage("select Nummer from Sauen where Nummer >= ? and Nummer < ?", {vorsatz, bis})
+                  : db.abfrage("select Nummer from Sauen where substr(fold(Nummer), 1, ?) = fold(?)",
+                               {int(textfalten(vorsatz).size()), vorsatz});
+  while (a.naechste()) belegt.insert(textfalten(a.text(0)));
+  const int breite = db.spalte("Sauen", "Nummer") ? db.spalte("Sauen", "Nummer")->breite : 15;
+  for (qint64 n = 1;; ++n) {
+    const QString kandidat = vorsatz + QString::number(n);
+    if (belegt.contains(textfalten(kandidat))) continue;
+    if (breite > 0 && kandidat.size() > breite)
+      throw DatenbankFehler(QString("Die neue Tiernummer \"%1\" ist länger als %2 Zeichen und kann nicht vergeben "
+                                    "werden. Bitte eine kürzere Stallnummer verwenden.")
+                                .arg(kandidat)
+                                .arg(breite));
+    return kandidat;
+  }
+}
+
+void wurfnummernneu(qint64 id) {
+  Datenbank& db = datenbank();
+  struct Wurf {
+    qint64 id;
+    QVariant lnr, lnrjahr;
+    int jahr;
+  };
+  QVector<Wurf> wuerfe;
+  {
+    Abfrage a = db.abfrage("select ID, Datum, LNr, LNrJahr from Ferkelung where Kennung = ? order by Datum, ID", {id});
+    while (a.naechste()) {
+      const QDate d = QDate::fromString(a.text("Datum"), "dd.MM.yyyy");
+      wuerfe.push_back({a.zahl("ID"), a.wert("LNr"), a.wert("LNrJahr"), d.isValid() ? d.year() : 0});
+    }
+  }
+  if (wuerfe.isEmpty()) return;
+  Transaktion t(db);
+  int wurf = 1, imjahr = 1;
+  int vorjahr = -1;
+  for (const Wurf& w : wuerfe) {
+    // The whole year counts: a litter of 2015 after one of 2005 starts the count again.
+    if (w.jahr != vorjahr) imjahr = 1;
+    vorjahr = w.jahr;
+    const bool gleich = w.lnr.isValid() && w.lnrjahr.isValid() && w.lnr.toInt() == wurf &&
+                        w.lnrjahr.toInt() == imjahr;
+    if (!gleich) db.ausfuehren("update Ferkelung set LNr = ?, LNrJahr = ? where ID = ?", {wurf, imjahr, w.id});
+    ++wurf;
+    ++imjahr;
+  }
+  t.bestaetigen();
+}
+
+bool wartezeitpruefen(qint64 id, const QString& nummer, QString& verkaufsdatum) {
+  datumsql(verkaufsdatum);  // normalises the caller's text to dd.mm.yyyy
+  const QVariant tag = datumwert(verkaufsdatum);
+  if (tag.isNull()) return false;
+  const QVariant ende = datenbank().wert(
+      "select Wartezeit_Datum from Behandlung where Kennung = ? and Wartezeit_Datum >= ? "
+      "order by Wartezeit_Datum desc limit 1",
+      {id, tag});
+  if (!ende.isValid()) return false;
+  dialoge().meldung("ACHTUNG!!!" + zeilenumbruch + zeilenumbruch + "Sie haben beim Tier " + nummer +
+                        " das Verkaufsdatum " + verkaufsdatum +
+                        " eingetragen. Laut den Medizingaben liegt für das Tier eine Schlacht-/Verkaufssperre bis "
+                        "zum " +
+                        ende.toString() + " vor.",
+                    Symbol::Information);
+  return true;
+}
+
+bool wartezeitpruefen(qint64 id, const QString& nummer, const QString& verkaufsdatum) {
+  QString kopie = verkaufsdatum;
+  return wartezeitpruefen(id, nummer, kopie);
+}
+
+void buchungenloeschen(qint64 id) {
+  Datenbank& db = datenbank();
+  Transaktion t(db);
+  for (const char* tabelle : {"Belegung", "Ferkelung", "Absetzung", "Trächtigkeit", "Verluste", "Verschiebung",
+                              "Behandlung", "Ferkelverkauf"})
+    db.ausfuehren(QString("delete from \"%1\" where Kennung = ?").arg(QString::fromUtf8(tabelle)), {id});
+  t.bestaetigen();
+}
+
+}  // namespace ebrix

@@ -1,0 +1,42 @@
+#pragma once
+// Record procedures on the program database datenbank(): pick-list keywords, free piglet
+// numbers, litter numbers, the withdrawal-period warning and the removal of an animal's bookings.
+
+#include <QString>
+
+namespace ebrix {
+
+// Results of stammdatenergaenzen (the codes of the answers Yes and No).
+inline constexpr int stammdatenhinzugefuegt = 6;
+inline constexpr int stammdatenunveraendert = 7;
+
+// True when a row of tabelle holds text in feld, compared as the farmer reads it: case-blind,
+// umlauts included ("ärger" = "Ärger"). The one duplicate check of the program: pick lists,
+// medicines, stock groups, work plans ... ausserid leaves out the row with that ID (the row being
+// edited); 0 leaves out none. tabelle and feld must be a real table and column (checked).
+bool stammdatenvorhanden(const QString& tabelle, const QString& feld, const QString& text, qint64 ausserid = 0);
+
+// Adds wert to the pick list tabelle (a Stammdaten_ table, field Inhalt) unless it is empty or
+// already there. 6 when it was added, 7 otherwise. The value is stored as given.
+int stammdatenergaenzen(const QString& wert, const QString& tabelle);
+
+// The first animal number basis-1, basis-2, ... (basis trimmed) that no row of Sauen has,
+// present or gone. Throws DatenbankFehler with a German text when that number would not fit
+// the 15 characters of Nummer.
+QString freienummer(const QString& basis);
+
+// Rewrites LNr (1, 2, ... by date) and LNrJahr (1, 2, ... within each calendar year) of the
+// animal's farrowings, in one transaction; rows whose numbers already fit are left alone.
+void wurfnummernneu(qint64 id);
+
+// Warns (information box, never blocking) when a treatment of the animal keeps it from sale or
+// slaughter up to or beyond the sale date. The date is normalised in place to "dd.mm.yyyy".
+// True when the warning was shown.
+bool wartezeitpruefen(qint64 id, const QString& nummer, QString& verkaufsdatum);
+bool wartezeitpruefen(qint64 id, const QString& nummer, const QString& verkaufsdatum);
+
+// Deletes the animal's rows of the eight event tables in one transaction (a savepoint when the
+// caller has one open: delete the Sauen row inside the caller's transaction to keep it whole).
+void buchungenloeschen(qint64 id);
+
+}  // namespace ebrix

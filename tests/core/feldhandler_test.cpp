@@ -1,0 +1,326 @@
+// The field handler families on a small form, driven by keys and focus under offscreen.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QCalendarWidget>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QKeyEvent>
+#include <QComboBox>
+#include <QDialog>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "core/feldhandler.h"
+#include "core/globals.h"
+#include "platform/dialoge.h"
+
+namespace ebrix {
+namespace {
+
+struct Formular {
+  QString altesTagesdatum = tagesdatum;
+  QDialog fenster;
+  QLineEdit* tdat0 = new QLineEdit(&fenster);
+  QLineEdit* tdat1 = new QLineEdit(&fenster);
+  QLineEdit* tz0 = new QLineEdit(&fenster);  // count 1..
+  QLineEdit* tz1 = new QLineEdit(&fenster);  // amount
+  QLineEdit* tz2 = new QLineEdit(&fenster);  // margin 0..30
+  QComboBox* kom0 = new QComboBox(&fenster);
+  QComboBox* kom1 = new QComboBox(&fenster);
+  QLineEdit* t = new QLineEdit(&fenster);
+  QCheckBox* konamme = new QCheckBox(&fenster);
+  QPushButton* ok = new QPushButton(QStringLiteral("&OK"), &fenster);
+  QCalendarWidget* calend;
+  QPushButton* calender0 = new QPushButton(QStringLiteral("..."), &fenster);
+  QPushButton* calender1 = new QPushButton(QStringLiteral("..."), &fenster);
+  int verlassenTz0 = 0;
+
+  Formular() {
+    tagesdatum = QStringLiteral("15.06.2005");
+    auto* lage = new QVBoxLayout(&fenster);
+    for (QWidget* w : std::initializer_list<QWidget*>{tdat0, calender0, tdat1, calender1, tz0, tz1, tz2, kom0, kom1,
+                                                      t, konamme, ok})
+      lage->addWidget(w);
+    calend = new QCalendarWidget(&fenster);  // floats over the form, outside the layout
+    kom0->setEditable(true);
+    kom1->setEditable(true);
+    ok->setDefault(true);
+    QObject::connect(ok, &QPushButton::clicked, &fenster, &QDialog::accept);
+    datumsfeld(tdat0);
+    datumsfeld(tdat1);
+    zahlenfeld(tz0, 0, 1, Zahlenfeld::ohneGrenze, [this] { ++verlassenTz0; });
+    zahlenfeld(tz1, 2);
+    zahlenfeld(tz2, 0, 0, 30);
+    auswahlfeld(kom0);
+    auswahlfeld(kom1, 15);
+    textfeld(t);
+    enteralstab(konamme);
+    kalenderwahl(calend, calender0, tdat0, QPoint(10, 10));
+    kalenderwahl(calend, calender1, tdat1);
+    fenster.resize(400, 600);
+    fenster.show();
+    QApplication::setActiveWindow(&fenster);
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&fenster));
+  }
+  ~Formular() { tagesdatum = altesTagesdatum; }
+
+  // Focus into w, type, then leave by Enter.
+  void tippenUndEnter(QWidget* w, const QString& text) {
+    w->setFocus(Qt::TabFocusReason);
+    QTest::keyClicks(w, text);
+    QTest::keyClick(w, Qt::Key_Return);
+  }
+};
+
+TEST(Feldhandler, EnterGehtWeiterWieTabUndBestaetigtNie) {
+  Formular f;
+  f.tippenUndEnter(f.tdat0, QStringLiteral("3"));
+  EXPECT_EQ(QApplication::focusWidget(), f.tdat1);
+  EXPECT_EQ(f.tdat0->text(), "03.06.2005");
+  f.tippenUndEnter(f.tdat1, QStringLiteral("0102"));
+  EXPECT_EQ(QApplication::focusWidget(), f.tz0);
+  QTest::keyClick(f.tz0, Qt::Key_Enter);  // the keypad's Enter too
+  EXPECT_EQ(QApplication::focusWidget(), f.tz1);
+  f.kom1->setFocus(Qt::TabFocusReason);
+  QTest::keyClick(f.kom1, Qt::Key_Return);
+  EXPECT_EQ(QApplication::focusWidget(), f.t);
+  QTest::keyClick(f.t, Qt::Key_Return);
+  EXPECT_EQ(QApplication::focusWidget(), f.konamme);
+  QTest::keyClick(f.konamme, Qt::Key_Return);
+  EXPECT_EQ(QApplication::focusWidget(), f.ok);
+  EXPECT_TRUE(f.fenster.isVisible());  // the default button never fired
+  EXPECT_EQ(f.fenster.result(), 0);
+  EXPECT_EQ(f.kom1->count(), 0);  // the combo did not add its text by itself
+}
+
+TEST(Feldhandler, TastenfilterJeFeldart) {
+  struct Fall {
+    const char* feld;
+    QString getippt, ergebnis;
+  };
+  Formular f;
+  const QMap<QString, QLineEdit*> felder{{"tdat", f.tdat0}, {"anzahl", f.tz0}, {"betrag", f.tz1}};
+  const Fall faelle[] = {{"tdat", "1a.2b-3,4", "1.2-3,4"}, {"anzahl", "1a,2.3-4*", "1234*"},
+                         {"betrag", "x1,5-.", "1,5-."}, {"anzahl", " x", ""}};
+  for (const Fall& fall : faelle) {
+    QLineEdit* e = felder[fall.feld];
+    e->clear();
+    QTest::keyClicks(e, fall.getippt);
+    EXPECT_EQ(e->text(), fall.ergebnis) << fall.feld << " " << fall.getippt.toStdString();
+  }
+  // a letter beyond ASCII is swallowed too; a paste shortcut is a command and passes
+  f.tz0->clear();
+  QKeyEvent umlaut(QEvent::KeyPress, Qt::Key_Adiaeresis, Qt::NoModifier, QStringLiteral("ä"));
+  QApplication::sendEvent(f.tz0, &umlaut);
+  EXPECT_EQ(f.tz0->text(), "");
+  QApplication::clipboard()->setText(QStringLiteral("12"));
+  QTest::keyClick(f.tz0, Qt::Key_V, Qt::ControlModifier);
+  EXPECT_EQ(f.tz0->text(), "12");
+}
+
+TEST(Feldhandler, DatumsfeldErgaenztOderLeertBeimVerlassen) {
+  Formular f;
+  const std::pair<QString, QString> faelle[] = {
+      {"45", "04.05.2005"}, {"  12 ", "12.06.2005"}, {"31", ""}, {"1.2.", "01.02.2005"}, {"29.02.04", "29.02.2004"},
+      {"29.2.2005", ""},    {"", ""}};
+  for (const auto& [ein, aus] : faelle) {
+    f.tdat0->setFocus(Qt::TabFocusReason);
+    f.tdat0->setText(ein);
+    f.tz2->setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(f.tdat0->text(), aus) << ein.toStdString();
+  }
+  // entering trims and selects everything
+  f.tdat0->setText(QStringLiteral(" 1.6.05 "));
+  f.tdat0->setFocus(Qt::TabFocusReason);
+  EXPECT_EQ(f.tdat0->text(), "1.6.05");
+  EXPECT_EQ(f.tdat0->selectedText(), "1.6.05");
+  EXPECT_EQ(f.tdat0->maxLength(), 10);
+}
+
+TEST(Feldhandler, ZahlenfelderRegelnBeimVerlassen) {
+  struct Fall {
+    QLineEdit* Formular::*feld;
+    QString ein, aus;
+  };
+  const Fall faelle[] = {
+      {&Formular::tz0, "0", "1"},       {&Formular::tz0, "", "1"},        {&Formular::tz0, "7", "7"},
+      {&Formular::tz0, "250", "250"},   {&Formular::tz1, "1.5", "1,50"},  {&Formular::tz1, "", "0,00"},
+      {&Formular::tz1, "abc", "0,00"},  {&Formular::tz1, "2,675", "2,68"}, {&Formular::tz1, "-1,005", "-1,01"},
+      {&Formular::tz2, "45", "30"},     {&Formular::tz2, "-3", "0"},      {&Formular::tz2, "12", "12"}};
+  Formular f;
+  for (const Fall& fall : faelle) {
+    QLineEdit* e = f.*(fall.feld);
+    e->setFocus(Qt::TabFocusReason);
+    e->setText(fall.ein);
+    f.t->setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(e->text(), fall.aus) << e->objectName().toStdString() << " " << fall.ein.toStdString();
+  }
+  EXPECT_EQ(f.verlassenTz0, 4);  // the window's own leaving rule ran each time
+}
+
+TEST(Feldhandler, AuswahlfeldSchneidetAufFeldbreite) {
+  Formular f;
+  EXPECT_EQ(f.kom0->lineEdit()->maxLength(), 20);
+  EXPECT_EQ(f.kom1->lineEdit()->maxLength(), 15);
+  // set from code past the typing limit: cut, then trimmed
+  const std::tuple<QComboBox*, QString, QString> faelle[] = {
+      {f.kom0, QString(25, u'x'), QString(20, u'x')},
+      {f.kom0, QString(19, u'a') + u' ' + u'b', QString(19, u'a')},
+      {f.kom1, QStringLiteral("  Sau 4711 aus Stall 3"), QStringLiteral("Sau 4711 aus")},
+      {f.kom0, QStringLiteral(" Ärger "), QStringLiteral("Ärger")}};
+  for (const auto& [kom, ein, aus] : faelle) {
+    kom->setFocus(Qt::TabFocusReason);
+    kom->lineEdit()->setMaxLength(32767);
+    kom->setEditText(ein);
+    f.t->setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(kom->currentText(), aus) << ein.toStdString();
+  }
+  // typed: refused beyond the width
+  f.kom1->lineEdit()->setMaxLength(15);
+  f.kom1->setFocus(Qt::TabFocusReason);
+  f.kom1->setEditText(QString());
+  QTest::keyClicks(f.kom1, QStringLiteral("12345678901234567890"));
+  EXPECT_EQ(f.kom1->currentText(), "123456789012345");
+}
+
+TEST(Feldhandler, AuswahlergaenzenExaktUndOhneDoppel) {
+  QComboBox kom;
+  kom.setEditable(true);
+  kom.addItems({"Eber 1", "Gruppe A"});
+  kom.setEditText(QStringLiteral("getippt"));
+  auswahlergaenzen(&kom, QStringLiteral("eber 1"));
+  auswahlergaenzen(&kom, QStringLiteral("Eber 1"));
+  auswahlergaenzen(&kom, QString());
+  auswahlergaenzen(&kom, QString());
+  QStringList liste;
+  for (int i = 0; i < kom.count(); ++i) liste << kom.itemText(i);
+  EXPECT_EQ(liste, QStringList({"Eber 1", "Gruppe A", "eber 1", ""}));
+  EXPECT_EQ(kom.currentText(), "getippt");
+  QComboBox leer;
+  leer.setEditable(true);
+  leer.setEditText(QStringLiteral("neu"));
+  auswahlergaenzen(&leer, QStringLiteral("neu"));
+  EXPECT_EQ(leer.count(), 1);
+  EXPECT_EQ(leer.currentText(), "neu");
+}
+
+TEST(Feldhandler, KalenderOeffnetSchliesstUndTrifftDasRichtigeFeld) {
+  Formular f;
+  EXPECT_FALSE(f.calend->isVisible());
+  EXPECT_EQ(f.calend->selectedDate(), QDate(2005, 6, 15));  // opens on the day of the start
+  QTest::mouseClick(f.calender1, Qt::LeftButton);
+  EXPECT_TRUE(f.calend->isVisible());
+  QTest::mouseClick(f.calender1, Qt::LeftButton);
+  EXPECT_FALSE(f.calend->isVisible());
+  QTest::mouseClick(f.calender0, Qt::LeftButton);
+  EXPECT_TRUE(f.calend->isVisible());
+  EXPECT_EQ(f.calend->pos(), QPoint(10, 10));
+  QTest::mouseClick(f.calender0, Qt::LeftButton);
+  QTest::mouseClick(f.calender1, Qt::LeftButton);
+  EXPECT_EQ(kalenderwahl(f.calend)->index(), 1);
+  emit f.calend->clicked(QDate(2004, 2, 29));
+  EXPECT_EQ(f.tdat1->text(), "29.02.2004");
+  EXPECT_EQ(f.tdat0->text(), "");
+  EXPECT_FALSE(f.calend->isVisible());
+  EXPECT_EQ(QApplication::focusWidget(), f.tdat1);
+  // the first key typed into a date box closes it
+  QTest::mouseClick(f.calender0, Qt::LeftButton);
+  EXPECT_TRUE(f.calend->isVisible());
+  QTest::keyClicks(f.tdat0, QStringLiteral("x"));
+  EXPECT_FALSE(f.calend->isVisible());
+}
+
+TEST(Feldhandler, ZahlverstellenInGrenzen) {
+  struct Fall {
+    QString ein;
+    int schritt, min, max;
+    QString aus;
+  };
+  const Fall faelle[] = {{"99", +1, 1, 99, "99"},  {"1", -1, 1, 99, "1"},   {"", +1, 0, 99, "1"},
+                         {"abc", -1, 0, 99, "0"},  {"2,5", +1, 0, 99, "4"}, {"5", +1, 1, 999, "6"},
+                         {"0", -1, 1, 99, "1"},    {"150", -1, 0, 99, "99"}, {"-2,5", -1, -10, 10, "-4"}};
+  for (const Fall& fall : faelle) {
+    QLineEdit tz(fall.ein);
+    zahlverstellen(&tz, fall.schritt, fall.min, fall.max);
+    EXPECT_EQ(tz.text(), fall.aus) << fall.ein.toStdString() << " " << fall.schritt;
+  }
+  // the box's leaving rule follows the new value
+  Formular f;
+  f.tz0->setText(QStringLiteral("3"));
+  Zaehlerpfeile UpDown(&f.fenster);
+  zaehlerpfeile(&UpDown, f.tz0, 1, 99);
+  QTest::mouseClick(UpDown.hoch(), Qt::LeftButton);
+  QTest::mouseClick(UpDown.hoch(), Qt::LeftButton);
+  EXPECT_EQ(f.tz0->text(), "5");
+  QTest::mouseClick(UpDown.runter(), Qt::LeftButton);
+  EXPECT_EQ(f.tz0->text(), "4");
+  EXPECT_EQ(f.verlassenTz0, 3);
+}
+
+TEST(Feldhandler, HilfeknopfZeigtDenAbschnittDesFensters) {
+  QTemporaryDir ordner;
+  const QString altProgramm = programmordner, altThema = hilfethema;
+  programmordner = ordner.path() + u'/';  // no help file there: the message, no window
+  QDialog d;
+  d.setObjectName(QStringLiteral("EB_Selektieren"));
+  QPushButton hilfe(&d), comhilfe(&d);
+  hilfeknopf(&hilfe);
+  hilfeknopf(&comhilfe, QStringLiteral("EE_Bewegungsdaten"));
+  {
+    Skriptdialoge s;
+    const QString meldung = QStringLiteral("Die Hilfedatei ") + programmordner + QStringLiteral("HILFEEBRIX.HLP existiert nicht!");
+    s.meldung(meldung).meldung(meldung);
+    hilfe.click();
+    EXPECT_EQ(hilfethema, "EB_Selektieren");
+    comhilfe.click();
+    EXPECT_EQ(hilfethema, "EE_Bewegungsdaten");
+    EXPECT_EQ(s.bericht(), "");
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+  }
+  programmordner = altProgramm;
+  hilfethema = altThema;
+}
+
+TEST(Feldhandler, SchliessenknopfSpeichertUndSchliesst) {
+  QDialog d;
+  QPushButton abbrechen(&d);
+  int gespeichert = 0;
+  schliessenknopf(&abbrechen, &d, [&] { ++gespeichert; });
+  d.show();
+  QTest::mouseClick(&abbrechen, Qt::LeftButton);
+  EXPECT_EQ(gespeichert, 1);
+  EXPECT_FALSE(d.isVisible());
+  EXPECT_EQ(d.result(), QDialog::Rejected);
+}
+
+TEST(Feldhandler, ZeilenmenueFolgtDenKnoepfen) {
+  QDialog d;
+  QPushButton neu(QStringLiteral("&Neu"), &d), aendern(QStringLiteral("Ä&ndern"), &d),
+      loeschen(QStringLiteral("&Löschen"), &d), kopieren(QStringLiteral("&Kopieren"), &d);
+  QStringList geklickt;
+  for (QPushButton* k : {&neu, &aendern, &loeschen, &kopieren})
+    QObject::connect(k, &QPushButton::clicked, [&, k] { geklickt << k->text(); });
+  QMenu* popupliste = zeilenmenue(&d, {&neu, &aendern, nullptr, &loeschen, nullptr, &kopieren});
+  const QList<QAction*> punkte = popupliste->actions();
+  ASSERT_EQ(punkte.size(), 6);
+  EXPECT_TRUE(punkte[2]->isSeparator());
+  EXPECT_TRUE(punkte[4]->isSeparator());
+  EXPECT_EQ(punkte[3]->text(), "&Löschen");
+  loeschen.setEnabled(false);
+  emit popupliste->aboutToShow();
+  EXPECT_FALSE(punkte[3]->isEnabled());
+  EXPECT_TRUE(punkte[5]->isEnabled());
+  punkte[1]->trigger();
+  punkte[5]->trigger();
+  EXPECT_EQ(geklickt, QStringList({"Ä&ndern", "&Kopieren"}));
+}
+
+}  // namespace
+}  // namespace ebrix
