@@ -33,7 +33,11 @@ QString echtetabelle(Datenbank& db, const QString& tabelle) {
 }  // namespace
 
 bool stammdatenvorhanden(const QString& tabelle, const QString& feld, const QString& text, qint64 ausserid) {
-  Datenbank& db = datenbank();
+  return stammdatenvorhanden(datenbank(), tabelle, feld, text, ausserid);
+}
+
+bool stammdatenvorhanden(Datenbank& db, const QString& tabelle, const QString& feld, const QString& text,
+                         qint64 ausserid) {
   const QString t = echtetabelle(db, tabelle);
   const Spalte* sp = db.spalte(t, feld);
   if (!sp)
@@ -45,8 +49,8 @@ bool stammdatenvorhanden(const QString& tabelle, const QString& feld, const QStr
                                : QString("select 1 from %1 where fold(%2) = fold(?)")
                                      .arg(bezeichner(t), bezeichner(sp->name));
   QVariantList p{text};
-  if (ausserid != 0 && db.spaltevorhanden(t, "ID")) {
-    sql += " and ID <> ?";
+  if (ausserid != 0) {
+    sql += " and rowid <> ?";
     p << ausserid;
   }
   sql += " limit 1";
