@@ -34,7 +34,11 @@ QString echtetabelle(Datenbank& db, const QString& tabelle) {
 
 bool stammdatenvorhanden(const QString& tabelle, const QString& feld, const QString& text, qint64 ausserid,
                          const Felder& gleich) {
-  Datenbank& db = datenbank();
+  return stammdatenvorhanden(datenbank(), tabelle, feld, text, ausserid, gleich);
+}
+
+bool stammdatenvorhanden(Datenbank& db, const QString& tabelle, const QString& feld, const QString& text,
+                         qint64 ausserid, const Felder& gleich) {
   const QString t = echtetabelle(db, tabelle);
   const Spalte* sp = db.spalte(t, feld);
   if (!sp)
@@ -58,7 +62,6 @@ bool stammdatenvorhanden(const QString& tabelle, const QString& feld, const QStr
       p << v;
     }
   }
-  // ID is the rowid of every table that has one; the pick lists are addressed by rowid alone.
   if (ausserid != 0) {
     sql += " and rowid <> ?";
     p << ausserid;
