@@ -1,0 +1,39 @@
+#pragma once
+// A made-up but realistic herd for benchmarks and tests: sows with their breeding cycles over
+// several years (services with returns, pregnancy checks, farrowings, losses, transfers between
+// sows, weanings, treatments, piglet sales), boars, replacement gilts, culled sows, and the
+// weaned piglets registered as animals the way the weaning form does it (Art "Ferkel", number
+// "<pen>-<n>"), most of them sold or moved on to fattening later. The same arguments always
+// give the same database. The derived fields of Sauen are written as the recompute leaves
+// them; Status is left empty for the status computation.
+
+#include <QDate>
+#include <QtGlobal>
+
+namespace ebrix {
+
+class Datenbank;
+
+struct Herdenvorgabe {
+  int sauen = 100;       // sows present at any time
+  int jahre = 1;         // length of the recorded history
+  quint32 seed = 1;
+  QDate ende = QDate(2025, 6, 30);  // last day of the history
+  int tageBisFerkelung = 116;       // einstellungszahl(0) for the derived due dates
+  int tageBisBelegung = 36;         // einstellungszahl(1)
+};
+
+struct Herdenumfang {
+  int tiere = 0;      // rows of Sauen
+  int sauen = 0;      // sow rows, present or gone
+  int eber = 0;
+  int ferkel = 0;     // piglet and fattening rows
+  int vorhanden = 0;  // rows without departure date
+  int buchungen = 0;  // rows of the eight event tables
+};
+
+// Adds the herd to db, which must hold the program's (empty) tables. One transaction.
+Herdenumfang herdeerzeugen(Datenbank& db, const Herdenvorgabe& vorgabe);
+Herdenumfang herdeerzeugen(Datenbank& db, int sauen, int jahre, quint32 seed);
+
+}  // namespace ebrix

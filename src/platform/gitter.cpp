@@ -1,0 +1,1491 @@
+#include "platform/gitter.h"
+
+#include <QAbstractTableModel>
+#include <QApplication>
+#include <QCollator>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QSettings>
+#include <QStyledItemDelegate>
+#include <QTableView>
+#include <QUrl>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <numeric>
+
+#include "platform/datenbank.h"
+#include "platform/dialoge.h"
+#include "platform/textdatei.h"
+
+namespace ebrix {
+
+namespace {
+
+constexpr int kTwipsJePixel = 15;
+const QString kBreitendatei = QStringLiteral("Spaltenbreiten.ini");
+const QString kSchluesselfeld = QStringLiteral("__gitterschluessel");
+
+QString& speicherordnerRef() {
+  static QString ordner;
+  return ordner;
+}
+
+// One row: its cells stored back to back in one string (a separator after each cell but the
+// last), with the end of every cell, so a big list costs two allocations per row, not one per cell.
+struct Zeile {
+  QString text;
+  std::vector<int> ende;
+  qint64 schluessel = 0;
+  bool markiert = false;
+  bool neu = false;  // typed row not yet in the table
+
+  int anzahl() const { return int(ende.size()); }
+  QStringView zelle(int i) const {
+    if (i < 0 || i >= anzahl()) return {};
+    const int anfang = i == 0 ? 0 : ende[size_t(i - 1)] + 1;
+    return QStringView(text).mid(anfang, ende[size_t(i)] - anfang);
+  }
+  static Zeile ausTabtext(const QString& t) {
+    Zeile z;
+    if (t.isEmpty()) return z;
+    z.text = t;
+    if (z.text.endsWith(QLatin1Char('\t'))) z.text.chop(1);
+    const int n = int(z.text.size());
+    const QChar* p = z.text.constData();
+    for (int i = 0; i < n; ++i)
+      if (p[i] == QLatin1Char('\t')) z.ende.push_back(i);
+    z.ende.push_back(n);
+    return z;
+  }
+  static Zeile ausZellen(const QStringList& zellen) {
+    Zeile z;
+    qsizetype laenge = 0;
+    for (const QString& c : zellen) laenge += c.size() + 1;
+    z.text.reserve(laenge);
+    z.ende.reserve(size_t(zellen.size()));
+    for (int i = 0; i < zellen.size(); ++i) {
+      if (i > 0) z.text.append(QLatin1Char('\t'));
+      z.text.append(zellen[i]);
+      z.ende.push_back(int(z.text.size()));
+    }
+    return z;
+  }
+  QStringList zellen() const {
+    QStringList l;
+    l.reserve(anzahl());
+    for (int i = 0; i < anzahl(); ++i) l << zelle(i).toString();
+    return l;
+  }
+  void zelleSetzen(int i, const QString& wert) {
+    QStringList l = zellen();
+    while (l.size() <= i) l << QString();
+    l[i] = wert;
+    Zeile neuz = ausZellen(l);
+    text = std::move(neuz.text);
+    ende = std::move(neuz.ende);
+  }
+};
+
+struct Gitterspalte {
+  QString schluessel;
+  QString titel;
+  int ausrichtung = 0;
+  int typ = 0;
+  int breite = 0;  // twips, 0 = default
+  int sortierzustand = 0;
+};
+
+// German number text ("1.234,50", "-3", "12,5") -> value; NaN when the text is no number.
+double zahlAusText(QStringView t) {
+  t = t.trimmed();
+  if (t.isEmpty()) return std::numeric_limits<double>::quiet_NaN();
+  QString s;
+  s.reserve(t.size());
+  const bool komma = t.contains(QLatin1Char(','));
+  bool tausender = false;
+  if (!komma && t.contains(QLatin1Char('.'))) {
+    static const QRegularExpression gruppen(QStringLiteral("^[+-]?\\d{1,3}(\\.\\d{3})+$"));
+    tausender = gruppen.match(t).hasMatch();
+  }
+  for (QChar c : t) {
+    if (c == QLatin1Char('.')) {
+      if (komma || tausender) continue;
+      s.append(c);
+    } else if (c == QLatin1Char(',')) {
+      s.append(QLatin1Char('.'));
+    } else {
+      s.append(c);
+    }
+  }
+  bool ok = false;
+  const double v = s.toDouble(&ok);
+  return ok ? v : std::numeric_limits<double>::quiet_NaN();
+}
+
+// "d.m.yyyy" -> yyyymmdd; 0 when the text is no valid date.
+int datumsschluessel(QStringView t) {
+  t = t.trimmed();
+  int teile[3] = {0, 0, 0};
+  int stellen[3] = {0, 0, 0};
+  int k = 0;
+  for (QChar c : t) {
+    if (c == QLatin1Char('.')) {
+      if (++k > 2) return 0;
+    } else if (c.isDigit()) {
+      teile[k] = teile[k] * 10 + c.digitValue();
+      if (++stellen[k] > 4) return 0;
+    } else {
+      return 0;
+    }
+  }
+  if (k != 2 || stellen[0] == 0 || stellen[0] > 2 || stellen[1] == 0 || stellen[1] > 2 || stellen[2] != 4) return 0;
+  if (!QDate::isValid(teile[2], teile[1], teile[0])) return 0;
+  return teile[2] * 10000 + teile[1] * 100 + teile[0];
+}
+
+QString zahlAlsText(double d) {
+  QString s = QString::number(d, 'f', QLocale::FloatingPointShortest);
+  s.replace(QLatin1Char('.'), QLatin1Char(','));
+  return s;
+}
+
+QString wertAlsText(const QVariant& v) {
+  if (!v.isValid() || v.isNull()) return {};
+  switch (v.typeId()) {
+    case QMetaType::Double:
+    case QMetaType::Float:
+      return zahlAlsText(v.toDouble());
+    default:
+      return v.toString();
+  }
+}
+
+bool istZahlTyp(const QVariant& v) {
+  switch (v.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::UInt:
+    case QMetaType::ULongLong:
+    case QMetaType::Double:
+    case QMetaType::Float:
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool cp1252darstellbar(QChar c) {
+  const char16_t u = c.unicode();
+  if (u < 0x80 || (u >= 0xA0 && u <= 0xFF)) return true;
+  return cp1252kodieren(QString(c)) != "?";
+}
+
+QString maskieren(QStringView t) {
+  QString s;
+  s.reserve(t.size());
+  for (QChar c : t) {
+    switch (c.unicode()) {
+      case '\\': s += QLatin1String("\\\\"); break;
+      case '\t': s += QLatin1String("\\t"); break;
+      case '\n': s += QLatin1String("\\n"); break;
+      case '\r': s += QLatin1String("\\r"); break;
+      default:
+        if (cp1252darstellbar(c))
+          s += c;
+        else
+          s += QStringLiteral("\\u%1").arg(uint(c.unicode()), 4, 16, QLatin1Char('0'));
+    }
+  }
+  return s;
+}
+
+bool demaskieren(QStringView t, QString* aus) {
+  QString s;
+  s.reserve(t.size());
+  for (qsizetype i = 0; i < t.size(); ++i) {
+    const QChar c = t[i];
+    if (c != QLatin1Char('\\')) {
+      s += c;
+      continue;
+    }
+    if (++i >= t.size()) return false;
+    switch (t[i].unicode()) {
+      case '\\': s += QLatin1Char('\\'); break;
+      case 't': s += QLatin1Char('\t'); break;
+      case 'n': s += QLatin1Char('\n'); break;
+      case 'r': s += QLatin1Char('\r'); break;
+      case 'u': {
+        if (i + 4 >= t.size()) return false;
+        bool ok = false;
+        const uint u = t.mid(i + 1, 4).toUInt(&ok, 16);
+        if (!ok) return false;
+        s += QChar(char16_t(u));
+        i += 4;
+        break;
+      }
+      default:
+        return false;
+    }
+  }
+  *aus = s;
+  return true;
+}
+
+QString htmlText(QStringView t) {
+  QString s = t.toString().toHtmlEscaped();
+  s.replace(QLatin1Char('\''), QLatin1String("&#39;"));
+  return s;
+}
+
+QString tabellenname(const QString& t) {
+  QString s = t;
+  s.replace(QLatin1Char('"'), QLatin1String("\"\""));
+  return QLatin1Char('"') + s + QLatin1Char('"');
+}
+
+}  // namespace
+
+// ------------------------------------------------------------------------------------ model
+
+class GitterModell : public QAbstractTableModel {
+ public:
+  GitterModell(Gitter* gitter, Gitter::Intern* d) : QAbstractTableModel(gitter), q_(gitter), d_(d) {}
+  int rowCount(const QModelIndex& parent = {}) const override;
+  int columnCount(const QModelIndex& parent = {}) const override;
+  QVariant data(const QModelIndex& index, int role) const override;
+  QVariant headerData(int section, Qt::Orientation o, int role) const override;
+  Qt::ItemFlags flags(const QModelIndex& index) const override;
+  bool setData(const QModelIndex& index, const QVariant& wert, int role) override;
+
+  using QAbstractTableModel::beginInsertColumns;
+  using QAbstractTableModel::beginInsertRows;
+  using QAbstractTableModel::beginRemoveRows;
+  using QAbstractTableModel::beginResetModel;
+  using QAbstractTableModel::changePersistentIndex;
+  using QAbstractTableModel::endInsertColumns;
+  using QAbstractTableModel::endInsertRows;
+  using QAbstractTableModel::endRemoveRows;
+  using QAbstractTableModel::endResetModel;
+  using QAbstractTableModel::persistentIndexList;
+
+ private:
+  Gitter* q_;
+  Gitter::Intern* d_;
+};
+
+struct Gitter::Intern {
+  QTableView* ansicht = nullptr;
+  GitterModell* modell = nullptr;
+  std::vector<Gitterspalte> spalten;
+  std::vector<Zeile> zeilen;
+  QHash<QString, int> schluesselindex;  // folded key -> column index
+  QHash<QString, int> titelindex;       // folded caption -> column index
+
+  Datenbank* db = nullptr;
+  QString tabelle;
+
+  int aktuell = -1;   // row index, -1 none
+  int gemeldet = 0;   // last current row reported by zeilegewechselt (from 1)
+  int anker = -1;     // start of a shift range
+  int markiert = 0;
+  mutable std::vector<int> markliste;
+  mutable bool marklisteGueltig = false;
+
+  bool sperre = false;
+  bool ausstehend = false;  // rows added under the drawing hold, not yet shown
+  int intern = 0;           // > 0 while the grid itself moves the view's current index
+  bool breitenIntern = false;
+
+  bool darfLoeschen = false;
+  bool darfBearbeiten = false;
+  bool mehrfach = false;
+  bool sortierbar = false;
+  std::function<bool()> loeschpruefung;
+
+  QString titel;
+  int jeSeite = 0;
+  bool seitenzahlen = false;
+
+  void indexNeu() {
+    schluesselindex.clear();
+    titelindex.clear();
+    for (int i = int(spalten.size()) - 1; i >= 0; --i) {
+      schluesselindex.insert(spalten[size_t(i)].schluessel.toCaseFolded(), i);
+      titelindex.insert(spalten[size_t(i)].titel.toCaseFolded(), i);
+    }
+  }
+  int spaltenindex(const QString& name) const {
+    const QString f = name.toCaseFolded();
+    auto it = schluesselindex.constFind(f);
+    if (it != schluesselindex.cend()) return it.value();
+    it = titelindex.constFind(f);
+    if (it != titelindex.cend()) return it.value();
+    return -1;
+  }
+  void markSetzen(int r, bool an) {
+    Zeile& z = zeilen[size_t(r)];
+    if (z.markiert == an) return;
+    z.markiert = an;
+    markiert += an ? 1 : -1;
+    marklisteGueltig = false;
+  }
+  void alleMarkenLoeschen() {
+    if (markiert == 0) return;
+    for (Zeile& z : zeilen) z.markiert = false;
+    markiert = 0;
+    marklisteGueltig = false;
+  }
+  void markenZaehlen() {
+    markiert = 0;
+    for (const Zeile& z : zeilen) markiert += z.markiert ? 1 : 0;
+    marklisteGueltig = false;
+  }
+  const std::vector<int>& marken() const {
+    if (!marklisteGueltig) {
+      markliste.clear();
+      markliste.reserve(size_t(markiert));
+      for (int r = 0; r < int(zeilen.size()); ++r)
+        if (zeilen[size_t(r)].markiert) markliste.push_back(r);
+      marklisteGueltig = true;
+    }
+    return markliste;
+  }
+};
+
+int GitterModell::rowCount(const QModelIndex& parent) const {
+  return parent.isValid() ? 0 : int(d_->zeilen.size());
+}
+
+int GitterModell::columnCount(const QModelIndex& parent) const {
+  return parent.isValid() ? 0 : int(d_->spalten.size());
+}
+
+QVariant GitterModell::data(const QModelIndex& index, int role) const {
+  if (!index.isValid() || index.row() >= int(d_->zeilen.size())) return {};
+  const Zeile& z = d_->zeilen[size_t(index.row())];
+  switch (role) {
+    case Qt::DisplayRole:
+    case Qt::EditRole:
+      return z.zelle(index.column()).toString();
+    case Qt::TextAlignmentRole: {
+      const int a = d_->spalten[size_t(index.column())].ausrichtung;
+      const Qt::Alignment h = a == 1 ? Qt::AlignRight : a == 2 ? Qt::AlignHCenter : Qt::AlignLeft;
+      return QVariant::fromValue(h | Qt::AlignVCenter);
+    }
+    case Qt::BackgroundRole:
+      if (z.markiert) return q_->palette().brush(QPalette::Active, QPalette::Highlight);
+      return {};
+    case Qt::ForegroundRole:
+      if (z.markiert) return q_->palette().brush(QPalette::Active, QPalette::HighlightedText);
+      return {};
+    default:
+      return {};
+  }
+}
+
+QVariant GitterModell::headerData(int section, Qt::Orientation o, int role) const {
+  if (role != Qt::DisplayRole) return QAbstractTableModel::headerData(section, o, role);
+  if (o == Qt::Horizontal) {
+    if (section < 0 || section >= int(d_->spalten.size())) return {};
+    return d_->spalten[size_t(section)].titel;
+  }
+  QString text = QString::number(section + 1);
+  emit q_->zeilenkopftext(section + 1, &text);
+  return text;
+}
+
+Qt::ItemFlags GitterModell::flags(const QModelIndex& index) const {
+  if (!index.isValid()) return Qt::NoItemFlags;
+  Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+  const QString& feld = d_->spalten[size_t(index.column())].schluessel;
+  if (!(d_->db && feld.compare(QLatin1String("ID"), Qt::CaseInsensitive) == 0)) f |= Qt::ItemIsEditable;
+  return f;
+}
+
+bool GitterModell::setData(const QModelIndex& index, const QVariant& wert, int role) {
+  if (role != Qt::EditRole || !index.isValid() || index.row() >= int(d_->zeilen.size())) return false;
+  Zeile& z = d_->zeilen[size_t(index.row())];
+  const int c = index.column();
+  QString text = wert.toString();
+  if (z.neu) text = text.trimmed();
+  if (!z.neu && z.zelle(c) == text) return true;
+  if (d_->db) {
+    const QString& feld = d_->spalten[size_t(c)].schluessel;
+    try {
+      const Spalte* sp = d_->db->spalte(d_->tabelle, feld);
+      if (!sp) return false;
+      QVariant gespeichert;
+      if (!text.trimmed().isEmpty()) {
+        switch (sp->typ) {
+          case Feldtyp::Long:
+          case Feldtyp::Integer:
+          case Feldtyp::Short:
+          case Feldtyp::Single:
+          case Feldtyp::Currency: {
+            const double v = zahlAusText(text);
+            if (std::isnan(v))
+              throw DatenbankFehler(QString("\"%1\" ist keine Zahl für das Feld \"%2\".").arg(text, sp->name));
+            gespeichert = v;
+            break;
+          }
+          default:
+            gespeichert = text;
+        }
+      }
+      if (z.neu) {
+        if (text.isEmpty()) return true;  // an empty entry is dropped when the editor closes
+        Felder f;
+        f.append({sp->name, gespeichert});
+        z.schluessel = d_->db->einfuegen(d_->tabelle, f);
+        z.neu = false;
+      } else if (z.schluessel != 0) {
+        const QVariant v = d_->db->speicherwert(d_->tabelle, sp->name, gespeichert);
+        d_->db->ausfuehren(QString("UPDATE %1 SET %2 = ? WHERE rowid = ?")
+                               .arg(tabellenname(d_->tabelle), tabellenname(sp->name)),
+                           {v, z.schluessel});
+      } else {
+        return false;
+      }
+    } catch (const DatenbankFehler& e) {
+      dialoge().meldung(e.meldung, Symbol::Warnung);
+      return false;
+    }
+  } else if (z.neu) {
+    if (text.isEmpty()) return true;
+    z.neu = false;
+  }
+  z.zelleSetzen(c, text);
+  emit dataChanged(this->index(index.row(), 0), this->index(index.row(), columnCount() - 1));
+  return true;
+}
+
+// Enter and Tab finish an in-place edit; they do not walk on into the next cell.
+class GitterDelegat : public QStyledItemDelegate {
+ public:
+  GitterDelegat(Gitter::Intern* d, QObject* parent) : QStyledItemDelegate(parent), d_(d) {}
+  QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                        const QModelIndex& index) const override {
+    auto* e = new QLineEdit(parent);
+    e->setFrame(false);
+    if (d_->db && index.isValid()) {
+      const Spalte* sp = d_->db->spalte(d_->tabelle, d_->spalten[size_t(index.column())].schluessel);
+      if (sp && sp->typ == Feldtyp::Text && sp->breite > 0) e->setMaxLength(sp->breite);
+    }
+    Q_UNUSED(option);
+    return e;
+  }
+
+ protected:
+  bool eventFilter(QObject* objekt, QEvent* ereignis) override {
+    auto* editor = qobject_cast<QWidget*>(objekt);
+    if (editor && ereignis->type() == QEvent::KeyPress) {
+      const int k = static_cast<QKeyEvent*>(ereignis)->key();
+      if (k == Qt::Key_Tab || k == Qt::Key_Backtab || k == Qt::Key_Return || k == Qt::Key_Enter) {
+        emit commitData(editor);
+        emit closeEditor(editor, QAbstractItemDelegate::NoHint);
+        return true;
+      }
+    }
+    return QStyledItemDelegate::eventFilter(objekt, ereignis);
+  }
+
+ private:
+  Gitter::Intern* d_;
+};
+
+// ------------------------------------------------------------------------------------ Spaltenobjekt
+
+bool Spaltenobjekt::gueltig() const { return gitter_ && spalte_ >= 1 && spalte_ <= gitter_->spaltenanzahl(); }
+
+QString Spaltenobjekt::schluessel() const { return gueltig() ? gitter_->d->spalten[size_t(spalte_ - 1)].schluessel : QString(); }
+
+QString Spaltenobjekt::titel() const { return gueltig() ? gitter_->d->spalten[size_t(spalte_ - 1)].titel : QString(); }
+
+int Spaltenobjekt::ausrichtung() const { return gueltig() ? gitter_->d->spalten[size_t(spalte_ - 1)].ausrichtung : 0; }
+
+void Spaltenobjekt::ausrichtung(int wert) {
+  if (!gueltig()) return;
+  gitter_->d->spalten[size_t(spalte_ - 1)].ausrichtung = wert;
+  gitter_->d->ansicht->viewport()->update();
+}
+
+int Spaltenobjekt::typ() const { return gueltig() ? gitter_->d->spalten[size_t(spalte_ - 1)].typ : 0; }
+
+void Spaltenobjekt::typ(int wert) {
+  if (gueltig()) gitter_->d->spalten[size_t(spalte_ - 1)].typ = wert;
+}
+
+int Spaltenobjekt::breite() const {
+  if (!gueltig()) return 0;
+  const int b = gitter_->d->spalten[size_t(spalte_ - 1)].breite;
+  return b > 0 ? b : gitter_->d->ansicht->horizontalHeader()->sectionSize(spalte_ - 1) * kTwipsJePixel;
+}
+
+void Spaltenobjekt::breite(int twips) {
+  if (!gueltig()) return;
+  gitter_->d->spalten[size_t(spalte_ - 1)].breite = std::max(0, twips);
+  gitter_->breitenAnwenden();
+}
+
+// ------------------------------------------------------------------------------------ Gitter
+
+Gitter::Gitter(QWidget* parent) : QWidget(parent), d(std::make_unique<Intern>()) {
+  d->ansicht = new QTableView(this);
+  d->modell = new GitterModell(this, d.get());
+  d->ansicht->setModel(d->modell);
+  d->ansicht->setItemDelegate(new GitterDelegat(d.get(), this));
+  d->ansicht->setSelectionMode(QAbstractItemView::NoSelection);
+  d->ansicht->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  d->ansicht->setWordWrap(false);
+  d->ansicht->verticalHeader()->setDefaultSectionSize(d->ansicht->fontMetrics().height() + 6);
+  d->ansicht->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+  d->ansicht->horizontalHeader()->setSectionsClickable(false);
+  d->ansicht->horizontalHeader()->setHighlightSections(false);
+  d->ansicht->setContextMenuPolicy(Qt::CustomContextMenu);
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(d->ansicht);
+
+  d->ansicht->installEventFilter(this);
+  d->ansicht->viewport()->installEventFilter(this);
+
+  connect(d->ansicht->selectionModel(), &QItemSelectionModel::currentChanged, this,
+          [this](const QModelIndex& neu, const QModelIndex&) {
+            if (d->intern > 0) return;
+            const int r = neu.isValid() ? neu.row() : -1;
+            if (r == d->aktuell) return;
+            d->aktuell = r;
+            if (r >= 0) {
+              // Keyboard: the mark follows the focus; Shift extends, Ctrl moves the focus only.
+              const Qt::KeyboardModifiers m = QGuiApplication::keyboardModifiers();
+              if (d->mehrfach && (m & Qt::ShiftModifier) && d->anker >= 0) {
+                d->alleMarkenLoeschen();
+                for (int i = std::min(d->anker, r); i <= std::max(d->anker, r); ++i) d->markSetzen(i, true);
+              } else if (!(d->mehrfach && (m & Qt::ControlModifier))) {
+                d->alleMarkenLoeschen();
+                d->markSetzen(r, true);
+                d->anker = r;
+              }
+              d->ansicht->viewport()->update();
+              emit markierunggeaendert();
+            }
+            aktuellePruefen();
+          });
+  connect(d->ansicht->horizontalHeader(), &QHeaderView::sectionResized, this, [this](int spalte, int, int neu) {
+    if (d->breitenIntern || spalte < 0 || spalte >= int(d->spalten.size())) return;
+    d->spalten[size_t(spalte)].breite = neu * kTwipsJePixel;
+    emit spaltenbreitegeaendert(spalte + 1, neu * kTwipsJePixel);
+  });
+  connect(d->ansicht->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int spalte) {
+    if (!d->sortierbar || spalte < 0 || spalte >= int(d->spalten.size())) return;
+    spaltesortieren(spalte + 1, d->spalten[size_t(spalte)].sortierzustand == 1 ? 2 : 1);
+    emit sortiert();
+  });
+  connect(d->ansicht->verticalHeader(), &QHeaderView::sectionPressed, this, [this](int zeile) {
+    const Qt::KeyboardModifiers m = QGuiApplication::keyboardModifiers();
+    if (zeile < 0 || zeile >= int(d->zeilen.size())) return;
+    if (d->mehrfach && (m & Qt::ControlModifier)) {
+      d->markSetzen(zeile, !d->zeilen[size_t(zeile)].markiert);
+    } else if (d->mehrfach && (m & Qt::ShiftModifier) && d->anker >= 0) {
+      d->alleMarkenLoeschen();
+      for (int i = std::min(d->anker, zeile); i <= std::max(d->anker, zeile); ++i) d->markSetzen(i, true);
+    } else {
+      d->alleMarkenLoeschen();
+      d->markSetzen(zeile, true);
+      d->anker = zeile;
+    }
+    d->aktuell = zeile;
+    nachReset();
+    emit markierunggeaendert();
+    aktuellePruefen();
+    emit mausereignis(1);
+  });
+  connect(d->ansicht, &QWidget::customContextMenuRequested, this, [this](const QPoint&) {
+    // The right mouse button is reported by mausereignis; here only the keyboard's menu key.
+    if (QGuiApplication::mouseButtons() & Qt::RightButton) return;
+    emit kontextereignis(2);
+  });
+  connect(d->ansicht->itemDelegate(), &QAbstractItemDelegate::closeEditor, this, [this](QWidget*, QAbstractItemDelegate::EndEditHint) {
+    // A typed new row that was left empty (or abandoned with Esc) goes again.
+    for (int r = int(d->zeilen.size()) - 1; r >= 0; --r) {
+      if (!d->zeilen[size_t(r)].neu) continue;
+      d->zeilen[size_t(r)].neu = false;
+      d->zeilen[size_t(r)].schluessel = 0;
+      zeileloeschen(r + 1);
+    }
+  });
+}
+
+Gitter::~Gitter() {
+  // The view, its delegate and the model read d; they go before it.
+  QAbstractItemDelegate* delegat = d->ansicht->itemDelegate();
+  delete d->ansicht;
+  delete delegat;
+  delete d->modell;
+}
+
+void Gitter::speicherordnerSetzen(const QString& ordner) { speicherordnerRef() = ordner; }
+
+QString Gitter::speicherordner() { return speicherordnerRef(); }
+
+QTableView* Gitter::ansicht() const { return d->ansicht; }
+
+void Gitter::aktuellePruefen() {
+  const int a = aktuellezeile();
+  if (a == d->gemeldet) return;
+  d->gemeldet = a;
+  emit zeilegewechselt(a);
+}
+
+// Puts the view's current index on d->aktuell without it counting as a user move.
+void Gitter::nachReset() {
+  ++d->intern;
+  QItemSelectionModel* sm = d->ansicht->selectionModel();
+  if (d->aktuell >= int(d->zeilen.size())) d->aktuell = int(d->zeilen.size()) - 1;
+  if (d->aktuell >= 0 && !d->spalten.empty()) {
+    int spalte = sm->currentIndex().isValid() ? sm->currentIndex().column() : 0;
+    if (spalte >= int(d->spalten.size())) spalte = 0;
+    const QModelIndex i = d->modell->index(d->aktuell, spalte);
+    sm->setCurrentIndex(i, QItemSelectionModel::NoUpdate);
+    if (isVisible()) d->ansicht->scrollTo(i);
+  } else {
+    sm->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
+  }
+  --d->intern;
+  d->ansicht->viewport()->update();
+}
+
+void Gitter::breitenAnwenden() {
+  d->breitenIntern = true;
+  QHeaderView* h = d->ansicht->horizontalHeader();
+  for (int i = 0; i < int(d->spalten.size()); ++i) {
+    const int b = d->spalten[size_t(i)].breite;
+    h->resizeSection(i, b > 0 ? std::max(1, (b + kTwipsJePixel / 2) / kTwipsJePixel) : h->defaultSectionSize());
+  }
+  d->breitenIntern = false;
+}
+
+static void modellNeu(Gitter::Intern* d) {
+  d->modell->beginResetModel();
+  d->modell->endResetModel();
+  d->ausstehend = false;
+}
+
+// ---- filling
+
+void Gitter::gitterleeren(bool spaltenauch) {
+  d->modell->beginResetModel();
+  d->zeilen.clear();
+  d->zeilen.shrink_to_fit();
+  if (spaltenauch) {
+    d->spalten.clear();
+    d->indexNeu();
+  }
+  for (Gitterspalte& s : d->spalten) s.sortierzustand = 0;
+  d->db = nullptr;
+  d->tabelle.clear();
+  d->aktuell = -1;
+  d->anker = -1;
+  d->markiert = 0;
+  d->marklisteGueltig = false;
+  d->modell->endResetModel();
+  d->ausstehend = false;
+  d->ansicht->horizontalHeader()->setSortIndicatorShown(false);
+  breitenAnwenden();
+  nachReset();
+  aktuellePruefen();
+}
+
+void Gitter::zeichnensperren(bool an) {
+  if (an == d->sperre) return;
+  d->sperre = an;
+  d->ansicht->setUpdatesEnabled(!an);
+  if (!an && d->ausstehend) {
+    modellNeu(d.get());
+    breitenAnwenden();
+    nachReset();
+  }
+}
+
+void Gitter::neuzeichnen() { d->ansicht->viewport()->update(); }
+
+void Gitter::bindungsmodus(bool) {}
+
+int Gitter::spaltehinzufuegen(const QString& schluessel, const QString& titel, int ausrichtung, int typ) {
+  if (d->ausstehend) modellNeu(d.get());
+  const int n = int(d->spalten.size());
+  d->modell->beginInsertColumns(QModelIndex(), n, n);
+  Gitterspalte s;
+  s.schluessel = schluessel;
+  s.titel = titel;
+  s.ausrichtung = ausrichtung;
+  s.typ = typ;
+  d->spalten.push_back(s);
+  d->indexNeu();
+  d->modell->endInsertColumns();
+  breitenAnwenden();
+  if (n == 0) nachReset();
+  return n + 1;
+}
+
+void Gitter::zeilehinzufuegen(const QString& text, int vorzeile) {
+  const int n = int(d->zeilen.size());
+  const int pos = (vorzeile >= 1 && vorzeile <= n) ? vorzeile - 1 : n;
+  if (d->sperre) {
+    d->zeilen.insert(d->zeilen.begin() + pos, Zeile::ausTabtext(text));
+    d->ausstehend = true;
+  } else {
+    d->modell->beginInsertRows(QModelIndex(), pos, pos);
+    d->zeilen.insert(d->zeilen.begin() + pos, Zeile::ausTabtext(text));
+    d->modell->endInsertRows();
+  }
+  if (pos < n) {
+    if (d->aktuell >= pos) ++d->aktuell;
+    if (d->anker >= pos) ++d->anker;
+    d->marklisteGueltig = false;
+  }
+}
+
+void Gitter::datensatzquelle(Abfrage& abfrage) {
+  d->modell->beginResetModel();
+  d->zeilen.clear();
+  d->spalten.clear();
+  const int n = abfrage.spaltenanzahl();
+  std::vector<int> zahlen(size_t(n), 0), werte(size_t(n), 0), daten(size_t(n), 0);
+  for (int i = 0; i < n; ++i) {
+    Gitterspalte s;
+    s.schluessel = s.titel = abfrage.spaltenname(i);
+    s.typ = abfrage.istdatum(i) ? Datum : Text;
+    d->spalten.push_back(s);
+  }
+  QStringList zellen;
+  while (abfrage.naechste()) {
+    zellen.clear();
+    for (int i = 0; i < n; ++i) {
+      const QVariant v = abfrage.wert(i);
+      if (v.isValid() && !v.isNull()) {
+        ++werte[size_t(i)];
+        if (istZahlTyp(v)) ++zahlen[size_t(i)];
+      }
+      zellen << wertAlsText(v);
+    }
+    d->zeilen.push_back(Zeile::ausZellen(zellen));
+  }
+  for (int i = 0; i < n; ++i)
+    if (d->spalten[size_t(i)].typ == Text && werte[size_t(i)] > 0 && zahlen[size_t(i)] == werte[size_t(i)])
+      d->spalten[size_t(i)].typ = Zahl;
+  d->indexNeu();
+  d->db = nullptr;
+  d->tabelle.clear();
+  d->aktuell = -1;
+  d->anker = -1;
+  d->markiert = 0;
+  d->marklisteGueltig = false;
+  d->modell->endResetModel();
+  d->ausstehend = false;
+  d->ansicht->horizontalHeader()->setSortIndicatorShown(false);
+  breitenAnwenden();
+  nachReset();
+  aktuellePruefen();
+}
+
+void Gitter::datensatzquelle(Datenbank& db, const QString& tabelle, const QString& sql,
+                             const QVariantList& parameter) {
+  static const QRegularExpression muster(QStringLiteral("^\\s*select\\s+(?!distinct\\b)"),
+                                         QRegularExpression::CaseInsensitiveOption);
+  const QRegularExpressionMatch m = muster.match(sql);
+  if (!m.hasMatch())
+    throw DatenbankFehler(QString("Die Liste kann nur an eine einfache Abfrage gebunden werden: %1").arg(sql));
+  if (!db.tabellevorhanden(tabelle))
+    throw DatenbankFehler(QString("Die Tabelle \"%1\" gibt es nicht.").arg(tabelle));
+  const QString gebunden = QStringLiteral("select rowid as %1, ").arg(kSchluesselfeld) + sql.mid(m.capturedEnd());
+  Abfrage a = db.abfrage(gebunden, parameter);
+
+  d->modell->beginResetModel();
+  d->zeilen.clear();
+  d->spalten.clear();
+  const int n = a.spaltenanzahl();
+  for (int i = 1; i < n; ++i) {
+    Gitterspalte s;
+    s.schluessel = s.titel = a.spaltenname(i);
+    if (const Spalte* sp = db.spalte(tabelle, s.schluessel)) {
+      switch (sp->typ) {
+        case Feldtyp::Datum: s.typ = Datum; break;
+        case Feldtyp::Long:
+        case Feldtyp::Integer:
+        case Feldtyp::Short:
+        case Feldtyp::Single:
+        case Feldtyp::Currency:
+        case Feldtyp::Counter: s.typ = Zahl; break;
+        default: s.typ = Text;
+      }
+    } else if (a.istdatum(i)) {
+      s.typ = Datum;
+    }
+    d->spalten.push_back(s);
+  }
+  QStringList zellen;
+  while (a.naechste()) {
+    zellen.clear();
+    for (int i = 1; i < n; ++i) zellen << wertAlsText(a.wert(i));
+    Zeile z = Zeile::ausZellen(zellen);
+    z.schluessel = a.wert(0).toLongLong();
+    d->zeilen.push_back(std::move(z));
+  }
+  d->indexNeu();
+  d->db = &db;
+  d->tabelle = tabelle;
+  d->aktuell = -1;
+  d->anker = -1;
+  d->markiert = 0;
+  d->marklisteGueltig = false;
+  d->modell->endResetModel();
+  d->ausstehend = false;
+  d->ansicht->horizontalHeader()->setSortIndicatorShown(false);
+  breitenAnwenden();
+  nachReset();
+  aktuellePruefen();
+}
+
+bool Gitter::gebunden() const { return d->db != nullptr; }
+
+QString Gitter::gebundenetabelle() const { return d->tabelle; }
+
+// ---- reading
+
+int Gitter::zeilenanzahl() const { return int(d->zeilen.size()); }
+
+int Gitter::spaltenanzahl() const { return int(d->spalten.size()); }
+
+QString Gitter::zellentext(int zeile, const QString& spalte) const {
+  if (zeile < 1 || zeile > int(d->zeilen.size())) return {};
+  const int c = d->spaltenindex(spalte);
+  return c < 0 ? QString() : d->zeilen[size_t(zeile - 1)].zelle(c).toString();
+}
+
+QString Gitter::zellentext(int zeile, int spalte) const {
+  if (zeile < 1 || zeile > int(d->zeilen.size())) return {};
+  return d->zeilen[size_t(zeile - 1)].zelle(spalte - 1).toString();
+}
+
+QStringList Gitter::zeilenzellen(int zeile) const {
+  if (zeile < 1 || zeile > int(d->zeilen.size())) return {};
+  return d->zeilen[size_t(zeile - 1)].zellen();
+}
+
+int Gitter::spaltennummer(const QString& spalte) const { return d->spaltenindex(spalte) + 1; }
+
+qint64 Gitter::zeilenschluessel(int zeile) const {
+  if (zeile < 1 || zeile > int(d->zeilen.size())) return 0;
+  return d->zeilen[size_t(zeile - 1)].schluessel;
+}
+
+// ---- current row and marks
+
+int Gitter::aktuellezeile() const { return d->aktuell + 1; }
+
+void Gitter::aktuellezeile(int zeile) {
+  if (zeile < 1 || zeile > int(d->zeilen.size())) {
+    d->aktuell = -1;
+  } else {
+    d->aktuell = zeile - 1;
+    d->anker = d->aktuell;
+    if (d->markiert <= 1 && !d->zeilen[size_t(d->aktuell)].markiert) {
+      d->alleMarkenLoeschen();
+      d->markSetzen(d->aktuell, true);
+      emit markierunggeaendert();
+    }
+  }
+  nachReset();
+  aktuellePruefen();
+}
+
+int Gitter::markiertanzahl() const { return d->markiert; }
+
+bool Gitter::zeilemarkiert(int zeile) const {
+  if (zeile < 1 || zeile > int(d->zeilen.size())) return false;
+  return d->zeilen[size_t(zeile - 1)].markiert;
+}
+
+void Gitter::zeilemarkiert(int zeile, bool markiert) {
+  if (zeile < 1 || zeile > int(d->zeilen.size())) return;
+  if (d->zeilen[size_t(zeile - 1)].markiert == markiert) return;
+  d->markSetzen(zeile - 1, markiert);
+  d->ansicht->viewport()->update();
+  emit markierunggeaendert();
+}
+
+int Gitter::markiertezeile(int i) const {
+  const std::vector<int>& m = d->marken();
+  if (i < 0 || i >= int(m.size())) return 0;
+  return m[size_t(i)] + 1;
+}
+
+// ---- sorting
+
+namespace {
+
+struct Sortierschluessel {
+  int typ = 0;
+  std::vector<double> zahl;
+  std::vector<int> datum;
+  std::vector<QCollatorSortKey> text;
+
+  int vergleichen(int a, int b) const {
+    switch (typ) {
+      case Gitter::Zahl: {
+        const double x = zahl[size_t(a)], y = zahl[size_t(b)];
+        const bool nx = std::isnan(x), ny = std::isnan(y);
+        if (nx || ny) return nx == ny ? 0 : (nx ? -1 : 1);
+        return x < y ? -1 : (x > y ? 1 : 0);
+      }
+      case Gitter::Datum: {
+        const int x = datum[size_t(a)], y = datum[size_t(b)];
+        return x < y ? -1 : (x > y ? 1 : 0);
+      }
+      default:
+        return text[size_t(a)].compare(text[size_t(b)]);
+    }
+  }
+};
+
+}  // namespace
+
+static bool sortierenNach(Gitter::Intern* d, const std::vector<int>& spalten, bool absteigend) {
+  const int n = int(d->zeilen.size());
+  if (spalten.empty()) return false;
+  std::vector<Sortierschluessel> schluessel(spalten.size());
+  QCollator kollator{QLocale(QLocale::German, QLocale::Germany)};
+  kollator.setCaseSensitivity(Qt::CaseInsensitive);
+  for (size_t k = 0; k < spalten.size(); ++k) {
+    Sortierschluessel& s = schluessel[k];
+    const int c = spalten[k];
+    s.typ = d->spalten[size_t(c)].typ;
+    if (s.typ == Gitter::Zahl) {
+      s.zahl.resize(size_t(n));
+      for (int r = 0; r < n; ++r) s.zahl[size_t(r)] = zahlAusText(d->zeilen[size_t(r)].zelle(c));
+    } else if (s.typ == Gitter::Datum) {
+      s.datum.resize(size_t(n));
+      for (int r = 0; r < n; ++r) s.datum[size_t(r)] = datumsschluessel(d->zeilen[size_t(r)].zelle(c));
+    } else {
+      s.typ = Gitter::Text;
+      s.text.reserve(size_t(n));
+      for (int r = 0; r < n; ++r) s.text.push_back(kollator.sortKey(d->zeilen[size_t(r)].zelle(c).toString()));
+    }
+  }
+  std::vector<int> folge(static_cast<size_t>(n));
+  std::iota(folge.begin(), folge.end(), 0);
+  std::stable_sort(folge.begin(), folge.end(), [&](int a, int b) {
+    for (const Sortierschluessel& s : schluessel) {
+      const int v = s.vergleichen(a, b);
+      if (v != 0) return absteigend ? v > 0 : v < 0;
+    }
+    return false;
+  });
+
+  std::vector<int> neuePos(static_cast<size_t>(n));
+  for (int i = 0; i < n; ++i) neuePos[size_t(folge[size_t(i)])] = i;
+  emit d->modell->layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+  std::vector<Zeile> neu;
+  neu.reserve(size_t(n));
+  for (int i = 0; i < n; ++i) neu.push_back(std::move(d->zeilen[size_t(folge[size_t(i)])]));
+  d->zeilen.swap(neu);
+  const QModelIndexList alt = d->modell->persistentIndexList();
+  for (const QModelIndex& i : alt)
+    if (i.isValid() && i.row() < n)
+      d->modell->changePersistentIndex(i, d->modell->index(neuePos[size_t(i.row())], i.column()));
+  if (d->aktuell >= 0 && d->aktuell < n) d->aktuell = neuePos[size_t(d->aktuell)];
+  if (d->anker >= 0 && d->anker < n) d->anker = neuePos[size_t(d->anker)];
+  d->marklisteGueltig = false;
+  emit d->modell->layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+  return true;
+}
+
+bool Gitter::spaltesortieren(int spalte, int zustand) {
+  if (spalte < 1 || spalte > int(d->spalten.size())) return false;
+  if (d->ausstehend) modellNeu(d.get());
+  for (Gitterspalte& s : d->spalten) s.sortierzustand = 0;
+  QHeaderView* h = d->ansicht->horizontalHeader();
+  if (zustand != 1 && zustand != 2) {
+    h->setSortIndicatorShown(false);
+    return true;
+  }
+  ++d->intern;
+  sortierenNach(d.get(), {spalte - 1}, zustand == 2);
+  --d->intern;
+  d->spalten[size_t(spalte - 1)].sortierzustand = zustand;
+  h->setSortIndicatorShown(true);
+  h->setSortIndicator(spalte - 1, zustand == 2 ? Qt::DescendingOrder : Qt::AscendingOrder);
+  nachReset();
+  aktuellePruefen();
+  return true;
+}
+
+bool Gitter::spaltesortieren(const QString& spalten, int zustand) {
+  std::vector<int> liste;
+  for (const QString& teil : spalten.split(QLatin1Char(','))) {
+    const int c = d->spaltenindex(teil.trimmed());
+    if (c >= 0) liste.push_back(c);
+  }
+  if (liste.empty()) return false;
+  if (d->ausstehend) modellNeu(d.get());
+  const int z = zustand == 2 ? 2 : 1;
+  ++d->intern;
+  sortierenNach(d.get(), liste, z == 2);
+  --d->intern;
+  for (Gitterspalte& s : d->spalten) s.sortierzustand = 0;
+  d->spalten[size_t(liste.front())].sortierzustand = z;
+  QHeaderView* h = d->ansicht->horizontalHeader();
+  h->setSortIndicatorShown(true);
+  h->setSortIndicator(liste.front(), z == 2 ? Qt::DescendingOrder : Qt::AscendingOrder);
+  nachReset();
+  aktuellePruefen();
+  return true;
+}
+
+int Gitter::sortierzustand(int spalte) const {
+  if (spalte < 1 || spalte > int(d->spalten.size())) return 0;
+  return d->spalten[size_t(spalte - 1)].sortierzustand;
+}
+
+void Gitter::spaltenbreiteanpassen(int spalte) {
+  if (spalte < 1 || spalte > int(d->spalten.size())) return;
+  if (d->ausstehend) modellNeu(d.get());
+  d->breitenIntern = true;
+  d->ansicht->resizeColumnToContents(spalte - 1);
+  d->breitenIntern = false;
+  d->spalten[size_t(spalte - 1)].breite = d->ansicht->horizontalHeader()->sectionSize(spalte - 1) * kTwipsJePixel;
+}
+
+// ---- search and delete
+
+bool Gitter::zeilesuchen(const QString& spalte, const QString& wert, Suchart art) {
+  const int c = d->spaltenindex(spalte);
+  if (c < 0) return false;
+  const bool zahl = art == Gleich && d->spalten[size_t(c)].typ == Zahl;
+  const double gesucht = zahl ? zahlAusText(wert) : 0.0;
+  for (int r = 0; r < int(d->zeilen.size()); ++r) {
+    const QStringView z = d->zeilen[size_t(r)].zelle(c);
+    bool treffer = art == Beginnt ? z.startsWith(wert, Qt::CaseInsensitive)
+                                  : z.compare(wert, Qt::CaseInsensitive) == 0;
+    if (!treffer && zahl && !std::isnan(gesucht)) treffer = zahlAusText(z) == gesucht;
+    if (treffer) {
+      aktuellezeile(r + 1);
+      return true;
+    }
+  }
+  return false;
+}
+
+bool Gitter::zeileloeschen(int zeile) {
+  if (zeile < 1 || zeile > int(d->zeilen.size())) return false;
+  const int r = zeile - 1;
+  const Zeile& z = d->zeilen[size_t(r)];
+  if (d->db && z.schluessel != 0) {
+    try {
+      d->db->ausfuehren(QString("DELETE FROM %1 WHERE rowid = ?").arg(tabellenname(d->tabelle)), {z.schluessel});
+    } catch (const DatenbankFehler& e) {
+      dialoge().meldung(e.meldung, Symbol::Warnung);
+      return false;
+    }
+  }
+  if (d->ausstehend) modellNeu(d.get());
+  const bool warAktuell = d->aktuell == r;
+  const bool warMarkiert = z.markiert;
+  ++d->intern;
+  d->modell->beginRemoveRows(QModelIndex(), r, r);
+  if (warMarkiert) --d->markiert;
+  d->zeilen.erase(d->zeilen.begin() + r);
+  d->marklisteGueltig = false;
+  d->modell->endRemoveRows();
+  --d->intern;
+  const int n = int(d->zeilen.size());
+  if (d->aktuell > r) --d->aktuell;
+  if (d->aktuell >= n) d->aktuell = n - 1;
+  if (d->anker > r) --d->anker;
+  if (d->anker >= n) d->anker = n - 1;
+  if (warAktuell && d->aktuell >= 0 && d->markiert == 0) d->markSetzen(d->aktuell, true);
+  nachReset();
+  if (warMarkiert || warAktuell) emit markierunggeaendert();
+  // The row number may stay while the record under it is another one: report it.
+  if (warAktuell) d->gemeldet = -1;
+  aktuellePruefen();
+  return true;
+}
+
+// ---- in-place editing
+
+void Gitter::zellebearbeiten(int zeile, int spalte) {
+  if (zeile < 1 || zeile > int(d->zeilen.size()) || spalte < 1 || spalte > int(d->spalten.size())) return;
+  if (d->ausstehend) modellNeu(d.get());
+  const QModelIndex i = d->modell->index(zeile - 1, spalte - 1);
+  if (!(d->modell->flags(i) & Qt::ItemIsEditable)) return;
+  if (d->aktuell != zeile - 1) aktuellezeile(zeile);
+  ++d->intern;
+  d->ansicht->selectionModel()->setCurrentIndex(i, QItemSelectionModel::NoUpdate);
+  --d->intern;
+  d->ansicht->edit(i);
+}
+
+void Gitter::zeileneuanlegen() {
+  if (d->spalten.empty()) return;
+  if (d->ausstehend) modellNeu(d.get());
+  const int n = int(d->zeilen.size());
+  d->modell->beginInsertRows(QModelIndex(), n, n);
+  Zeile z;
+  z.neu = true;
+  d->zeilen.push_back(std::move(z));
+  d->modell->endInsertRows();
+  int spalte = 1;
+  if (d->db)
+    for (int c = 0; c < int(d->spalten.size()); ++c)
+      if (d->spalten[size_t(c)].schluessel.compare(QLatin1String("ID"), Qt::CaseInsensitive) != 0) {
+        spalte = c + 1;
+        break;
+      }
+  zellebearbeiten(n + 1, spalte);
+}
+
+void Gitter::loeschbestaetigungSetzen(std::function<bool()> pruefung) { d->loeschpruefung = std::move(pruefung); }
+
+// ---- design settings
+
+void Gitter::allowdelete(bool an) { d->darfLoeschen = an; }
+bool Gitter::allowdelete() const { return d->darfLoeschen; }
+
+void Gitter::allowedit(bool an) {
+  d->darfBearbeiten = an;
+  d->ansicht->setEditTriggers(an ? QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed
+                                 : QAbstractItemView::NoEditTriggers);
+}
+bool Gitter::allowedit() const { return d->darfBearbeiten; }
+
+void Gitter::allowmultiselect(bool an) { d->mehrfach = an; }
+bool Gitter::allowmultiselect() const { return d->mehrfach; }
+
+void Gitter::autosort(bool an) {
+  d->sortierbar = an;
+  d->ansicht->horizontalHeader()->setSectionsClickable(an);
+}
+bool Gitter::autosort() const { return d->sortierbar; }
+
+void Gitter::showgrid(bool an) { d->ansicht->setShowGrid(an); }
+
+// ---- events
+
+bool Gitter::eventFilter(QObject* objekt, QEvent* ereignis) {
+  QTableView* v = d->ansicht;
+  if (objekt == v->viewport()) {
+    switch (ereignis->type()) {
+      case QEvent::MouseButtonPress: {
+        auto* e = static_cast<QMouseEvent*>(ereignis);
+        const int r = v->rowAt(int(e->position().y()));
+        const int knopf = e->button() == Qt::LeftButton ? 1 : e->button() == Qt::RightButton ? 2
+                          : e->button() == Qt::MiddleButton ? 4 : 0;
+        if (r >= 0 && r < int(d->zeilen.size())) {
+          const Qt::KeyboardModifiers m = e->modifiers();
+          if (knopf == 2 && d->zeilen[size_t(r)].markiert) {
+            // Right click on a marked row keeps the marks (for a popup on them).
+          } else if (knopf == 1 && d->mehrfach && (m & Qt::ControlModifier)) {
+            d->markSetzen(r, !d->zeilen[size_t(r)].markiert);
+            d->anker = r;
+          } else if (knopf == 1 && d->mehrfach && (m & Qt::ShiftModifier) && d->anker >= 0) {
+            d->alleMarkenLoeschen();
+            for (int i = std::min(d->anker, r); i <= std::max(d->anker, r); ++i) d->markSetzen(i, true);
+          } else {
+            d->alleMarkenLoeschen();
+            d->markSetzen(r, true);
+            d->anker = r;
+          }
+          d->aktuell = r;
+          ++d->intern;
+          const int c = std::max(0, v->columnAt(int(e->position().x())));
+          if (!d->spalten.empty())
+            v->selectionModel()->setCurrentIndex(d->modell->index(r, std::min(c, int(d->spalten.size()) - 1)),
+                                                 QItemSelectionModel::NoUpdate);
+          --d->intern;
+          v->viewport()->update();
+          emit markierunggeaendert();
+          aktuellePruefen();
+        }
+        v->setFocus(Qt::MouseFocusReason);
+        if (knopf) emit mausereignis(knopf);
+        return true;
+      }
+      case QEvent::MouseMove: {
+        auto* e = static_cast<QMouseEvent*>(ereignis);
+        if (!(e->buttons() & Qt::LeftButton) || !d->mehrfach || d->anker < 0) return true;
+        const int r = v->rowAt(int(e->position().y()));
+        if (r < 0 || r == d->aktuell) return true;
+        d->alleMarkenLoeschen();
+        for (int i = std::min(d->anker, r); i <= std::max(d->anker, r); ++i) d->markSetzen(i, true);
+        d->aktuell = r;
+        nachReset();
+        emit markierunggeaendert();
+        aktuellePruefen();
+        return true;
+      }
+      case QEvent::MouseButtonRelease:
+        return true;
+      case QEvent::MouseButtonDblClick: {
+        auto* e = static_cast<QMouseEvent*>(ereignis);
+        const int r = v->rowAt(int(e->position().y()));
+        if (e->button() == Qt::LeftButton && r >= 0) emit doppelklick(r + 1);
+        return true;
+      }
+      default:
+        break;
+    }
+  } else if (objekt == v && ereignis->type() == QEvent::KeyPress) {
+    auto* e = static_cast<QKeyEvent*>(ereignis);
+    if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && d->aktuell >= 0) {
+      emit doppelklick(d->aktuell + 1);
+      return true;
+    }
+    if (e->key() == Qt::Key_Delete && d->darfLoeschen && d->aktuell >= 0) {
+      if (!d->loeschpruefung || d->loeschpruefung()) zeileloeschen(d->aktuell + 1);
+      return true;
+    }
+    if (e->key() == Qt::Key_Space && (e->modifiers() & Qt::ControlModifier) && d->mehrfach && d->aktuell >= 0) {
+      zeilemarkiert(d->aktuell + 1, !d->zeilen[size_t(d->aktuell)].markiert);
+      return true;
+    }
+    if (e->matches(QKeySequence::SelectAll) && d->mehrfach) {
+      for (int r = 0; r < int(d->zeilen.size()); ++r) d->markSetzen(r, true);
+      v->viewport()->update();
+      emit markierunggeaendert();
+      return true;
+    }
+  }
+  return QWidget::eventFilter(objekt, ereignis);
+}
+
+// ---- column widths
+
+bool Gitter::spaltenbreitenladen(const QString& anwendung, const QString& abschnitt, const QString& schluessel) {
+  const QString ordner = speicherordner();
+  if (ordner.isEmpty()) return false;
+  QSettings s(QDir(ordner).filePath(kBreitendatei), QSettings::IniFormat);
+  const QStringList liste = s.value(anwendung + QLatin1Char('/') + abschnitt + QLatin1Char('/') + schluessel).toStringList();
+  if (liste.isEmpty()) return false;
+  for (const QString& eintrag : liste) {
+    const int p = int(eintrag.lastIndexOf(QLatin1Char('=')));
+    if (p <= 0) continue;
+    bool ok = false;
+    const int b = eintrag.mid(p + 1).toInt(&ok);
+    const QString key = eintrag.left(p).toCaseFolded();
+    if (!ok || b <= 0) continue;
+    for (Gitterspalte& sp : d->spalten)
+      if (sp.schluessel.toCaseFolded() == key) sp.breite = b;
+  }
+  breitenAnwenden();
+  return true;
+}
+
+bool Gitter::spaltenbreitenspeichern(const QString& anwendung, const QString& abschnitt, const QString& schluessel) {
+  const QString ordner = speicherordner();
+  if (ordner.isEmpty() || d->spalten.empty()) return false;
+  QStringList liste;
+  for (int i = 0; i < int(d->spalten.size()); ++i)
+    liste << d->spalten[size_t(i)].schluessel + QLatin1Char('=') + QString::number(spaltenobjekt(i + 1).breite());
+  QSettings s(QDir(ordner).filePath(kBreitendatei), QSettings::IniFormat);
+  s.setValue(anwendung + QLatin1Char('/') + abschnitt + QLatin1Char('/') + schluessel, liste);
+  s.sync();
+  return s.status() == QSettings::NoError;
+}
+
+// ---- hand-off file
+
+bool Gitter::listespeichern(const QString& pfad, QString* fehler) const {
+  QStringList z;
+  z.reserve(int(d->zeilen.size()) + int(d->spalten.size()) + 3);
+  z << QStringLiteral("EBRIX-GITTER\t1");
+  z << QStringLiteral("SPALTEN\t%1").arg(d->spalten.size());
+  for (int i = 0; i < int(d->spalten.size()); ++i) {
+    const Gitterspalte& s = d->spalten[size_t(i)];
+    const int b = s.breite > 0 ? s.breite : d->ansicht->horizontalHeader()->sectionSize(i) * kTwipsJePixel;
+    z << maskieren(s.schluessel) + QLatin1Char('\t') + maskieren(s.titel) + QLatin1Char('\t') +
+             QString::number(s.ausrichtung) + QLatin1Char('\t') + QString::number(s.typ) + QLatin1Char('\t') +
+             QString::number(b);
+  }
+  z << QStringLiteral("ZEILEN\t%1").arg(d->zeilen.size());
+  QString zeile;
+  for (const Zeile& r : d->zeilen) {
+    zeile = QStringLiteral("Z");
+    for (int c = 0; c < r.anzahl(); ++c) {
+      zeile += QLatin1Char('\t');
+      zeile += maskieren(r.zelle(c));
+    }
+    z << zeile;
+  }
+  return textdateiSchreiben(pfad, z, fehler);
+}
+
+bool Gitter::listeladen(const QString& pfad) {
+  QStringList z;
+  std::vector<Gitterspalte> spalten;
+  std::vector<Zeile> zeilen;
+  bool ok = textdateiLesen(pfad, &z) && z.size() >= 3 && z[0] == QLatin1String("EBRIX-GITTER\t1");
+  int pos = 1;
+  auto zahlNach = [&](const QString& kopf, int* n) {
+    if (pos >= z.size() || !z[pos].startsWith(kopf + QLatin1Char('\t'))) return false;
+    bool k = false;
+    *n = z[pos].mid(kopf.size() + 1).toInt(&k);
+    ++pos;
+    return k && *n >= 0;
+  };
+  int ns = 0, nz = 0;
+  ok = ok && zahlNach(QStringLiteral("SPALTEN"), &ns) && pos + ns < z.size();
+  for (int i = 0; ok && i < ns; ++i) {
+    const QStringList t = z[pos++].split(QLatin1Char('\t'));
+    Gitterspalte s;
+    ok = t.size() == 5 && demaskieren(t[0], &s.schluessel) && demaskieren(t[1], &s.titel);
+    if (!ok) break;
+    bool k1 = false, k2 = false, k3 = false;
+    s.ausrichtung = t[2].toInt(&k1);
+    s.typ = t[3].toInt(&k2);
+    s.breite = t[4].toInt(&k3);
+    ok = k1 && k2 && k3;
+    spalten.push_back(s);
+  }
+  ok = ok && zahlNach(QStringLiteral("ZEILEN"), &nz) && pos + nz == z.size();
+  if (ok) zeilen.reserve(size_t(nz));
+  QStringList zellen;
+  for (int i = 0; ok && i < nz; ++i) {
+    const QString& l = z[pos++];
+    ok = l.startsWith(QLatin1Char('Z')) && (l.size() == 1 || l[1] == QLatin1Char('\t'));
+    if (!ok) break;
+    zellen.clear();
+    if (l.size() > 1) {
+      for (QStringView teil : QStringView(l).mid(2).split(QLatin1Char('\t'))) {
+        QString c;
+        if (!demaskieren(teil, &c)) {
+          ok = false;
+          break;
+        }
+        zellen << c;
+      }
+    }
+    zeilen.push_back(Zeile::ausZellen(zellen));
+  }
+  if (!ok) {
+    gitterleeren(true);
+    return false;
+  }
+  d->modell->beginResetModel();
+  d->spalten = std::move(spalten);
+  d->zeilen = std::move(zeilen);
+  d->indexNeu();
+  d->db = nullptr;
+  d->tabelle.clear();
+  d->aktuell = -1;
+  d->anker = -1;
+  d->markiert = 0;
+  d->marklisteGueltig = false;
+  d->modell->endResetModel();
+  d->ausstehend = false;
+  d->ansicht->horizontalHeader()->setSortIndicatorShown(false);
+  breitenAnwenden();
+  nachReset();
+  aktuellePruefen();
+  return true;
+}
+
+// ---- HTML output
+
+void Gitter::drucktitel(const QString& titel) { d->titel = titel; }
+QString Gitter::drucktitel() const { return d->titel; }
+void Gitter::zeilenjeseite(int anzahl) { d->jeSeite = std::max(0, anzahl); }
+int Gitter::zeilenjeseite() const { return d->jeSeite; }
+void Gitter::seitenzahlen(bool an) { d->seitenzahlen = an; }
+bool Gitter::seitenzahlen() const { return d->seitenzahlen; }
+
+bool Gitter::htmlspeichern(const QString& pfad) {
+  const QFileInfo info(pfad);
+  const QString basis = info.completeBaseName();
+  const QString endung = info.suffix().isEmpty() ? QString() : QLatin1Char('.') + info.suffix();
+  auto seitenname = [&](int k) {
+    return k == 1 ? info.fileName() : basis + QLatin1Char('-') + QString::number(k) + endung;
+  };
+  const int n = int(d->zeilen.size());
+  const int je = d->jeSeite > 0 ? d->jeSeite : std::max(1, n);
+  const int seiten = std::max(1, (n + je - 1) / je);
+  const int ns = int(d->spalten.size());
+  const QString titel = htmlText(d->titel);
+
+  for (int k = 1; k <= seiten; ++k) {
+    QString h;
+    h.reserve(4096);
+    h += QLatin1String("<!DOCTYPE html>\n<html lang=\"de\">\n<head>\n<meta charset=\"utf-8\">\n<title>");
+    h += titel;
+    h += QLatin1String(
+        "</title>\n<style>\nbody{font-family:sans-serif;font-size:10pt}\n"
+        "table{border-collapse:collapse}\nth,td{border:1px solid #999;padding:2px 6px;white-space:nowrap}\n"
+        "th{background:#eee}\n.r{text-align:right}\n.z{text-align:center}\n.fuss{margin:4px 0}\n"
+        "</style>\n</head>\n<body>\n");
+    if (!d->titel.isEmpty()) h += QLatin1String("<h3>") + titel + QLatin1String("</h3>\n");
+    h += QLatin1String("<table>\n<thead><tr>");
+    for (int c = 0; c < ns; ++c) {
+      const int a = d->spalten[size_t(c)].ausrichtung;
+      h += a == 1 ? QLatin1String("<th class=\"r\">") : a == 2 ? QLatin1String("<th class=\"z\">") : QLatin1String("<th>");
+      h += htmlText(d->spalten[size_t(c)].titel);
+      h += QLatin1String("</th>");
+    }
+    h += QLatin1String("</tr></thead>\n<tbody>\n");
+    const int von = (k - 1) * je, bis = std::min(n, k * je);
+    for (int r = von; r < bis; ++r) {
+      h += QLatin1String("<tr>");
+      for (int c = 0; c < ns; ++c) {
+        const int a = d->spalten[size_t(c)].ausrichtung;
+        h += a == 1 ? QLatin1String("<td class=\"r\">") : a == 2 ? QLatin1String("<td class=\"z\">") : QLatin1String("<td>");
+        h += htmlText(d->zeilen[size_t(r)].zelle(c));
+        h += QLatin1String("</td>");
+      }
+      h += QLatin1String("</tr>\n");
+    }
+    h += QLatin1String("</tbody>\n</table>\n");
+    QString anzahl;
+    emit fusszeileanzahl(k, seiten, n, &anzahl);
+    QString seite = d->seitenzahlen && seiten >= 2
+                        ? QStringLiteral("Seite %1 von %2").arg(k).arg(seiten)
+                        : QString();
+    emit fusszeileseite(k, seiten, &seite);
+    if (!anzahl.isEmpty()) h += QLatin1String("<p class=\"fuss\">") + htmlText(anzahl) + QLatin1String("</p>\n");
+    if (!seite.isEmpty()) h += QLatin1String("<p class=\"fuss\">") + htmlText(seite) + QLatin1String("</p>\n");
+    if (seiten > 1) {
+      h += QLatin1String("<p class=\"fuss\">");
+      if (k > 1)
+        h += QLatin1String("<a href=\"") + htmlText(seitenname(k - 1)) + QLatin1String("\">&lt; zurück</a> ");
+      if (k < seiten)
+        h += QLatin1String("<a href=\"") + htmlText(seitenname(k + 1)) + QLatin1String("\">weiter &gt;</a>");
+      h += QLatin1String("</p>\n");
+    }
+    h += QLatin1String("</body>\n</html>\n");
+    if (!dateiSchreibenAtomar(info.dir().filePath(seitenname(k)), h.toUtf8())) return false;
+  }
+  // Pages left from a longer earlier output would show stale rows.
+  for (int k = seiten + 1;; ++k) {
+    const QString alt = info.dir().filePath(seitenname(k));
+    if (!QFile::exists(alt)) break;
+    QFile::remove(alt);
+  }
+  return true;
+}
+
+bool Gitter::htmlanzeigen(const QString& pfad, const QString& browser) {
+  const QUrl url = QUrl::fromLocalFile(QFileInfo(pfad).absoluteFilePath());
+  if (browser.isEmpty()) return QDesktopServices::openUrl(url);
+  return QProcess::startDetached(browser, {url.toString()});
+}
+
+}  // namespace ebrix
