@@ -6,34 +6,13 @@
 
 #include "core/globals.h"
 #include "core/prozeduren.h"
+#include "core/stammlisten.h"
 #include "platform/dialoge.h"
 #include "platform/textdatei.h"
 
 namespace ebrix {
 
 namespace {
-
-// Stand-ins for the shared master-list procedures until they are in the core library.
-int stammdatenergaenzen(const QString& wert, const QString& tabelle) {
-  if (wert.isEmpty()) return 7;
-  Datenbank& db = datenbank();
-  if (db.wert(QString("select 1 from \"%1\" where fold(Inhalt) = fold(?) limit 1").arg(tabelle), {wert}).isValid())
-    return 7;
-  db.einfuegen(tabelle, {{QStringLiteral("Inhalt"), wert}});
-  return 6;
-}
-void wartezeitpruefen(const QString& id, const QString& nummer, QString& datum) {
-  const QDate d = datumlesen(datum);
-  datum = d.toString("dd.MM.yyyy");
-  Abfrage a = datenbank().abfrage(
-      "select Wartezeit_Datum from Behandlung where Kennung = ? and Wartezeit_Datum >= ? order by Wartezeit_Datum desc limit 1",
-      {id.toLongLong(), d.toString("yyyy-MM-dd")});
-  if (!a.naechste()) return;
-  dialoge().meldung("ACHTUNG!!!" + zeilenumbruch + zeilenumbruch + "Sie haben beim Tier " + nummer + " das Verkaufsdatum " +
-                        datum + " eingetragen. Laut den Medizingaben liegt für das Tier eine Schlacht-/Verkaufssperre bis zum " +
-                        a.text(0) + " vor.",
-                    Symbol::Information);
-}
 
 // A box's text as it is stored: trimmed, apostrophes as backquotes, cut to the field's width.
 QString feldtext(const QString& s, int breite) { return sqltext(s).left(breite); }
@@ -60,13 +39,7 @@ QString zahlbox(const QString& s, int breite) {
 
 // Another animal with this value in the field? Compared case-blind, umlauts included.
 bool doppelt(Datenbank& db, const QString& feld, const QString& wert, qint64 eigeneId) {
-  QString sql = QString("select 1 from Sauen where fold(\"%1\") = fold(?)").arg(feld);
-  QVariantList p{sqltext(wert)};
-  if (eigeneId > 0) {
-    sql += " and ID <> ?";
-    p << eigeneId;
-  }
-  return db.wert(sql + " limit 1", p).isValid();
+  return stammdatenvorhanden(db, QStringLiteral("Sauen"), feld, sqltext(wert), eigeneId);
 }
 
 }  // namespace
@@ -296,8 +269,7 @@ Speicherergebnis schweinspeichern(Datenbank& db, const Tierdaten& d, qint64 eige
     altart = sqltext(a.wert(1));
     // Only informs; the save goes on. Asked before the write so no transaction waits on the user.
     if (!d.abgangsdatum.trimmed().isEmpty() && istdatum(d.abgangsdatum.trimmed())) {
-      QString datum = d.abgangsdatum.trimmed();
-      wartezeitpruefen(sqltext(eigeneId), nummer, datum);
+      wartezeitpruefen(eigeneId, nummer, d.abgangsdatum.trimmed());
     }
   }
 
@@ -351,7 +323,7 @@ Speicherergebnis schweinspeichern(Datenbank& db, const Tierdaten& d, qint64 eige
       {feldtext(d.lieferant, tierbreite::kunde), QStringLiteral("Stammdaten_Kunde")},
       {feldtext(d.abgangsgrund, tierbreite::grund), QStringLiteral("Stammdaten_Abgangsgrund")}};
   for (const auto& [text, tabelle] : listen)
-    if (stammdatenergaenzen(text, tabelle) == 6) e.stichworte << NeuesStichwort{tabelle, text};
+    if (stammdatenergaenzen(text, tabelle) == stammdatenhinzugefuegt) e.stichworte << NeuesStichwort{tabelle, text};
   if (aendern && nummer != altenummer)
     nummernweitergeben(db, {{altenummer, nummer, altart == QLatin1String("Eber") || d.art == QLatin1String("Eber")}});
   t.bestaetigen();
