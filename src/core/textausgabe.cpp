@@ -4,7 +4,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
-#include <QKeyEvent>
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QFontInfo>
@@ -12,7 +11,6 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QIntValidator>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -27,6 +25,7 @@
 #include <QVBoxLayout>
 
 #include "core/globals.h"
+#include "core/feldhandler.h"
 #include "core/hilfe.h"
 #include "platform/dialoge.h"
 #include "platform/textdatei.h"
@@ -38,6 +37,11 @@ namespace {
 Druckerwahl& druckerwahl() {
   static Druckerwahl w;
   return w;
+}
+
+std::function<void(QWidget*)>& textanzeiger() {
+  static std::function<void(QWidget*)> a;
+  return a;
 }
 
 QString& druckername() {
@@ -164,6 +168,30 @@ void aktuellerdruckerSetzen(const QString& name) { druckername() = name; }
 
 bool textberichtLesen(const QString& pfad, QStringList* zeilen) { return textdateiLesen(pfad, zeilen); }
 
+// ------------------------------------------------------------------ showing the window
+
+void textausgabeAnzeigen(QWidget* eltern) {
+  if (textanzeiger())
+    textanzeiger()(eltern);
+  else
+    EA_Textausgabe::zeigen(eltern);
+}
+
+void textausgabeAnzeigerSetzen(std::function<void(QWidget*)> anzeiger) { textanzeiger() = std::move(anzeiger); }
+
+bool textausgabeUebergeben(const QStringList& zeilen, QWidget* eltern) {
+  const QString pfad = datenordner + QStringLiteral("LISTE.TXT");
+  QString fehler;
+  if (!textdateiSchreiben(pfad, zeilen, &fehler)) {
+    zeigernormal();
+    dialoge().meldung(fehler, Symbol::Information);
+    return false;
+  }
+  textdatei = pfad;
+  textausgabeAnzeigen(eltern);
+  return true;
+}
+
 // ------------------------------------------------------------------ window
 
 EA_Textausgabe::EA_Textausgabe(QWidget* eltern) : QDialog(eltern) {
@@ -220,9 +248,9 @@ EA_Textausgabe::EA_Textausgabe(QWidget* eltern) : QDialog(eltern) {
   druckformat[1]->setObjectName(QStringLiteral("druckformat1"));
   tz = new QLineEdit(rahmenDruck);
   tz->setObjectName(QStringLiteral("tz"));
-  tz->setValidator(new QIntValidator(-99, 999, tz));
   tz->setMaximumWidth(50);
-  tz->installEventFilter(this);
+  // A whole-number box; leaving it holds the margin within 0 to 30. It has no focus rule.
+  zahlenfeld(tz, 0, 0, 30)->fokusregel = Fokusregel::Keine;
   Label1 = new QLabel(QStringLiteral("# = Seitenumbruch"), rahmenDruck);
   drucken = new QPushButton(QStringLiteral("&Text drucken"), rahmenDruck);
   dateidrucken = new QPushButton(QStringLiteral("&Datei drucken"), rahmenDruck);
@@ -272,28 +300,13 @@ EA_Textausgabe::EA_Textausgabe(QWidget* eltern) : QDialog(eltern) {
   connect(drucken, &QPushButton::clicked, this, [this] { drucken_Click(); });
   connect(dateidrucken, &QPushButton::clicked, this, [this] { dateidrucken_Click(); });
   connect(abbv, &QPushButton::clicked, this, [this] { abbv_Click(); });
-  connect(hilfe, &QPushButton::clicked, this, [this] { hilfeanzeigen(QStringLiteral("EA_Textausgabe"), this); });
+  hilfeknopf(hilfe, QStringLiteral("EA_Textausgabe"));
 }
 
 void EA_Textausgabe::zeigen(QWidget* eltern) {
   EA_Textausgabe w(eltern);
   if (w.laden()) w.exec();
   zeigernormal();
-}
-
-bool EA_Textausgabe::eventFilter(QObject* o, QEvent* e) {
-  if (o == tz) {
-    if (e->type() == QEvent::FocusOut) tz_LostFocus();
-    if (e->type() == QEvent::KeyPress) {
-      const int k = static_cast<QKeyEvent*>(e)->key();
-      // Enter moves on like Tab and never confirms the window.
-      if (k == Qt::Key_Return || k == Qt::Key_Enter) {
-        focusNextChild();
-        return true;
-      }
-    }
-  }
-  return QDialog::eventFilter(o, e);
 }
 
 bool EA_Textausgabe::laden() {
@@ -397,9 +410,7 @@ void EA_Textausgabe::druckformat_Click(int index) {
 }
 
 void EA_Textausgabe::tz_LostFocus() {
-  const int r = tz->text().trimmed().toInt();
-  if (r < 0) tz->setText(QStringLiteral("0"));
-  if (r > 30) tz->setText(QStringLiteral("30"));
+  if (auto* h = feldhandler<Zahlenfeld>(tz)) h->verlassen();
 }
 
 int EA_Textausgabe::randzeichen() const { return qBound(0, tz->text().trimmed().toInt(), 30); }
