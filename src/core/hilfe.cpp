@@ -83,7 +83,7 @@ EH_Hilfe::EH_Hilfe(QWidget* eltern) : QDialog(eltern) {
   auto* l = new QVBoxLayout(this);
   l->addWidget(t, 1);
   l->addLayout(unten);
-  resize(640, 480);
+  resize(820, 560);
   connect(ok, &QPushButton::clicked, this, &QDialog::accept);
 }
 

@@ -5,6 +5,7 @@
 #include "core/globals.h"
 #include "core/prozeduren.h"
 #include "platform/dialoge.h"
+#include "platform/gitter.h"
 
 namespace ebrix {
 
@@ -174,6 +175,11 @@ QString tierdatenliste(int aktuellezeile, const Zellenleser& zelle) {
   }
   while (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
   return text;
+}
+
+QString tierdatenliste(const Gitter& datali) {
+  const int zeile = datali.aktuellezeile();
+  return tierdatenliste(zeile, [&](const QString& spalte) { return datali.zellentext(zeile, spalte); });
 }
 
 }  // namespace ebrix

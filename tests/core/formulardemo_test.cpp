@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
+#include <memory>
 #include <QToolButton>
 
 #include "core/feldhandler.h"
@@ -95,13 +96,26 @@ class EE_Probe : public QDialog {
   }
 };
 
-TEST(Formulardemo, EingebenWeiterschaltenZaehlenSortierenMarkierenUndFragen) {
+// The form shown and active on the day 15.06.2005.
+class Formulardemo : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    tagesdatum = QStringLiteral("15.06.2005");
+    formular = std::make_unique<EE_Probe>();
+    formular->show();
+    QApplication::setActiveWindow(formular.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(formular.get()));
+  }
+  void TearDown() override {
+    formular.reset();
+    tagesdatum = altTag;
+  }
   const QString altTag = tagesdatum;
-  tagesdatum = QStringLiteral("15.06.2005");
-  EE_Probe f;
-  f.show();
-  QApplication::setActiveWindow(&f);
-  ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+  std::unique_ptr<EE_Probe> formular;
+};
+
+TEST_F(Formulardemo, EingebenWeiterschaltenZaehlenSortierenMarkierenUndFragen) {
+  EE_Probe& f = *formular;
 
   // The date: letters are refused, "3" becomes the 3rd of the current month on Enter.
   f.tdat->setFocus(Qt::TabFocusReason);
@@ -161,16 +175,10 @@ TEST(Formulardemo, EingebenWeiterschaltenZaehlenSortierenMarkierenUndFragen) {
   EXPECT_EQ(f.result(), QDialog::Accepted);
   EXPECT_EQ(f.gebucht, QStringList({"Sau 2|03.06.2005|2|12,50|Eber Hubert vom", "Sau 33|03.06.2005|2|12,50|Eber Hubert vom"}));
   EXPECT_EQ(f.kom0->count(), 3);  // the new boar joined the pick list
-  tagesdatum = altTag;
 }
 
-TEST(Formulardemo, NeinLaesstAllesStehenUndEinFehlendesDatumWirdGemeldet) {
-  const QString altTag = tagesdatum;
-  tagesdatum = QStringLiteral("15.06.2005");
-  EE_Probe f;
-  f.show();
-  QApplication::setActiveWindow(&f);
-  ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+TEST_F(Formulardemo, NeinLaesstAllesStehenUndEinFehlendesDatumWirdGemeldet) {
+  EE_Probe& f = *formular;
   Skriptdialoge s;
   s.meldung(QStringLiteral("Die Eingabe kann nicht übernommen werden, weil...\r\n- das Datum fehlt."))
       .frage(QStringLiteral("Sollen alle 3 markierten Tiere gebucht werden?"), false);
@@ -191,7 +199,6 @@ TEST(Formulardemo, NeinLaesstAllesStehenUndEinFehlendesDatumWirdGemeldet) {
   EXPECT_TRUE(f.isVisible());
   QTest::mouseClick(f.abbrechen, Qt::LeftButton);
   EXPECT_EQ(f.result(), QDialog::Rejected);
-  tagesdatum = altTag;
 }
 
 }  // namespace
