@@ -65,13 +65,7 @@ EV_Stichworte::EV_Stichworte(QWidget* eltern) : QDialog(eltern) {
   gridli->hide();
 
   auto* knoepfe = new QVBoxLayout;
-  auto knopf = [&](const char* name, const QString& text) {
-    auto* k = new QPushButton(text, this);
-    k->setObjectName(name);
-    k->setAutoDefault(false);
-    knoepfe->addWidget(k);
-    return k;
-  };
+  auto knopf = [&](const char* name, const QString& text) { return knopfhinzufuegen(this, knoepfe, name, text); };
   neu = knopf("neu", "&Neu");
   aendern = knopf("aendern", "&Ändern");
   loeschen = knopf("loeschen", "&Löschen");
