@@ -32,12 +32,13 @@ QString echtetabelle(Datenbank& db, const QString& tabelle) {
 
 }  // namespace
 
-bool stammdatenvorhanden(const QString& tabelle, const QString& feld, const QString& text, qint64 ausserid) {
-  return stammdatenvorhanden(datenbank(), tabelle, feld, text, ausserid);
+bool stammdatenvorhanden(const QString& tabelle, const QString& feld, const QString& text, qint64 ausserid,
+                         const Felder& gleich) {
+  return stammdatenvorhanden(datenbank(), tabelle, feld, text, ausserid, gleich);
 }
 
 bool stammdatenvorhanden(Datenbank& db, const QString& tabelle, const QString& feld, const QString& text,
-                         qint64 ausserid) {
+                         qint64 ausserid, const Felder& gleich) {
   const QString t = echtetabelle(db, tabelle);
   const Spalte* sp = db.spalte(t, feld);
   if (!sp)
@@ -49,6 +50,18 @@ bool stammdatenvorhanden(Datenbank& db, const QString& tabelle, const QString& f
                                : QString("select 1 from %1 where fold(%2) = fold(?)")
                                      .arg(bezeichner(t), bezeichner(sp->name));
   QVariantList p{text};
+  for (const auto& [name, wert] : gleich) {
+    const Spalte* g = db.spalte(t, name);
+    if (!g)
+      throw DatenbankFehler(QString("Interner Fehler: die Tabelle \"%1\" hat kein Feld \"%2\".").arg(t, name));
+    const QVariant v = db.speicherwert(t, g->name, wert);
+    if (v.isNull()) {
+      sql += QString(" and %1 is null").arg(bezeichner(g->name));
+    } else {
+      sql += QString(" and %1 = ?").arg(bezeichner(g->name));
+      p << v;
+    }
+  }
   if (ausserid != 0) {
     sql += " and rowid <> ?";
     p << ausserid;

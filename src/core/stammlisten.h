@@ -16,10 +16,13 @@ inline constexpr int stammdatenunveraendert = 7;
 // umlauts included ("ärger" = "Ärger"). The one duplicate check of the program: pick lists,
 // medicines, stock groups, work plans ... ausserid leaves out the row being edited: its ID, or its
 // rowid in the Stammdaten_ tables, which have no ID (ID is the rowid where there is one); 0 leaves
-// out none. tabelle and feld must be a real table and column (checked), else DatenbankFehler.
-bool stammdatenvorhanden(const QString& tabelle, const QString& feld, const QString& text, qint64 ausserid = 0);
+// out none. gleich: further fields the row must hold exactly (values as for Datenbank::einfuegen,
+// dates "dd.mm.yyyy"), for names that are unique only together with them (appointments).
+// Tables and fields must be real ones (checked), else DatenbankFehler.
+bool stammdatenvorhanden(const QString& tabelle, const QString& feld, const QString& text, qint64 ausserid = 0,
+                         const Felder& gleich = {});
 bool stammdatenvorhanden(Datenbank& db, const QString& tabelle, const QString& feld, const QString& text,
-                         qint64 ausserid = 0);
+                         qint64 ausserid = 0, const Felder& gleich = {});
 
 // Adds wert to the pick list tabelle (a Stammdaten_ table, field Inhalt) unless it is empty or
 // already there. 6 when it was added, 7 otherwise. The value is stored as given.
