@@ -555,6 +555,22 @@ TEST_F(Hauptliste, FensterAendertDatenUndDieListeHoltAuf) {
   EXPECT_EQ(s.bericht(), "");
 }
 
+TEST_F(Hauptliste, AktionenAufMarkiertenTierenArbeitenAufDerListe) {
+  Skriptdialoge s;
+  s.meldung("Sie können die Schweine auch mit gedrückter STRG-Taste und der Maus markieren.");
+  w->menuepunktausfuehren("XB_selektiertetieremarkieren");
+  EXPECT_EQ(s.bericht(), "");
+  EXPECT_EQ(w->datali->markiertanzahl(), 1);
+  EXPECT_TRUE(w->datali->zeilemarkiert(1));
+  // the marked animals become the selected ones, and the list shows it after its refill
+  w->datali->zeilemarkiert(1, false);
+  w->datali->zeilemarkiert(4, true);
+  w->menuepunktausfuehren("XB_markierteschweineselektieren");
+  EXPECT_EQ(datenbank().wert("select group_concat(Nummer) from Sauen where Selektiert = 'X'").toString(), "E5");
+  EXPECT_TRUE(w->bezstati->text().endsWith("Selektiert=1"));
+  EXPECT_EQ(w->datali->zellentext(4, "Selektiert"), "X");
+}
+
 TEST_F(Hauptliste, HilfeMenueSetztDasThema) {
   Skriptdialoge s;
   QString thema;
