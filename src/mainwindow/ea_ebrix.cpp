@@ -786,15 +786,18 @@ void EA_Ebrix::popzeile_Click(int index) {
     bewegung(index - 4);
 }
 
-void EA_Ebrix::cmdok_Click() {
+QString EA_Ebrix::datenblattzeigen() {
   const QString blatt = tierdatenliste(datali->aktuellezeile(), [this](const QString& spalte) {
     return datali->zellentext(datali->aktuellezeile(), spalte);
   });
-  if (blatt.isNull()) return;
+  if (blatt.isNull()) return blatt;
   QString anzeige = blatt;
   anzeige.replace(zeilenumbruch, "\n");
   Text1->setPlainText(anzeige);
+  return blatt;
 }
+
+void EA_Ebrix::cmdok_Click() { datenblattzeigen(); }
 
 void EA_Ebrix::comdrucken_Click() {
   if (datali->aktuellezeile() < 1) {
@@ -802,13 +805,8 @@ void EA_Ebrix::comdrucken_Click() {
                       Symbol::Information);
     return;
   }
-  const QString blatt = tierdatenliste(datali->aktuellezeile(), [this](const QString& spalte) {
-    return datali->zellentext(datali->aktuellezeile(), spalte);
-  });
+  const QString blatt = datenblattzeigen();
   if (blatt.isNull()) return;
-  QString anzeige = blatt;
-  anzeige.replace(zeilenumbruch, "\n");
-  Text1->setPlainText(anzeige);
   textdatei = datenordner + "LISTE.TXT";
   QString fehler;
   if (!textdateiSchreibenText(textdatei, blatt + zeilenumbruch, &fehler)) {

@@ -120,6 +120,8 @@ class EA_Ebrix : public QMainWindow {
   void nochnichtverfuegbar();
   void sortiert();
   void statistikzeigen();
+  // The current animal's data sheet into Text1; the sheet (CR LF lines), null without a current row.
+  QString datenblattzeigen();
   bool druckerpruefen();
   void sofortbeenden();
 
