@@ -11,6 +11,7 @@
 #include "masterdata/ev_medizin.h"
 #include "masterdata/ev_stichworte.h"
 #include "masterdata/ev_termine.h"
+#include "movements/ee_bewegungsdaten.h"
 
 namespace ebrix {
 
@@ -34,6 +35,10 @@ void fensteranmelden() {
     Gitterzugriff liste(datali(), [] { hauptlisteneuladen(); });
     EB_Neues_Schwein f(eingabemodus, &liste, eltern);
     f.exec();
+  });
+  fensterRegistrieren("EE_Bewegungsdaten", [](QWidget* eltern) {
+    EE_Bewegungsdaten f(datali(), eltern);
+    f.ausfuehren();
   });
   modal<EO_Einstellungen>("EO_Einstellungen");
   modal<EV_Bestandsdaten>("EV_Bestandsdaten");
