@@ -18,6 +18,7 @@
 #include "core/hauptfenster.h"
 #include "core/prozeduren.h"
 #include "mainwindow/ea_ebrix.h"
+#include "mainwindow/fenstertabelle.h"
 #include "mainwindow/startpruefungen.h"
 #include "mainwindow/tierliste.h"
 #include "platform/datenbank.h"
@@ -595,6 +596,21 @@ TEST_F(Hauptliste, PopupBrauchtEinAktuellesTierAusserFuerNeu) {
   w->popzeile_Click(5);
   EXPECT_EQ(geoeffnet.last(), "EE_Bewegungsdaten Neu 1");
   EXPECT_EQ(s.bericht(), "");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Fenstertabelle, VorhandeneFensterSindAngemeldet) {
+  const QStringList vorher = registriertefenster();
+  fensteranmelden();
+  for (const char* f : {"EA_Textausgabe", "EH_Hilfe", "EB_Neues_Schwein", "EE_Bewegungsdaten", "EO_Einstellungen",
+                        "EV_Bestandsdaten", "EV_Arbeitsplandaten", "EV_Medizin", "EV_Stichworte", "EV_Termine"})
+    EXPECT_TRUE(fensterregistriert(f)) << f;
+  EXPECT_FALSE(fensteroeffnen("EB_Gibtsnicht", nullptr));
+  for (const QString& f : registriertefenster())
+    if (!vorher.contains(f)) fensterRegistrieren(f, {});
 }
 
 }  // namespace
