@@ -3,20 +3,18 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QEvent>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
-#include <QTimer>
 #include <QVBoxLayout>
 
 #include "core/einstellungen.h"
+#include "core/feldhandler.h"
 #include "core/globals.h"
 #include "core/prozeduren.h"
 #include "platform/dialoge.h"
@@ -32,9 +30,6 @@ int ganzzahl(const QString& text) {
   if (d < -32768) return -32768;
   return int(d);
 }
-
-// Until the shared help button is in the core library: only the topic is set.
-void hilfeanzeigen(const QString& thema, QWidget*) { hilfethema = thema; }
 
 }  // namespace
 
@@ -130,7 +125,8 @@ EO_Einstellungen::EO_Einstellungen(QWidget* eltern) : QDialog(eltern) {
     tzahl[i]->setObjectName(QString("tzahl_%1").arg(i));
     tzahl[i]->setMaxLength(einstellungsformbreite[i]);
     tzahl[i]->setMaximumWidth(70);
-    tzahl[i]->installEventFilter(this);
+    zahlenfeld(tzahl[i], 0, -Zahlenfeld::ohneGrenze, Zahlenfeld::ohneGrenze, [this] { tzahl_LostFocus(); })
+        ->fokusregel = Fokusregel::Markieren;
     return tzahl[i];
   };
   auto zeile = [](QFormLayout* f, const char* text, QWidget* w) {
@@ -161,7 +157,7 @@ EO_Einstellungen::EO_Einstellungen(QWidget* eltern) : QDialog(eltern) {
   tsonst = new QLineEdit;
   tsonst->setObjectName("tsonst");
   tsonst->setMaxLength(100);
-  tsonst->installEventFilter(this);
+  enteralstab(tsonst);
   kv->addWidget(tsonst);
   auto* f1 = new QFormLayout;
   zeile(f1,
@@ -247,7 +243,7 @@ EO_Einstellungen::EO_Einstellungen(QWidget* eltern) : QDialog(eltern) {
   for (QPushButton* b : {hilfe, ok, standard}) b->setAutoDefault(false);
   connect(ok, &QPushButton::clicked, this, &EO_Einstellungen::ok_Click);
   connect(standard, &QPushButton::clicked, this, &EO_Einstellungen::standard_Click);
-  connect(hilfe, &QPushButton::clicked, this, [this] { hilfeanzeigen(QStringLiteral("EO_Einstellungen"), this); });
+  hilfeknopf(hilfe, QStringLiteral("EO_Einstellungen"));
   auto* knoepfe = new QHBoxLayout;
   knoepfe->addWidget(hilfe);
   knoepfe->addStretch();
@@ -304,34 +300,6 @@ void EO_Einstellungen::standard_Click() {
 
 void EO_Einstellungen::tzahl_LostFocus() {
   tzahl[3]->setText(abstandferkelungbelegung(tzahl[0]->text(), tzahl[1]->text()));
-}
-
-bool EO_Einstellungen::eventFilter(QObject* o, QEvent* e) {
-  auto* box = qobject_cast<QLineEdit*>(o);
-  if (!box) return QDialog::eventFilter(o, e);
-  const bool zahl = box != tsonst;
-  switch (e->type()) {
-    case QEvent::FocusIn:
-      if (zahl) QTimer::singleShot(0, box, &QLineEdit::selectAll);
-      break;
-    case QEvent::FocusOut:
-      if (zahl) tzahl_LostFocus();
-      break;
-    case QEvent::KeyPress: {
-      auto* k = static_cast<QKeyEvent*>(e);
-      if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
-        focusNextChild();
-        return true;
-      }
-      if (zahl && !k->text().isEmpty() && k->text().at(0).isPrint() &&
-          tasteganzzahl(k->text().at(0).unicode()) == 0)
-        return true;
-      break;
-    }
-    default:
-      break;
-  }
-  return QDialog::eventFilter(o, e);
 }
 
 }  // namespace ebrix

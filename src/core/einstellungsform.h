@@ -76,7 +76,6 @@ class EO_Einstellungen : public QDialog {
 
  protected:
   void showEvent(QShowEvent* e) override;
-  bool eventFilter(QObject* o, QEvent* e) override;
 
  private:
   int zeilennummern_ = 0;  // einstellungszahl[51] when the window was loaded

@@ -40,7 +40,7 @@ QString undliste(const QStringList& l) {
 
 }  // namespace
 
-QVector<qint64> markierteids(const Tierliste& liste) {
+QVector<qint64> markierteids(const Listenzugriff& liste) {
   QVector<qint64> ids;
   for (int z = 1; z <= liste.zeilenanzahl(); ++z)
     if (liste.zeilemarkiert(z)) ids << liste.zellentext(z, QStringLiteral("ID")).toLongLong();
@@ -164,7 +164,7 @@ QString kollisionsmeldung(const QVector<Nummernkollision>& k, int laenge) {
 
 // ---------------------------------------------------------------- menu actions
 
-void selektiertemarkierenanbieten(Tierliste& liste) {
+void selektiertemarkierenanbieten(Listenzugriff& liste) {
   int anzahl = 0;
   for (int z = 1; z <= liste.zeilenanzahl(); ++z)
     if (liste.zellentext(z, QStringLiteral("Selektiert")) == QLatin1String("X")) ++anzahl;
@@ -173,7 +173,7 @@ void selektiertemarkierenanbieten(Tierliste& liste) {
     selektiertetieremarkieren(liste);
 }
 
-void schweineselektieren(Tierliste& liste, QWidget* eltern) {
+void schweineselektieren(Listenzugriff& liste, QWidget* eltern) {
   QApplication::setOverrideCursor(Qt::WaitCursor);
   {
     EB_Selektieren fenster([&liste] { liste.neuladen(); }, eltern);
@@ -183,7 +183,7 @@ void schweineselektieren(Tierliste& liste, QWidget* eltern) {
   selektiertemarkierenanbieten(liste);
 }
 
-void selektiertetieremarkieren(Tierliste& liste) {
+void selektiertetieremarkieren(Listenzugriff& liste) {
   {
     Sanduhr s;
     const int n = liste.zeilenanzahl();
@@ -199,7 +199,7 @@ void selektiertetieremarkieren(Tierliste& liste) {
                     Symbol::Information);
 }
 
-void markierteschweineselektieren(Tierliste& liste) {
+void markierteschweineselektieren(Listenzugriff& liste) {
   Sanduhr s;
   try {
     markierteselektieren(datenbank(), markierteids(liste));
@@ -210,7 +210,7 @@ void markierteschweineselektieren(Tierliste& liste) {
   liste.neuladen();
 }
 
-void stallnrneuzuordnen(Tierliste& liste) {
+void stallnrneuzuordnen(Listenzugriff& liste) {
   const QVector<qint64> ids = markierteids(liste);
   if (ids.isEmpty()) {
     dialoge().meldung(keinemarkiert, Symbol::Information);
@@ -234,7 +234,7 @@ void stallnrneuzuordnen(Tierliste& liste) {
   liste.neuladen();
 }
 
-void markierteferkelinmast(Tierliste& liste) {
+void markierteferkelinmast(Listenzugriff& liste) {
   int markiert = 0;
   QVector<qint64> ferkel;
   for (int z = 1; z <= liste.zeilenanzahl(); ++z) {
@@ -271,7 +271,7 @@ void markierteferkelinmast(Tierliste& liste) {
   }
 }
 
-void festesaunummerzuordnen(Tierliste& liste) {
+void festesaunummerzuordnen(Listenzugriff& liste) {
   if (!dialoge().frage(
           "Durch diese Aktion wird die Saunummer auf eine feste Länge geändert. Dadurch lassen sich die Sauen nach "
           "der laufenden Nummer sortieren. Wenn die Saunummer auf eine Länge von 4 Zeichen eingestellt wird, dann "

@@ -2,33 +2,21 @@
 // Actions on the marked animals of the main list: selecting and marking, a new pen number,
 // piglets turned into fattening pigs, and animal numbers filled to a fixed length.
 // The database work is in plain functions; the menu actions ask their questions through the
-// dialog service and reach the main list through the small interface Tierliste.
+// dialog service and reach the main list through the small interface Listenzugriff.
 
 #include <QString>
 #include <QStringList>
 #include <QVector>
 
+#include "mainwindow/tiereingabe.h"
 #include "platform/datenbank.h"
 
 class QWidget;
 
 namespace ebrix {
 
-// What the actions and the entry window need of the main list datali (rows count from 1).
-class Tierliste {
- public:
-  virtual ~Tierliste() = default;
-  virtual int zeilenanzahl() const = 0;
-  virtual int aktuellezeile() const = 0;  // 0 for none
-  virtual void aktuellezeilesetzen(int zeile) = 0;
-  virtual QString zellentext(int zeile, const QString& spalte) const = 0;
-  virtual bool zeilemarkiert(int zeile) const = 0;
-  virtual void zeilemarkieren(int zeile, bool markiert) = 0;
-  virtual void neuladen() = 0;  // datenschweinelesen
-};
-
 // The IDs of the marked rows, from the first row to the last.
-QVector<qint64> markierteids(const Tierliste& liste);
+QVector<qint64> markierteids(const Listenzugriff& liste);
 
 // ---- database work, each one statement or one transaction
 
@@ -60,13 +48,13 @@ QString kollisionsmeldung(const QVector<Nummernkollision>& k, int laenge);
 // ---- the menu actions of the main window
 
 // After the selection window closed: offers to mark the selected animals of the list.
-void selektiertemarkierenanbieten(Tierliste& liste);
+void selektiertemarkierenanbieten(Listenzugriff& liste);
 // Opens EB_Selektieren (modal), then offers to mark the selected animals.
-void schweineselektieren(Tierliste& liste, QWidget* eltern = nullptr);
-void selektiertetieremarkieren(Tierliste& liste);
-void markierteschweineselektieren(Tierliste& liste);
-void stallnrneuzuordnen(Tierliste& liste);
-void markierteferkelinmast(Tierliste& liste);
-void festesaunummerzuordnen(Tierliste& liste);
+void schweineselektieren(Listenzugriff& liste, QWidget* eltern = nullptr);
+void selektiertetieremarkieren(Listenzugriff& liste);
+void markierteschweineselektieren(Listenzugriff& liste);
+void stallnrneuzuordnen(Listenzugriff& liste);
+void markierteferkelinmast(Listenzugriff& liste);
+void festesaunummerzuordnen(Listenzugriff& liste);
 
 }  // namespace ebrix

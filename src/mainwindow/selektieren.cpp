@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "core/feldhandler.h"
 #include "core/globals.h"
 #include "core/prozeduren.h"
 #include "platform/dialoge.h"
@@ -18,9 +19,6 @@
 namespace ebrix {
 
 namespace {
-
-// Until the shared help button is in the core library: only the topic is set.
-void hilfeanzeigen(const QString& thema, QWidget*) { hilfethema = thema; }
 
 QStringList verschiedenewerte(Datenbank& db, const QString& feld) {
   QStringList r;
@@ -166,8 +164,8 @@ EB_Selektieren::EB_Selektieren(std::function<void()> neuladen, QWidget* eltern)
   abbv = new QPushButton("&Schließen");
   abbv->setObjectName("abbv");
   abbv->setAutoDefault(false);
-  connect(abbv, &QPushButton::clicked, this, &EB_Selektieren::abbv_Click);
-  connect(hilfe, &QPushButton::clicked, this, [this] { hilfeanzeigen(QStringLiteral("EB_Selektieren"), this); });
+  schliessenknopf(abbv, this, [this] { einstellungszahl[53] = kon->isChecked() ? 1 : 0; });
+  hilfeknopf(hilfe, QStringLiteral("EB_Selektieren"));
 
   auto* knoepfe = new QHBoxLayout;
   knoepfe->addWidget(hilfe);
@@ -206,9 +204,5 @@ void EB_Selektieren::entselekt_Click(int index) {
   QApplication::restoreOverrideCursor();
 }
 
-void EB_Selektieren::abbv_Click() {
-  einstellungszahl[53] = kon->isChecked() ? 1 : 0;
-  accept();
-}
 
 }  // namespace ebrix

@@ -51,7 +51,6 @@ class EB_Selektieren : public QDialog {
   explicit EB_Selektieren(std::function<void()> neuladen = {}, QWidget* eltern = nullptr);
 
   void entselekt_Click(int index);
-  void abbv_Click();  // stores the check box, closes
 
   QCheckBox* kon = nullptr;
   std::array<QPushButton*, 11> entselekt{};

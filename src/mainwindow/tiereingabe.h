@@ -3,14 +3,57 @@
 // animal is prepared (cleared boxes, defaults file, next number), the input check and the save.
 // Everything here works without a window; the window only gathers the texts and calls it.
 
+#include <QDialog>
 #include <QString>
 #include <QStringList>
 #include <QVector>
 #include <array>
+#include <functional>
 
 #include "platform/datenbank.h"
 
+class QCalendarWidget;
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QToolButton;
+
 namespace ebrix {
+
+class Gitter;
+
+// What the actions and the entry window need of the main list datali (rows count from 1).
+class Listenzugriff {
+ public:
+  virtual ~Listenzugriff() = default;
+  virtual int zeilenanzahl() const = 0;
+  virtual int aktuellezeile() const = 0;  // 0 for none
+  virtual void aktuellezeilesetzen(int zeile) = 0;
+  virtual QString zellentext(int zeile, const QString& spalte) const = 0;
+  virtual bool zeilemarkiert(int zeile) const = 0;
+  virtual void zeilemarkieren(int zeile, bool markiert) = 0;
+  virtual void neuladen() = 0;  // datenschweinelesen
+};
+
+// The main list's grid behind that interface; neuladen refills it.
+class Gitterzugriff : public Listenzugriff {
+ public:
+  Gitterzugriff(Gitter* gitter, std::function<void()> neuladen) : gitter_(gitter), neuladen_(std::move(neuladen)) {}
+  int zeilenanzahl() const override;
+  int aktuellezeile() const override;
+  void aktuellezeilesetzen(int zeile) override;
+  QString zellentext(int zeile, const QString& spalte) const override;
+  bool zeilemarkiert(int zeile) const override;
+  void zeilemarkieren(int zeile, bool markiert) override;
+  void neuladen() override;
+
+ private:
+  Gitter* gitter_;
+  std::function<void()> neuladen_;
+};
 
 // The widths of the boxes: the width of the field behind each box.
 namespace tierbreite {
@@ -132,5 +175,57 @@ struct Speicherergebnis {
 // departure date of a changed animal is first checked against its withdrawal periods.
 // Sets listeneuladen. Throws DatenbankFehler (nothing is then written).
 Speicherergebnis schweinspeichern(Datenbank& db, const Tierdaten& d, qint64 eigeneId);
+
+// The entry window EB_Neues_Schwein ("Neu": a new animal; "Ändern": the current animal of the
+// main list). Controls carry the names of the program (kom(0) is kom[0] ...).
+class EB_Neues_Schwein : public QDialog {
+  Q_OBJECT
+ public:
+  // modus: "Neu" or "Ändern" (eingabemodus). liste: the main list; "Ändern" needs its current row.
+  EB_Neues_Schwein(const QString& modus, Listenzugriff* liste, QWidget* eltern = nullptr);
+
+  Tierdaten daten() const;
+  void anzeigen(const Tierdaten& d);
+
+  void kom_Click(int index);
+  void eingabenvorbelegen();
+  void eingabenpruefen();
+  // False when the database refused the save (the reason was shown; the window stays usable).
+  bool schweinspeichern();
+  void ok_Click();
+  void oknaechster_Click(int index);
+  void standard_Click();
+  void aktivieren();  // Form_Activate
+
+  bool aendern() const { return aendern_; }
+  qint64 tierid() const { return id_; }  // the animal shown in mode "Ändern"
+  int eingabefehler = 0;
+
+  std::array<QComboBox*, 9> kom{};
+  std::array<QLineEdit*, 4> t{};
+  std::array<QLineEdit*, 4> tdat{};
+  std::array<QLineEdit*, 4> tz{};
+  QCheckBox* konamme = nullptr;
+  QCheckBox* konstatus = nullptr;
+  std::array<QLabel*, 10> bezhinweis{};
+  QLabel* bezhieb20 = nullptr;  // "Besamungsart:"
+  std::array<QGroupBox*, 4> Rahmen1{};
+  std::array<QToolButton*, 4> calender{};
+  QCalendarWidget* calend = nullptr;
+  QPushButton* standard = nullptr;
+  std::array<QPushButton*, 2> oknaechster{};
+  QPushButton* comhilfe = nullptr;
+  QPushButton* ok = nullptr;
+  QPushButton* cmdabbrechen = nullptr;
+
+ protected:
+  void showEvent(QShowEvent* e) override;
+
+ private:
+  void listenfuellen();
+  bool aendern_ = false;
+  qint64 id_ = 0;
+  Listenzugriff* liste_ = nullptr;
+};
 
 }  // namespace ebrix

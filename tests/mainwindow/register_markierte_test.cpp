@@ -15,7 +15,7 @@ namespace {
 const QString zb = zeilenumbruch;
 
 // The main list as the actions see it: the animals of a query, marks and a current row.
-class Testliste : public Tierliste {
+class Testliste : public Listenzugriff {
  public:
   explicit Testliste(Datenbank& db, QString bedingung = {}) : db_(db), bedingung_(std::move(bedingung)) { neuladen(); }
   int zeilenanzahl() const override { return int(zeilen_.size()); }
