@@ -7,7 +7,9 @@
 #include "core/globals.h"
 #include "core/prozeduren.h"
 #include "core/stammlisten.h"
+#include "movements/ferkelbilanz.h"
 #include "movements/ferkelung.h"
+#include "movements/verluste.h"
 #include "platform/dialoge.h"
 
 namespace ebrix {
@@ -18,7 +20,7 @@ int summeseit(Datenbank& db, const char* tabelle, qint64 sauid, const QVariant& 
   const QVariant s = db.wert(
       QString("select sum(Anzahl_Ferkel) from %1 where Kennung = ? and Datum >= ?").arg(QString::fromUtf8(tabelle)),
       {sauid, seit});
-  return anzahlwert(sqltext(s));
+  return ferkelanzahl(sqltext(s));
 }
 
 }  // namespace
@@ -62,7 +64,7 @@ QString absetzbilanzfrage(const QString& nummer, int bilanz) {
          "Soll die Buchung trotzdem gespeichert werden?";
 }
 
-int verlustvorschlag(int restferkel, const QString& anzahl) { return std::max(0, restferkel - anzahlwert(anzahl)); }
+int verlustvorschlag(int restferkel, const QString& anzahl) { return std::max(0, restferkel - ferkelanzahl(anzahl)); }
 
 QString verlustfrage(const QString& verlust, const QString& nummer) {
   // With several sows in one save the farmer must know which one each question is about.
@@ -76,32 +78,29 @@ QString keineferkelungmeldung(const QString& nummer) {
          " können die Ferkel nicht in den Bestand übernommen werden, weil keine Ferkelung gefunden wurde.";
 }
 
-QStringList verlustgruende() {
-  QStringList l = festeverlustgruende;
-  Abfrage a = datenbank().abfrage(
-      "select distinct Grund from Verluste where Grund <> 'Verhungert' and Grund <> 'Totgelegen' and "
-      "Grund <> 'Sonstiges' and Grund <> 'Grätscher' order by Grund");
+QStringList absetzverlustgruende() {
+  QStringList l = verlustgruende();
+  Abfrage a = datenbank().abfrage(verlustgrundabfrage());
   while (a.naechste()) l << sqltext(a.wert(0));
   return l;
 }
 
 Felder absetzfelder(const Absetzeingabe& e) {
   return {{"Datum", datumergaenzen(e.datum)},
-          {"Anzahl_Ferkel", anzahlwert(e.anzahl)},
+          {"Anzahl_Ferkel", ferkelanzahl(e.anzahl)},
           {"Stück_Gewicht_kg", double(zahlwert(e.gewicht))},
           {"Kommentar", feldtext(e.kommentar, 20)},
           {"Bemerkung", feldtext(e.bemerkung, 20)}};
 }
 
-Felder verlustfelder(const Absetzeingabe& e, const Absetztier& t) {
-  return {{"Datum", datumergaenzen(e.datum)},
-          {"Anzahl_Ferkel", anzahlwert(e.verlust)},
-          {"Grund", feldtext(e.grund, 20)},
-          {"Kosten", 0},
-          {"Kommentar", QString()},
-          {"Bemerkung", QString()},
-          {"Kennung", t.id},
-          {"Muttersau", feldtext(t.nummer, 15)}};
+Felder absetzverlustfelder(const Absetzeingabe& e, const Absetztier& t) {
+  Verlustdaten d;
+  d.datum = datumergaenzen(e.datum);
+  d.anzahl = ferkelanzahl(e.verlust);
+  d.grund = feldtext(e.grund, 20);
+  Felder f = verlustfelder(d);
+  f << qMakePair(QStringLiteral("Kennung"), QVariant(t.id)) << qMakePair(QStringLiteral("Muttersau"), QVariant(feldtext(t.nummer, 15)));
+  return f;
 }
 
 Felder ferkelfelder(const Absetzeingabe& e, const Absetztier& t, const QString& nummer, int lfd,
@@ -144,7 +143,7 @@ Absetzfolge absetzzusatz(const Absetzeingabe& e, const Absetztier& t) {
   f.id = t.id;
   f.nummer = t.nummer;
   if (t.verlustbuchen && zahlwert(e.verlust) > 0) {
-    db.einfuegen("Verluste", verlustfelder(e, t));
+    db.einfuegen("Verluste", absetzverlustfelder(e, t));
     f.verlust = true;
   }
   const QString stall = feldtext(e.stallnr, 10);
@@ -155,7 +154,7 @@ Absetzfolge absetzzusatz(const Absetzeingabe& e, const Absetztier& t) {
     return f;
   }
   f.ferkelangelegt = true;
-  const int anzahl = anzahlwert(e.anzahl);
+  const int anzahl = ferkelanzahl(e.anzahl);
   for (int i = 1; i <= anzahl; ++i) {
     // Each piglet is saved before the next number is sought, so they take the free numbers in turn.
     const QString nummer = freienummer(stall);

@@ -46,9 +46,7 @@ QString verlustfrage(const QString& verlust, const QString& nummer = {});
 QString keineferkelungmeldung(const QString& nummer);
 
 // The reasons offered for a loss: the four fixed ones, then every other one used in Verluste.
-inline const QStringList festeverlustgruende = {QStringLiteral("Verhungert"), QStringLiteral("Totgelegen"),
-                                                QStringLiteral("Grätscher"), QStringLiteral("Sonstiges")};
-QStringList verlustgruende();
+QStringList absetzverlustgruende();
 
 // What the weaning form holds when it is saved (texts as in the boxes).
 struct Absetzeingabe {
@@ -85,7 +83,7 @@ struct Absetzfolge {
 // The Absetzung record (without Kennung).
 Felder absetzfelder(const Absetzeingabe& e);
 // The loss row of the sow.
-Felder verlustfelder(const Absetzeingabe& e, const Absetztier& t);
+Felder absetzverlustfelder(const Absetzeingabe& e, const Absetztier& t);
 // One weaned piglet: its number, its running number within the weaning (1, 2 ...) and the
 // farrowing date as its birth date.
 Felder ferkelfelder(const Absetzeingabe& e, const Absetztier& t, const QString& nummer, int lfd,

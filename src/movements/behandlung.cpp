@@ -9,6 +9,7 @@
 #include "core/globals.h"
 #include "core/prozeduren.h"
 #include "core/stammlisten.h"
+#include "movements/ferkelbilanz.h"
 #include "movements/ferkelung.h"
 #include "platform/dialoge.h"
 
@@ -25,7 +26,7 @@ Abfrage medikamentzeilen(const QString& feld, const QString& wert) {
 }  // namespace
 
 QString wartezeitbis(const QString& datum, const QString& tage) {
-  const int n = anzahlwert(tage);
+  const int n = ferkelanzahl(tage);
   if (n == 0) return {};
   QDate von = datumlesen(datum);
   if (!von.isValid()) von = datumlesen(tagesdatum);
@@ -71,7 +72,7 @@ Medikamentvorgabe medikamentnachschlagen(const QString& medikament, const QStrin
   v.kosten = menge != 0
                  ? dosiskosten(v.menge, double(zahlwert(sqltext(a.wert("Kosten_je_Gabe")))), double(menge))
                  : QStringLiteral("0,00");
-  v.wartezeittage = QString::number(anzahlwert(sqltext(a.wert("Wartezeit_Tage"))));
+  v.wartezeittage = QString::number(ferkelanzahl(sqltext(a.wert("Wartezeit_Tage"))));
   v.wartezeitdatum = wartezeitbis(datum, v.wartezeittage);
   return v;
 }
@@ -120,7 +121,7 @@ Felder behandlungfelder(const Behandlungseingabe& e) {
           {"Menge", double(zahlwert(e.menge))},
           {"Einheit", feldtext(e.einheit, 2)},
           {"Verabreichungsart", feldtext(e.verabreichungsart, 20)},
-          {"Wartezeit_Tage", anzahlwert(e.wartezeittage)},
+          {"Wartezeit_Tage", ferkelanzahl(e.wartezeittage)},
           {"Wartezeit_Datum", wzdatum.isEmpty() ? QVariant() : QVariant(wzdatum)},
           {"Tierarzt", feldtext(e.tierarzt, 20)},
           {"Beleg_Nr", feldtext(e.belegnummer, 20)},
@@ -149,7 +150,7 @@ QString medikamentfrage(const QString& medikament) {
 Felder medikamentfelder(const Behandlungseingabe& e) {
   return {{"Medikament", feldtext(e.medikament, 20)},
           {"Einheit", feldtext(e.einheit, 2)},
-          {"Wartezeit_Tage", anzahlwert(e.wartezeittage)},
+          {"Wartezeit_Tage", ferkelanzahl(e.wartezeittage)},
           {"Menge", double(zahlwert(e.menge))},
           {"Kosten_je_Gabe", double(zahlwert(e.kosten))},
           {"Behandlungsart", feldtext(e.art, 20)},

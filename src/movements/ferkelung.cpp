@@ -5,25 +5,17 @@
 
 #include "core/prozeduren.h"
 #include "core/stammlisten.h"
+#include "movements/ferkelbilanz.h"
 
 namespace ebrix {
-
-int anzahlwert(const QString& text) {
-  // A decimal comma ends the number (a count box holds whole numbers).
-  const double w = zahlwert(text.section(u',', 0, 0));
-  if (!std::isfinite(w)) return 0;
-  if (w > 1e9) return 1000000000;
-  if (w < -1e9) return -1000000000;
-  return int(std::lround(w));
-}
 
 QString feldtext(const QString& text, int breite) { return sqltext(text.left(breite)); }
 
 void ferkelzahlenabgleichen(Ferkelzahlen& z, int box) {
-  const int t = anzahlwert(z.tot);
+  const int t = ferkelanzahl(z.tot);
   switch (box) {
     case 0: {
-      int g = anzahlwert(z.gesamt);
+      int g = ferkelanzahl(z.gesamt);
       if (g < 1) {
         z.gesamt = QStringLiteral("1");
         g = 1;
@@ -32,10 +24,10 @@ void ferkelzahlenabgleichen(Ferkelzahlen& z, int box) {
       break;
     }
     case 1:
-      z.gesamt = QString::number(anzahlwert(z.lebend) + t);
+      z.gesamt = QString::number(ferkelanzahl(z.lebend) + t);
       break;
     case 2:
-      z.lebend = QString::number(std::max(0, anzahlwert(z.gesamt) - t));
+      z.lebend = QString::number(std::max(0, ferkelanzahl(z.gesamt) - t));
       break;
     default:
       break;
@@ -53,16 +45,16 @@ void ferkelzahlverstellen(Ferkelzahlen& z, int box, int schritt) {
 QStringList ferkelungbefunde(const Ferkelungseingabe& e) {
   QStringList b;
   if (!istdatum(e.datum)) b << QStringLiteral("...das Datum muß eingegeben werden!");
-  if (anzahlwert(e.zahlen.gesamt) != anzahlwert(e.zahlen.lebend) + anzahlwert(e.zahlen.tot))
+  if (ferkelanzahl(e.zahlen.gesamt) != ferkelanzahl(e.zahlen.lebend) + ferkelanzahl(e.zahlen.tot))
     b << QStringLiteral("...die Summe der lebendig und toten Ferkel gleich sein muß wie die Gesamtzahl.");
   return b;
 }
 
 Felder ferkelungfelder(const Ferkelungseingabe& e) {
   return {{"Datum", datumergaenzen(e.datum)},
-          {"Ferkel_Gesamt", anzahlwert(e.zahlen.gesamt)},
-          {"Ferkel_Lebendig", anzahlwert(e.zahlen.lebend)},
-          {"Ferkel_Tot", anzahlwert(e.zahlen.tot)},
+          {"Ferkel_Gesamt", ferkelanzahl(e.zahlen.gesamt)},
+          {"Ferkel_Lebendig", ferkelanzahl(e.zahlen.lebend)},
+          {"Ferkel_Tot", ferkelanzahl(e.zahlen.tot)},
           {"Stück_Gewicht_kg", double(zahlwert(e.gewicht))},
           {"Kosten", double(zahlwert(e.kosten))},
           {"Kommentar", feldtext(e.kommentar, 20)},

@@ -1,8 +1,7 @@
 #pragma once
 // Farrowing entry: the rule that keeps total, live-born and stillborn counts in step, the checks,
 // the litter record and its booking (each booked sow's litters renumbered in the same
-// transaction). Also the two small readings every breeding-cycle entry form shares: the count of
-// a box and a typed text cut to its field.
+// transaction). Also the typed text cut to its field, which every breeding-cycle form stores.
 
 #include <QString>
 #include <QStringList>
@@ -14,8 +13,6 @@ namespace ebrix {
 
 // --- Shared by the cycle entry forms ---------------------------------------------------------------
 
-// The count a box holds: its leading whole number ("12" -> 12, "7,5" -> 7, "" or "x" -> 0, "-3" -> -3).
-int anzahlwert(const QString& text);
 // A typed text as stored: its first breite characters, then through sqltext (trimmed, apostrophes
 // as backquotes), so it always fits the field.
 QString feldtext(const QString& text, int breite);

@@ -5,6 +5,7 @@
 
 #include "core/globals.h"
 #include "core/prozeduren.h"
+#include "movements/ferkelbilanz.h"
 #include "movements/ferkelung.h"
 
 namespace ebrix {
@@ -31,7 +32,7 @@ QStringList verschiebungbefunde(const Verschiebungseingabe& e, const QString& ei
   QStringList b;
   if (partnerid) *partnerid = 0;
   const QString partner = partnernummer(e.partner);
-  if (anzahlwert(e.anzahl) == 0) b << QStringLiteral("...die Anzahl der zu verschiebenden Ferkel darf nicht 0 sein!");
+  if (ferkelanzahl(e.anzahl) == 0) b << QStringLiteral("...die Anzahl der zu verschiebenden Ferkel darf nicht 0 sein!");
   if (!istdatum(e.datum)) b << QStringLiteral("...das Datum muß eingegeben werden!");
   if (partner.isEmpty())
     b << QStringLiteral("...die Sau, zu der die Ferkel verschoben wurden, angegeben werden muß!");
@@ -59,7 +60,7 @@ QString verschiebungverstellen(const QString& anzahl, int schritt) {
 
 Felder verschiebungfelder(const Verschiebungseingabe& e) {
   return {{"Datum", datumergaenzen(e.datum)},
-          {"Anzahl_Ferkel", anzahlwert(e.anzahl)},
+          {"Anzahl_Ferkel", ferkelanzahl(e.anzahl)},
           {"Zu_Saunr", feldtext(partnernummer(e.partner), 15)},
           {"Kommentar", feldtext(e.kommentar, 20)},
           {"Bemerkung", feldtext(e.bemerkung, 20)}};
@@ -67,7 +68,7 @@ Felder verschiebungfelder(const Verschiebungseingabe& e) {
 
 Felder gegenbuchungfelder(const Verschiebungseingabe& e, const QString& eigenenummer, qint64 partnerid) {
   return {{"Datum", datumergaenzen(e.datum)},
-          {"Anzahl_Ferkel", -anzahlwert(e.anzahl)},
+          {"Anzahl_Ferkel", -ferkelanzahl(e.anzahl)},
           {"Zu_Saunr", feldtext(eigenenummer, 15)},
           {"Kommentar", feldtext(e.kommentar, 20)},
           {"Bemerkung", feldtext(e.bemerkung, 20)},

@@ -120,7 +120,7 @@ TEST_F(Absetzlogik, VerlustgruendeFestZuerstDannDieBenutztenSortiert) {
   db().einfuegen("Verluste", {{"Grund", "Zertreten"}, {"Kennung", sau}});
   db().einfuegen("Verluste", {{"Grund", "Totgelegen"}, {"Kennung", sau}});
   db().einfuegen("Verluste", {{"Grund", "Durchfall"}, {"Kennung", sau}});
-  EXPECT_EQ(verlustgruende(),
+  EXPECT_EQ(absetzverlustgruende(),
             (QStringList{"Verhungert", "Totgelegen", "Grätscher", "Sonstiges", "Durchfall", "Zertreten"}));
 }
 

@@ -65,13 +65,7 @@ TEST(Ferkelungspruefung, DatumUndSummeInEinerMeldungDatumZuerst) {
   EXPECT_EQ(ferkelungbefunde(e), QStringList{"...das Datum muß eingegeben werden!"});
 }
 
-TEST(Anzahlwert, LiestDieFuehrendeGanzeZahl) {
-  EXPECT_EQ(anzahlwert("12"), 12);
-  EXPECT_EQ(anzahlwert(" 7"), 7);
-  EXPECT_EQ(anzahlwert("7,5"), 7);  // a decimal comma ends a count
-  EXPECT_EQ(anzahlwert(""), 0);
-  EXPECT_EQ(anzahlwert("x3"), 0);
-  EXPECT_EQ(anzahlwert("-3"), -3);
+TEST(Feldtext, KuerztVorDemTrimmen) {
   EXPECT_EQ(feldtext(" O'Brien und noch viel mehr Text", 20), "O`Brien und noch vi");
 }
 
