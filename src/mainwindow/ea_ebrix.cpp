@@ -30,6 +30,7 @@
 #include "core/hauptfenster.h"
 #include "core/prozeduren.h"
 #include "core/tierdatenliste.h"
+#include "mainwindow/markierte.h"
 #include "mainwindow/startpruefungen.h"
 #include "mainwindow/statussetzen.h"
 #include "platform/datenbank.h"
@@ -80,6 +81,7 @@ EA_Ebrix::EA_Ebrix(QWidget* eltern) : QMainWindow(eltern) {
   setObjectName("EA_Ebrix");
   setWindowTitle(kTitel);
   oberflaecheaufbauen();
+  listenzugriff_ = std::make_unique<Gitterzugriff>(datali, [this] { datenschweinelesen(); });
   menuesaufbauen();
   werkzeugleisteaufbauen();
   programmende = [] { QCoreApplication::exit(0); };
@@ -237,7 +239,6 @@ void EA_Ebrix::menuesaufbauen() {
     return m;
   };
   auto fenster = [this](const QString& formname) { return [this, formname] { fensterzeigen(formname); }; };
-  auto spaeter = [this] { return [this] { nochnichtverfuegbar(); }; };
 
   QMenu* b = oben("XB_Bestand", "&Bestand");
   punkt(b, "XB_neueschweine", "Neue Schweine &eingeben (Sauen, Eber, Masttiere)", [this] { neuesschwein("Neu"); });
@@ -247,18 +248,29 @@ void EA_Ebrix::menuesaufbauen() {
   sonstige->setObjectName("XB_Sonstigeaktionen");
   sonstige->menuAction()->setObjectName("XB_Sonstigeaktionen");
   menues_.insert("XB_Sonstigeaktionen", sonstige);
-  punkt(sonstige, "XB_Stallnrneuzuordnen", "Markierten Schweinen neue Stallnr zuordnen", spaeter());
-  punkt(sonstige, "XB_Markierte_Ferkel_in_Mast", "Markierte Ferkel als Masttiere führen", spaeter());
-  punkt(sonstige, "XB_Feste_Saunummer_zuordnen", "Saunummer auf feste Länge anpassen", spaeter());
+  punkt(sonstige, "XB_Stallnrneuzuordnen", "Markierten Schweinen neue Stallnr zuordnen",
+        [this] { stallnrneuzuordnen(*listenzugriff_); });
+  punkt(sonstige, "XB_Markierte_Ferkel_in_Mast", "Markierte Ferkel als Masttiere führen",
+        [this] { markierteferkelinmast(*listenzugriff_); });
+  punkt(sonstige, "XB_Feste_Saunummer_zuordnen", "Saunummer auf feste Länge anpassen",
+        [this] { festesaunummerzuordnen(*listenzugriff_); });
   b->addSeparator();
   punkt(b, "XB_ferkeleinverkauf", "&Ferkel Ein- und Verkauf", fenster("EB_Verkauf_Ferkel"));
   punkt(b, "XB_VerlusteFerkel", "Verluste von Ferkel", fenster("EB_Verluste_Ferkel"));
   punkt(b, "XB_verkaufschweine", "&Verkauf Sauen, Eber, Masttiere",
         [this] { fenstermitstatus("EB_Verkauf_Schweine"); });
   b->addSeparator();
-  punkt(b, "XB_schweineselektieren", "Schweine sele&ktieren", spaeter());
-  punkt(b, "XB_selektiertetieremarkieren", "Selektierte Schweine &markieren", spaeter());
-  punkt(b, "XB_markierteschweineselektieren", "Markierte Schweine &selektieren", spaeter());
+  punkt(b, "XB_schweineselektieren", "Schweine sele&ktieren", [this] {
+    {
+      Sanduhr uhr(this);
+      schweineselektieren(*listenzugriff_, this);
+    }
+    aktivieren();
+  });
+  punkt(b, "XB_selektiertetieremarkieren", "Selektierte Schweine &markieren",
+        [this] { selektiertetieremarkieren(*listenzugriff_); });
+  punkt(b, "XB_markierteschweineselektieren", "Markierte Schweine &selektieren",
+        [this] { markierteschweineselektieren(*listenzugriff_); });
   b->addSeparator();
   punkt(b, "XB_beenden", " &Beenden", [this] { close(); });
 
@@ -774,15 +786,18 @@ void EA_Ebrix::popzeile_Click(int index) {
     bewegung(index - 4);
 }
 
-void EA_Ebrix::cmdok_Click() {
+QString EA_Ebrix::datenblattzeigen() {
   const QString blatt = tierdatenliste(datali->aktuellezeile(), [this](const QString& spalte) {
     return datali->zellentext(datali->aktuellezeile(), spalte);
   });
-  if (blatt.isNull()) return;
+  if (blatt.isNull()) return blatt;
   QString anzeige = blatt;
   anzeige.replace(zeilenumbruch, "\n");
   Text1->setPlainText(anzeige);
+  return blatt;
 }
+
+void EA_Ebrix::cmdok_Click() { datenblattzeigen(); }
 
 void EA_Ebrix::comdrucken_Click() {
   if (datali->aktuellezeile() < 1) {
@@ -790,13 +805,8 @@ void EA_Ebrix::comdrucken_Click() {
                       Symbol::Information);
     return;
   }
-  const QString blatt = tierdatenliste(datali->aktuellezeile(), [this](const QString& spalte) {
-    return datali->zellentext(datali->aktuellezeile(), spalte);
-  });
+  const QString blatt = datenblattzeigen();
   if (blatt.isNull()) return;
-  QString anzeige = blatt;
-  anzeige.replace(zeilenumbruch, "\n");
-  Text1->setPlainText(anzeige);
   textdatei = datenordner + "LISTE.TXT";
   QString fehler;
   if (!textdateiSchreibenText(textdatei, blatt + zeilenumbruch, &fehler)) {

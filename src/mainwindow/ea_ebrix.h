@@ -8,6 +8,7 @@
 #include <QMainWindow>
 #include <QStringList>
 #include <functional>
+#include <memory>
 
 #include "mainwindow/tierliste.h"
 #include "platform/sperre.h"
@@ -27,6 +28,7 @@ class QHBoxLayout;
 namespace ebrix {
 
 class Gitter;
+class Gitterzugriff;
 
 class EA_Ebrix : public QMainWindow {
   Q_OBJECT
@@ -118,9 +120,12 @@ class EA_Ebrix : public QMainWindow {
   void nochnichtverfuegbar();
   void sortiert();
   void statistikzeigen();
+  // The current animal's data sheet into Text1; the sheet (CR LF lines), null without a current row.
+  QString datenblattzeigen();
   bool druckerpruefen();
   void sofortbeenden();
 
+  std::unique_ptr<Gitterzugriff> listenzugriff_;  // the list as the actions on marked animals see it
   QHash<QString, QAction*> punkte_;
   QHash<QString, QMenu*> menues_;
   QHash<QString, QAction*> knoepfe_;

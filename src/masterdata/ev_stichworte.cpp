@@ -277,8 +277,12 @@ bool EV_Stichworte::eventFilter(QObject* o, QEvent* e) {
       }
     } else if (e->type() == QEvent::FocusOut && !pruefung_) {
       // Leaving the entry without Enter or Tab drops it, as the hint above the list says.
-      QMetaObject::invokeMethod(this, [this] { if (editor_ && !editor_->hasFocus() && !pruefung_) eintragabbrechen(); },
-                                Qt::QueuedConnection);
+      QMetaObject::invokeMethod(
+          this,
+          [this, verlassen = editor_] {
+            if (editor_ == verlassen && !editor_->hasFocus() && !pruefung_) eintragabbrechen();
+          },
+          Qt::QueuedConnection);
     }
     return false;
   }

@@ -18,6 +18,7 @@
 #include "core/hauptfenster.h"
 #include "core/prozeduren.h"
 #include "mainwindow/ea_ebrix.h"
+#include "mainwindow/fenstertabelle.h"
 #include "mainwindow/startpruefungen.h"
 #include "mainwindow/tierliste.h"
 #include "platform/datenbank.h"
@@ -555,6 +556,22 @@ TEST_F(Hauptliste, FensterAendertDatenUndDieListeHoltAuf) {
   EXPECT_EQ(s.bericht(), "");
 }
 
+TEST_F(Hauptliste, AktionenAufMarkiertenTierenArbeitenAufDerListe) {
+  Skriptdialoge s;
+  s.meldung("Sie können die Schweine auch mit gedrückter STRG-Taste und der Maus markieren.");
+  w->menuepunktausfuehren("XB_selektiertetieremarkieren");
+  EXPECT_EQ(s.bericht(), "");
+  EXPECT_EQ(w->datali->markiertanzahl(), 1);
+  EXPECT_TRUE(w->datali->zeilemarkiert(1));
+  // the marked animals become the selected ones, and the list shows it after its refill
+  w->datali->zeilemarkiert(1, false);
+  w->datali->zeilemarkiert(4, true);
+  w->menuepunktausfuehren("XB_markierteschweineselektieren");
+  EXPECT_EQ(datenbank().wert("select group_concat(Nummer) from Sauen where Selektiert = 'X'").toString(), "E5");
+  EXPECT_TRUE(w->bezstati->text().endsWith("Selektiert=1"));
+  EXPECT_EQ(w->datali->zellentext(4, "Selektiert"), "X");
+}
+
 TEST_F(Hauptliste, HilfeMenueSetztDasThema) {
   Skriptdialoge s;
   QString thema;
@@ -579,6 +596,21 @@ TEST_F(Hauptliste, PopupBrauchtEinAktuellesTierAusserFuerNeu) {
   w->popzeile_Click(5);
   EXPECT_EQ(geoeffnet.last(), "EE_Bewegungsdaten Neu 1");
   EXPECT_EQ(s.bericht(), "");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Fenstertabelle, VorhandeneFensterSindAngemeldet) {
+  const QStringList vorher = registriertefenster();
+  fensteranmelden();
+  for (const char* f : {"EA_Textausgabe", "EH_Hilfe", "EB_Neues_Schwein", "EE_Bewegungsdaten", "EO_Einstellungen",
+                        "EV_Bestandsdaten", "EV_Arbeitsplandaten", "EV_Medizin", "EV_Stichworte", "EV_Termine"})
+    EXPECT_TRUE(fensterregistriert(f)) << f;
+  EXPECT_FALSE(fensteroeffnen("EB_Gibtsnicht", nullptr));
+  for (const QString& f : registriertefenster())
+    if (!vorher.contains(f)) fensterRegistrieren(f, {});
 }
 
 }  // namespace
