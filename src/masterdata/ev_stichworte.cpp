@@ -65,13 +65,7 @@ EV_Stichworte::EV_Stichworte(QWidget* eltern) : QDialog(eltern) {
   gridli->hide();
 
   auto* knoepfe = new QVBoxLayout;
-  auto knopf = [&](const char* name, const QString& text) {
-    auto* k = new QPushButton(text, this);
-    k->setObjectName(name);
-    k->setAutoDefault(false);
-    knoepfe->addWidget(k);
-    return k;
-  };
+  auto knopf = [&](const char* name, const QString& text) { return knopfhinzufuegen(this, knoepfe, name, text); };
   neu = knopf("neu", "&Neu");
   aendern = knopf("aendern", "&Ändern");
   loeschen = knopf("loeschen", "&Löschen");
@@ -283,8 +277,12 @@ bool EV_Stichworte::eventFilter(QObject* o, QEvent* e) {
       }
     } else if (e->type() == QEvent::FocusOut && !pruefung_) {
       // Leaving the entry without Enter or Tab drops it, as the hint above the list says.
-      QMetaObject::invokeMethod(this, [this] { if (editor_ && !editor_->hasFocus() && !pruefung_) eintragabbrechen(); },
-                                Qt::QueuedConnection);
+      QMetaObject::invokeMethod(
+          this,
+          [this, verlassen = editor_] {
+            if (editor_ == verlassen && !editor_->hasFocus() && !pruefung_) eintragabbrechen();
+          },
+          Qt::QueuedConnection);
     }
     return false;
   }

@@ -61,6 +61,9 @@ EV_Termine_Eingabe::EV_Termine_Eingabe(Gitter* li, QWidget* eltern)
   form->addRow("Wiederholung:", kom);
   calend = new QCalendarWidget(this);
   calend->setObjectName("calend");
+  calend->resize(calend->sizeHint());
+  // Room for the month view below the date box.
+  setMinimumSize(qMax(420, calend->width() + 160), calend->height() + 150);
 
   textfeld(t);
   datumsfeld(tdat);
@@ -69,6 +72,7 @@ EV_Termine_Eingabe::EV_Termine_Eingabe(Gitter* li, QWidget* eltern)
   // Form_Load: the seven repeat intervals.
   kom->addItems(terminwiederholungen());
   kom->setCurrentIndex(-1);
+  haupt->addStretch(1);
   knoepfeanlegen(t);
   tabreihenfolge({t, tdat, kom, ok[0], ok[1], ok[2], abbrechen});
 }

@@ -51,6 +51,14 @@ void drucklisteerstellen(Gitter& li, Gitter& gridli, const QVector<bool>& spalte
   gridli.zeichnensperren(false);
 }
 
+QPushButton* knopfhinzufuegen(QWidget* fenster, QBoxLayout* layout, const char* name, const QString& text) {
+  auto* k = new QPushButton(text, fenster);
+  k->setObjectName(name);
+  k->setAutoDefault(false);
+  layout->addWidget(k);
+  return k;
+}
+
 void tabreihenfolge(const QList<QWidget*>& felder) {
   for (int i = 1; i < felder.size(); ++i) QWidget::setTabOrder(felder[i - 1], felder[i]);
 }
@@ -94,13 +102,7 @@ Stammlistenfenster::Stammlistenfenster(const Stammlistenart& art, QWidget* elter
   }
 
   auto* knoepfe = new QHBoxLayout;
-  auto knopf = [&](const char* name, const QString& text) {
-    auto* k = new QPushButton(text, this);
-    k->setObjectName(name);
-    k->setAutoDefault(false);
-    knoepfe->addWidget(k);
-    return k;
-  };
+  auto knopf = [&](const char* name, const QString& text) { return knopfhinzufuegen(this, knoepfe, name, text); };
   neu = knopf("neu", "&Neu");
   aendern = knopf("aendern", "&Ändern");
   loeschen = knopf("loeschen", "&Löschen");
@@ -240,17 +242,11 @@ void Stammeingabefenster::knoepfeanlegen(QWidget* erstesfeld) {
   const char* namen[] = {"ok0", "ok1", "ok2"};
   const QString texte[] = {"&OK", "OK + &Vorheriger", "OK + &Nächster"};
   for (int i = 0; i < 3; ++i) {
-    ok[i] = new QPushButton(texte[i], this);
-    ok[i]->setObjectName(namen[i]);
-    ok[i]->setAutoDefault(false);
-    knoepfe->addWidget(ok[i]);
+    ok[i] = knopfhinzufuegen(this, knoepfe, namen[i], texte[i]);
     connect(ok[i], &QPushButton::clicked, this, [this, i] { ok_Click(i); });
   }
   knoepfe->addStretch(1);
-  abbrechen = new QPushButton("&Abbrechen", this);
-  abbrechen->setObjectName("abbrechen");
-  abbrechen->setAutoDefault(false);
-  knoepfe->addWidget(abbrechen);
+  abbrechen = knopfhinzufuegen(this, knoepfe, "abbrechen", "&Abbrechen");
   schliessenknopf(abbrechen, this);
   if (auto* l = qobject_cast<QBoxLayout*>(layout())) l->addLayout(knoepfe);
 }

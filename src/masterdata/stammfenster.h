@@ -13,6 +13,7 @@
 
 #include "platform/datenbank.h"
 
+class QBoxLayout;
 class QCheckBox;
 class QGroupBox;
 class QMenu;
@@ -26,6 +27,10 @@ class Gitter;
 // (spalten[c-1] for column c; with mitletzter the last column counts too), with its caption as key
 // and caption, its alignment and type; every row as its cells each followed by a TAB.
 void drucklisteerstellen(Gitter& li, Gitter& gridli, const QVector<bool>& spalten, bool mitletzter);
+
+// A push button of the master-data windows (never the default button, so Enter in a box only
+// moves on), added to the layout.
+QPushButton* knopfhinzufuegen(QWidget* fenster, QBoxLayout* layout, const char* name, const QString& text);
 
 // Sets the tab order of the widgets in the order given.
 void tabreihenfolge(const QList<QWidget*>& felder);
