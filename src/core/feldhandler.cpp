@@ -6,6 +6,7 @@
 #include <QCalendarWidget>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QCursor>
 #include <QDialog>
 #include <QFocusEvent>
 #include <QKeyEvent>
@@ -19,6 +20,7 @@
 #include "core/globals.h"
 #include "core/hilfe.h"
 #include "core/prozeduren.h"
+#include "platform/gitter.h"
 
 namespace ebrix {
 
@@ -363,6 +365,46 @@ QMenu* zeilenmenue(QWidget* fenster, const QList<Menuepunkt>& punkte) {
     for (const auto& [a, aktiv] : pruefungen) a->setEnabled(aktiv());
   });
   return menue;
+}
+
+// ---------------------------------------------------------------------------------------------
+void listengitter(Gitter* li, QMenu* popupliste, const Listengitterregel& regel) {
+  const bool jede = regel.popupBeiJederTaste;
+  auto zeigen = [popupliste, jede](int knopf) {
+    if (!popupliste || (!jede && knopf != 2) || popupliste->isVisible()) return;
+    popupliste->popup(QCursor::pos());
+  };
+  QObject::connect(li, &Gitter::mausereignis, popupliste, zeigen);
+  QObject::connect(li, &Gitter::kontextereignis, popupliste, zeigen);
+  if (regel.doppelklick)
+    QObject::connect(li, &Gitter::doppelklick, li, [aktion = regel.doppelklick](int) { aktion(); });
+  if (regel.mindestbreite > 0 || !regel.anwendung.isEmpty()) {
+    QObject::connect(li, &Gitter::spaltenbreitegeaendert, li, [li, regel](int spalte, int breite) {
+      if (regel.mindestbreite > 0 && breite < regel.mindestbreite)
+        li->spaltenobjekt(spalte).breite(regel.mindestbreite);
+      if (!regel.anwendung.isEmpty())
+        li->spaltenbreitenspeichern(regel.anwendung, regel.abschnitt ? regel.abschnitt() : QString(),
+                                    QStringLiteral("ColWidths"));
+    });
+  }
+}
+
+void schweinwechseln(Gitter* schweinli, int index, const std::function<void()>& danach) {
+  const int anzahl = schweinli->zeilenanzahl();
+  if (anzahl <= 0) return;
+  QList<bool> marken(anzahl + 1, false);
+  for (int i = 0; i < schweinli->markiertanzahl(); ++i) marken[schweinli->markiertezeile(i)] = true;
+  schweinli->aktuellezeile(zeilewechseln(schweinli->aktuellezeile(), anzahl, index == 0 ? 0 : 1));
+  for (int z = 1; z <= anzahl; ++z)
+    if (schweinli->zeilemarkiert(z) != marken[z]) schweinli->zeilemarkiert(z, marken[z]);
+  if (danach) danach();
+}
+
+void schweinwechsel(QAbstractButton* zurueck, QAbstractButton* vor, Gitter* schweinli, std::function<void()> danach) {
+  if (zurueck)
+    QObject::connect(zurueck, &QAbstractButton::clicked, schweinli, [=] { schweinwechseln(schweinli, 0, danach); });
+  if (vor)
+    QObject::connect(vor, &QAbstractButton::clicked, schweinli, [=] { schweinwechseln(schweinli, 1, danach); });
 }
 
 }  // namespace ebrix

@@ -23,6 +23,8 @@ class QToolButton;
 
 namespace ebrix {
 
+class Gitter;
+
 // What a box does when it gets the focus.
 enum class Fokusregel {
   TrimmenMarkieren,  // trims the text, then selects all of it (the rule of the families)
@@ -217,5 +219,23 @@ struct Menuepunkt {
   std::function<bool()> aktiv;   // optional: whether the item can be chosen now
 };
 QMenu* zeilenmenue(QWidget* fenster, const QList<Menuepunkt>& punkte);
+
+// The events of a list grid: the popup menu on a right click (or on every click), the window's
+// double-click action, and column widths held at a minimum and stored at once.
+struct Listengitterregel {
+  bool popupBeiJederTaste = false;    // every mouse button opens the menu (the list window)
+  std::function<void()> doppelklick;  // the window's double-click action; none when empty
+  int mindestbreite = 0;              // in the grid's unit, twips (25 pixels = 375); 0: any width
+  QString anwendung;                  // application word of the width store; "" stores nothing
+  std::function<QString()> abschnitt;  // the section, asked at each change
+};
+void listengitter(Gitter* li, QMenu* popupliste, const Listengitterregel& regel);
+
+// Previous (index 0) or next (index 1) animal: the current row of schweinli steps by one,
+// wrapping round, while the marks stay as they are; then danach runs (the window reloads).
+// An empty list does nothing.
+void schweinwechseln(Gitter* schweinli, int index, const std::function<void()>& danach);
+void schweinwechsel(QAbstractButton* zurueck, QAbstractButton* vor, Gitter* schweinli,
+                    std::function<void()> danach);
 
 }  // namespace ebrix

@@ -32,8 +32,13 @@ QString echtetabelle(Datenbank& db, const QString& tabelle) {
 
 }  // namespace
 
-bool stammdatenvorhanden(const QString& tabelle, const QString& feld, const QString& text, qint64 ausserid) {
-  Datenbank& db = datenbank();
+bool stammdatenvorhanden(const QString& tabelle, const QString& feld, const QString& text, qint64 ausserid,
+                         const Felder& gleich) {
+  return stammdatenvorhanden(datenbank(), tabelle, feld, text, ausserid, gleich);
+}
+
+bool stammdatenvorhanden(Datenbank& db, const QString& tabelle, const QString& feld, const QString& text,
+                         qint64 ausserid, const Felder& gleich) {
   const QString t = echtetabelle(db, tabelle);
   const Spalte* sp = db.spalte(t, feld);
   if (!sp)
@@ -45,8 +50,20 @@ bool stammdatenvorhanden(const QString& tabelle, const QString& feld, const QStr
                                : QString("select 1 from %1 where fold(%2) = fold(?)")
                                      .arg(bezeichner(t), bezeichner(sp->name));
   QVariantList p{text};
-  if (ausserid != 0 && db.spaltevorhanden(t, "ID")) {
-    sql += " and ID <> ?";
+  for (const auto& [name, wert] : gleich) {
+    const Spalte* g = db.spalte(t, name);
+    if (!g)
+      throw DatenbankFehler(QString("Interner Fehler: die Tabelle \"%1\" hat kein Feld \"%2\".").arg(t, name));
+    const QVariant v = db.speicherwert(t, g->name, wert);
+    if (v.isNull()) {
+      sql += QString(" and %1 is null").arg(bezeichner(g->name));
+    } else {
+      sql += QString(" and %1 = ?").arg(bezeichner(g->name));
+      p << v;
+    }
+  }
+  if (ausserid != 0) {
+    sql += " and rowid <> ?";
     p << ausserid;
   }
   sql += " limit 1";

@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include "platform/datenbank.h"
+
 namespace ebrix {
 
 // Results of stammdatenergaenzen (the codes of the answers Yes and No).
@@ -12,9 +14,15 @@ inline constexpr int stammdatenunveraendert = 7;
 
 // True when a row of tabelle holds text in feld, compared as the farmer reads it: case-blind,
 // umlauts included ("ärger" = "Ärger"). The one duplicate check of the program: pick lists,
-// medicines, stock groups, work plans ... ausserid leaves out the row with that ID (the row being
-// edited); 0 leaves out none. tabelle and feld must be a real table and column (checked).
-bool stammdatenvorhanden(const QString& tabelle, const QString& feld, const QString& text, qint64 ausserid = 0);
+// medicines, stock groups, work plans ... ausserid leaves out the row being edited: its ID, or its
+// rowid in the Stammdaten_ tables, which have no ID (ID is the rowid where there is one); 0 leaves
+// out none. gleich: further fields the row must hold exactly (values as for Datenbank::einfuegen,
+// dates "dd.mm.yyyy"), for names that are unique only together with them (appointments).
+// Tables and fields must be real ones (checked), else DatenbankFehler.
+bool stammdatenvorhanden(const QString& tabelle, const QString& feld, const QString& text, qint64 ausserid = 0,
+                         const Felder& gleich = {});
+bool stammdatenvorhanden(Datenbank& db, const QString& tabelle, const QString& feld, const QString& text,
+                         qint64 ausserid = 0, const Felder& gleich = {});
 
 // Adds wert to the pick list tabelle (a Stammdaten_ table, field Inhalt) unless it is empty or
 // already there. 6 when it was added, 7 otherwise. The value is stored as given.

@@ -4,7 +4,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
-#include <QKeyEvent>
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QFontInfo>
@@ -12,7 +11,6 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QIntValidator>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -27,6 +25,7 @@
 #include <QVBoxLayout>
 
 #include "core/globals.h"
+#include "core/feldhandler.h"
 #include "core/hilfe.h"
 #include "platform/dialoge.h"
 #include "platform/textdatei.h"
@@ -40,17 +39,14 @@ Druckerwahl& druckerwahl() {
   return w;
 }
 
+std::function<void(QWidget*)>& textanzeiger() {
+  static std::function<void(QWidget*)> a;
+  return a;
+}
+
 QString& druckername() {
   static QString n;
   return n;
-}
-
-// The mouse pointer is one state, as on the desktop the program came from: hourglass or normal.
-void sanduhr() {
-  if (!QApplication::overrideCursor()) QApplication::setOverrideCursor(Qt::WaitCursor);
-}
-void zeigernormal() {
-  while (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
 }
 
 QFont druckschrift(const Druckoptionen& o) {
@@ -63,6 +59,13 @@ QFont druckschrift(const Druckoptionen& o) {
 }
 
 }  // namespace
+
+void mauszeigerSanduhr() {
+  if (!QApplication::overrideCursor()) QApplication::setOverrideCursor(Qt::WaitCursor);
+}
+void mauszeigerNormal() {
+  while (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
+}
 
 // ------------------------------------------------------------------ logic
 
@@ -164,6 +167,30 @@ void aktuellerdruckerSetzen(const QString& name) { druckername() = name; }
 
 bool textberichtLesen(const QString& pfad, QStringList* zeilen) { return textdateiLesen(pfad, zeilen); }
 
+// ------------------------------------------------------------------ showing the window
+
+void textausgabeAnzeigen(QWidget* eltern) {
+  if (textanzeiger())
+    textanzeiger()(eltern);
+  else
+    EA_Textausgabe::zeigen(eltern);
+}
+
+void textausgabeAnzeigerSetzen(std::function<void(QWidget*)> anzeiger) { textanzeiger() = std::move(anzeiger); }
+
+bool textausgabeUebergeben(const QStringList& zeilen, QWidget* eltern) {
+  const QString pfad = datenordner + QStringLiteral("LISTE.TXT");
+  QString fehler;
+  if (!textdateiSchreiben(pfad, zeilen, &fehler)) {
+    mauszeigerNormal();
+    dialoge().meldung(fehler, Symbol::Information);
+    return false;
+  }
+  textdatei = pfad;
+  textausgabeAnzeigen(eltern);
+  return true;
+}
+
 // ------------------------------------------------------------------ window
 
 EA_Textausgabe::EA_Textausgabe(QWidget* eltern) : QDialog(eltern) {
@@ -220,9 +247,9 @@ EA_Textausgabe::EA_Textausgabe(QWidget* eltern) : QDialog(eltern) {
   druckformat[1]->setObjectName(QStringLiteral("druckformat1"));
   tz = new QLineEdit(rahmenDruck);
   tz->setObjectName(QStringLiteral("tz"));
-  tz->setValidator(new QIntValidator(-99, 999, tz));
   tz->setMaximumWidth(50);
-  tz->installEventFilter(this);
+  // A whole-number box; leaving it holds the margin within 0 to 30. It has no focus rule.
+  zahlenfeld(tz, 0, 0, 30)->fokusregel = Fokusregel::Keine;
   Label1 = new QLabel(QStringLiteral("# = Seitenumbruch"), rahmenDruck);
   drucken = new QPushButton(QStringLiteral("&Text drucken"), rahmenDruck);
   dateidrucken = new QPushButton(QStringLiteral("&Datei drucken"), rahmenDruck);
@@ -272,28 +299,13 @@ EA_Textausgabe::EA_Textausgabe(QWidget* eltern) : QDialog(eltern) {
   connect(drucken, &QPushButton::clicked, this, [this] { drucken_Click(); });
   connect(dateidrucken, &QPushButton::clicked, this, [this] { dateidrucken_Click(); });
   connect(abbv, &QPushButton::clicked, this, [this] { abbv_Click(); });
-  connect(hilfe, &QPushButton::clicked, this, [this] { hilfeanzeigen(QStringLiteral("EA_Textausgabe"), this); });
+  hilfeknopf(hilfe, QStringLiteral("EA_Textausgabe"));
 }
 
 void EA_Textausgabe::zeigen(QWidget* eltern) {
   EA_Textausgabe w(eltern);
   if (w.laden()) w.exec();
-  zeigernormal();
-}
-
-bool EA_Textausgabe::eventFilter(QObject* o, QEvent* e) {
-  if (o == tz) {
-    if (e->type() == QEvent::FocusOut) tz_LostFocus();
-    if (e->type() == QEvent::KeyPress) {
-      const int k = static_cast<QKeyEvent*>(e)->key();
-      // Enter moves on like Tab and never confirms the window.
-      if (k == Qt::Key_Return || k == Qt::Key_Enter) {
-        focusNextChild();
-        return true;
-      }
-    }
-  }
-  return QDialog::eventFilter(o, e);
+  mauszeigerNormal();
 }
 
 bool EA_Textausgabe::laden() {
@@ -331,13 +343,13 @@ bool EA_Textausgabe::laden() {
   kom_Click();
   druckformat[einstellungszahl[18] != 0 ? 1 : 0]->setChecked(true);
 
-  sanduhr();
+  mauszeigerSanduhr();
   setWindowTitle(QStringLiteral("Listen-Ausgabe ") + textdatei);
   t->clear();
 
   QStringList zeilen;
   if (!QFileInfo(textdatei).isFile() || !textberichtLesen(textdatei, &zeilen)) {
-    zeigernormal();
+    mauszeigerNormal();
     dialoge().meldung(QStringLiteral("Die Datei ") + textdatei.toUpper() + QStringLiteral(" existiert nicht"),
                       Symbol::Information);
     return false;
@@ -352,7 +364,7 @@ bool EA_Textausgabe::laden() {
   QString text = e.zeilen.join(QLatin1Char('\n'));
   if (!e.zeilen.isEmpty()) text += QLatin1Char('\n');
   t->setPlainText(text);
-  zeigernormal();
+  mauszeigerNormal();
 
   komdrucker->clear();
   komdrucker->addItem(QString());
@@ -397,9 +409,7 @@ void EA_Textausgabe::druckformat_Click(int index) {
 }
 
 void EA_Textausgabe::tz_LostFocus() {
-  const int r = tz->text().trimmed().toInt();
-  if (r < 0) tz->setText(QStringLiteral("0"));
-  if (r > 30) tz->setText(QStringLiteral("30"));
+  if (auto* h = feldhandler<Zahlenfeld>(tz)) h->verlassen();
 }
 
 int EA_Textausgabe::randzeichen() const { return qBound(0, tz->text().trimmed().toInt(), 30); }
@@ -433,10 +443,10 @@ void EA_Textausgabe::drucke(const QStringList& zeilen, Umbruchregel regel) {
   if (!druckereinstellen(drucker)) return;
   Druckoptionen o = druckoptionen();
   o.quer = drucker.pageLayout().orientation() == QPageLayout::Landscape;
-  sanduhr();
+  mauszeigerSanduhr();
   QString fehler;
   const bool ok = textdrucken(drucker, zeilen, o, regel, &fehler);
-  zeigernormal();
+  mauszeigerNormal();
   if (!ok) dialoge().meldung(fehler, Symbol::Information);
 }
 

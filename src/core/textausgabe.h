@@ -2,8 +2,9 @@
 // The text output window EA_Textausgabe: shows, edits and prints a plain-text report (LISTE.TXT,
 // path in the global textdatei). A line "#" starts a new printed page.
 //
-// A report opens it with:   textdatei = datenordner + "LISTE.TXT";  (file written before)
-//                           EA_Textausgabe::zeigen(this);
+// A report opens it with:   textausgabeUebergeben(zeilen, this);
+// (writes datenordner + "LISTE.TXT", sets textdatei, shows the window), or, with the file
+// already written and textdatei set:   textausgabeAnzeigen(this);
 // The paging and the printing are plain functions, so tests print without the window.
 
 #include <QDialog>
@@ -77,6 +78,21 @@ void aktuellerdruckerSetzen(const QString& name);
 // Reads a text report (Windows-1252); false when it cannot be read.
 bool textberichtLesen(const QString& pfad, QStringList* zeilen);
 
+// The mouse pointer as one state, hourglass or normal (not a stack of overrides), as the
+// output windows set and reset it.
+void mauszeigerSanduhr();
+void mauszeigerNormal();
+
+// ------------------------------------------------------------------ showing the window
+
+// Shows the text output window modally for textdatei.
+void textausgabeAnzeigen(QWidget* eltern = nullptr);
+// Tests replace the modal window (e.g. to read LISTE.TXT back); an empty function restores it.
+void textausgabeAnzeigerSetzen(std::function<void(QWidget*)> anzeiger);
+// Writes the lines as datenordner + "LISTE.TXT" (Windows-1252, CR LF), sets textdatei and shows
+// the window. When the file cannot be written: a message, nothing shown, false.
+bool textausgabeUebergeben(const QStringList& zeilen, QWidget* eltern = nullptr);
+
 // ------------------------------------------------------------------ window
 
 class EA_Textausgabe : public QDialog {
@@ -122,9 +138,6 @@ class EA_Textausgabe : public QDialog {
   QPushButton* dateidrucken = nullptr;
   QPushButton* hilfe = nullptr;
   QPushButton* abbv = nullptr;
-
- protected:
-  bool eventFilter(QObject* o, QEvent* e) override;
 
  private:
   void drucke(const QStringList& zeilen, Umbruchregel regel);

@@ -3,8 +3,10 @@
 #include <QApplication>
 
 #include "core/globals.h"
+#include "core/textausgabe.h"
 #include "core/prozeduren.h"
 #include "platform/dialoge.h"
+#include "platform/gitter.h"
 
 namespace ebrix {
 
@@ -164,16 +166,21 @@ QString tierdatenliste(int aktuellezeile, const Zellenleser& zelle) {
                       Symbol::Information);
     return {};
   }
-  if (!QApplication::overrideCursor()) QApplication::setOverrideCursor(Qt::WaitCursor);
+  mauszeigerSanduhr();
   QString text;
   try {
     text = tierdatentext(tierdatenzeilen(datenbank(), zelle));
   } catch (...) {
-    while (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
+    mauszeigerNormal();
     throw;
   }
-  while (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
+  mauszeigerNormal();
   return text;
+}
+
+QString tierdatenliste(const Gitter& datali) {
+  const int zeile = datali.aktuellezeile();
+  return tierdatenliste(zeile, [&](const QString& spalte) { return datali.zellentext(zeile, spalte); });
 }
 
 }  // namespace ebrix

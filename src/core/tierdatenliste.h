@@ -11,6 +11,8 @@
 
 namespace ebrix {
 
+class Gitter;
+
 // The text of the list row's cell with this column key (the main list's field names).
 using Zellenleser = std::function<QString(const QString& spalte)>;
 
@@ -25,5 +27,7 @@ QString tierdatentext(const QStringList& zeilen);
 // list's current row (from 1, 0 for none): without one the user is told to pick an animal and the
 // result is a null QString (the panel keeps what it shows).
 QString tierdatenliste(int aktuellezeile, const Zellenleser& zelle);
+// The same for the current row of the main list datali (cells by its column keys).
+QString tierdatenliste(const Gitter& datali);
 
 }  // namespace ebrix

@@ -2,7 +2,7 @@
 
 #include "core/prozeduren.h"
 #include "masterdata/stammrahmen.h"
-#include "masterdata/vorlaeufig.h"
+#include "core/stammlisten.h"
 
 namespace ebrix {
 
@@ -21,11 +21,11 @@ QString tageverlassen(const QString& text) {
   return zahlwert(text) < 1.0f ? QStringLiteral("1") : text;
 }
 
-QStringList arbeitsplanpruefen(Datenbank& db, const Arbeitsplaneingabe& e, qint64 eigeneid) {
+QStringList arbeitsplanpruefen(const Arbeitsplaneingabe& e, qint64 eigeneid) {
   QStringList gruende;
   if (e.arbeitsart.trimmed().isEmpty())
     gruende << QStringLiteral("...der Arbeitsplan eingegeben werden muß.");
-  else if (stammwertvorhanden(db, "Arbeitsplanoptionen", "Arbeitsart", sqltext(e.arbeitsart), eigeneid))
+  else if (stammdatenvorhanden("Arbeitsplanoptionen", "Arbeitsart", sqltext(e.arbeitsart), eigeneid))
     gruende << QStringLiteral("...Der Arbeitsplan bereits existiert.");
   if (zahlganz(e.tagebis) < zahlganz(e.tagevon))
     gruende << QStringLiteral("...die 'Tage von' nicht höher sein dürfen als die 'Tage bis'.");
@@ -39,8 +39,8 @@ QStringList arbeitsplanpruefen(Datenbank& db, const Arbeitsplaneingabe& e, qint6
   return gruende;
 }
 
-qint64 arbeitsplanspeichern(Datenbank& db, const Arbeitsplaneingabe& e, qint64 id) {
-  return datensatzspeichern(db, "Arbeitsplanoptionen", id,
+qint64 arbeitsplanspeichern(const Arbeitsplaneingabe& e, qint64 id) {
+  return datensatzspeichern("Arbeitsplanoptionen", id,
                             {{"Arbeitsart", sqltext(e.arbeitsart)},
                              {"Tage_von", zahlganz(e.tagevon)},
                              {"Tage_bis", zahlganz(e.tagebis)},

@@ -33,7 +33,7 @@ struct Arbeitsplaneingabe {
   QString erledigtklein;  // kom(4)
 };
 
-QStringList arbeitsplanpruefen(Datenbank& db, const Arbeitsplaneingabe& e, qint64 eigeneid);
-qint64 arbeitsplanspeichern(Datenbank& db, const Arbeitsplaneingabe& e, qint64 id);
+QStringList arbeitsplanpruefen(const Arbeitsplaneingabe& e, qint64 eigeneid);
+qint64 arbeitsplanspeichern(const Arbeitsplaneingabe& e, qint64 id);
 
 }  // namespace ebrix

@@ -2,7 +2,7 @@
 
 #include "core/prozeduren.h"
 #include "masterdata/stammrahmen.h"
-#include "masterdata/vorlaeufig.h"
+#include "core/stammlisten.h"
 
 namespace ebrix {
 
@@ -42,11 +42,11 @@ QString alterbisverlassen(const QString& text) {
   return zahlwert(text) < 1.0f ? QStringLiteral("1") : text;
 }
 
-QStringList bestandpruefen(Datenbank& db, const Bestandeingabe& e, qint64 eigeneid) {
+QStringList bestandpruefen(const Bestandeingabe& e, qint64 eigeneid) {
   QStringList gruende;
   if (e.tiergruppe.trimmed().isEmpty())
     gruende << QStringLiteral("...die Tiergruppe eingegeben werden muß.");
-  else if (stammwertvorhanden(db, "Bestandsoptionen", "Tiergruppe", sqltext(e.tiergruppe), eigeneid))
+  else if (stammdatenvorhanden("Bestandsoptionen", "Tiergruppe", sqltext(e.tiergruppe), eigeneid))
     gruende << QStringLiteral("...die Tiergruppe bereits existiert.");
   if (zahlganz(e.alterbis) < zahlganz(e.altervon))
     gruende << QStringLiteral("...das 'Alter von' nicht höher sein darf als das 'Alter bis'.");
@@ -56,8 +56,8 @@ QStringList bestandpruefen(Datenbank& db, const Bestandeingabe& e, qint64 eigene
   return gruende;
 }
 
-qint64 bestandspeichern(Datenbank& db, const Bestandeingabe& e, qint64 id) {
-  return datensatzspeichern(db, "Bestandsoptionen", id,
+qint64 bestandspeichern(const Bestandeingabe& e, qint64 id) {
+  return datensatzspeichern("Bestandsoptionen", id,
                             {{"Tiergruppe", sqltext(e.tiergruppe)},
                              {"Alter_von", zahlganz(e.altervon)},
                              {"Alter_bis", zahlganz(e.alterbis)},

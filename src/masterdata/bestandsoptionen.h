@@ -44,7 +44,7 @@ struct Bestandeingabe {
 // Leaving rule of "Alter bis": a value below 1 becomes "1".
 QString alterbisverlassen(const QString& text);
 
-QStringList bestandpruefen(Datenbank& db, const Bestandeingabe& e, qint64 eigeneid);
-qint64 bestandspeichern(Datenbank& db, const Bestandeingabe& e, qint64 id);
+QStringList bestandpruefen(const Bestandeingabe& e, qint64 eigeneid);
+qint64 bestandspeichern(const Bestandeingabe& e, qint64 id);
 
 }  // namespace ebrix

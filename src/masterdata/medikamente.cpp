@@ -1,8 +1,9 @@
 #include "masterdata/medikamente.h"
 
+#include "core/globals.h"
 #include "core/prozeduren.h"
 #include "masterdata/stammrahmen.h"
-#include "masterdata/vorlaeufig.h"
+#include "core/stammlisten.h"
 
 namespace ebrix {
 
@@ -11,28 +12,28 @@ const QStringList& medikamenteinheiten() {
   return liste;
 }
 
-QStringList medikamentauswahl(Datenbank& db, const QString& feld) {
+QStringList medikamentauswahl(const QString& feld) {
   if (feld != QLatin1String("Behandlungsart") && feld != QLatin1String("Verabreichungsart"))
     throw DatenbankFehler(QStringLiteral("Keine Auswahlliste für \"%1\".").arg(feld));
   QStringList liste;
-  Abfrage a = db.abfrage(QStringLiteral("select DISTINCT %1 from Medikamente").arg(feld));
+  Abfrage a = datenbank().abfrage(QStringLiteral("select DISTINCT %1 from Medikamente").arg(feld));
   while (a.naechste()) liste << sqltext(a.wert(0));
   return liste;
 }
 
-QStringList medikamentpruefen(Datenbank& db, const Medikamenteingabe& e, qint64 eigeneid) {
+QStringList medikamentpruefen(const Medikamenteingabe& e, qint64 eigeneid) {
   QStringList gruende;
   if (e.medikament.trimmed().isEmpty())
     gruende << QStringLiteral("...das Medikament eingegeben werden muß.");
-  else if (stammwertvorhanden(db, "Medikamente", "Medikament", sqltext(e.medikament), eigeneid))
+  else if (stammdatenvorhanden("Medikamente", "Medikament", sqltext(e.medikament), eigeneid))
     gruende << QStringLiteral("...das Medikament bereits existiert.");
   if (zahlwert(e.menge) == 0.0f)
     gruende << QStringLiteral("...die Menge je Verabreichung eingegen werden muß.");
   return gruende;
 }
 
-qint64 medikamentspeichern(Datenbank& db, const Medikamenteingabe& e, qint64 id) {
-  return datensatzspeichern(db, "Medikamente", id,
+qint64 medikamentspeichern(const Medikamenteingabe& e, qint64 id) {
+  return datensatzspeichern("Medikamente", id,
                             {{"Medikament", sqltext(e.medikament)},
                              {"Menge", einfachwert(zahlwert(e.menge))},
                              {"Einheit", e.einheit},

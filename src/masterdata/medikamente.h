@@ -27,14 +27,14 @@ inline constexpr int wartezeitmin = 0;
 inline constexpr int wartezeitmax = 99;
 
 // Every stored value of a field (Behandlungsart, Verabreichungsart) once, as its pick list.
-QStringList medikamentauswahl(Datenbank& db, const QString& feld);
+QStringList medikamentauswahl(const QString& feld);
 
 // The reasons against saving, in the order of the entry window (empty: may be saved).
 // eigeneid: the ID of the row being changed, 0 for a new medicine.
-QStringList medikamentpruefen(Datenbank& db, const Medikamenteingabe& e, qint64 eigeneid);
+QStringList medikamentpruefen(const Medikamenteingabe& e, qint64 eigeneid);
 
 // Writes the row (id 0: a new one) and returns its ID. Throws DatenbankFehler, also when the
 // row to change is gone.
-qint64 medikamentspeichern(Datenbank& db, const Medikamenteingabe& e, qint64 id);
+qint64 medikamentspeichern(const Medikamenteingabe& e, qint64 id);
 
 }  // namespace ebrix

@@ -62,20 +62,20 @@ double einfachwert(float wert) {
   return d;
 }
 
-qint64 datensatzspeichern(Datenbank& db, const QString& tabelle, qint64 id, const Felder& felder) {
-  if (id == 0) return db.einfuegen(tabelle, felder);
-  if (db.aendern(tabelle, id, felder) != 1)
+qint64 datensatzspeichern(const QString& tabelle, qint64 id, const Felder& felder) {
+  if (id == 0) return datenbank().einfuegen(tabelle, felder);
+  if (datenbank().aendern(tabelle, id, felder) != 1)
     throw DatenbankFehler(QStringLiteral(
         "Der Datensatz kann nicht gespeichert werden, weil er inzwischen gelöscht wurde."));
   return id;
 }
 
-void datensatzloeschen(Datenbank& db, const QString& tabelle, qint64 id) {
-  if (!db.tabellevorhanden(tabelle))
+void datensatzloeschen(const QString& tabelle, qint64 id) {
+  if (!datenbank().tabellevorhanden(tabelle))
     throw DatenbankFehler(QStringLiteral("Unbekannte Tabelle \"%1\".").arg(tabelle));
   QString name = tabelle;
   name.replace(u'"', QStringLiteral("\"\""));
-  db.ausfuehren(QStringLiteral("delete from \"%1\" where rowid = ?").arg(name), {id});
+  datenbank().ausfuehren(QStringLiteral("delete from \"%1\" where rowid = ?").arg(name), {id});
 }
 
 }  // namespace ebrix

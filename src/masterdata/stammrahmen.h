@@ -30,10 +30,10 @@ double einfachwert(float wert);
 
 // Adds the row (id 0) or changes the row with this ID; returns its ID. A row to change that is
 // gone is reported (DatenbankFehler), never taken as saved.
-qint64 datensatzspeichern(Datenbank& db, const QString& tabelle, qint64 id, const Felder& felder);
+qint64 datensatzspeichern(const QString& tabelle, qint64 id, const Felder& felder);
 
 // Deletes the row with this key (ID, or SQLite's rowid for the key-less pick lists).
 // tabelle must be one of the program's own tables; the key is bound.
-void datensatzloeschen(Datenbank& db, const QString& tabelle, qint64 id);
+void datensatzloeschen(const QString& tabelle, qint64 id);
 
 }  // namespace ebrix

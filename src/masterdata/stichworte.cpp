@@ -1,8 +1,9 @@
 #include "masterdata/stichworte.h"
 
+#include "core/globals.h"
 #include "core/prozeduren.h"
 #include "masterdata/stammrahmen.h"
-#include "masterdata/vorlaeufig.h"
+#include "core/stammlisten.h"
 
 namespace ebrix {
 
@@ -32,36 +33,36 @@ bool iststichworttabelle(const QString& tabelle) {
   return false;
 }
 
-int stichwortbreite(Datenbank& db, const QString& tabelle) {
+int stichwortbreite(const QString& tabelle) {
   tabellepruefen(tabelle);
-  const Spalte* sp = db.spalte(tabelle, "Inhalt");
+  const Spalte* sp = datenbank().spalte(tabelle, "Inhalt");
   if (sp && sp->breite > 0) return sp->breite;
   return tabelle == QLatin1String("Stammdaten_Stallnummer") ? 10 : 20;
 }
 
-QVector<Stichwort> stichwortelesen(Datenbank& db, const QString& tabelle) {
+QVector<Stichwort> stichwortelesen(const QString& tabelle) {
   tabellepruefen(tabelle);
   QVector<Stichwort> r;
-  Abfrage a = db.abfrage(QStringLiteral("select rowid, Inhalt from %1 order by Inhalt").arg(tabelle));
+  Abfrage a = datenbank().abfrage(QStringLiteral("select rowid, Inhalt from %1 order by Inhalt").arg(tabelle));
   while (a.naechste()) r.push_back({a.wert(0).toLongLong(), a.text(1)});
   return r;
 }
 
-QStringList stichwortspeichern(Datenbank& db, const QString& tabelle, qint64& zeile, const QString& text) {
+QStringList stichwortspeichern(const QString& tabelle, qint64& zeile, const QString& text) {
   tabellepruefen(tabelle);
   const QString wert = sqltext(text);
-  const int breite = stichwortbreite(db, tabelle);
+  const int breite = stichwortbreite(tabelle);
   QStringList gruende;
   if (wert.isEmpty())
     gruende << QStringLiteral("...das Stichwort eingegeben werden muß.");
   else if (wert.size() > breite)
     gruende << QStringLiteral("...das Stichwort höchstens %1 Zeichen lang sein darf.").arg(breite);
-  else if (stammwertvorhanden(db, tabelle, "Inhalt", wert, zeile))
+  else if (stammdatenvorhanden(tabelle, "Inhalt", wert, zeile))
     gruende << QStringLiteral("...das Stichwort bereits existiert.");
   if (!gruende.isEmpty()) return gruende;
   if (zeile == 0) {
-    zeile = db.einfuegen(tabelle, {{"Inhalt", wert}});
-  } else if (db.ausfuehren(QStringLiteral("update %1 set Inhalt = ? where rowid = ?").arg(tabelle),
+    zeile = datenbank().einfuegen(tabelle, {{"Inhalt", wert}});
+  } else if (datenbank().ausfuehren(QStringLiteral("update %1 set Inhalt = ? where rowid = ?").arg(tabelle),
                            {wert, zeile}) != 1) {
     throw DatenbankFehler(QStringLiteral(
         "Der Datensatz kann nicht gespeichert werden, weil er inzwischen gelöscht wurde."));
@@ -69,9 +70,9 @@ QStringList stichwortspeichern(Datenbank& db, const QString& tabelle, qint64& ze
   return gruende;
 }
 
-void stichwortloeschen(Datenbank& db, const QString& tabelle, qint64 zeile) {
+void stichwortloeschen(const QString& tabelle, qint64 zeile) {
   tabellepruefen(tabelle);
-  datensatzloeschen(db, tabelle, zeile);
+  datensatzloeschen(tabelle, zeile);
 }
 
 }  // namespace ebrix

@@ -1,6 +1,7 @@
 #include "masterdata/termine.h"
 
 #include "core/prozeduren.h"
+#include "core/stammlisten.h"
 #include "masterdata/stammrahmen.h"
 
 namespace ebrix {
@@ -16,23 +17,21 @@ int terminwiederholungsindex(const QString& zelle) {
   return i < 0 ? 0 : i;
 }
 
-QStringList terminpruefen(Datenbank& db, const Termineingabe& e, qint64 eigeneid) {
+QStringList terminpruefen(const Termineingabe& e, qint64 eigeneid) {
   QStringList gruende;
   const bool ohneart = e.terminart.trimmed().isEmpty();
   const bool ohnedatum = !istdatum(e.datum);
   if (ohneart) gruende << QStringLiteral("...der Termin eingegeben werden muß.");
   if (ohnedatum) gruende << QStringLiteral("...das Datum korrekt eingegeben werden muß.");
   if (!ohneart && !ohnedatum &&
-      db.wert(QStringLiteral("select 1 from Termine where fold(Terminart) = fold(?) and Datum = ? "
-                             "and Wiederholung = ? and ID <> ? limit 1"),
-              {sqltext(e.terminart), datumwert(datumlesen(e.datum)), e.wiederholung, eigeneid})
-          .isValid())
+      stammdatenvorhanden("Termine", "Terminart", sqltext(e.terminart), eigeneid,
+                          {{"Datum", datumlesen(e.datum)}, {"Wiederholung", e.wiederholung}}))
     gruende << QStringLiteral("...der Termin bereits existiert.");
   return gruende;
 }
 
-qint64 terminspeichern(Datenbank& db, const Termineingabe& e, qint64 id) {
-  return datensatzspeichern(db, "Termine", id,
+qint64 terminspeichern(const Termineingabe& e, qint64 id) {
+  return datensatzspeichern("Termine", id,
                             {{"Terminart", sqltext(e.terminart)},
                              {"Datum", datumlesen(e.datum)},
                              {"Wiederholung", e.wiederholung}});

@@ -20,7 +20,7 @@ struct Termineingabe {
 };
 
 // An appointment is the same as another when kind (ignoring case), date and interval agree.
-QStringList terminpruefen(Datenbank& db, const Termineingabe& e, qint64 eigeneid);
-qint64 terminspeichern(Datenbank& db, const Termineingabe& e, qint64 id);
+QStringList terminpruefen(const Termineingabe& e, qint64 eigeneid);
+qint64 terminspeichern(const Termineingabe& e, qint64 id);
 
 }  // namespace ebrix

@@ -8,6 +8,7 @@
 #include "core/globals.h"
 #include "core/tierdatenliste.h"
 #include "platform/dialoge.h"
+#include "platform/gitter.h"
 
 namespace ebrix {
 namespace {
@@ -140,6 +141,27 @@ TEST_F(Tierdatenliste, OhneAktuelleZeileEineMeldung) {
   const qint64 id = tier("7");
   zeile = {{"ID", QString::number(id)}, {"Nummer", "7"}};
   EXPECT_TRUE(tierdatenliste(1, leser()).startsWith(QStringLiteral("TIERDATEN\r\nArt:                 \r\n")));
+}
+
+TEST_F(Tierdatenliste, AusDerHauptliste) {
+  const qint64 a = tier("A1"), b = tier("B2");
+  db().einfuegen("Absetzung", {{"Datum", "28.03.2024"}, {"Anzahl_Ferkel", 9}, {"Kennung", b}});
+  Gitter datali;
+  datali.spaltehinzufuegen("Art", "Art");
+  datali.spaltehinzufuegen("Nummer", "Nummer");
+  datali.spaltehinzufuegen("ID", "ID");
+  datali.zeilehinzufuegen(QStringLiteral("Sau\tA1\t%1").arg(a));
+  datali.zeilehinzufuegen(QStringLiteral("Sau\tB2\t%1").arg(b));
+  {
+    Skriptdialoge s;
+    s.meldung(QStringLiteral("~Bitte markieren Sie erst das Tier"));
+    EXPECT_TRUE(tierdatenliste(datali).isNull());
+    EXPECT_EQ(s.bericht(), "");
+  }
+  datali.aktuellezeile(2);
+  const QStringList z = tierdatenliste(datali).split(QStringLiteral("\r\n"));
+  EXPECT_EQ(z[2].toStdString(), "Nummer:              B2");
+  EXPECT_EQ(z[34].toStdString(), "Absetzung");
 }
 
 }  // namespace

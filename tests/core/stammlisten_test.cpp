@@ -179,3 +179,10 @@ TEST_F(Stammdaten, DeletingBookingsTakesAllEightTablesOfThatAnimalOnly) {
   EXPECT_EQ(summe(andere), 8);
   EXPECT_EQ(anzahl("select count(*) from Sauen"), 2);
 }
+
+TEST_F(Stammdaten, DuplicateCheckOnAPickListLeavesOutTheEditedRowByRowid) {
+  const qint64 laeufer = db().wert("select rowid from Stammdaten_Gruppe where Inhalt = 'Läufer'").toLongLong();
+  EXPECT_TRUE(stammdatenvorhanden(db(), "Stammdaten_Gruppe", "Inhalt", "LÄUFER"));
+  EXPECT_FALSE(stammdatenvorhanden(db(), "Stammdaten_Gruppe", "Inhalt", "LÄUFER", laeufer));
+  EXPECT_TRUE(stammdatenvorhanden(db(), "stammdaten_gruppe", "inhalt", "zuchtsau", laeufer));
+}

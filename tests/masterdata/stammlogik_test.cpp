@@ -10,6 +10,9 @@
 #include "masterdata/stammrahmen.h"
 #include "masterdata/termine.h"
 
+// Readable failures.
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+
 namespace ebrix {
 namespace {
 
@@ -51,8 +54,8 @@ TEST(Stammrahmen, CountsAndAmountsAsTyped) {
 }
 
 TEST_F(Testdatenbank, SavingAChangedRowThatIsGoneIsReportedNotTakenAsSaved) {
-  EXPECT_THROW(datensatzspeichern(db(), "Termine", 999, {{"Terminart", "x"}}), DatenbankFehler);
-  EXPECT_THROW(datensatzloeschen(db(), "GibtEsNicht", 1), DatenbankFehler);
+  EXPECT_THROW(datensatzspeichern("Termine", 999, {{"Terminart", "x"}}), DatenbankFehler);
+  EXPECT_THROW(datensatzloeschen("GibtEsNicht", 1), DatenbankFehler);
 }
 
 // ------------------------------------------------------------------ medicines
@@ -67,35 +70,35 @@ Medikamenteingabe medikament(const QString& name, const QString& menge = "1,00")
 }
 
 TEST_F(Testdatenbank, MedicineNamesAreUniqueIgnoringCaseAndUmlauts) {
-  const qint64 oel = medikamentspeichern(db(), medikament("Ölmittel"), 0);
-  const qint64 anderes = medikamentspeichern(db(), medikament("Penicillin"), 0);
+  const qint64 oel = medikamentspeichern(medikament("Ölmittel"), 0);
+  const qint64 anderes = medikamentspeichern(medikament("Penicillin"), 0);
   const QStringList existiert{"...das Medikament bereits existiert."};
-  EXPECT_EQ(medikamentpruefen(db(), medikament("ÖLMITTEL"), 0), existiert);
-  EXPECT_EQ(medikamentpruefen(db(), medikament("  ölmittel "), 0), existiert);
-  EXPECT_EQ(medikamentpruefen(db(), medikament("Ölmittel 2"), 0), QStringList());
+  EXPECT_EQ(medikamentpruefen(medikament("ÖLMITTEL"), 0), existiert);
+  EXPECT_EQ(medikamentpruefen(medikament("  ölmittel "), 0), existiert);
+  EXPECT_EQ(medikamentpruefen(medikament("Ölmittel 2"), 0), QStringList());
   // Changing a row and keeping its own name (in another case) is fine; taking another's is not.
-  EXPECT_EQ(medikamentpruefen(db(), medikament("ÖLMITTEL"), oel), QStringList());
-  EXPECT_EQ(medikamentpruefen(db(), medikament("penicillin"), oel), existiert);
-  EXPECT_EQ(medikamentpruefen(db(), medikament("penicillin"), anderes), QStringList());
+  EXPECT_EQ(medikamentpruefen(medikament("ÖLMITTEL"), oel), QStringList());
+  EXPECT_EQ(medikamentpruefen(medikament("penicillin"), oel), existiert);
+  EXPECT_EQ(medikamentpruefen(medikament("penicillin"), anderes), QStringList());
 }
 
 TEST_F(Testdatenbank, MedicineApostropheIsStoredAndComparedAsBackquote) {
-  const qint64 id = medikamentspeichern(db(), medikament("Dr' Wund"), 0);
+  const qint64 id = medikamentspeichern(medikament("Dr' Wund"), 0);
   EXPECT_EQ(db().wert("select Medikament from Medikamente where ID = ?", {id}).toString(), "Dr` Wund");
-  EXPECT_EQ(medikamentpruefen(db(), medikament("dr' wund"), 0), QStringList{"...das Medikament bereits existiert."});
-  EXPECT_EQ(medikamentpruefen(db(), medikament("Dr` Wund"), 0), QStringList{"...das Medikament bereits existiert."});
+  EXPECT_EQ(medikamentpruefen(medikament("dr' wund"), 0), QStringList{"...das Medikament bereits existiert."});
+  EXPECT_EQ(medikamentpruefen(medikament("Dr` Wund"), 0), QStringList{"...das Medikament bereits existiert."});
 }
 
 TEST_F(Testdatenbank, MedicineNeedsNameAndAnAmountOtherThanZero) {
-  EXPECT_EQ(medikamentpruefen(db(), medikament("   ", ""), 0),
+  EXPECT_EQ(medikamentpruefen(medikament("   ", ""), 0),
             (QStringList{"...das Medikament eingegeben werden muß.",
                          "...die Menge je Verabreichung eingegen werden muß."}));
   for (const QString menge : {"", "0", "0,00", "abc", ",0"})
-    EXPECT_EQ(medikamentpruefen(db(), medikament("A", menge), 0),
+    EXPECT_EQ(medikamentpruefen(medikament("A", menge), 0),
               QStringList{"...die Menge je Verabreichung eingegen werden muß."})
         << menge.toStdString();
-  EXPECT_EQ(medikamentpruefen(db(), medikament("A", "-1,50"), 0), QStringList());
-  EXPECT_EQ(medikamentpruefen(db(), medikament("A", "0,01"), 0), QStringList());
+  EXPECT_EQ(medikamentpruefen(medikament("A", "-1,50"), 0), QStringList());
+  EXPECT_EQ(medikamentpruefen(medikament("A", "0,01"), 0), QStringList());
 }
 
 TEST_F(Testdatenbank, MedicineFieldsAreWrittenAsTheEntryWindowHoldsThem) {
@@ -105,7 +108,7 @@ TEST_F(Testdatenbank, MedicineFieldsAreWrittenAsTheEntryWindowHoldsThem) {
   e.kosten = "1234567,89";
   e.behandlungsart = " Spritze";
   e.verabreichungsart = "i.m. 'tief'";
-  const qint64 id = medikamentspeichern(db(), e, 0);
+  const qint64 id = medikamentspeichern(e, 0);
   Abfrage a = db().abfrage("select * from Medikamente where ID = ?", {id});
   ASSERT_TRUE(a.naechste());
   EXPECT_EQ(a.text("Medikament"), "Amoxi");
@@ -118,7 +121,7 @@ TEST_F(Testdatenbank, MedicineFieldsAreWrittenAsTheEntryWindowHoldsThem) {
 
   e.einheit.clear();  // the empty entry writes an empty text
   e.menge = "1,1";
-  EXPECT_EQ(medikamentspeichern(db(), e, id), id);
+  EXPECT_EQ(medikamentspeichern(e, id), id);
   EXPECT_EQ(db().wert("select count(*) from Medikamente").toInt(), 1);
   EXPECT_EQ(db().wert("select Einheit from Medikamente").toString(), "");
   EXPECT_DOUBLE_EQ(db().wert("select Menge from Medikamente").toDouble(), 1.1);
@@ -129,13 +132,13 @@ TEST_F(Testdatenbank, MedicinePickListsOfferEveryStoredValueOnce) {
     Medikamenteingabe e = medikament(QString("M%1%2").arg(art, weg));
     e.behandlungsart = art;
     e.verabreichungsart = weg;
-    medikamentspeichern(db(), e, 0);
+    medikamentspeichern(e, 0);
   }
-  QStringList arten = medikamentauswahl(db(), "Behandlungsart");
+  QStringList arten = medikamentauswahl("Behandlungsart");
   arten.sort();
   EXPECT_EQ(arten, (QStringList{"Spritze", "Tablette"}));
-  EXPECT_EQ(medikamentauswahl(db(), "Verabreichungsart").size(), 3);
-  EXPECT_THROW(medikamentauswahl(db(), "Medikament; drop table Sauen"), DatenbankFehler);
+  EXPECT_EQ(medikamentauswahl("Verabreichungsart").size(), 3);
+  EXPECT_THROW(medikamentauswahl("Medikament; drop table Sauen"), DatenbankFehler);
   EXPECT_EQ(medikamenteinheiten(), (QStringList{"", "kg", "g", "mg", "l", "dl", "ml", "St"}));
 }
 
@@ -178,15 +181,15 @@ Bestandeingabe bestand(const QString& name, const QString& von = "0", const QStr
 }
 
 TEST_F(Testdatenbank, StockGroupChecksInOrder) {
-  EXPECT_EQ(bestandpruefen(db(), bestand("Jungsauen", "5", "5"), 0), QStringList());
-  EXPECT_EQ(bestandpruefen(db(), bestand("Jungsauen", "6", "5"), 0),
+  EXPECT_EQ(bestandpruefen(bestand("Jungsauen", "5", "5"), 0), QStringList());
+  EXPECT_EQ(bestandpruefen(bestand("Jungsauen", "6", "5"), 0),
             QStringList{"...das 'Alter von' nicht höher sein darf als das 'Alter bis'."});
   // A default group named in another case (and the umlaut rule of the shared check).
-  EXPECT_EQ(bestandpruefen(db(), bestand("BELEGTE SAUEN"), 0), QStringList{"...die Tiergruppe bereits existiert."});
+  EXPECT_EQ(bestandpruefen(bestand("BELEGTE SAUEN"), 0), QStringList{"...die Tiergruppe bereits existiert."});
   const qint64 belegte = db().wert("select ID from Bestandsoptionen where Tiergruppe = 'Belegte Sauen'").toLongLong();
-  EXPECT_EQ(bestandpruefen(db(), bestand("Belegte Sauen"), belegte), QStringList());
+  EXPECT_EQ(bestandpruefen(bestand("Belegte Sauen"), belegte), QStringList());
   Bestandeingabe leer{" ", "9", "2", "", "", "abc", "", "", ""};
-  EXPECT_EQ(bestandpruefen(db(), leer, 0),
+  EXPECT_EQ(bestandpruefen(leer, 0),
             (QStringList{"...die Tiergruppe eingegeben werden muß.",
                          "...das 'Alter von' nicht höher sein darf als das 'Alter bis'.",
                          "...die Zeiteinheit fehlt.", "...das Geschlecht fehlt.", "...die Tierart fehlt."}));
@@ -197,7 +200,7 @@ TEST_F(Testdatenbank, StockGroupChecksInOrder) {
 
 TEST_F(Testdatenbank, StockGroupIsStoredWithItsCodes) {
   Bestandeingabe e{"Eber' alt", "2", "8", "Jahre", "Männlich", "310,5", "3", "Ja", "Eber"};
-  const qint64 id = bestandspeichern(db(), e, 0);
+  const qint64 id = bestandspeichern(e, 0);
   Abfrage a = db().abfrage("select * from Bestandsoptionen where ID = ?", {id});
   ASSERT_TRUE(a.naechste());
   EXPECT_EQ(a.text("Tiergruppe"), "Eber` alt");
@@ -211,7 +214,7 @@ TEST_F(Testdatenbank, StockGroupIsStoredWithItsCodes) {
   EXPECT_EQ(a.text("Tierart"), "Eber");
   e.geschlecht = "Egal";
   e.belegt = "Nein";
-  bestandspeichern(db(), e, id);
+  bestandspeichern(e, id);
   EXPECT_EQ(db().wert("select Geschlecht || Belegt from Bestandsoptionen where ID = ?", {id}).toString(), "EN");
 }
 
@@ -228,8 +231,8 @@ Arbeitsplaneingabe arbeitsplan(const QString& name, const QString& bezug = "Letz
 
 TEST_F(Testdatenbank, WorkPlanNameAndReferenceDateOnlyIsSavedWithOneDayAndNoPairs) {
   const Arbeitsplaneingabe e = arbeitsplan("Impfen");
-  ASSERT_EQ(arbeitsplanpruefen(db(), e, 0), QStringList());
-  const qint64 id = arbeitsplanspeichern(db(), e, 0);
+  ASSERT_EQ(arbeitsplanpruefen(e, 0), QStringList());
+  const qint64 id = arbeitsplanspeichern(e, 0);
   Abfrage a = db().abfrage("select * from Arbeitsplanoptionen where ID = ?", {id});
   ASSERT_TRUE(a.naechste());
   EXPECT_EQ(a.zahl("Tage_von"), 1);
@@ -240,13 +243,13 @@ TEST_F(Testdatenbank, WorkPlanNameAndReferenceDateOnlyIsSavedWithOneDayAndNoPair
 
 TEST_F(Testdatenbank, WorkPlanNamesAreUniqueIgnoringCase) {
   const QStringList existiert{"...Der Arbeitsplan bereits existiert."};
-  EXPECT_EQ(arbeitsplanpruefen(db(), arbeitsplan("TRÄCHTIGKEITSKONTR."), 0), existiert);
-  const qint64 id = arbeitsplanspeichern(db(), arbeitsplan("Nachkontrolle Ä"), 0);
-  EXPECT_EQ(arbeitsplanpruefen(db(), arbeitsplan("nachkontrolle ä"), 0), existiert);
-  EXPECT_EQ(arbeitsplanpruefen(db(), arbeitsplan("nachkontrolle ä"), id), QStringList());
-  arbeitsplanspeichern(db(), arbeitsplan("O'Neill"), 0);
+  EXPECT_EQ(arbeitsplanpruefen(arbeitsplan("TRÄCHTIGKEITSKONTR."), 0), existiert);
+  const qint64 id = arbeitsplanspeichern(arbeitsplan("Nachkontrolle Ä"), 0);
+  EXPECT_EQ(arbeitsplanpruefen(arbeitsplan("nachkontrolle ä"), 0), existiert);
+  EXPECT_EQ(arbeitsplanpruefen(arbeitsplan("nachkontrolle ä"), id), QStringList());
+  arbeitsplanspeichern(arbeitsplan("O'Neill"), 0);
   EXPECT_EQ(db().wert("select count(*) from Arbeitsplanoptionen where Arbeitsart = 'O`Neill'").toInt(), 1);
-  EXPECT_EQ(arbeitsplanpruefen(db(), arbeitsplan("o'neill"), 0), existiert);
+  EXPECT_EQ(arbeitsplanpruefen(arbeitsplan("o'neill"), 0), existiert);
 }
 
 TEST_F(Testdatenbank, WorkPlanDayRangeAndPairingRules) {
@@ -257,19 +260,19 @@ TEST_F(Testdatenbank, WorkPlanDayRangeAndPairingRules) {
   Arbeitsplaneingabe e = arbeitsplan("X");
   e.tagevon = "10";
   e.tagebis = "10";
-  EXPECT_EQ(arbeitsplanpruefen(db(), e, 0), QStringList());
+  EXPECT_EQ(arbeitsplanpruefen(e, 0), QStringList());
   e.tagevon = "11";
-  EXPECT_EQ(arbeitsplanpruefen(db(), e, 0), QStringList{tage});
+  EXPECT_EQ(arbeitsplanpruefen(e, 0), QStringList{tage});
   e = arbeitsplan("X");
   e.aktivgross = "Geburtsdatum";
-  EXPECT_EQ(arbeitsplanpruefen(db(), e, 0), QStringList{paar});
+  EXPECT_EQ(arbeitsplanpruefen(e, 0), QStringList{paar});
   e.erledigtklein = "Zugangsdatum";  // both pairs half filled: the line comes once
-  EXPECT_EQ(arbeitsplanpruefen(db(), e, 0), QStringList{paar});
+  EXPECT_EQ(arbeitsplanpruefen(e, 0), QStringList{paar});
   e.aktivklein = "Zugangsdatum";
   e.erledigtgross = "Letzte Ferkelung";
-  EXPECT_EQ(arbeitsplanpruefen(db(), e, 0), QStringList());
+  EXPECT_EQ(arbeitsplanpruefen(e, 0), QStringList());
   Arbeitsplaneingabe alles{" ", "5", "3", "", "", "Geburtsdatum", "", ""};
-  EXPECT_EQ(arbeitsplanpruefen(db(), alles, 0),
+  EXPECT_EQ(arbeitsplanpruefen(alles, 0),
             (QStringList{"...der Arbeitsplan eingegeben werden muß.", tage,
                          "...der Bezugstermin eingegeben werden muß.", paar}));
   EXPECT_EQ(tageverlassen(""), "1");
@@ -288,18 +291,18 @@ TEST(Arbeitsplanoptionen, ACellMatchingNoDateNameSelectsTheEmptyEntry) {
 // ------------------------------------------------------------------ appointments
 
 TEST_F(Testdatenbank, AppointmentChecks) {
-  EXPECT_EQ(terminpruefen(db(), {"", "", "Einmalig"}, 0),
+  EXPECT_EQ(terminpruefen({"", "", "Einmalig"}, 0),
             (QStringList{"...der Termin eingegeben werden muß.", "...das Datum korrekt eingegeben werden muß."}));
-  EXPECT_EQ(terminpruefen(db(), {"Tierarzt", "31.02.2024", "Einmalig"}, 0),
+  EXPECT_EQ(terminpruefen({"Tierarzt", "31.02.2024", "Einmalig"}, 0),
             QStringList{"...das Datum korrekt eingegeben werden muß."});
-  const qint64 id = terminspeichern(db(), {"Tierarzt' Müller", "01.03.2024", "Monatlich"}, 0);
+  const qint64 id = terminspeichern({"Tierarzt' Müller", "01.03.2024", "Monatlich"}, 0);
   EXPECT_EQ(db().wert("select Terminart from Termine where ID = ?", {id}).toString(), "Tierarzt` Müller");
   EXPECT_EQ(db().wert("select Datum from Termine where ID = ?", {id}).toString(), "01.03.2024");
   const QStringList existiert{"...der Termin bereits existiert."};
-  EXPECT_EQ(terminpruefen(db(), {"TIERARZT' MÜLLER", "01.03.2024", "Monatlich"}, 0), existiert);
-  EXPECT_EQ(terminpruefen(db(), {"Tierarzt' Müller", "01.03.2024", "Monatlich"}, id), QStringList());
-  EXPECT_EQ(terminpruefen(db(), {"Tierarzt' Müller", "01.03.2024", "Jährlich"}, 0), QStringList());
-  EXPECT_EQ(terminpruefen(db(), {"Tierarzt' Müller", "02.03.2024", "Monatlich"}, 0), QStringList());
+  EXPECT_EQ(terminpruefen({"TIERARZT' MÜLLER", "01.03.2024", "Monatlich"}, 0), existiert);
+  EXPECT_EQ(terminpruefen({"Tierarzt' Müller", "01.03.2024", "Monatlich"}, id), QStringList());
+  EXPECT_EQ(terminpruefen({"Tierarzt' Müller", "01.03.2024", "Jährlich"}, 0), QStringList());
+  EXPECT_EQ(terminpruefen({"Tierarzt' Müller", "02.03.2024", "Monatlich"}, 0), QStringList());
   EXPECT_EQ(terminwiederholungen().size(), 7);
   EXPECT_EQ(terminwiederholungsindex("Vierteljährlich"), 3);
   EXPECT_EQ(terminwiederholungsindex("Täglich"), 0);

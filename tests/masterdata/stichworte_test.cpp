@@ -5,14 +5,17 @@
 #include "common/testdatenbank.h"
 #include "masterdata/stichworte.h"
 
+// Readable failures.
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+
 namespace ebrix {
 namespace {
 
 using test::Testdatenbank;
 
-QStringList inhalte(Datenbank& db, const QString& tabelle) {
+QStringList inhalte(const QString& tabelle) {
   QStringList r;
-  for (const Stichwort& s : stichwortelesen(db, tabelle)) r << s.inhalt;
+  for (const Stichwort& s : stichwortelesen(tabelle)) r << s.inhalt;
   return r;
 }
 
@@ -26,20 +29,20 @@ TEST_F(Testdatenbank, KeywordListsAreTheSevenTablesInOptionOrder) {
                                    "Stammdaten_Zugangsgrund", "Stammdaten_Abgangsgrund", "Stammdaten_Kunde",
                                    "Stammdaten_Bemerkung"}));
   EXPECT_EQ(stichwortlisten().front().beschriftung, "Gruppen");
-  EXPECT_EQ(stichwortbreite(db(), "Stammdaten_Stallnummer"), 10);
-  EXPECT_EQ(stichwortbreite(db(), "Stammdaten_Kunde"), 20);
-  EXPECT_THROW(stichwortelesen(db(), "Sauen"), DatenbankFehler);
-  EXPECT_EQ(inhalte(db(), "Stammdaten_Gruppe"), (QStringList{"Läufer", "Mastschwein", "Zuchteber", "Zuchtsau"}));
+  EXPECT_EQ(stichwortbreite("Stammdaten_Stallnummer"), 10);
+  EXPECT_EQ(stichwortbreite("Stammdaten_Kunde"), 20);
+  EXPECT_THROW(stichwortelesen("Sauen"), DatenbankFehler);
+  EXPECT_EQ(inhalte("Stammdaten_Gruppe"), (QStringList{"Läufer", "Mastschwein", "Zuchteber", "Zuchtsau"}));
 }
 
 TEST_F(Testdatenbank, NewKeywordIsTrimmedAndStored) {
   qint64 zeile = 0;
-  EXPECT_EQ(stichwortspeichern(db(), "Stammdaten_Kunde", zeile, "  Schlachthof Nord "), QStringList());
+  EXPECT_EQ(stichwortspeichern("Stammdaten_Kunde", zeile, "  Schlachthof Nord "), QStringList());
   EXPECT_GT(zeile, 0);
-  EXPECT_EQ(inhalte(db(), "Stammdaten_Kunde"), QStringList{"Schlachthof Nord"});
+  EXPECT_EQ(inhalte("Stammdaten_Kunde"), QStringList{"Schlachthof Nord"});
   qint64 z2 = 0;
-  EXPECT_EQ(stichwortspeichern(db(), "Stammdaten_Kunde", z2, "Meier's Hof"), QStringList());
-  EXPECT_EQ(inhalte(db(), "Stammdaten_Kunde"), (QStringList{"Meier`s Hof", "Schlachthof Nord"}));
+  EXPECT_EQ(stichwortspeichern("Stammdaten_Kunde", z2, "Meier's Hof"), QStringList());
+  EXPECT_EQ(inhalte("Stammdaten_Kunde"), (QStringList{"Meier`s Hof", "Schlachthof Nord"}));
 }
 
 struct Verweigert {
@@ -53,11 +56,11 @@ class Stichwortverweigert : public Testdatenbank, public ::testing::WithParamInt
 
 TEST_P(Stichwortverweigert, NothingIsWrittenAndTheReasonIsGiven) {
   const Verweigert v = GetParam();
-  const QStringList vorher = inhalte(db(), v.tabelle);
+  const QStringList vorher = inhalte(v.tabelle);
   qint64 zeile = 0;
-  EXPECT_EQ(stichwortspeichern(db(), v.tabelle, zeile, v.text), QStringList{v.grund});
+  EXPECT_EQ(stichwortspeichern(v.tabelle, zeile, v.text), QStringList{v.grund});
   EXPECT_EQ(zeile, 0);
-  EXPECT_EQ(inhalte(db(), v.tabelle), vorher);
+  EXPECT_EQ(inhalte(v.tabelle), vorher);
 }
 
 const QString leer = "...das Stichwort eingegeben werden muß.";
@@ -77,13 +80,13 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(Testdatenbank, KeywordLengthLimitCountsTheTrimmedText) {
   qint64 zeile = 0;
-  EXPECT_EQ(stichwortspeichern(db(), "Stammdaten_Stallnummer", zeile, "  Stall 1234  "), QStringList());
+  EXPECT_EQ(stichwortspeichern("Stammdaten_Stallnummer", zeile, "  Stall 1234  "), QStringList());
   zeile = 0;
-  EXPECT_EQ(stichwortspeichern(db(), "Stammdaten_Bemerkung", zeile, QString(20, u'ä')), QStringList());
+  EXPECT_EQ(stichwortspeichern("Stammdaten_Bemerkung", zeile, QString(20, u'ä')), QStringList());
 }
 
 TEST_F(Testdatenbank, ChangingAKeywordAddressesItsRowOnly) {
-  const QVector<Stichwort> vorher = stichwortelesen(db(), "Stammdaten_Gruppe");
+  const QVector<Stichwort> vorher = stichwortelesen("Stammdaten_Gruppe");
   qint64 laeufer = 0, zuchtsau = 0;
   for (const Stichwort& s : vorher) {
     if (s.inhalt == "Läufer") laeufer = s.zeile;
@@ -91,16 +94,16 @@ TEST_F(Testdatenbank, ChangingAKeywordAddressesItsRowOnly) {
   }
   ASSERT_GT(laeufer, 0);
   // Its own text in another case is no duplicate; another row's text is.
-  EXPECT_EQ(stichwortspeichern(db(), "Stammdaten_Gruppe", laeufer, "LÄUFER"), QStringList());
-  EXPECT_EQ(stichwortspeichern(db(), "Stammdaten_Gruppe", laeufer, "ZUCHTSAU"), QStringList{doppelt});
-  EXPECT_EQ(stichwortspeichern(db(), "Stammdaten_Gruppe", laeufer, ""), QStringList{leer});
-  EXPECT_EQ(stichwortspeichern(db(), "Stammdaten_Gruppe", laeufer, " Jungsau "), QStringList());
-  EXPECT_EQ(inhalte(db(), "Stammdaten_Gruppe"), (QStringList{"Jungsau", "Mastschwein", "Zuchteber", "Zuchtsau"}));
-  stichwortloeschen(db(), "Stammdaten_Gruppe", zuchtsau);
-  EXPECT_EQ(inhalte(db(), "Stammdaten_Gruppe"), (QStringList{"Jungsau", "Mastschwein", "Zuchteber"}));
+  EXPECT_EQ(stichwortspeichern("Stammdaten_Gruppe", laeufer, "LÄUFER"), QStringList());
+  EXPECT_EQ(stichwortspeichern("Stammdaten_Gruppe", laeufer, "ZUCHTSAU"), QStringList{doppelt});
+  EXPECT_EQ(stichwortspeichern("Stammdaten_Gruppe", laeufer, ""), QStringList{leer});
+  EXPECT_EQ(stichwortspeichern("Stammdaten_Gruppe", laeufer, " Jungsau "), QStringList());
+  EXPECT_EQ(inhalte("Stammdaten_Gruppe"), (QStringList{"Jungsau", "Mastschwein", "Zuchteber", "Zuchtsau"}));
+  stichwortloeschen("Stammdaten_Gruppe", zuchtsau);
+  EXPECT_EQ(inhalte("Stammdaten_Gruppe"), (QStringList{"Jungsau", "Mastschwein", "Zuchteber"}));
   // A row deleted meanwhile is reported, not silently recreated.
-  EXPECT_THROW(stichwortspeichern(db(), "Stammdaten_Gruppe", zuchtsau, "Neu"), DatenbankFehler);
-  EXPECT_EQ(inhalte(db(), "Stammdaten_Gruppe").size(), 3);
+  EXPECT_THROW(stichwortspeichern("Stammdaten_Gruppe", zuchtsau, "Neu"), DatenbankFehler);
+  EXPECT_EQ(inhalte("Stammdaten_Gruppe").size(), 3);
 }
 
 }  // namespace

@@ -1,0 +1,261 @@
+#include "movements/ferkelbilanz.h"
+
+#include <QHash>
+#include <QLabel>
+#include <QRadioButton>
+#include <QScopeGuard>
+#include <QSet>
+#include <QVBoxLayout>
+
+#include "core/globals.h"
+#include "core/prozeduren.h"
+#include "core/stammlisten.h"
+#include "platform/dialoge.h"
+#include "platform/gitter.h"
+
+namespace ebrix {
+
+QString ferkelabfrage(Ferkelordnung ordnung) {
+  return QStringLiteral(
+             "select Nummer, Stallnr, Tätowierung, Geburtsdatum, ID from Sauen where Art = 'Ferkel' and "
+             "Abgangsdatum IS NULL order by ") +
+         (ordnung == Ferkelordnung::Geburtsdatum ? QStringLiteral("Geburtsdatum, Stallnr, Nummer")
+                                                 : QStringLiteral("Stallnr, Nummer"));
+}
+
+void ferkeleinlesen(Gitter& gridli, Ferkelordnung ordnung) {
+  Abfrage a = datenbank().abfrage(ferkelabfrage(ordnung));
+  gridli.zeichnensperren(true);
+  gridli.gitterleeren(true);
+  gridli.bindungsmodus(true);
+  gridli.datensatzquelle(a);
+  gridli.zeichnensperren(false);
+  gridli.neuzeichnen();
+  ferkelentmarken(gridli);
+}
+
+void ferkelnachanzahlmarkieren(Gitter& gridli, int n) {
+  const int zeilen = gridli.zeilenanzahl();
+  for (int i = 1; i <= zeilen; ++i) {
+    const bool soll = i <= n;
+    if (gridli.zeilemarkiert(i) != soll) gridli.zeilemarkiert(i, soll);
+  }
+}
+
+void ferkelentmarken(Gitter& gridli) {
+  gridli.aktuellezeile(-1);
+  ferkelnachanzahlmarkieren(gridli, 0);
+}
+
+QVector<qint64> markierteferkel(const Gitter& gridli) {
+  QVector<qint64> ids;
+  for (int i = 0;; ++i) {
+    const int zeile = gridli.markiertezeile(i);
+    if (zeile == 0) break;
+    bool ok = false;
+    const qint64 id = gridli.zellentext(zeile, QStringLiteral("ID")).toLongLong(&ok);
+    if (ok) ids << id;
+  }
+  return ids;
+}
+
+Ferkelabgangswerte Ferkelabgangswerte::verkauf(const QString& datum, double gewicht, double preis,
+                                               const QString& abnehmer) {
+  Ferkelabgangswerte w;
+  w.datum = datum;
+  w.gewicht = gewicht;
+  w.preis = preis;
+  w.abnehmer = abnehmer;
+  return w;
+}
+
+Ferkelabgangswerte Ferkelabgangswerte::verlust(const QString& datum, const QString& grund) {
+  Ferkelabgangswerte w;
+  w.datum = datum;
+  w.grund = grund;
+  return w;
+}
+
+namespace {
+
+// The piglet animals among ids that are still in stock, in the order of ids.
+QVector<qint64> imbestand(Datenbank& db, const QVector<qint64>& ids) {
+  QSet<qint64> gefunden;
+  constexpr int block = 500;
+  for (int anfang = 0; anfang < ids.size(); anfang += block) {
+    const int n = std::min<int>(block, ids.size() - anfang);
+    QVariantList parameter;
+    QStringList platz;
+    for (int i = 0; i < n; ++i) {
+      parameter << ids[anfang + i];
+      platz << QStringLiteral("?");
+    }
+    Abfrage a = db.abfrage(
+        "select ID from Sauen where Art = 'Ferkel' and Abgangsdatum IS NULL and ID in (" + platz.join(',') + ")",
+        parameter);
+    while (a.naechste()) gefunden.insert(a.zahl("ID"));
+  }
+  QVector<qint64> r;
+  for (qint64 id : ids)
+    if (gefunden.remove(id)) r << id;
+  return r;
+}
+
+}  // namespace
+
+int ferkelausbuchen(const QVector<qint64>& ids, Ferkelabgang abgang, const Ferkelabgangswerte& werte) {
+  if (abgang == Ferkelabgang::Belassen || ids.isEmpty()) return 0;
+  Datenbank& db = datenbank();
+  if (abgang == Ferkelabgang::Abgangsdatum && !istdatum(werte.datum))
+    throw DatenbankFehler(QStringLiteral("Das Abgangsdatum der Ferkel ist kein gültiges Datum."));
+  Transaktion t(db);
+  const QVector<qint64> ferkel = imbestand(db, ids);
+  if (abgang == Ferkelabgang::Loeschen) {
+    for (qint64 id : ferkel) {
+      // A piglet animal goes with its bookings: none may point to an animal that is gone.
+      buchungenloeschen(id);
+      db.ausfuehren(QStringLiteral("delete from Sauen where ID = ?"), {id});
+    }
+  } else {
+    Felder f{{QStringLiteral("Abgangsdatum"), werte.datum}};
+    if (werte.gewicht) f.append({QStringLiteral("Abgangsgewicht_kg"), *werte.gewicht});
+    if (werte.preis) f.append({QStringLiteral("Verkaufspreis"), *werte.preis});
+    if (werte.abnehmer) f.append({QStringLiteral("Abnehmer"), *werte.abnehmer});
+    if (werte.grund) f.append({QStringLiteral("Abgangsgrund"), *werte.grund});
+    for (qint64 id : ferkel) db.aendern(QStringLiteral("Sauen"), id, f);
+  }
+  t.bestaetigen();
+  if (abgang == Ferkelabgang::Abgangsdatum && !ferkel.isEmpty()) listeneuladen = 1;
+  return int(ferkel.size());
+}
+
+int ferkelbilanz(qint64 sauid) {
+  return int(datenbank()
+                 .wert(QStringLiteral(
+                           "select (select coalesce(sum(Ferkel_Lebendig), 0) from Ferkelung where Kennung = ?1) "
+                           "- (select coalesce(sum(Anzahl_Ferkel), 0) from Verluste where Kennung = ?1) "
+                           "- (select coalesce(sum(Anzahl_Verkauf), 0) from Ferkelverkauf where Kennung = ?1)"),
+                       {sauid})
+                 .toLongLong());
+}
+
+int ferkelbilanz(qint64 sauid, int anzahl, int zurueck) { return ferkelbilanz(sauid) - anzahl + zurueck; }
+
+QString ferkelbilanzfrage(const QString& nummer, int bilanz) {
+  return QStringLiteral("Lt. den aktuellen Dateneingaben ist die Summe der Ferkel (Lebendzugang - Verluste - "
+                        "Verkauf) bei der Sau ") +
+         nummer + QStringLiteral(" auf ") + QString::number(bilanz) + QStringLiteral(" (also unter 0).") +
+         zeilenumbruch + zeilenumbruch + QStringLiteral("Soll die Buchung trotzdem gespeichert werden?");
+}
+
+bool ferkelbilanzpruefen(qint64 sauid, const QString& nummer, int anzahl, int zurueck) {
+  const int b = ferkelbilanz(sauid, anzahl, zurueck);
+  if (b >= 0) return true;
+  return dialoge().frage(ferkelbilanzfrage(nummer, b));
+}
+
+QString ferkelbehaltenfrage() {
+  return QStringLiteral("HINWEIS!!!") + zeilenumbruch + zeilenumbruch +
+         QStringLiteral(
+             "In der aktuellen Einstellung werden die ausgewählten Ferkel trotz des Verkaufs weiter in Ihrem "
+             "Bestand geführt. In der Auswahl 'Aufgund des Ferkelverkaufs...' können Sie einstellen, ob bzw. wie "
+             "die Ferkel aus dem Bestand ausgebucht werden. Soll die Buchung jetzt trotzdem ausgeführt werden?");
+}
+
+bool ferkelbehaltenpruefen(int markiert, Ferkelabgang abgang) {
+  if (markiert < 1 || abgang != Ferkelabgang::Belassen) return true;
+  return dialoge().frage(ferkelbehaltenfrage());
+}
+
+int ferkelanzahl(const QString& text) { return qRound(zahlwert(text.trimmed())); }
+
+QString ferkelanzahlmeldung() { return QStringLiteral("Die Anzahl der Ferkel muß mindestens 1 betragen!"); }
+
+int ferkelbuchungergaenzen(const QString& tabelle, bool neu, qint64 satzid, const QString& nummer,
+                           const QVector<qint64>& ferkel, Ferkelabgang abgang, const Ferkelabgangswerte& werte) {
+  if (neu) datenbank().aendern(tabelle, satzid, {{QStringLiteral("Muttersau"), nummer}});
+  return ferkelausbuchen(ferkel, abgang, werte);
+}
+
+Buchungsergebnis ferkelbuchungschreiben(const QString& tabelle, const Felder& felder, bool neu, qint64 satzid,
+                                        const QVector<Buchungssau>& sauen, const QVector<qint64>& ferkel,
+                                        Ferkelabgang abgang, const Ferkelabgangswerte& werte,
+                                        const QPair<QString, QString>& stammdaten) {
+  if (sauen.isEmpty()) return {};
+  QHash<qint64, QString> nummern;
+  Bewegungsbuchung b;
+  b.tabelle = tabelle;
+  b.neu = neu;
+  b.satzid = satzid;
+  b.felder = felder;
+  for (const auto& [id, nummer] : sauen) {
+    b.kennungen << id;
+    nummern.insert(id, nummer);
+    if (!neu) break;
+  }
+  b.zusatz = [&](qint64 kennung, qint64 id) {
+    ferkelbuchungergaenzen(tabelle, neu, id, nummern.value(kennung), ferkel, abgang, werte);
+  };
+  b.stammdaten << stammdaten;
+  return bewegungbuchen(b);
+}
+
+// ---------------------------------------------------------------------------------------------
+Ferkelauswahl::Ferkelauswahl(Ferkelordnung ordnung, const QString& ueberschrift, QWidget* eltern)
+    : QWidget(eltern), ordnung_(ordnung) {
+  setObjectName(QStringLiteral("ferkelauswahl"));
+  auto* l = new QVBoxLayout(this);
+  l->setContentsMargins(0, 0, 0, 0);
+  ueberschrift_ = new QLabel(ueberschrift, this);
+  ueberschrift_->setObjectName(QStringLiteral("bez"));
+  l->addWidget(ueberschrift_);
+  static const char* const texte[3] = {"...die Ferkel im Hauptmodul unverändert belassen",
+                                       "...folgende Ferkel im Hauptmodul löschen",
+                                       "...bei folgenden Ferkel im Hauptm. Abgangsdatum eintr."};
+  for (int i = 0; i < 3; ++i) {
+    optiverkauf_[i] = new QRadioButton(QString::fromUtf8(texte[i]), this);
+    optiverkauf_[i]->setObjectName(QStringLiteral("optiverkauf%1").arg(i));
+    l->addWidget(optiverkauf_[i]);
+  }
+  optiverkauf_[0]->setChecked(true);
+  gridli_ = new Gitter(this);
+  gridli_->setObjectName(QStringLiteral("gridli"));
+  gridli_->allowmultiselect(true);
+  gridli_->showgrid(true);
+  l->addWidget(gridli_, 1);
+  connect(gridli_, &Gitter::mausereignis, this, [this](int) { gitterklick(); });
+}
+
+void Ferkelauswahl::ferkeleinlesen() { ebrix::ferkeleinlesen(*gridli_, ordnung_); }
+
+Ferkelabgang Ferkelauswahl::abgang() const {
+  if (optiverkauf_[1]->isChecked()) return Ferkelabgang::Loeschen;
+  if (optiverkauf_[2]->isChecked()) return Ferkelabgang::Abgangsdatum;
+  return Ferkelabgang::Belassen;
+}
+
+void Ferkelauswahl::abgangsetzen(Ferkelabgang abgang) { optiverkauf_[int(abgang)]->setChecked(true); }
+
+void Ferkelauswahl::nachanzahlmarkieren(int n) {
+  if (klick_) return;
+  ferkelnachanzahlmarkieren(*gridli_, n);
+}
+
+void Ferkelauswahl::entmarken() { ferkelentmarken(*gridli_); }
+
+int Ferkelauswahl::markiertanzahl() const { return gridli_->markiertanzahl(); }
+
+QVector<qint64> Ferkelauswahl::markierte() const { return markierteferkel(*gridli_); }
+
+int Ferkelauswahl::ausbuchen(const Ferkelabgangswerte& werte) const {
+  return ferkelausbuchen(markierte(), abgang(), werte);
+}
+
+void Ferkelauswahl::gitterklick() {
+  klick_ = true;
+  const auto ende = qScopeGuard([this] { klick_ = false; });
+  emit anzahlgeklickt(gridli_->markiertanzahl());
+  abgangsetzen(Ferkelabgang::Loeschen);
+}
+
+}  // namespace ebrix

@@ -1,0 +1,164 @@
+#pragma once
+// Piglets that leave with a booking: the piglet animals in stock (Sauen rows of Art "Ferkel"
+// without Abgangsdatum), the sow's whole-life piglet balance and its question, the keep warning,
+// and the disposal of the marked piglet animals (delete them, or give them exit data).
+//
+// Used by the piglet sale and loss forms of a sow and by the herd sale and loss forms. The logic
+// is plain functions on datenbank(); Ferkelauswahl is the piglet grid with its three options that
+// every one of these forms shows.
+//
+// Order inside a form's save: its own checks, ferkelbehaltenpruefen (sale forms),
+// ferkelbilanzpruefen, then the booking rows and ferkelausbuchen in ONE transaction (the disposal
+// opens a savepoint inside the caller's transaction), then ferkelauswahl.ferkeleinlesen() when the
+// form stays open, so piglets booked out are never offered (or booked out) again.
+
+#include <QPair>
+#include <QString>
+#include <QVector>
+#include <QWidget>
+#include <optional>
+
+#include "movements/bewegungsbuchung.h"
+
+class QLabel;
+class QRadioButton;
+
+namespace ebrix {
+
+class Gitter;
+
+// Order of the piglet grid: the sale forms list the oldest piglets first (they select by count),
+// the loss forms list by pen and number.
+enum class Ferkelordnung { Geburtsdatum, Stall };
+
+// The query of the piglet animals in stock: Nummer, Stallnr, Tätowierung, Geburtsdatum, ID.
+QString ferkelabfrage(Ferkelordnung ordnung);
+
+// Fills gridli with the piglet animals in stock (columns keyed by field name); no row is marked
+// and none is current afterwards. Stored column widths are not applied.
+void ferkeleinlesen(Gitter& gridli, Ferkelordnung ordnung);
+
+// Selection by count: marks rows 1..n (as far as there are rows) and unmarks all others.
+void ferkelnachanzahlmarkieren(Gitter& gridli, int n);
+// No current row and no mark.
+void ferkelentmarken(Gitter& gridli);
+// The ID cells of the marked rows, in row order.
+QVector<qint64> markierteferkel(const Gitter& gridli);
+
+// What a booking does to the marked piglet animals (the option buttons optiverkauf 0..2).
+enum class Ferkelabgang { Belassen = 0, Loeschen = 1, Abgangsdatum = 2 };
+
+// The exit data that Ferkelabgang::Abgangsdatum writes. A field left unset is not touched.
+struct Ferkelabgangswerte {
+  QString datum;                    // Abgangsdatum, "dd.mm.yyyy"
+  std::optional<double> gewicht;    // Abgangsgewicht_kg
+  std::optional<double> preis;      // Verkaufspreis
+  std::optional<QString> abnehmer;  // Abnehmer
+  std::optional<QString> grund;     // Abgangsgrund
+
+  // A sale: weight and price per piglet and the customer.
+  static Ferkelabgangswerte verkauf(const QString& datum, double gewicht, double preis, const QString& abnehmer);
+  // A loss: the reason of the loss.
+  static Ferkelabgangswerte verlust(const QString& datum, const QString& grund);
+};
+
+// Disposal of the piglet animals ids. Only piglet animals still in stock are touched, so a piglet
+// booked out before (or gone) is passed over and its exit data are never overwritten.
+//   Belassen:     nothing.
+//   Loeschen:     each piglet animal is deleted together with its bookings (buchungenloeschen).
+//   Abgangsdatum: each gets the exit data of werte; listeneuladen := 1 when any changed.
+// One transaction (a savepoint inside the caller's): all or nothing. Returns the number of piglet
+// animals deleted or booked out. Throws DatenbankFehler (nothing written), e.g. for a reason or
+// customer longer than its field.
+int ferkelausbuchen(const QVector<qint64>& ids, Ferkelabgang abgang, const Ferkelabgangswerte& werte);
+
+// The whole-life piglet balance of the sow sauid: live-born (Ferkelung.Ferkel_Lebendig) minus lost
+// (Verluste.Anzahl_Ferkel) minus sold (Ferkelverkauf.Anzahl_Verkauf). Transfers, weanings and
+// purchases do not enter it.
+int ferkelbilanz(qint64 sauid);
+// The balance after a booking of anzahl piglets; zurueck is the count the changed row already
+// holds (mode "Ändern"; 0 for a new row), which the sums already contain.
+int ferkelbilanz(qint64 sauid, int anzahl, int zurueck);
+// The question put when a booking drives the balance below 0.
+QString ferkelbilanzfrage(const QString& nummer, int bilanz);
+// The balance check: true to go on. Below 0 it asks ferkelbilanzfrage (Yes/No); No gives false.
+bool ferkelbilanzpruefen(qint64 sauid, const QString& nummer, int anzahl, int zurueck = 0);
+
+// The keep warning of the sale forms.
+QString ferkelbehaltenfrage();
+// True to go on: asks ferkelbehaltenfrage only when piglets are marked (markiert > 0) and the
+// choice is Belassen; No gives false.
+bool ferkelbehaltenpruefen(int markiert, Ferkelabgang abgang);
+
+// The count of a count box: its leading whole number ("" gives 0).
+int ferkelanzahl(const QString& text);
+// The message that refuses a booking of fewer than one piglet.
+QString ferkelanzahlmeldung();
+
+// A booked sow: her ID and Nummer.
+using Buchungssau = QPair<qint64, QString>;
+
+// The piglet part of a sow's booking (sale or loss), run inside the booking's transaction right
+// after the record satzid of tabelle: a new record gets the sow's number as Muttersau (a changed
+// one keeps its own), then the marked piglet animals are booked out (ferkelausbuchen).
+// Returns the number of piglet animals booked out.
+int ferkelbuchungergaenzen(const QString& tabelle, bool neu, qint64 satzid, const QString& nummer,
+                           const QVector<qint64>& ferkel, Ferkelabgang abgang, const Ferkelabgangswerte& werte);
+
+// Writes a sow booking of the sale or loss forms through bewegungbuchen: in "Neu" one record per
+// sow, in "Ändern" the record satzid for the first sow only; each record completed by
+// ferkelbuchungergaenzen; the keyword stammdaten (text, table) added. One transaction.
+Buchungsergebnis ferkelbuchungschreiben(const QString& tabelle, const Felder& felder, bool neu, qint64 satzid,
+                                        const QVector<Buchungssau>& sauen, const QVector<qint64>& ferkel,
+                                        Ferkelabgang abgang, const Ferkelabgangswerte& werte,
+                                        const QPair<QString, QString>& stammdaten);
+
+// The piglet part of the sale and loss forms: the caption "Aufgrund des Ferkelverkaufs..." (or of
+// the herd loss form's own), the three option buttons optiverkauf and the piglet grid gridli
+// (several rows can be marked). A mouse click into the grid reports the number of marked rows with
+// anzahlgeklickt (the form writes it into its count field) and chooses "löschen"; while it does,
+// nachanzahlmarkieren does nothing, so the count written does not re-mark the grid (the sale
+// forms call nachanzahlmarkieren from their count field's change; the loss forms call entmarken
+// when the count is stepped or typed).
+class Ferkelauswahl : public QWidget {
+  Q_OBJECT
+
+ public:
+  Ferkelauswahl(Ferkelordnung ordnung, const QString& ueberschrift = QStringLiteral("Aufgrund des Ferkelverkaufs..."),
+                QWidget* eltern = nullptr);
+
+  Gitter* gridli() const { return gridli_; }
+  QRadioButton* optiverkauf(int i) const { return optiverkauf_[i]; }
+  QLabel* ueberschrift() const { return ueberschrift_; }
+  Ferkelordnung ordnung() const { return ordnung_; }
+
+  // Refills the grid from the database: marks gone, no row current.
+  void ferkeleinlesen();
+  Ferkelabgang abgang() const;
+  void abgangsetzen(Ferkelabgang abgang);
+
+  // Selection by count (nothing while a grid click writes the count).
+  void nachanzahlmarkieren(int n);
+  void entmarken();
+  bool klickaktiv() const { return klick_; }
+
+  int markiertanzahl() const;
+  QVector<qint64> markierte() const;
+  // The marked piglets with the current choice: what a booking's disposal is to book out.
+  int ausbuchen(const Ferkelabgangswerte& werte) const;
+
+  // The grid click as the mouse gives it (also for tests).
+  void gitterklick();
+
+ signals:
+  void anzahlgeklickt(int anzahl);
+
+ private:
+  Ferkelordnung ordnung_;
+  Gitter* gridli_;
+  QLabel* ueberschrift_;
+  QRadioButton* optiverkauf_[3];
+  bool klick_ = false;
+};
+
+}  // namespace ebrix

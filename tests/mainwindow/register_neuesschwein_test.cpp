@@ -1,0 +1,186 @@
+// The entry window EB_Neues_Schwein driven headless over a real grid as the main list: what is
+// shown for each kind, box widths, OK / OK Nächster / OK Vorheriger, the beep, the defaults button.
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include "common/testdatenbank.h"
+#include "core/globals.h"
+#include "mainwindow/tiereingabe.h"
+#include "platform/dialoge.h"
+#include "platform/gitter.h"
+#include "platform/ton.h"
+
+namespace ebrix {
+namespace {
+
+const QString zb = zeilenumbruch;
+
+class NeuesSchwein : public test::Testdatenbank {
+ protected:
+  void SetUp() override {
+    test::Testdatenbank::SetUp();
+    tonanzahlZuruecksetzen();
+    tonAusgabeSetzen([](int, int) {});
+  }
+  void TearDown() override {
+    tonAusgabeSetzen(nullptr);
+    test::Testdatenbank::TearDown();
+  }
+  // The main list: every animal in the order of its ID.
+  void listefuellen() {
+    Abfrage a = db().abfrage("select Art, Nummer, Selektiert, ID from Sauen order by ID");
+    gitter.datensatzquelle(a);
+    if (gitter.zeilenanzahl() > 0) gitter.aktuellezeile(1);
+    ++neugeladen;
+  }
+  Gitter gitter;
+  int neugeladen = 0;
+  Gitterzugriff liste{&gitter, [this] { listefuellen(); }};
+};
+
+TEST_F(NeuesSchwein, NeuesTierZeigtJeArtSeineFelderUndBegrenztJedeBox) {
+  EB_Neues_Schwein f("Neu", &liste);
+  f.show();
+  EXPECT_EQ(f.windowTitle(), "Schweine (Sauen/Eber/Masttiere) eingeben / ändern");
+  EXPECT_EQ(f.kom[0]->currentText(), "Sau");
+  EXPECT_TRUE(f.oknaechster[1]->isHidden());
+  EXPECT_FALSE(f.konamme->isHidden());
+  EXPECT_TRUE(f.kom[4]->isHidden());
+  EXPECT_FALSE(f.Rahmen1[0]->isHidden());
+  EXPECT_EQ(f.tz[0]->text(), "0,00");
+  EXPECT_EQ(f.kom[4]->currentText(), "N");
+
+  f.kom[0]->setCurrentText("Eber");
+  EXPECT_TRUE(f.konamme->isHidden());
+  EXPECT_FALSE(f.kom[4]->isHidden());
+  EXPECT_FALSE(f.bezhieb20->isHidden());
+  EXPECT_TRUE(f.Rahmen1[0]->isHidden());
+  for (const char* art : {"Mast", "Ferkel"}) {
+    f.kom[0]->setCurrentText(art);
+    EXPECT_TRUE(f.konamme->isHidden() && f.kom[4]->isHidden() && f.Rahmen1[0]->isHidden()) << art;
+    EXPECT_FALSE(f.konstatus->isHidden());
+  }
+
+  const std::pair<QLineEdit*, int> breiten[] = {{f.t[0], 15},    {f.t[1], 20},    {f.t[2], 20},
+                                                {f.t[3], 100},   {f.tdat[0], 10}, {f.tdat[3], 10},
+                                                {f.tz[0], 6},    {f.tz[3], 10}};
+  for (auto [box, n] : breiten) {
+    box->clear();
+    QTest::keyClicks(box, QString(130, u'1'));
+    EXPECT_EQ(box->text().size(), n) << box->objectName().toStdString();
+  }
+  for (auto [i, n] : {std::pair{1, 20}, {2, 10}, {3, 20}, {5, 20}, {6, 20}, {7, 20}, {8, 20}}) {
+    f.kom[i]->setEditText("");
+    QTest::keyClicks(f.kom[i]->lineEdit(), QString(30, u'x'));
+    EXPECT_EQ(f.kom[i]->currentText().size(), n) << i;
+  }
+}
+
+TEST_F(NeuesSchwein, OkNaechsterBehaeltArtUndZaehltDieNummerWeiter) {
+  einstellungszahl[57] = 1;
+  listefuellen();
+  EB_Neues_Schwein f("Neu", &liste);
+  f.show();
+  EXPECT_EQ(f.t[0]->text(), "1");
+  f.kom[0]->setCurrentText("Eber");
+  f.kom[4]->setCurrentText("K");
+  f.t[0]->setText("0815");
+  f.kom[6]->setEditText("Hof Meier");
+  f.kom[1]->setEditText("Zuchteber");
+  f.oknaechster[0]->click();
+  EXPECT_EQ(tonanzahl(), 1);
+  EXPECT_EQ(neugeladen, 2);
+  EXPECT_EQ(gitter.zeilenanzahl(), 1);
+  EXPECT_EQ(f.t[0]->text(), "816");
+  EXPECT_EQ(f.kom[0]->currentText(), "Eber");
+  EXPECT_FALSE(f.kom[4]->isHidden());
+  EXPECT_TRUE(f.Rahmen1[0]->isHidden());
+  EXPECT_EQ(f.kom[4]->currentText(), "N");  // cleared for the next animal
+  EXPECT_EQ(f.kom[1]->currentText(), "");
+  // The new supplier is offered in both boxes of the customer list.
+  EXPECT_GE(f.kom[6]->findText("Hof Meier"), 0);
+  EXPECT_GE(f.kom[8]->findText("Hof Meier"), 0);
+  EXPECT_EQ(db().wert("select Belegungsart from Sauen where Nummer = '0815'").toString(), "K");
+
+  f.t[0]->setText("A12");
+  f.oknaechster[0]->click();
+  EXPECT_EQ(f.t[0]->text(), "");
+  EXPECT_EQ(db().wert("select count(*) from Sauen").toInt(), 2);
+}
+
+TEST_F(NeuesSchwein, FehlerLassenDasFensterOffenOhneTon) {
+  tier("5", "Sau");
+  EB_Neues_Schwein f("Neu", &liste);
+  f.show();
+  f.t[0]->setText("5");
+  Skriptdialoge s;
+  s.meldung("Die Eingabe kann nicht übernommen werden, weil..." + zb + zb + "...die Saunummer bereits existiert." + zb);
+  f.ok->click();
+  EXPECT_EQ(s.bericht(), "");
+  EXPECT_EQ(f.eingabefehler, 1);
+  EXPECT_TRUE(f.isVisible());
+  EXPECT_EQ(f.t[0]->text(), "5");
+  EXPECT_EQ(tonanzahl(), 0);
+  EXPECT_EQ(db().wert("select count(*) from Sauen").toInt(), 1);
+
+  // Accepted: saved, beeps (unless switched off), closes.
+  f.t[0]->setText("6");
+  einstellungszahl[24] = 1;
+  f.ok->click();
+  EXPECT_EQ(tonanzahl(), 0);
+  EXPECT_EQ(f.result(), QDialog::Accepted);
+  EXPECT_EQ(db().wert("select count(*) from Sauen").toInt(), 2);
+}
+
+TEST_F(NeuesSchwein, AendernSchreitetDurchDieListeUndNummerFolgtInDieBuchungen) {
+  const qint64 a = tier("12", "Sau", {{"Zugangsgewicht_kg", 12.5}, {"Anz_Belegungen", 4}});
+  tier("13", "Sau");
+  tier("14", "Sau");
+  db().einfuegen("Ferkelverkauf", {{"Datum", "01.03.2024"}, {"Muttersau", "12"}, {"Kennung", a}});
+  db().einfuegen("Verluste", {{"Datum", "01.03.2024"}, {"Muttersau", "12"}, {"Kennung", a}});
+  listefuellen();
+  EB_Neues_Schwein f("Ändern", &liste);
+  f.show();
+  EXPECT_FALSE(f.oknaechster[1]->isHidden());
+  EXPECT_EQ(f.tierid(), a);
+  EXPECT_EQ(f.t[0]->text(), "12");
+  EXPECT_EQ(f.tz[0]->text(), "12,50");
+  EXPECT_EQ(f.bezhinweis[0]->text(), "4");
+  f.t[0]->setText("112");
+  f.oknaechster[1]->click();  // the first row steps back to the last
+  EXPECT_EQ(gitter.aktuellezeile(), 3);
+  EXPECT_EQ(f.t[0]->text(), "14");
+  EXPECT_EQ(db().wert("select Muttersau from Ferkelverkauf").toString(), "112");
+  EXPECT_EQ(db().wert("select Muttersau from Verluste").toString(), "112");
+  f.oknaechster[0]->click();  // the last row steps on to the first
+  EXPECT_EQ(gitter.aktuellezeile(), 1);
+  EXPECT_EQ(f.tierid(), a);
+  EXPECT_EQ(f.t[0]->text(), "112");
+  EXPECT_EQ(tonanzahl(), 2);
+  EXPECT_EQ(neugeladen, 1);  // changing never refills the list itself
+}
+
+TEST_F(NeuesSchwein, StandardmaskeWirdGesichert) {
+  EB_Neues_Schwein f("Neu", &liste);
+  f.kom[1]->setEditText("Läufer");
+  f.tz[1]->setText("12,00");
+  Skriptdialoge s;
+  s.meldung(
+      "Die Standardwerte wurden gesichert und werden ab sofort bei jeder Schwein-Neueingabe als Standardwerte "
+      "vorgegeben.");
+  f.standard->click();
+  EXPECT_EQ(s.bericht(), "");
+  EB_Neues_Schwein g("Neu", &liste);
+  EXPECT_EQ(g.kom[1]->currentText(), "Läufer");
+  EXPECT_EQ(g.tz[1]->text(), "12,00");
+}
+
+}  // namespace
+}  // namespace ebrix
