@@ -1,30 +1,13 @@
-// Start of the program: German locale, folders, database and settings.
+// Start of the program: German locale and buttons, the window table, then the main window, which
+// does the start-up steps (data folder, single copy, database, settings) and ends the program.
+// The data folder: --datenordner DIR, else EBRIX2_DATENORDNER, else ~/Daten/Tesselhof_EBRIX2/.
 #include <QApplication>
-#include <QDate>
-#include <QDir>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
-#include <cstdio>
 
-#include "core/datenbankschema.h"
-#include "core/einstellungen.h"
-#include "core/globals.h"
-#include "core/prozeduren.h"
-#include "platform/datenbank.h"
-#include "platform/dialoge.h"
-
-using namespace ebrix;
-
-namespace {
-
-int abbrechen(const QString& text) {
-  std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
-  dialoge().meldung(text, Symbol::Kritisch);
-  return 1;
-}
-
-}  // namespace
+#include "mainwindow/ea_ebrix.h"
+#include "mainwindow/fenstertabelle.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
@@ -33,27 +16,10 @@ int main(int argc, char** argv) {
   QTranslator qtbase;
   if (qtbase.load(QLocale(QLocale::German), "qtbase", "_", QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
     app.installTranslator(&qtbase);
-  anwendungstitelSetzen("EBRIX 2.0.59 - Der Tesselhof");
 
-  programmordner = QCoreApplication::applicationDirPath();
-  if (!programmordner.endsWith('/')) programmordner += '/';
-  statusneuberechnen = 1;
-  if (!datenordnersetzen())
-    return abbrechen(QString("Der Datenordner \"%1\" kann nicht angelegt werden.")
-                         .arg(QDir::toNativeSeparators(datenordner)));
-  listeneuladen = 1;
-
-  try {
-    datenbankoeffnen(datenordner + "ebrix2.mdb");
-  } catch (const DatenbankFehler& e) {
-    return abbrechen(e.meldung);
-  }
-
-  tagesdatum = QDate::currentDate().toString("dd.MM.yyyy");
-  QString fehler;
-  if (!einstellungenstart(&fehler)) dialoge().meldung(fehler, Symbol::Warnung);
-
-  // The main window takes over from here once it exists.
-  datenbank().schliessen();
-  return 0;
+  ebrix::fensteranmelden();
+  ebrix::EA_Ebrix hauptfenster;
+  if (!hauptfenster.laden()) return 1;
+  hauptfenster.show();
+  return app.exec();
 }

@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "core/globals.h"
+#include "core/textausgabe.h"
 #include "platform/dialoge.h"
 #include "platform/textdatei.h"
 
@@ -91,7 +92,7 @@ bool EH_Hilfe::aktivieren() {
   const QString pfad = hilfedateipfad();
   QStringList zeilen;
   if (!QFileInfo(pfad).isFile() || !hilfedateiLesen(pfad, &zeilen)) {
-    while (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
+    mauszeigerNormal();
     dialoge().meldung(QStringLiteral("Die Hilfedatei ") + hilfeordner() + QStringLiteral("HILFEEBRIX.HLP existiert nicht!"),
                       Symbol::Information);
     return false;
@@ -99,7 +100,7 @@ bool EH_Hilfe::aktivieren() {
   const Hilfeabschnitt a = hilfeabschnitt(zeilen, hilfethema);
   setWindowTitle(a.titel);
   t->setPlainText(a.text);
-  while (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
+  mauszeigerNormal();
   return true;
 }
 
@@ -110,7 +111,7 @@ void hilfeanzeigen(QWidget* eltern) {
 
 void hilfeanzeigen(const QString& thema, QWidget* eltern) {
   hilfethema = thema;
-  if (!QApplication::overrideCursor()) QApplication::setOverrideCursor(Qt::WaitCursor);
+  mauszeigerSanduhr();
   hilfeanzeigen(eltern);
 }
 

@@ -49,14 +49,6 @@ QString& druckername() {
   return n;
 }
 
-// The mouse pointer is one state, as on the desktop the program came from: hourglass or normal.
-void sanduhr() {
-  if (!QApplication::overrideCursor()) QApplication::setOverrideCursor(Qt::WaitCursor);
-}
-void zeigernormal() {
-  while (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
-}
-
 QFont druckschrift(const Druckoptionen& o) {
   QFont f;
   if (!o.schriftart.isEmpty()) f.setFamily(o.schriftart);
@@ -67,6 +59,13 @@ QFont druckschrift(const Druckoptionen& o) {
 }
 
 }  // namespace
+
+void mauszeigerSanduhr() {
+  if (!QApplication::overrideCursor()) QApplication::setOverrideCursor(Qt::WaitCursor);
+}
+void mauszeigerNormal() {
+  while (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
+}
 
 // ------------------------------------------------------------------ logic
 
@@ -183,7 +182,7 @@ bool textausgabeUebergeben(const QStringList& zeilen, QWidget* eltern) {
   const QString pfad = datenordner + QStringLiteral("LISTE.TXT");
   QString fehler;
   if (!textdateiSchreiben(pfad, zeilen, &fehler)) {
-    zeigernormal();
+    mauszeigerNormal();
     dialoge().meldung(fehler, Symbol::Information);
     return false;
   }
@@ -306,7 +305,7 @@ EA_Textausgabe::EA_Textausgabe(QWidget* eltern) : QDialog(eltern) {
 void EA_Textausgabe::zeigen(QWidget* eltern) {
   EA_Textausgabe w(eltern);
   if (w.laden()) w.exec();
-  zeigernormal();
+  mauszeigerNormal();
 }
 
 bool EA_Textausgabe::laden() {
@@ -344,13 +343,13 @@ bool EA_Textausgabe::laden() {
   kom_Click();
   druckformat[einstellungszahl[18] != 0 ? 1 : 0]->setChecked(true);
 
-  sanduhr();
+  mauszeigerSanduhr();
   setWindowTitle(QStringLiteral("Listen-Ausgabe ") + textdatei);
   t->clear();
 
   QStringList zeilen;
   if (!QFileInfo(textdatei).isFile() || !textberichtLesen(textdatei, &zeilen)) {
-    zeigernormal();
+    mauszeigerNormal();
     dialoge().meldung(QStringLiteral("Die Datei ") + textdatei.toUpper() + QStringLiteral(" existiert nicht"),
                       Symbol::Information);
     return false;
@@ -365,7 +364,7 @@ bool EA_Textausgabe::laden() {
   QString text = e.zeilen.join(QLatin1Char('\n'));
   if (!e.zeilen.isEmpty()) text += QLatin1Char('\n');
   t->setPlainText(text);
-  zeigernormal();
+  mauszeigerNormal();
 
   komdrucker->clear();
   komdrucker->addItem(QString());
@@ -444,10 +443,10 @@ void EA_Textausgabe::drucke(const QStringList& zeilen, Umbruchregel regel) {
   if (!druckereinstellen(drucker)) return;
   Druckoptionen o = druckoptionen();
   o.quer = drucker.pageLayout().orientation() == QPageLayout::Landscape;
-  sanduhr();
+  mauszeigerSanduhr();
   QString fehler;
   const bool ok = textdrucken(drucker, zeilen, o, regel, &fehler);
-  zeigernormal();
+  mauszeigerNormal();
   if (!ok) dialoge().meldung(fehler, Symbol::Information);
 }
 

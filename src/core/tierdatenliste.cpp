@@ -3,6 +3,7 @@
 #include <QApplication>
 
 #include "core/globals.h"
+#include "core/textausgabe.h"
 #include "core/prozeduren.h"
 #include "platform/dialoge.h"
 #include "platform/gitter.h"
@@ -165,15 +166,15 @@ QString tierdatenliste(int aktuellezeile, const Zellenleser& zelle) {
                       Symbol::Information);
     return {};
   }
-  if (!QApplication::overrideCursor()) QApplication::setOverrideCursor(Qt::WaitCursor);
+  mauszeigerSanduhr();
   QString text;
   try {
     text = tierdatentext(tierdatenzeilen(datenbank(), zelle));
   } catch (...) {
-    while (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
+    mauszeigerNormal();
     throw;
   }
-  while (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
+  mauszeigerNormal();
   return text;
 }
 

@@ -37,13 +37,6 @@ std::function<void(QWidget*)>& listenanzeiger() {
   return a;
 }
 
-void sanduhr() {
-  if (!QApplication::overrideCursor()) QApplication::setOverrideCursor(Qt::WaitCursor);
-}
-void zeigernormal() {
-  while (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
-}
-
 const QString kKeineDaten = QStringLiteral("Es sind keine Daten in der Liste.");
 
 QString auffuellen(const QString& text, int breite, bool links) {
@@ -313,7 +306,7 @@ void zwischenlisteAnzeigen(QWidget* eltern) {
   EA_Zwischenliste w(eltern);
   w.laden();
   w.exec();
-  zeigernormal();
+  mauszeigerNormal();
 }
 
 void zwischenlisteAnzeigerSetzen(std::function<void(QWidget*)> anzeiger) { listenanzeiger() = std::move(anzeiger); }
@@ -321,7 +314,7 @@ void zwischenlisteAnzeigerSetzen(std::function<void(QWidget*)> anzeiger) { liste
 bool zwischenlisteUebergeben(const Gitter& gridli, QWidget* eltern) {
   QString fehler;
   if (!gridli.listespeichern(datenordner + QStringLiteral("gridli.txt"), &fehler)) {
-    zeigernormal();
+    mauszeigerNormal();
     dialoge().meldung(fehler, Symbol::Information);
     return false;
   }
@@ -420,12 +413,12 @@ void EA_Zwischenliste::laden() {
       gridli->spaltenbreiteanpassen(c);
       if (gridli->spaltenobjekt(c).breite() < 400) gridli->spaltenobjekt(c).breite(400);
     }
-  zeigernormal();
+  mauszeigerNormal();
 }
 
 bool EA_Zwischenliste::leermelden() {
   if (gridli->zeilenanzahl() > 0) return false;
-  zeigernormal();
+  mauszeigerNormal();
   dialoge().meldung(kKeineDaten, Symbol::Information);
   return true;
 }
@@ -433,7 +426,7 @@ bool EA_Zwischenliste::leermelden() {
 void EA_Zwischenliste::comexcel_Click() {
   if (leermelden()) return;
   excelfehler = 0;
-  sanduhr();
+  mauszeigerSanduhr();
   const QString ordner = datenordner + QStringLiteral("Excel/");
   QDir().mkpath(ordner);
   // A new workbook each time, as a new one opened in the spreadsheet program.
@@ -448,12 +441,12 @@ void EA_Zwischenliste::comexcel_Click() {
   kopf.tagesdatum = tagesdatum;
   QString fehler;
   if (!tabelleSchreiben(listendaten(*gridli), kopf, pfad, &fehler)) {
-    zeigernormal();
+    mauszeigerNormal();
     dialoge().meldung(fehler, Symbol::Information);
     return;
   }
   letztetabelle_ = pfad;
-  zeigernormal();
+  mauszeigerNormal();
   if (!dateioeffnen(pfad)) {
     dialoge().meldung(QStringLiteral("Excel konnte nicht geöffnet werden!"), Symbol::Information);
     excelfehler = 1;
@@ -463,7 +456,7 @@ void EA_Zwischenliste::comexcel_Click() {
 void EA_Zwischenliste::comtext_Click() {
   if (leermelden()) return;
   if (einstellungstext[4].isEmpty()) einstellungstext[4] = QStringLiteral(" | ");
-  sanduhr();
+  mauszeigerSanduhr();
   const QStringList zeilen = textauswertung(listendaten(*gridli), einstellungstext[4], einstellungszahl[46] == 1,
                                             tagesdatum, einstellungstext[25]);
   textausgabeUebergeben(zeilen, this);

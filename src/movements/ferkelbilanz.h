@@ -12,10 +12,13 @@
 // opens a savepoint inside the caller's transaction), then ferkelauswahl.ferkeleinlesen() when the
 // form stays open, so piglets booked out are never offered (or booked out) again.
 
+#include <QPair>
 #include <QString>
 #include <QVector>
 #include <QWidget>
 #include <optional>
+
+#include "movements/bewegungsbuchung.h"
 
 class QLabel;
 class QRadioButton;
@@ -86,6 +89,29 @@ QString ferkelbehaltenfrage();
 // True to go on: asks ferkelbehaltenfrage only when piglets are marked (markiert > 0) and the
 // choice is Belassen; No gives false.
 bool ferkelbehaltenpruefen(int markiert, Ferkelabgang abgang);
+
+// The count of a count box: its leading whole number ("" gives 0).
+int ferkelanzahl(const QString& text);
+// The message that refuses a booking of fewer than one piglet.
+QString ferkelanzahlmeldung();
+
+// A booked sow: her ID and Nummer.
+using Buchungssau = QPair<qint64, QString>;
+
+// The piglet part of a sow's booking (sale or loss), run inside the booking's transaction right
+// after the record satzid of tabelle: a new record gets the sow's number as Muttersau (a changed
+// one keeps its own), then the marked piglet animals are booked out (ferkelausbuchen).
+// Returns the number of piglet animals booked out.
+int ferkelbuchungergaenzen(const QString& tabelle, bool neu, qint64 satzid, const QString& nummer,
+                           const QVector<qint64>& ferkel, Ferkelabgang abgang, const Ferkelabgangswerte& werte);
+
+// Writes a sow booking of the sale or loss forms through bewegungbuchen: in "Neu" one record per
+// sow, in "Ändern" the record satzid for the first sow only; each record completed by
+// ferkelbuchungergaenzen; the keyword stammdaten (text, table) added. One transaction.
+Buchungsergebnis ferkelbuchungschreiben(const QString& tabelle, const Felder& felder, bool neu, qint64 satzid,
+                                        const QVector<Buchungssau>& sauen, const QVector<qint64>& ferkel,
+                                        Ferkelabgang abgang, const Ferkelabgangswerte& werte,
+                                        const QPair<QString, QString>& stammdaten);
 
 // The piglet part of the sale and loss forms: the caption "Aufgrund des Ferkelverkaufs..." (or of
 // the herd loss form's own), the three option buttons optiverkauf and the piglet grid gridli

@@ -10,6 +10,9 @@
 #include "masterdata/stammrahmen.h"
 #include "masterdata/termine.h"
 
+// Readable failures.
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+
 namespace ebrix {
 namespace {
 

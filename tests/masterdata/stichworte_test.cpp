@@ -5,6 +5,9 @@
 #include "common/testdatenbank.h"
 #include "masterdata/stichworte.h"
 
+// Readable failures.
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+
 namespace ebrix {
 namespace {
 

@@ -1,0 +1,141 @@
+#pragma once
+// The main window EA_Ebrix: start-up, activation and exit of the program, the animal list datali
+// with its filters, search and statistics line, the data-sheet panel, the menus, the toolbar and
+// the list's popup menu. The list's logic is in tierliste.h, the status in statussetzen.h; the
+// windows it opens are looked up in the window table of core/hauptfenster.h.
+
+#include <QHash>
+#include <QMainWindow>
+#include <QStringList>
+#include <functional>
+#include <memory>
+
+#include "mainwindow/tierliste.h"
+#include "platform/sperre.h"
+
+class QAction;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPlainTextEdit;
+class QPushButton;
+class QRadioButton;
+class QToolBar;
+class QToolButton;
+class QHBoxLayout;
+
+namespace ebrix {
+
+class Gitter;
+class Gitterzugriff;
+
+class EA_Ebrix : public QMainWindow {
+  Q_OBJECT
+
+ public:
+  explicit EA_Ebrix(QWidget* eltern = nullptr);
+  ~EA_Ebrix() override;
+
+  // Form_Load. False when the program must end (second copy, wrong regional settings, no data
+  // folder, no usable database); the message has been shown.
+  bool laden();
+  // Form_Activate: called when the window is shown and after every window it opened has closed.
+  void aktivieren();
+  // Form_QueryUnload: the exit routine (report files, backup reminder, filters, settings file).
+  // Runs once; closing the window runs it too.
+  void beenden();
+  bool beendet() const { return beendet_; }
+
+  // The animal list.
+  void datenschweinelesen();
+  void menuepunktefreigeben();
+  void bedienelementefreigeben(bool an);
+  void fensteraufteilen();
+  Listenfilter filter() const;
+  void filtersetzen(const Listenfilter& f);  // selects the options without refilling
+
+  // Menus and toolbar, by the names and keys of the program ("XB_schweinlöschen", "btn_beweg_belegung").
+  QAction* menuepunkt(const QString& name) const;
+  QMenu* menue(const QString& name) const;
+  QAction* knopf(const QString& schluessel) const;
+  QStringList menuepunktnamen() const;
+  QStringList knopfschluessel() const;
+  // Runs a menu item (as a click does) and the toolbar button handler.
+  void menuepunktausfuehren(const QString& name);
+  void mleiste_ButtonClick(const QString& schluessel);
+  void popzeile_Click(int index);
+
+  // Opens a registered window modally with the hourglass (or without), then activates this
+  // window again. Without a registered window the user is told that it is not available yet.
+  bool fensterzeigen(const QString& formname, bool sanduhr = true);
+
+  void cmdok_Click();
+  void comdrucken_Click();
+  void schweinloeschen();
+  void datenbankkomprimieren();
+  void t_Change();
+  void abwaerts_Click(int index);
+  void linksrechts_Click();
+  void optianzeige_Click(int index);
+  void optiverkauft_Click(int index);
+  void optisauen_Click(int index);
+
+  // How the program ends at once (compaction): by default the event loop ends; tests watch it.
+  std::function<void()> programmende;
+
+  // Controls other code reads.
+  Gitter* datali = nullptr;
+  QLabel* bezstati = nullptr;
+  QPlainTextEdit* Text1 = nullptr;
+  QLineEdit* t = nullptr;
+  QRadioButton* optianzeige[5] = {};
+  QRadioButton* optiverkauft[3] = {};
+  QRadioButton* optisauen[6] = {};
+  QGroupBox* Frame1_2 = nullptr;
+  QLabel* Label1 = nullptr;
+  QLabel* Label2 = nullptr;
+  QLabel* Label3 = nullptr;
+  QToolButton* abwaerts[2] = {};
+  QPushButton* linksrechts = nullptr;
+  QPushButton* cmdok = nullptr;
+  QToolButton* comdrucken = nullptr;
+  QToolBar* mleiste = nullptr;
+  QMenu* popupliste = nullptr;
+  int erstaktivierung = 0;
+
+ protected:
+  void closeEvent(QCloseEvent* e) override;
+  void showEvent(QShowEvent* e) override;
+
+ private:
+  void oberflaecheaufbauen();
+  void menuesaufbauen();
+  void werkzeugleisteaufbauen();
+  QAction* punkt(QMenu* m, const QString& name, const QString& text, std::function<void()> aktion);
+  void neuesschwein(const QString& modus);
+  void bewegung(int art);
+  void hilfe(const QString& thema);
+  void fenstermitstatus(const QString& formname);
+  void nochnichtverfuegbar();
+  void sortiert();
+  void statistikzeigen();
+  // The current animal's data sheet into Text1; the sheet (CR LF lines), null without a current row.
+  QString datenblattzeigen();
+  bool druckerpruefen();
+  void sofortbeenden();
+
+  std::unique_ptr<Gitterzugriff> listenzugriff_;  // the list as the actions on marked animals see it
+  QHash<QString, QAction*> punkte_;
+  QHash<QString, QMenu*> menues_;
+  QHash<QString, QAction*> knoepfe_;
+  QStringList knopfreihe_;
+  QHBoxLayout* listenzeile_ = nullptr;
+  QWidget* panel_ = nullptr;
+  Einzelinstanz sperre_;
+  bool beendet_ = false;
+  bool sofortende_ = false;
+  bool ersteanzeige_ = true;
+};
+
+}  // namespace ebrix

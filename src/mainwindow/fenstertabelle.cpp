@@ -1,0 +1,51 @@
+#include "mainwindow/fenstertabelle.h"
+
+#include "core/einstellungsform.h"
+#include "core/globals.h"
+#include "core/hauptfenster.h"
+#include "core/hilfe.h"
+#include "core/textausgabe.h"
+#include "mainwindow/tiereingabe.h"
+#include "masterdata/ev_arbeitsplandaten.h"
+#include "masterdata/ev_bestandsdaten.h"
+#include "masterdata/ev_medizin.h"
+#include "masterdata/ev_stichworte.h"
+#include "masterdata/ev_termine.h"
+#include "movements/ee_bewegungsdaten.h"
+
+namespace ebrix {
+
+namespace {
+
+template <class Fenster>
+void modal(const QString& formname) {
+  fensterRegistrieren(formname, [](QWidget* eltern) {
+    Fenster f(eltern);
+    f.exec();
+  });
+}
+
+}  // namespace
+
+void fensteranmelden() {
+  // Form name -> opener (modal; returns when the window is closed). One line per window.
+  fensterRegistrieren("EA_Textausgabe", [](QWidget* eltern) { EA_Textausgabe::zeigen(eltern); });
+  fensterRegistrieren("EH_Hilfe", [](QWidget* eltern) { hilfeanzeigen(eltern); });
+  fensterRegistrieren("EB_Neues_Schwein", [](QWidget* eltern) {
+    Gitterzugriff liste(datali(), [] { hauptlisteneuladen(); });
+    EB_Neues_Schwein f(eingabemodus, &liste, eltern);
+    f.exec();
+  });
+  fensterRegistrieren("EE_Bewegungsdaten", [](QWidget* eltern) {
+    EE_Bewegungsdaten f(datali(), eltern);
+    f.ausfuehren();
+  });
+  modal<EO_Einstellungen>("EO_Einstellungen");
+  modal<EV_Bestandsdaten>("EV_Bestandsdaten");
+  modal<EV_Arbeitsplandaten>("EV_Arbeitsplandaten");
+  modal<EV_Medizin>("EV_Medizin");
+  modal<EV_Stichworte>("EV_Stichworte");
+  modal<EV_Termine>("EV_Termine");
+}
+
+}  // namespace ebrix

@@ -1,0 +1,100 @@
+#include "mainwindow/startpruefungen.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QLocale>
+
+#include "core/globals.h"
+#include "core/prozeduren.h"
+
+namespace ebrix {
+
+Regionalformate regionalformate() {
+  const QLocale l;
+  Regionalformate r;
+  r.eins = l.toString(1.0, 'f', 3);
+  r.datum1999 = istdatum("01.01.1999");
+  r.datum2001 = istdatum("01.01.2001");
+  r.waehrung = l.toCurrencyString(0.0);
+  r.jetzt = QDateTime::currentDateTime().toString("dd.MM.yyyy HH:mm:ss");
+  return r;
+}
+
+QString zahlendatumpruefung(const Regionalformate& r) {
+  if (r.eins.contains(',') && r.datum1999 && r.datum2001) return {};
+  const QStringList zeilen = {
+      "WICHTIG!!! Die Datumsberechnung oder Zahlenumrechnung kann nicht korrekt erkannt werden. Bitte stellen Sie "
+      "unter Start/Einstellungen/Systemsteuerung/Ländereinstellung folgende Werte ein!",
+      "",
+      "Ländereinstellung = Deutsch (Standard)",
+      "",
+      "Zahlen:",
+      "Dezimaltrennzeichen = ,",
+      "Anzahl Dezimalstellen = 2",
+      "Symbol für Zifferngruppierung = .",
+      "Anzahl Ziffern je Gruppe = 3",
+      "",
+      "Währung: (siehe Zahlen)",
+      "",
+      "Uhrzeit:",
+      "Zeitformat = HH:mm:ss",
+      "Zeittrennzeichen = :",
+      "",
+      "Datum:",
+      "Datumformat = TT.MM.JJ oder TT.MM.JJJJ",
+      "Trennzeichen = .",
+      "",
+      "Da diese Einstellung Standard sind und für ZEB zwingend erforderlich sind, wird ZEB jetzt beendet!"};
+  return zeilen.join(zeilenumbruch);
+}
+
+QString waehrungspruefung(const Regionalformate& r) {
+  if (r.waehrung.right(2) != QLatin1String("DM")) return {};
+  return "Ihr Rechner ist noch auf die Währung DM eingestellt. Bitte stellen Sie in den Systemeinstellungen "
+         "(Ländereinstellung) die Währung auf Euro ein!";
+}
+
+QString datumslaengenpruefung(const Regionalformate& r) {
+  if (r.jetzt.indexOf(' ') == 10) return {};
+  return "Achtung!" + zeilenumbruch + zeilenumbruch +
+         "In den Systemsteuerungen ist das Datumformat nicht auf TT.MM.JJJJ eingestellt. Bei datumspezifischen "
+         "Berechnungen kann es deshalb zu fehlerhaften Berechnungen kommen. Um dies auszuschließen, sollten Sie in "
+         "den Systemsteuerungen das Datumformat auf TT.MM.JJJJ einstellen.";
+}
+
+QString sicherungsfrage(QString& letztesicherung, int tage, const QDate& heute, const QString& tagesdatum) {
+  const QDate letzte = datumlesen(letztesicherung);
+  if (!letzte.isValid()) {
+    letztesicherung = tagesdatum;
+    return {};
+  }
+  if (letzte.daysTo(heute) < tage) return {};
+  return "Sie haben seit dem " + letztesicherung + " keine Datensicherung mehr gemacht." + zeilenumbruch +
+         zeilenumbruch + "Soll jetzt eine Datensicherung gemacht werden?";
+}
+
+int berichtdateienloeschen(const QString& ordner) {
+  const QDir d(ordner);
+  int n = 0;
+  for (const QString& name : d.entryList({"report-*.htm"}, QDir::Files))
+    if (QFile::remove(d.filePath(name))) ++n;
+  return n;
+}
+
+QString ersthinweis() {
+  return "HINWEIS!!!" + zeilenumbruch + zeilenumbruch +
+         "Die 'ersten Schritte' mit EBRIX sowie eine Kurzbeschreibung aller Hauptmenuepunkte können Sie unter der "
+         "Hilfe nachlesen." +
+         zeilenumbruch + zeilenumbruch + "Umfangreiche Hilfe erhalten Sie direkt in den verschiedenen Modulen!" +
+         zeilenumbruch + zeilenumbruch +
+         "Sobald ein Schwein (Sau, Eber, Masttier) eingegeben wurde, wird diese Information nicht mehr angezeigt!";
+}
+
+bool startzaehlen(int& zaehler) {
+  if (zaehler > 30000) zaehler = 1;
+  ++zaehler;
+  return zaehler % 20 == 0;
+}
+
+}  // namespace ebrix

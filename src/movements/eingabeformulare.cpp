@@ -1,0 +1,28 @@
+// The entry forms of the movement list, one line per event kind. A form is added here once it
+// exists (the registry lives in EE_Bewegungsdaten; a line here keeps the form linked into the
+// program, which a self-registering object in a static library would not be).
+#include <memory>
+
+#include "movements/ee_bewegungsdaten.h"
+#include "movements/ee_bewegungsdaten_belegung.h"
+#include "movements/ee_bewegungsdaten_traechtigkeit.h"
+
+namespace ebrix {
+
+namespace {
+
+template <class Formular>
+EE_Bewegungsdaten::Eingabefabrik fabrik() {
+  return [](Bewegungskontext& kontext, QWidget* eltern) -> std::unique_ptr<QDialog> {
+    return std::make_unique<Formular>(kontext, eltern);
+  };
+}
+
+}  // namespace
+
+void eingabeformulareanmelden() {
+  EE_Bewegungsdaten::eingabeformularsetzen(0, fabrik<EE_Bewegungsdaten_Belegung>());
+  EE_Bewegungsdaten::eingabeformularsetzen(1, fabrik<EE_Bewegungsdaten_Traechtigkeit>());
+}
+
+}  // namespace ebrix

@@ -1,0 +1,56 @@
+#pragma once
+// Piglet sale of a sow (event kind 6, table Ferkelverkauf): the rules of its five numbers, its
+// checks and questions, and the booking of one row per sow together with the disposal of the
+// piglet animals sold, in one transaction.
+
+#include <QString>
+#include <QVector>
+#include <array>
+
+#include "movements/bewegungsbuchung.h"
+#include "movements/ferkelbilanz.h"
+
+namespace ebrix {
+
+// The boxes tz(0) .. tz(4) of the sale: count, price per piglet, amount, weight per piglet, total
+// weight.
+using Verkaufsfelder = std::array<QString, 5>;
+
+// The leaving rule of box k: amounts and weights get two decimals, the amount and the total weight
+// follow the count and the price, the price follows a typed amount, the weight per piglet a typed
+// total weight (not when the count is 0), and a count below 1 becomes "1" (after the amounts used
+// it).
+void verkaufsfeldverlassen(Verkaufsfelder& tz, int k);
+
+// The question before booking several marked sows, with the note that a batch is not checked
+// against the sows' piglets.
+QString ferkelverkaufsammelfrage(int anzahl);
+
+// The questions of a sale before anything is written. Only when exactly one animal of the movement
+// list is marked: the keep warning (piglets marked and kept), then the sow's balance with anzahl
+// booked and, in "Ändern", zurueck (the count the changed row holds) added back. A batch over
+// several sows asks neither. false when the user said No.
+bool ferkelverkaufvorbuchen(int tieremarkiert, int ferkelmarkiert, Ferkelabgang abgang, qint64 sauid,
+                            const QString& nummer, int anzahl, int zurueck);
+
+// One sale as typed.
+struct Ferkelverkaufsdaten {
+  QString datum;  // "dd.mm.yyyy"
+  int anzahl = 1;
+  double preis = 0, einnahmen = 0, gewicht = 0, gesamtgewicht = 0;
+  QString kunde, kommentar;
+};
+
+// The fields of a sale row without Kennung and Muttersau. A new row also gets Anzahl_Einkauf and
+// Ausgaben 0; a changed row keeps them.
+Felder ferkelverkaufsfelder(const Ferkelverkaufsdaten& d, bool neu);
+
+// Books the sale: in "Neu" one row per sow, in "Ändern" the row satzid (for the first sow only);
+// each row followed by the disposal of the piglet animals ferkel; the customer joins
+// Stammdaten_Kunde. All in one transaction. A count below 1 is refused (nothing written, no row
+// returned).
+Buchungsergebnis ferkelverkaufbuchen(const Ferkelverkaufsdaten& d, bool neu, qint64 satzid,
+                                     const QVector<Buchungssau>& sauen, const QVector<qint64>& ferkel,
+                                     Ferkelabgang abgang);
+
+}  // namespace ebrix

@@ -1,0 +1,38 @@
+#pragma once
+// Piglet losses of a sow (event kind 5, table Verluste): the booking of one row per sow together
+// with the disposal of the piglet animals lost, in one transaction. A loss has no balance check.
+
+#include <QString>
+#include <QStringList>
+#include <QVector>
+
+#include "movements/bewegungsbuchung.h"
+#include "movements/ferkelbilanz.h"
+
+namespace ebrix {
+
+// The four reasons every loss form offers first, in this order.
+QStringList verlustgruende();
+// The reasons used before, other than the four, in alphabetical order.
+QString verlustgrundabfrage();
+
+// One loss as typed.
+struct Verlustdaten {
+  QString datum;  // "dd.mm.yyyy"
+  int anzahl = 1;
+  QString grund;
+  double kosten = 0;
+  QString kommentar, bemerkung;
+};
+
+// The fields of a loss row without Kennung and Muttersau.
+Felder verlustfelder(const Verlustdaten& d);
+
+// Books the loss: in "Neu" one row per sow (Muttersau her number), in "Ändern" the row satzid
+// (Muttersau kept); each row followed by the disposal of the piglet animals ferkel (option 2 gives
+// them the date and the reason of the loss); the remark joins Stammdaten_Bemerkung. All in one
+// transaction. A count below 1 is refused (nothing written, no row returned).
+Buchungsergebnis verlustbuchen(const Verlustdaten& d, bool neu, qint64 satzid, const QVector<Buchungssau>& sauen,
+                               const QVector<qint64>& ferkel, Ferkelabgang abgang);
+
+}  // namespace ebrix

@@ -1,0 +1,616 @@
+// The main window driven headless: start-up, activation, exit, the list and the menu actions.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QGroupBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QTemporaryDir>
+
+#include "core/einstellungen.h"
+#include "core/globals.h"
+#include "core/hauptfenster.h"
+#include "core/prozeduren.h"
+#include "mainwindow/ea_ebrix.h"
+#include "mainwindow/fenstertabelle.h"
+#include "mainwindow/startpruefungen.h"
+#include "mainwindow/tierliste.h"
+#include "platform/datenbank.h"
+#include "platform/dialoge.h"
+#include "platform/gitter.h"
+#include "platform/textdatei.h"
+
+using namespace ebrix;
+
+namespace {
+
+const QStringList kFremdfenster = {"EB_Neues_Schwein", "EE_Bewegungsdaten", "EB_Verkauf_Schweine", "EB_Verkauf_Ferkel",
+                                   "KV_Updatemanager", "Q_Datensicherung_neu", "EA_Textausgabe",    "EO_Pocketimport",
+                                   "EH_Hilfe",         "EB_Statistiken"};
+
+struct Hauptfenster : ::testing::Test {
+  QTemporaryDir ordner;
+  QString daten;
+  std::unique_ptr<EA_Ebrix> w;
+  QStringList geoeffnet;  // form name and the hand-over globals it saw
+  bool sofortbeendet = false;
+
+  void SetUp() override {
+    daten = ordner.path() + "/Daten";
+    qputenv("EBRIX2_DATENORDNER", daten.toUtf8());
+    datenbank().schliessen();
+    statusneuberechnen = listeneuladen = 0;
+    bewegungsart = 0;
+    eingabemodus.clear();
+    for (const QString& f : kFremdfenster) fensterRegistrieren(f, {});
+  }
+  void TearDown() override {
+    w.reset();
+    datenbank().schliessen();
+    for (const QString& f : kFremdfenster) fensterRegistrieren(f, {});
+    qunsetenv("EBRIX2_DATENORDNER");
+  }
+
+  // Loads the window (no dialog expected unless scripted by the caller).
+  void starten() {
+    w = std::make_unique<EA_Ebrix>();
+    w->programmende = [this] { sofortbeendet = true; };
+    ASSERT_TRUE(w->laden());
+  }
+  // A stand-in for a window of another library: notes its name and the globals it was given.
+  void fenster(const QString& name, std::function<void()> inhalt = {}) {
+    fensterRegistrieren(name, [this, name, inhalt](QWidget*) {
+      geoeffnet << QString("%1 %2 %3").arg(name, eingabemodus).arg(bewegungsart);
+      if (inhalt) inhalt();
+    });
+  }
+  qint64 tier(const Felder& f) { return datenbank().einfuegen("Sauen", f); }
+  QStringList listennummern() {
+    QStringList r;
+    for (int z = 1; z <= w->datali->zeilenanzahl(); ++z) r << w->datali->zellentext(z, "Nummer");
+    return r;
+  }
+};
+
+TEST_F(Hauptfenster, ErsterStartLegtDatenbankUndEinstellungenAnUndZeigtDenHinweis) {
+  Skriptdialoge s;
+  starten();
+  EXPECT_TRUE(QFile::exists(daten + "/ebrix2.mdb"));
+  EXPECT_TRUE(QFile::exists(daten + "/Einstellungen.kx2"));
+  EXPECT_EQ(datenordner, daten + "/");
+  EXPECT_EQ(datenbankpfad, daten + "/ebrix2.mdb");
+  EXPECT_EQ(tagesdatum, QDate::currentDate().toString("dd.MM.yyyy"));
+  EXPECT_EQ(w->windowTitle(), "EBRIX 2.0.59 - Der Tesselhof");
+  EXPECT_EQ(statusneuberechnen, 1);
+  EXPECT_EQ(listeneuladen, 1);
+  EXPECT_EQ(w->erstaktivierung, 0);
+
+  s.meldung(ersthinweis());
+  w->aktivieren();
+  EXPECT_EQ(s.bericht(), "");
+  EXPECT_EQ(statusneuberechnen, 0);
+  EXPECT_EQ(listeneuladen, 0);
+  EXPECT_EQ(w->erstaktivierung, 1);
+  EXPECT_EQ(w->datali->zeilenanzahl(), 0);
+  EXPECT_EQ(w->datali->spaltenanzahl(), 37);
+  EXPECT_EQ(einstellungszahl[68], 1);
+  // a second activation neither hints nor counts
+  w->aktivieren();
+  EXPECT_EQ(einstellungszahl[68], 1);
+
+  // closing: no backup date yet, so today's date is stored and nothing is asked
+  w->close();
+  EXPECT_TRUE(w->beendet());
+  EXPECT_EQ(s.bericht(), "");
+  QStringList zeilen;
+  ASSERT_TRUE(textdateiLesen(daten + "/Einstellungen.kx2", &zeilen));
+  EXPECT_EQ(zeilen.value(68).trimmed(), "1");
+  EXPECT_EQ(zeilen.value(112 + 26), tagesdatum);
+  EXPECT_FALSE(datenbank().offen());
+}
+
+TEST_F(Hauptfenster, ZweiteKopieEndetMitHinweis) {
+  Skriptdialoge s;
+  starten();
+  EA_Ebrix zweite;
+  s.meldung(kZweiteInstanz);
+  EXPECT_FALSE(zweite.laden());
+  EXPECT_EQ(s.bericht(), "");
+}
+
+TEST_F(Hauptfenster, GespeicherteFilterKommenWiederUndBeschaedigteStoerenNicht) {
+  {
+    Skriptdialoge s;
+    s.meldungenIgnorieren(true);
+    starten();
+    w->aktivieren();
+    w->filtersetzen({1, 0, 5});
+    w->close();
+  }
+  w.reset();
+  {
+    Skriptdialoge s;
+    starten();
+    EXPECT_TRUE(w->optianzeige[1]->isChecked());
+    EXPECT_TRUE(w->optisauen[5]->isChecked());
+    EXPECT_FALSE(w->Frame1_2->isHidden());
+    EXPECT_EQ(s.bericht(), "");
+  }
+  w.reset();
+  datenbank().schliessen();
+  // a damaged settings file with an index out of its group
+  QStringList zeilen;
+  ASSERT_TRUE(textdateiLesen(daten + "/Einstellungen.kx2", &zeilen));
+  zeilen[62] = " 9 ";
+  ASSERT_TRUE(textdateiSchreiben(daten + "/Einstellungen.kx2", zeilen));
+  Skriptdialoge s;
+  starten();
+  EXPECT_TRUE(w->optianzeige[0]->isChecked());
+  EXPECT_TRUE(w->Frame1_2->isHidden());
+}
+
+TEST_F(Hauptfenster, UpdatehinweisJedenZwanzigstenStart) {
+  Skriptdialoge s;
+  starten();
+  fenster("KV_Updatemanager");
+  tier({{"Art", "Sau"}, {"Nummer", "1"}});
+  einstellungszahl[68] = 19;
+  s.meldung(kUpdatehinweis);
+  w->aktivieren();
+  EXPECT_EQ(einstellungszahl[68], 20);
+  EXPECT_EQ(geoeffnet, QStringList({"KV_Updatemanager  0"}));
+  EXPECT_EQ(s.bericht(), "");
+  EXPECT_FALSE(QApplication::overrideCursor());  // the update window opens without the hourglass
+
+  int zaehler = 30001;
+  EXPECT_FALSE(startzaehlen(zaehler));
+  EXPECT_EQ(zaehler, 2);
+  zaehler = 39;
+  EXPECT_TRUE(startzaehlen(zaehler));
+}
+
+TEST_F(Hauptfenster, AktivierungRechnetStatusUndLaedtDieListeUndBehaeltDieZeile) {
+  Skriptdialoge s;
+  starten();
+  for (int i = 1; i <= 12; ++i) tier({{"Art", "Sau"}, {"Nummer", QString("%1").arg(i, 2, 10, QChar('0'))}, {"L_Belegung", "10.03.2024"}});
+  w->aktivieren();
+  ASSERT_EQ(w->datali->zeilenanzahl(), 12);
+  EXPECT_EQ(datenbank().wert("select count(*) from Sauen where Status = 'B'").toInt(), 12);
+  EXPECT_EQ(w->datali->zellentext(1, "Status"), "B");
+
+  // an entry window changed a sow and asks for both
+  w->datali->aktuellezeile(5);
+  datenbank().ausfuehren("update Sauen set L_Ferkelung = '2024-07-01' where Nummer = '05'");
+  statusneuberechnen = 1;
+  w->aktivieren();
+  EXPECT_EQ(statusneuberechnen, 0);
+  EXPECT_EQ(listeneuladen, 0);
+  EXPECT_EQ(w->datali->aktuellezeile(), 5);
+  EXPECT_EQ(w->datali->zellentext(5, "Status"), "S");
+
+  // the current row was 12 and the refilled list has 10 rows: row 1 becomes current
+  w->datali->aktuellezeile(12);
+  datenbank().ausfuehren("update Sauen set Abgangsdatum = '2024-08-01' where Nummer in ('01', '02')");
+  listeneuladen = 1;
+  w->aktivieren();
+  EXPECT_EQ(w->datali->zeilenanzahl(), 10);
+  EXPECT_EQ(w->datali->aktuellezeile(), 1);
+  EXPECT_EQ(s.bericht(), "");
+}
+
+TEST_F(Hauptfenster, BeendenLoeschtBerichtseitenUndErinnertAnDieSicherung) {
+  Skriptdialoge s;
+  starten();
+  s.meldung(ersthinweis());
+  w->aktivieren();
+  for (const char* n : {"report-2.htm", "report-3.htm", "report-17.htm", "report.htm", "xreport-2.htm"}) {
+    QFile f(daten + "/" + n);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  }
+  bool gesichert = false;
+  fenster("Q_Datensicherung_neu", [&] {
+    gesichert = true;
+    einstellungstext[26] = tagesdatum;  // the backup writes its date
+  });
+  einstellungszahl[50] = 14;
+  einstellungstext[26] = QDate::currentDate().addDays(-14).toString("dd.MM.yyyy");
+  s.frage("Sie haben seit dem " + einstellungstext[26] + " keine Datensicherung mehr gemacht." + zeilenumbruch +
+              zeilenumbruch + "Soll jetzt eine Datensicherung gemacht werden?",
+          true);
+  w->filtersetzen({3, 2, 0});
+  w->close();
+  EXPECT_EQ(s.bericht(), "");
+  EXPECT_TRUE(gesichert);
+  EXPECT_EQ(QDir(daten).entryList({"*.htm"}, QDir::Files), QStringList({"report.htm", "xreport-2.htm"}));
+  QStringList zeilen;
+  ASSERT_TRUE(textdateiLesen(daten + "/Einstellungen.kx2", &zeilen));
+  EXPECT_EQ(zeilen.value(62).trimmed(), "3");
+  EXPECT_EQ(zeilen.value(63).trimmed(), "2");
+  EXPECT_EQ(zeilen.value(112 + 26), tagesdatum);  // the backup made from the reminder is recorded
+}
+
+TEST(Sicherungserinnerung, TageUndUngueltigeDaten) {
+  const QDate heute(2024, 6, 20);
+  QString letzte = "06.06.2024";
+  EXPECT_FALSE(sicherungsfrage(letzte, 14, heute, "20.06.2024").isEmpty());
+  letzte = "07.06.2024";
+  EXPECT_TRUE(sicherungsfrage(letzte, 14, heute, "20.06.2024").isEmpty());
+  letzte = "20.06.2024";  // every exit reminds when the interval is 0
+  EXPECT_FALSE(sicherungsfrage(letzte, 0, heute, "20.06.2024").isEmpty());
+  letzte = "21.06.2024";  // a date in the future never reminds
+  EXPECT_TRUE(sicherungsfrage(letzte, 0, heute, "20.06.2024").isEmpty());
+  letzte = "kein Datum";
+  EXPECT_TRUE(sicherungsfrage(letzte, 0, heute, "20.06.2024").isEmpty());
+  EXPECT_EQ(letzte, "20.06.2024");
+}
+
+TEST(Regionalpruefung, DeutscheFormateBestehenAndereBeendenOderWarnen) {
+  const Regionalformate gut = regionalformate();
+  EXPECT_EQ(zahlendatumpruefung(gut), "");
+  EXPECT_EQ(waehrungspruefung(gut), "");
+  EXPECT_EQ(datumslaengenpruefung(gut), "");
+  Regionalformate englisch = gut;
+  englisch.eins = "1.000";
+  const QString m = zahlendatumpruefung(englisch);
+  EXPECT_TRUE(m.startsWith("WICHTIG!!! Die Datumsberechnung"));
+  EXPECT_EQ(m.split(zeilenumbruch).size(), 21);
+  EXPECT_TRUE(m.endsWith("wird ZEB jetzt beendet!"));
+  Regionalformate alt = gut;
+  alt.waehrung = "0,00 DM";
+  alt.jetzt = "20.06.24 10:00:00";
+  EXPECT_TRUE(waehrungspruefung(alt).startsWith("Ihr Rechner ist noch auf die Währung DM eingestellt."));
+  EXPECT_TRUE(datumslaengenpruefung(alt).startsWith("Achtung!" + zeilenumbruch + zeilenumbruch));
+}
+
+// ------------------------------------------------------------------ the list
+
+struct Hauptliste : Hauptfenster {
+  void SetUp() override {
+    Hauptfenster::SetUp();
+    Skriptdialoge s;
+    s.meldungenIgnorieren(true);
+    starten();
+    tier({{"Art", "Sau"}, {"Nummer", "120"}, {"L_Belegung", "10.03.2024"}, {"Anz_Belegungen", 2}, {"Anz_Ferkelungen", 1},
+          {"Anz_Ferkel_Gesamt", 10}, {"Selektiert", "X"}});
+    tier({{"Art", "Sau"}, {"Nummer", "12"}, {"L_Belegung", "10.01.2024"}, {"L_Ferkelung", "01.05.2024"},
+          {"Anz_Ferkel_Gesamt", 12}, {"Anz_Ferkel_Lebend", 11}});
+    tier({{"Art", "Sau"}, {"Nummer", "7'1"}});
+    tier({{"Art", "Eber"}, {"Nummer", "E5"}, {"Anz_Belegungen", 4}});
+    tier({{"Art", "Mast"}, {"Nummer", "1%2"}});
+    tier({{"Art", "Ferkel"}, {"Nummer", "FA-1"}, {"Abgangsdatum", "01.06.2024"}});
+    w->aktivieren();
+  }
+};
+
+TEST_F(Hauptliste, StatistikzeileUeberDieGezeigtenTiere) {
+  EXPECT_EQ(listennummern(), QStringList({"120", "12", "7'1", "E5", "1%2"}));
+  EXPECT_EQ(w->bezstati->text(),
+            "Statistik:   Sauen=3   Eber=1   Mast=1   Belegungen=6   Ferkelungen=1   Ferkel-Gesamt=22   "
+            "Ferkel-Lebend=11   Ferkel-Tot=11   Selektiert=1");
+}
+
+TEST_F(Hauptliste, FilterFuellenDieListeNeu) {
+  Skriptdialoge s;
+  w->optianzeige[1]->click();
+  EXPECT_EQ(listennummern(), QStringList({"120", "12", "7'1"}));
+  EXPECT_FALSE(w->Label2->isHidden());
+  w->optisauen[3]->click();  // Säugend
+  EXPECT_EQ(listennummern(), QStringList({"12"}));
+  w->optisauen[1]->click();  // Belegt
+  EXPECT_EQ(listennummern(), QStringList({"120"}));
+  w->optianzeige[0]->click();
+  EXPECT_TRUE(w->Label2->isHidden());
+  w->optiverkauft[1]->click();
+  EXPECT_EQ(listennummern(), QStringList({"FA-1"}));
+  w->optianzeige[4]->click();
+  EXPECT_EQ(listennummern(), QStringList({"FA-1"}));
+  EXPECT_EQ(s.bericht(), "");
+}
+
+TEST_F(Hauptliste, LeereListeKorrigiertEinenFilterJeMeldung) {
+  Skriptdialoge s;
+  w->optianzeige[1]->click();
+  // Sauen + Tragend: nobody is pregnant; one message, the status goes back to "Alle"
+  s.meldung(korrekturmeldung());
+  w->optisauen[2]->click();
+  EXPECT_EQ(s.bericht(), "");
+  EXPECT_TRUE(w->optisauen[0]->isChecked());
+  EXPECT_EQ(listennummern(), QStringList({"120", "12", "7'1"}));
+
+  // no sows at all, gone ones shown: present first, then the kind
+  datenbank().ausfuehren("delete from Sauen where Art = 'Sau'");
+  w->filtersetzen({1, 1, 0});
+  s.meldung(korrekturmeldung()).meldung(korrekturmeldung());
+  w->datenschweinelesen();
+  EXPECT_EQ(s.bericht(), "");
+  EXPECT_TRUE(w->optiverkauft[0]->isChecked());
+  EXPECT_TRUE(w->optianzeige[0]->isChecked());
+  EXPECT_EQ(listennummern(), QStringList({"E5", "1%2"}));
+}
+
+TEST_F(Hauptliste, LeereHerdeOhneKorrektur) {
+  Skriptdialoge s;
+  datenbank().ausfuehren("delete from Sauen");
+  w->datenschweinelesen();
+  EXPECT_EQ(w->datali->zeilenanzahl(), 0);
+  EXPECT_EQ(s.bericht(), "");
+}
+
+TEST_F(Hauptliste, SortierungAusDenEinstellungen) {
+  einstellungstext[33] = "Art";
+  einstellungstext[34] = "Nummer";
+  w->datenschweinelesen();
+  EXPECT_EQ(listennummern(), QStringList({"E5", "1%2", "12", "120", "7'1"}));
+  // no sort field: the stored column and state; out of range becomes column 1
+  einstellungstext[33].clear();
+  einstellungszahl[25] = 2;
+  einstellungszahl[26] = 2;
+  w->datenschweinelesen();
+  EXPECT_EQ(listennummern(), QStringList({"E5", "7'1", "120", "12", "1%2"}));
+  einstellungszahl[25] = 40;
+  w->datenschweinelesen();
+  EXPECT_EQ(einstellungszahl[25], 1);
+  // the user's sort by a header is remembered
+  w->datali->spaltesortieren(2, 1);
+  emit w->datali->sortiert();
+  EXPECT_EQ(einstellungszahl[25], 2);
+  EXPECT_EQ(einstellungszahl[26], 1);
+}
+
+TEST_F(Hauptliste, SucheNachDemAnfangDerNummerWoertlich) {
+  einstellungszahl[25] = 2;
+  einstellungszahl[26] = 1;
+  w->datenschweinelesen();
+  ASSERT_EQ(listennummern(), QStringList({"1%2", "12", "120", "7'1", "E5"}));
+  w->t->setText("12");
+  EXPECT_EQ(w->datali->aktuellezeile(), 2);
+  w->t->setText("1%");
+  EXPECT_EQ(w->datali->aktuellezeile(), 1);
+  w->datali->aktuellezeile(5);
+  w->t->setText("%");  // no wildcard: no number begins with "%", the current row stays
+  EXPECT_EQ(w->datali->aktuellezeile(), 5);
+  w->t->setText("1_");
+  EXPECT_EQ(w->datali->aktuellezeile(), 5);
+  w->t->setText("  ");
+  EXPECT_EQ(w->datali->aktuellezeile(), 5);
+  // an apostrophe is searched as the program stores it, with a backquote
+  tier({{"Art", "Sau"}, {"Nummer", "7`9"}});
+  w->datenschweinelesen();
+  w->t->setText("7'");
+  EXPECT_EQ(w->datali->zellentext(w->datali->aktuellezeile(), "Nummer"), "7`9");
+}
+
+TEST_F(Hauptliste, FreigabenFolgenDerAktuellenZeile) {
+  auto an = [&](const QString& n) { return w->menuepunkt(n)->isEnabled(); };
+  EXPECT_TRUE(an("XB_schweinändern"));
+  EXPECT_TRUE(w->knopf("btn_beweg_belegung")->isEnabled());
+  w->datali->aktuellezeile(0);
+  EXPECT_FALSE(an("XB_schweinändern"));
+  EXPECT_FALSE(an("XB_schweinlöschen"));
+  EXPECT_FALSE(w->knopf("btn_beweg_belegung")->isEnabled());
+  EXPECT_TRUE(w->knopf("btn_beweg_ferkelverkauf")->isEnabled());  // rule 2 holds while rows exist
+  EXPECT_TRUE(an("XE_Eingabe"));
+  EXPECT_TRUE(w->knopf("btn_auswert_statistiken")->isEnabled());
+
+  Skriptdialoge s;
+  datenbank().ausfuehren("delete from Sauen");
+  w->datenschweinelesen();
+  EXPECT_FALSE(an("XB_verkaufschweine"));
+  EXPECT_FALSE(w->knopf("btn_auswert_statistiken")->isEnabled());
+  EXPECT_FALSE(w->knopf("btn_beweg_ferkelverkauf")->isEnabled());
+  EXPECT_TRUE(w->knopf("btn_neuesschwein")->isEnabled());
+  EXPECT_TRUE(w->knopf("btn_datensicherung")->isEnabled());
+  // the top menus are enabled as a block at the end of every fill
+  EXPECT_TRUE(an("XE_Eingabe"));
+  EXPECT_TRUE(an("A_Auswertungen"));
+}
+
+TEST_F(Hauptliste, ZeilenschritteLaufenRundUndZeigenDasDatenblatt) {
+  w->datali->aktuellezeile(5);
+  w->abwaerts_Click(0);
+  EXPECT_EQ(w->datali->aktuellezeile(), 1);
+  EXPECT_TRUE(w->Text1->toPlainText().startsWith("TIERDATEN\nArt:                 Sau\nNummer:              120"));
+  w->abwaerts_Click(1);
+  EXPECT_EQ(w->datali->aktuellezeile(), 5);
+  listezeilewechseln(1);
+  EXPECT_EQ(w->datali->aktuellezeile(), 1);
+  EXPECT_EQ(datali(), w->datali);
+}
+
+TEST_F(Hauptliste, LoeschenMitBuchungenNurNachJa) {
+  Skriptdialoge s;
+  const QString frage =
+      "Das Löschen eines Schweines entfernt das markierte Schwein unwiederbringlich mit allen zu diesem Schwein "
+      "gehörenden Buchungen aus der Datenbank." +
+      zeilenumbruch + zeilenumbruch + "Soll das markierte Schwein wirklich gelöscht werden?";
+  w->datali->aktuellezeile(2);
+  const qint64 id = w->datali->zellentext(2, "ID").toLongLong();
+  for (const char* t : {"Belegung", "Ferkelung", "Absetzung", "Trächtigkeit", "Verluste", "Verschiebung", "Behandlung",
+                        "Ferkelverkauf"})
+    datenbank().einfuegen(t, {{"Datum", "01.02.2024"}, {"Kennung", id}});
+  s.frage(frage, false);
+  w->menuepunktausfuehren("XB_schweinlöschen");
+  EXPECT_EQ(w->datali->zeilenanzahl(), 5);
+
+  const QString statistik = w->bezstati->text();
+  s.frage(frage, true);
+  w->menuepunktausfuehren("XB_schweinlöschen");
+  EXPECT_EQ(s.bericht(), "");
+  EXPECT_EQ(listennummern(), QStringList({"120", "7'1", "E5", "1%2"}));
+  EXPECT_EQ(datenbank().wert("select count(*) from Sauen where ID = ?", {id}).toInt(), 0);
+  EXPECT_EQ(datenbank().wert("select count(*) from Behandlung").toInt(), 0);
+  EXPECT_EQ(w->bezstati->text(), statistik);  // the line keeps its numbers until the next fill
+}
+
+TEST_F(Hauptliste, KomprimierenBeendetDasProgrammOhneEinstellungen) {
+  Skriptdialoge s;
+  const QString frage =
+      "Soll die Datenbasis wirklich komprimiert werden?" + zeilenumbruch + zeilenumbruch +
+      "Durch das komprimieren werden alle als gelöscht markierten Datensätze endgültig aus der Datenbank entfernt. "
+      "Eine Komprimierung ist nur erforderlich, wenn Sie einige (oder eher viele) Daten gelöscht haben!";
+  s.frage(frage, false);
+  w->menuepunktausfuehren("O_Datenbankkomprimieren");
+  EXPECT_FALSE(sofortbeendet);
+
+  const QByteArray einstellungenVorher = [&] {
+    QFile f(daten + "/Einstellungen.kx2");
+    f.open(QIODevice::ReadOnly);
+    return f.readAll();
+  }();
+  einstellungszahl[62] = 4;
+  w->filtersetzen({2, 0, 0});
+  s.frage(frage, true)
+      .meldung("Die Komprimierung wurde erfolgreich abgeschlossen." + zeilenumbruch + zeilenumbruch +
+               "EBRIX 2.0 wird nun beendet. Bitte starten Sie EBRIX neu, damit die Datenbasis geladen wird!");
+  w->menuepunktausfuehren("O_Datenbankkomprimieren");
+  EXPECT_EQ(s.bericht(), "");
+  EXPECT_TRUE(sofortbeendet);
+  EXPECT_FALSE(QFile::exists(daten + "/ebrix2.$$$"));
+  w->close();  // the exit routine does not run any more
+  QFile f(daten + "/Einstellungen.kx2");
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  EXPECT_EQ(f.readAll(), einstellungenVorher);
+  Datenbank db;
+  db.oeffnen(daten + "/ebrix2.mdb");
+  EXPECT_EQ(db.wert("select count(*) from Sauen").toInt(), 6);
+}
+
+TEST_F(Hauptliste, MisslungeneKomprimierungMeldetUndArbeitetWeiter) {
+  Skriptdialoge s;
+  QDir().mkpath(daten + "/ebrix2.$$$");
+  s.frage("~Soll die Datenbasis wirklich komprimiert werden?", true)
+      .meldung("Bei der Komprimierung ist ein Fehler aufgetreten! Bitte beachten Sie, daß Sie nur Access-Dateien "
+               "packen können und diese Dateien von keinem Nutzer geöffnet sein darf (auch nicht von Ihnen selbst)!");
+  w->menuepunktausfuehren("O_Datenbankkomprimieren");
+  EXPECT_EQ(s.bericht(), "");
+  EXPECT_FALSE(sofortbeendet);
+  EXPECT_EQ(datenbank().wert("select count(*) from Sauen").toInt(), 6);
+}
+
+TEST_F(Hauptliste, DatenblattDruckenSchreibtListeTxt) {
+  Skriptdialoge s;
+  fenster("EA_Textausgabe");
+  w->datali->aktuellezeile(2);
+  w->comdrucken_Click();
+  EXPECT_EQ(geoeffnet, QStringList({"EA_Textausgabe  0"}));
+  EXPECT_EQ(textdatei, daten + "/LISTE.TXT");
+  QString inhalt;
+  ASSERT_TRUE(textdateiLesen(textdatei, &inhalt));
+  EXPECT_TRUE(inhalt.startsWith("TIERDATEN\r\nArt:                 Sau\r\nNummer:              12\r\n"));
+  EXPECT_TRUE(inhalt.endsWith("\r\n\r\n"));
+
+  w->datali->aktuellezeile(0);
+  s.meldung("Sie müssen zuerst ein Tier auswählen, bevor Sie die Daten listen/drucken können.");
+  w->comdrucken_Click();
+  EXPECT_EQ(s.bericht(), "");
+  EXPECT_EQ(geoeffnet.size(), 1);
+}
+
+// ------------------------------------------------------------------ menus
+
+TEST_F(Hauptliste, MenuesUndWerkzeugleisteMitIhrenTexten) {
+  EXPECT_EQ(w->menuepunkt("XB_neueschweine")->text(), "Neue Schweine &eingeben (Sauen, Eber, Masttiere)");
+  EXPECT_EQ(w->menuepunkt("XB_beenden")->text(), " &Beenden");
+  EXPECT_EQ(w->menuepunkt("A_awbestandsregister")->text(), "Bestandsregister nach § 24 c VVVO");
+  EXPECT_EQ(w->menuepunkt("V_Terminverwaltung")->text(), "Terminverwaltung (zyklusunabhängige Termine)");
+  EXPECT_EQ(w->menue("XE_Eingabe")->title(), "&Eingabe");
+  EXPECT_EQ(w->menuepunktnamen().size(), 54);
+  EXPECT_EQ(w->knopfschluessel().size(), 18);
+  EXPECT_EQ(w->knopf("btn_beweg_trächtig")->toolTip(), "Trächtigkeitsfeststellung eingeben");
+  EXPECT_EQ(w->knopf("btn_auswert_Statusplan")->toolTip(), "Auswertung Statuspläne");
+  EXPECT_EQ(w->popupliste->actions().size(), 12);
+  EXPECT_EQ(w->popupliste->actions()[1]->text(), "&Ändern");
+  EXPECT_TRUE(w->popupliste->actions()[3]->isSeparator());
+}
+
+TEST_F(Hauptliste, MenuepunkteOeffnenIhreFensterMitDenUebergaben) {
+  Skriptdialoge s;
+  fenster("EE_Bewegungsdaten");
+  fenster("EB_Neues_Schwein");
+  fenster("EB_Verkauf_Schweine");
+  w->menuepunktausfuehren("XE_absetzung");
+  w->mleiste_ButtonClick("btn_beweg_behandlung");
+  w->menuepunktausfuehren("XB_schweinändern");
+  EXPECT_EQ(statusneuberechnen, 0);  // consumed by the activation after the window closed
+  w->menuepunktausfuehren("XB_verkaufschweine");
+  EXPECT_EQ(geoeffnet, QStringList({"EE_Bewegungsdaten  3", "EE_Bewegungsdaten  7", "EB_Neues_Schwein Ändern 7",
+                                    "EB_Verkauf_Schweine Ändern 7"}));
+  // a window that has not landed yet: the note, and no flag
+  s.meldung("Diese Funktion ist noch nicht verfügbar.");
+  w->menuepunktausfuehren("A_awstatistiken");
+  EXPECT_EQ(s.bericht(), "");
+}
+
+TEST_F(Hauptliste, FensterAendertDatenUndDieListeHoltAuf) {
+  Skriptdialoge s;
+  fenster("EB_Neues_Schwein", [] { datenbank().einfuegen("Sauen", {{"Art", "Sau"}, {"Nummer", "99"}, {"L_Belegung", "01.06.2024"}}); });
+  w->menuepunktausfuehren("XB_neueschweine");
+  EXPECT_TRUE(listennummern().contains("99"));
+  EXPECT_EQ(datenbank().wert("select Status from Sauen where Nummer = '99'").toString(), "B");
+  EXPECT_EQ(s.bericht(), "");
+}
+
+TEST_F(Hauptliste, AktionenAufMarkiertenTierenArbeitenAufDerListe) {
+  Skriptdialoge s;
+  s.meldung("Sie können die Schweine auch mit gedrückter STRG-Taste und der Maus markieren.");
+  w->menuepunktausfuehren("XB_selektiertetieremarkieren");
+  EXPECT_EQ(s.bericht(), "");
+  EXPECT_EQ(w->datali->markiertanzahl(), 1);
+  EXPECT_TRUE(w->datali->zeilemarkiert(1));
+  // the marked animals become the selected ones, and the list shows it after its refill
+  w->datali->zeilemarkiert(1, false);
+  w->datali->zeilemarkiert(4, true);
+  w->menuepunktausfuehren("XB_markierteschweineselektieren");
+  EXPECT_EQ(datenbank().wert("select group_concat(Nummer) from Sauen where Selektiert = 'X'").toString(), "E5");
+  EXPECT_TRUE(w->bezstati->text().endsWith("Selektiert=1"));
+  EXPECT_EQ(w->datali->zellentext(4, "Selektiert"), "X");
+}
+
+TEST_F(Hauptliste, HilfeMenueSetztDasThema) {
+  Skriptdialoge s;
+  QString thema;
+  fensterRegistrieren("EH_Hilfe", [&](QWidget*) { thema = hilfethema; });
+  w->menuepunktausfuehren("hilfewieanfangen");
+  EXPECT_EQ(thema, "Hilfe_Wieanfangen");
+  w->menuepunktausfuehren("H_Hilfeoptionen");
+  EXPECT_EQ(thema, "Hilfe_Optionen");
+}
+
+TEST_F(Hauptliste, PopupBrauchtEinAktuellesTierAusserFuerNeu) {
+  Skriptdialoge s;
+  fenster("EB_Neues_Schwein");
+  fenster("EE_Bewegungsdaten");
+  w->datali->aktuellezeile(0);
+  s.meldung("Bitte markieren Sie zuerst das Schwein, das Sie ändern oder löschen möchten oder bei dem Sie Buchungen "
+            "eintragen möchten!");
+  w->popzeile_Click(4);
+  w->popzeile_Click(0);
+  EXPECT_EQ(geoeffnet, QStringList({"EB_Neues_Schwein Neu 0"}));
+  w->datali->aktuellezeile(1);
+  w->popzeile_Click(5);
+  EXPECT_EQ(geoeffnet.last(), "EE_Bewegungsdaten Neu 1");
+  EXPECT_EQ(s.bericht(), "");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Fenstertabelle, VorhandeneFensterSindAngemeldet) {
+  const QStringList vorher = registriertefenster();
+  fensteranmelden();
+  for (const char* f : {"EA_Textausgabe", "EH_Hilfe", "EB_Neues_Schwein", "EE_Bewegungsdaten", "EO_Einstellungen",
+                        "EV_Bestandsdaten", "EV_Arbeitsplandaten", "EV_Medizin", "EV_Stichworte", "EV_Termine"})
+    EXPECT_TRUE(fensterregistriert(f)) << f;
+  EXPECT_FALSE(fensteroeffnen("EB_Gibtsnicht", nullptr));
+  for (const QString& f : registriertefenster())
+    if (!vorher.contains(f)) fensterRegistrieren(f, {});
+}
+
+}  // namespace
