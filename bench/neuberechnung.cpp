@@ -90,8 +90,9 @@ void betrieb(int sauen, int jahre) {
   Herdenumfang u;
   const double erzeugt = sekunden([&] { u = herdeerzeugen(db, v); });
   const QString n = QString("%1_sows").arg(sauen);
-  std::printf("herd_%s_%d_years: %d animals, %d events (generated in %.1f s)\n", qPrintable(n), jahre, u.tiere,
-              u.buchungen, erzeugt);
+  std::printf("herd_%s_%d_years_animals: %d rows\n", qPrintable(n), jahre, u.tiere);
+  std::printf("herd_%s_%d_years_events: %d rows\n", qPrintable(n), jahre, u.buchungen);
+  zeile(QString("herd_%1_%2_years_generated").arg(n).arg(jahre), erzeugt, "s", 1);
 
   qint64 gelesen = 0;
   allebuchungenroh(db);  // the first read warms the file cache for every figure alike
