@@ -90,8 +90,9 @@ void betrieb(int sauen, int jahre) {
   Herdenumfang u;
   const double erzeugt = sekunden([&] { u = herdeerzeugen(db, v); });
   const QString n = QString("%1_sows").arg(sauen);
-  std::printf("herd_%s_%d_years: %d animals, %d events (generated in %.1f s)\n", qPrintable(n), jahre, u.tiere,
-              u.buchungen, erzeugt);
+  std::printf("herd_%s_%d_years_animals: %d rows\n", qPrintable(n), jahre, u.tiere);
+  std::printf("herd_%s_%d_years_events: %d rows\n", qPrintable(n), jahre, u.buchungen);
+  zeile(QString("herd_%1_%2_years_generated").arg(n).arg(jahre), erzeugt, "s", 1);
 
   qint64 gelesen = 0;
   allebuchungenroh(db);  // the first read warms the file cache for every figure alike
@@ -140,6 +141,12 @@ void betrieb(int sauen, int jahre) {
   // Opening the movement list copies the main list's rows and marks.
   EE_Bewegungsdaten bewegungen(fenster.datali);
   zeile("EE_Bewegungsdaten_open_" + n, sekunden([&] { bewegungen.laden(); }), "s");
+  fenster.filtersetzen({0, 2, 0});  // every animal, present or gone
+  fenster.datenschweinelesen();
+  EE_Bewegungsdaten allebewegungen(fenster.datali);
+  zeile("EE_Bewegungsdaten_open_all_animals_" + n, sekunden([&] { allebewegungen.laden(); }), "s");
+  std::printf("EE_Bewegungsdaten_open_all_animals_%s_rows: %d rows\n", qPrintable(n), fenster.datali->zeilenanzahl());
+  fenster.filtersetzen({0, 0, 0});
   fenster.close();
   db.schliessen();
 }
