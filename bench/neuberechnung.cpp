@@ -13,13 +13,15 @@
 #include <cstdio>
 #include <functional>
 
-#include "core/datenbankschema.h"
-#include "core/einstellungen.h"
 #include "core/globals.h"
+#include "mainwindow/ea_ebrix.h"
 #include "mainwindow/herdengenerator.h"
 #include "mainwindow/statussetzen.h"
 #include "movements/bewegungsarten.h"
+#include "movements/ee_bewegungsdaten.h"
 #include "movements/neuberechnung.h"
+#include "platform/dialoge.h"
+#include "platform/gitter.h"
 
 using namespace ebrix;
 
@@ -72,14 +74,13 @@ qint64 allebuchungenlesen(Datenbank& db) {
 
 void betrieb(int sauen, int jahre) {
   QTemporaryDir ordner;
-  datenordner = ordner.path() + "/";
-  datenbankpfad = datenordner + "ebrix2.mdb";
-  tagesdatum = "30.06.2025";
-  einstellungenvorgaben();
+  qputenv("EBRIX2_DATENORDNER", (ordner.path() + "/Daten").toUtf8());
+  Skriptdialoge still;
+  still.meldungenIgnorieren(true);
+  still.alleFragen(false);
+  EA_Ebrix fenster;
+  if (!fenster.laden()) throw DatenbankFehler("Das Programm konnte nicht gestartet werden.");
   Datenbank& db = datenbank();
-  db.schliessen();
-  datenbankdateianlegen(datenbankpfad);
-  db.oeffnen(datenbankpfad);
 
   Herdenvorgabe v;
   v.sauen = sauen;
@@ -89,8 +90,9 @@ void betrieb(int sauen, int jahre) {
   Herdenumfang u;
   const double erzeugt = sekunden([&] { u = herdeerzeugen(db, v); });
   const QString n = QString("%1_sows").arg(sauen);
-  std::printf("herd_%s_%d_years: %d animals, %d events (generated in %.1f s)\n", qPrintable(n), jahre, u.tiere,
-              u.buchungen, erzeugt);
+  std::printf("herd_%s_%d_years_animals: %d rows\n", qPrintable(n), jahre, u.tiere);
+  std::printf("herd_%s_%d_years_events: %d rows\n", qPrintable(n), jahre, u.buchungen);
+  zeile(QString("herd_%1_%2_years_generated").arg(n).arg(jahre), erzeugt, "s", 1);
 
   qint64 gelesen = 0;
   allebuchungenroh(db);  // the first read warms the file cache for every figure alike
@@ -129,6 +131,17 @@ void betrieb(int sauen, int jahre) {
   const double status = sekunden([&] { statussetzen(db); });
   zeile("statussetzen_" + n, status, "s");
   zeile("statussetzen_" + n + "_ratio_to_floor", status / boden, "x", 2);
+
+  statusneuberechnen = 0;
+  fenster.datenschweinelesen();
+  const double liste = sekunden([&] { fenster.datenschweinelesen(); });
+  zeile("datali_refill_" + n, liste, "s");
+  std::printf("datali_refill_%s_rows: %d rows\n", qPrintable(n), fenster.datali->zeilenanzahl());
+
+  // Opening the movement list copies the main list's rows and marks.
+  EE_Bewegungsdaten bewegungen(fenster.datali);
+  zeile("EE_Bewegungsdaten_open_" + n, sekunden([&] { bewegungen.laden(); }), "s");
+  fenster.close();
   db.schliessen();
 }
 
@@ -137,6 +150,7 @@ void betrieb(int sauen, int jahre) {
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
+  QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
   QList<int> groessen{1000, 5000};
   int jahre = 10;
   const QStringList a = app.arguments();

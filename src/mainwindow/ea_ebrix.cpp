@@ -708,7 +708,13 @@ bool EA_Ebrix::fensterzeigen(const QString& formname, bool sanduhr) {
   {
     std::unique_ptr<Sanduhr> uhr;
     if (sanduhr) uhr = std::make_unique<Sanduhr>(this);
-    fensteroeffnen(formname, this);
+    try {
+      fensteroeffnen(formname, this);
+    } catch (const DatenbankFehler& e) {
+      // a window that fails on the database must not take the program with it
+      uhr.reset();
+      dialoge().meldung(e.meldung, Symbol::Warnung);
+    }
   }
   return true;
 }

@@ -10,10 +10,10 @@ namespace ebrix {
 
 namespace {
 
-QString bezeichner(const QString& name) {
-  QString s = name;
-  s.replace('"', "\"\"");
-  return '"' + s + '"';
+// Table names are the program's own, never typed; checked against the database all the same.
+const QString& tabellepruefen(Datenbank& db, const QString& tabelle) {
+  if (!db.tabellevorhanden(tabelle)) throw DatenbankFehler(QString("Die Tabelle \"%1\" fehlt.").arg(tabelle));
+  return tabelle;
 }
 
 bool istverschiebung(int art) { return art == 4; }
@@ -35,7 +35,7 @@ Buchungsergebnis bewegungbuchen(const Bewegungsbuchung& b) {
   } else {
     // The record being changed may have gone meanwhile; then nothing else may change either.
     const bool vorhanden =
-        db.wert(QString("select count(*) from %1 where ID = ?").arg(bezeichner(b.tabelle)), {b.satzid}).toLongLong() > 0;
+        db.wert(QString("select count(*) from %1 where ID = ?").arg(tabellepruefen(db, b.tabelle)), {b.satzid}).toLongLong() > 0;
     if (!vorhanden || b.kennungen.isEmpty()) return r;
     Felder f = b.felder;
     f.append({QStringLiteral("Kennung"), b.kennungen.first()});
@@ -73,7 +73,7 @@ Loeschergebnis bewegungloeschen(int art, qint64 id, qint64 kennung) {
   Loeschergebnis r;
   Transaktion t(db);
   if (istverschiebung(art)) r.gegenbuchung = gegenbuchungfinden(id);
-  r.geloescht = db.ausfuehren(QString("delete from %1 where ID = ?").arg(bezeichner(tabelle)), {id});
+  r.geloescht = db.ausfuehren(QString("delete from %1 where ID = ?").arg(tabellepruefen(db, tabelle)), {id});
   if (r.gegenbuchung != 0)
     r.geloescht += db.ausfuehren("delete from Verschiebung where ID = ?", {r.gegenbuchung});
   wurfnummernneu(kennung);
@@ -86,7 +86,7 @@ namespace {
 // The record id of tabelle as fields for a new row (ID left out), or empty when it is gone.
 Felder satzlesen(Datenbank& db, const QString& tabelle, qint64 id) {
   Felder f;
-  Abfrage a = db.abfrage(QString("select * from %1 where ID = ?").arg(bezeichner(tabelle)), {id});
+  Abfrage a = db.abfrage(QString("select * from %1 where ID = ?").arg(tabellepruefen(db, tabelle)), {id});
   if (!a.naechste()) return f;
   for (int i = 0; i < a.spaltenanzahl(); ++i)
     if (a.spaltenname(i).compare("ID", Qt::CaseInsensitive) != 0) f.append({a.spaltenname(i), a.wert(i)});

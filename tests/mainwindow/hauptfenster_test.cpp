@@ -547,6 +547,15 @@ TEST_F(Hauptliste, MenuepunkteOeffnenIhreFensterMitDenUebergaben) {
   EXPECT_EQ(s.bericht(), "");
 }
 
+TEST_F(Hauptliste, DatenbankfehlerEinesFenstersWirdGemeldet) {
+  Skriptdialoge s;
+  fenster("EB_Statistiken", [] { throw DatenbankFehler("Die Tabelle fehlt."); });
+  s.meldung("Die Tabelle fehlt.");
+  w->menuepunktausfuehren("A_awstatistiken");
+  EXPECT_EQ(s.bericht(), "");
+  EXPECT_FALSE(QApplication::overrideCursor());
+}
+
 TEST_F(Hauptliste, FensterAendertDatenUndDieListeHoltAuf) {
   Skriptdialoge s;
   fenster("EB_Neues_Schwein", [] { datenbank().einfuegen("Sauen", {{"Art", "Sau"}, {"Nummer", "99"}, {"L_Belegung", "01.06.2024"}}); });

@@ -1,0 +1,56 @@
+#pragma once
+// Farrowing entry: the rule that keeps total, live-born and stillborn counts in step, the checks,
+// the litter record and its booking (each booked sow's litters renumbered in the same
+// transaction). Also the typed text cut to its field, which every breeding-cycle form stores.
+
+#include <QString>
+#include <QStringList>
+#include <QVector>
+
+#include "movements/bewegungsbuchung.h"
+
+namespace ebrix {
+
+// --- Shared by the cycle entry forms ---------------------------------------------------------------
+
+// A typed text as stored: its first breite characters, then through sqltext (trimmed, apostrophes
+// as backquotes), so it always fits the field.
+QString feldtext(const QString& text, int breite);
+
+// --- Farrowing -------------------------------------------------------------------------------------
+
+// The three count boxes: 0 total, 1 live-born, 2 stillborn.
+struct Ferkelzahlen {
+  QString gesamt = QStringLiteral("1");
+  QString lebend = QStringLiteral("1");
+  QString tot = QStringLiteral("0");
+};
+
+// The count rule when box (0, 1 or 2) was left or stepped: total below 1 becomes 1 and the
+// live-born follow total - stillborn (never below 0); a live-born change moves the total;
+// a stillborn change moves the live-born.
+void ferkelzahlenabgleichen(Ferkelzahlen& z, int box);
+// The arrows of box (0 and 1 within 1..99, 2 within 0..99), then the count rule of that box.
+void ferkelzahlverstellen(Ferkelzahlen& z, int box, int schritt);
+
+// What the farrowing form holds when it is saved (texts as in the boxes).
+struct Ferkelungseingabe {
+  QString datum;
+  Ferkelzahlen zahlen;
+  QString gewicht = QStringLiteral("0,00");
+  QString kosten = QStringLiteral("0,00");
+  QString kommentar;
+  QString bemerkung;
+};
+
+// The findings that refuse the save, each beginning with "...", date first; empty when it may go on.
+QStringList ferkelungbefunde(const Ferkelungseingabe& e);
+// The Ferkelung record (without Kennung; LNr and LNrJahr are left to the renumbering).
+Felder ferkelungfelder(const Ferkelungseingabe& e);
+// The rest of a booked litter, inside the booking's transaction: the sow's litters renumbered.
+void ferkelungzusatz(qint64 kennung);
+// The whole booking for bewegungbuchen: new litters for kennungen, or the change of litter satzid
+// (kennungen then holds its sow). The remark goes to its pick list.
+Bewegungsbuchung ferkelungbuchung(const Ferkelungseingabe& e, const QVector<qint64>& kennungen, qint64 satzid = 0);
+
+}  // namespace ebrix

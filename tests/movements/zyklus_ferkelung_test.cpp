@@ -1,0 +1,132 @@
+// Farrowing: the count rule, the checks, the litter record and the renumbering of the litters.
+#include <gtest/gtest.h>
+
+#include "common/testdatenbank.h"
+#include "core/globals.h"
+#include "movements/ferkelung.h"
+
+using namespace ebrix;
+
+namespace {
+
+// --- Count rule ------------------------------------------------------------------------------------
+
+struct Zahlenfall {
+  const char* name;
+  Ferkelzahlen vorher;
+  int box;          // the box left (or stepped, with schritt)
+  int schritt;      // 0: left, +1/-1: arrow
+  Ferkelzahlen nachher;
+};
+
+void PrintTo(const Zahlenfall& f, std::ostream* os) { *os << f.name; }
+
+class Ferkelzahlregel : public ::testing::TestWithParam<Zahlenfall> {};
+
+TEST_P(Ferkelzahlregel, HaeltZahlenStimmig) {
+  Zahlenfall f = GetParam();
+  Ferkelzahlen z = f.vorher;
+  if (f.schritt == 0)
+    ferkelzahlenabgleichen(z, f.box);
+  else
+    ferkelzahlverstellen(z, f.box, f.schritt);
+  EXPECT_EQ(z.gesamt, f.nachher.gesamt);
+  EXPECT_EQ(z.lebend, f.nachher.lebend);
+  EXPECT_EQ(z.tot, f.nachher.tot);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faelle, Ferkelzahlregel,
+    ::testing::Values(
+        Zahlenfall{"GesamtMitTotenGibtLebende", {"12", "1", "2"}, 0, 0, {"12", "10", "2"}},
+        Zahlenfall{"MehrToteSenkenLebendeGesamtBleibt", {"12", "10", "3"}, 2, 0, {"12", "9", "3"}},
+        Zahlenfall{"LebendePlusToteGibtGesamt", {"1", "8", "3"}, 1, 0, {"11", "8", "3"}},
+        Zahlenfall{"GesamtNullWirdEins", {"0", "5", "0"}, 0, 0, {"1", "1", "0"}},
+        Zahlenfall{"GesamtLeerWirdEins", {"", "5", "0"}, 0, 0, {"1", "1", "0"}},
+        Zahlenfall{"ToteUeberGesamtGibtNullLebende", {"5", "5", "7"}, 2, 0, {"5", "0", "7"}},
+        Zahlenfall{"PfeilRunterBeiEinemLebendenBleibtEins", {"4", "1", "3"}, 1, -1, {"4", "1", "3"}},
+        Zahlenfall{"PfeilHochAmGesamtHebtLebende", {"10", "8", "2"}, 0, +1, {"11", "9", "2"}},
+        Zahlenfall{"PfeilAmGesamtStopptBei99", {"99", "97", "2"}, 0, +1, {"99", "97", "2"}},
+        Zahlenfall{"PfeilRunterBeiNullTotenBleibtNull", {"10", "10", "0"}, 2, -1, {"10", "10", "0"}},
+        Zahlenfall{"PfeilHochBeiTotenSenktLebende", {"10", "10", "0"}, 2, +1, {"10", "9", "1"}}),
+    [](const ::testing::TestParamInfo<Zahlenfall>& i) { return std::string(i.param.name); });
+
+TEST(Ferkelungspruefung, DatumUndSummeInEinerMeldungDatumZuerst) {
+  Ferkelungseingabe e;
+  e.datum = "";
+  e.zahlen = {"5", "5", "7"};
+  EXPECT_EQ(ferkelungbefunde(e),
+            (QStringList{"...das Datum muß eingegeben werden!",
+                         "...die Summe der lebendig und toten Ferkel gleich sein muß wie die Gesamtzahl."}));
+  e.datum = "01.03.2024";
+  e.zahlen = {"12", "10", "2"};
+  EXPECT_TRUE(ferkelungbefunde(e).isEmpty());
+  e.datum = "31.02.2024";
+  EXPECT_EQ(ferkelungbefunde(e), QStringList{"...das Datum muß eingegeben werden!"});
+}
+
+TEST(Feldtext, KuerztVorDemTrimmen) {
+  EXPECT_EQ(feldtext(" O'Brien und noch viel mehr Text", 20), "O`Brien und noch vi");
+}
+
+// --- Booking ---------------------------------------------------------------------------------------
+
+class Ferkelungsbuchung : public test::Testdatenbank {
+ protected:
+  QString wuerfe(qint64 sau) {
+    QStringList l;
+    Abfrage a = db().abfrage("select Datum, LNr, LNrJahr from Ferkelung where Kennung = ? order by Datum", {sau});
+    while (a.naechste()) l << a.text("Datum") + " " + a.text("LNr") + "/" + a.text("LNrJahr");
+    return l.join(", ");
+  }
+  Ferkelungseingabe wurf(const QString& datum) {
+    Ferkelungseingabe e;
+    e.datum = datum;
+    e.zahlen = {"12", "10", "2"};
+    e.gewicht = "1,45";
+    e.kosten = "12,50";
+    e.kommentar = "leicht";
+    e.bemerkung = "Amme nötig";
+    return e;
+  }
+};
+
+TEST_F(Ferkelungsbuchung, SchreibtDenWurfUndNummeriertDieWuerfeNeu) {
+  const qint64 sau = tier("412");
+  bewegungbuchen(ferkelungbuchung(wurf("10.05.2023"), {sau}));
+  bewegungbuchen(ferkelungbuchung(wurf("01.11.2023"), {sau}));
+  EXPECT_EQ(wuerfe(sau), "10.05.2023 1/1, 01.11.2023 2/2");
+  // A litter entered later with an earlier date takes the first number; the others move up.
+  const Buchungsergebnis r = bewegungbuchen(ferkelungbuchung(wurf("20.12.2022"), {sau}));
+  ASSERT_EQ(r.satzids.size(), 1);
+  EXPECT_EQ(wuerfe(sau), "20.12.2022 1/1, 10.05.2023 2/1, 01.11.2023 3/2");
+
+  Abfrage a = db().abfrage("select * from Ferkelung where ID = ?", {r.satzids[0]});
+  ASSERT_TRUE(a.naechste());
+  EXPECT_EQ(a.zahl("Ferkel_Gesamt"), 12);
+  EXPECT_EQ(a.zahl("Ferkel_Lebendig"), 10);
+  EXPECT_EQ(a.zahl("Ferkel_Tot"), 2);
+  EXPECT_NEAR(a.dezimal("Stück_Gewicht_kg"), 1.45, 1e-6);
+  EXPECT_DOUBLE_EQ(a.dezimal("Kosten"), 12.5);
+  EXPECT_EQ(a.text("Kommentar"), "leicht");
+  EXPECT_EQ(a.zahl("Kennung"), sau);
+  EXPECT_EQ(db().wert("select count(*) from Stammdaten_Bemerkung where Inhalt = 'Amme nötig'").toInt(), 1);
+}
+
+TEST_F(Ferkelungsbuchung, AenderungDesDatumsNummeriertUm) {
+  const qint64 sau = tier("412");
+  const qint64 erster = bewegungbuchen(ferkelungbuchung(wurf("10.05.2023"), {sau})).satzids[0];
+  bewegungbuchen(ferkelungbuchung(wurf("01.11.2023"), {sau}));
+  bewegungbuchen(ferkelungbuchung(wurf("01.02.2024"), {sau}, erster));
+  EXPECT_EQ(wuerfe(sau), "01.11.2023 1/1, 01.02.2024 2/1");
+}
+
+TEST_F(Ferkelungsbuchung, MehrereSauenJedeMitEigenerNummerierung) {
+  const qint64 a = tier("1"), b = tier("2");
+  bewegungbuchen(ferkelungbuchung(wurf("01.03.2024"), {a}));
+  bewegungbuchen(ferkelungbuchung(wurf("01.01.2024"), {a, b}));
+  EXPECT_EQ(wuerfe(a), "01.01.2024 1/1, 01.03.2024 2/2");
+  EXPECT_EQ(wuerfe(b), "01.01.2024 1/1");
+}
+
+}  // namespace
