@@ -174,12 +174,12 @@ void selektiertemarkierenanbieten(Listenzugriff& liste) {
 }
 
 void schweineselektieren(Listenzugriff& liste, QWidget* eltern) {
+  // Hourglass until the window shows; its activation puts the normal pointer back.
   QApplication::setOverrideCursor(Qt::WaitCursor);
   {
     EB_Selektieren fenster([&liste] { liste.neuladen(); }, eltern);
     fenster.exec();
   }
-  QApplication::restoreOverrideCursor();
   selektiertemarkierenanbieten(liste);
 }
 
