@@ -141,6 +141,12 @@ void betrieb(int sauen, int jahre) {
   // Opening the movement list copies the main list's rows and marks.
   EE_Bewegungsdaten bewegungen(fenster.datali);
   zeile("EE_Bewegungsdaten_open_" + n, sekunden([&] { bewegungen.laden(); }), "s");
+  fenster.filtersetzen({0, 2, 0});  // every animal, present or gone
+  fenster.datenschweinelesen();
+  EE_Bewegungsdaten allebewegungen(fenster.datali);
+  zeile("EE_Bewegungsdaten_open_all_animals_" + n, sekunden([&] { allebewegungen.laden(); }), "s");
+  std::printf("EE_Bewegungsdaten_open_all_animals_%s_rows: %d rows\n", qPrintable(n), fenster.datali->zeilenanzahl());
+  fenster.filtersetzen({0, 0, 0});
   fenster.close();
   db.schliessen();
 }

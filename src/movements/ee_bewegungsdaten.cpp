@@ -263,9 +263,13 @@ void EE_Bewegungsdaten::laden() {
     schweinli->spaltehinzufuegen(QString::fromUtf8(s.schluessel), QString::fromUtf8(s.name),
                                  s.typ == Gitter::Text ? Gitter::Links : Gitter::Rechts, s.typ);
   const int n = datali_ ? datali_->zeilenanzahl() : 0;
+  std::array<int, tierspalten.size()> quelle{};  // column numbers in datali, found once
+  for (size_t i = 0; i < tierspalten.size(); ++i)
+    quelle[i] = n > 0 ? datali_->spaltennummer(QString::fromUtf8(tierspalten[i].name)) : 0;
+  QStringList zellen;
   for (int z = 1; z <= n; ++z) {
-    QStringList zellen;
-    for (const Tierspalte& s : tierspalten) zellen << datali_->zellentext(z, QString::fromUtf8(s.name));
+    zellen.clear();
+    for (const int q : quelle) zellen << (q > 0 ? datali_->zellentext(z, q) : QString());
     schweinli->zeilehinzufuegen(zellen.join('\t'));
   }
   schweinli->zeichnensperren(false);
@@ -281,7 +285,8 @@ void EE_Bewegungsdaten::laden() {
     int aktuell = datali_->aktuellezeile();
     if (aktuell < 1 || aktuell > n) aktuell = datali_->markiertanzahl() > 0 ? datali_->markiertezeile(0) : 1;
     schweinli->aktuellezeile(aktuell);
-    for (int z = 1; z <= n; ++z) schweinli->zeilemarkiert(z, datali_->zeilemarkiert(z));
+    for (int z = 1; z <= n; ++z)
+      if (datali_->zeilemarkiert(z) != schweinli->zeilemarkiert(z)) schweinli->zeilemarkiert(z, datali_->zeilemarkiert(z));
   }
   liest_ = false;
 }
