@@ -67,6 +67,18 @@ struct Zeile {
     z.ende.push_back(n);
     return z;
   }
+  // Cells joined by TAB, every TAB a separator (also a last one).
+  static Zeile ausTabtextGenau(QStringView t, bool keineZellen) {
+    Zeile z;
+    if (keineZellen) return z;
+    z.text = t.toString();
+    const int n = int(z.text.size());
+    const QChar* p = z.text.constData();
+    for (int i = 0; i < n; ++i)
+      if (p[i] == QLatin1Char('\t')) z.ende.push_back(i);
+    z.ende.push_back(n);
+    return z;
+  }
   static Zeile ausZellen(const QStringList& zellen) {
     Zeile z;
     qsizetype laenge = 0;
@@ -190,11 +202,15 @@ bool cp1252darstellbar(QChar c) {
   return cp1252kodieren(QString(c)) != "?";
 }
 
-QString maskieren(QStringView t) {
-  QString s;
-  s.reserve(t.size());
+// Appends t to s with "\\", "\t", "\n", "\r" and "\uXXXX" for what Windows-1252 cannot hold.
+void maskiertAnhaengen(QString& s, QStringView t) {
   for (QChar c : t) {
-    switch (c.unicode()) {
+    const char16_t u = c.unicode();
+    if (u >= 0x20 && u != '\\' && (u < 0x80 || (u >= 0xA0 && u <= 0xFF))) {
+      s += c;
+      continue;
+    }
+    switch (u) {
       case '\\': s += QLatin1String("\\\\"); break;
       case '\t': s += QLatin1String("\\t"); break;
       case '\n': s += QLatin1String("\\n"); break;
@@ -203,9 +219,15 @@ QString maskieren(QStringView t) {
         if (cp1252darstellbar(c))
           s += c;
         else
-          s += QStringLiteral("\\u%1").arg(uint(c.unicode()), 4, 16, QLatin1Char('0'));
+          s += QStringLiteral("\\u%1").arg(uint(u), 4, 16, QLatin1Char('0'));
     }
   }
+}
+
+QString maskieren(QStringView t) {
+  QString s;
+  s.reserve(t.size());
+  maskiertAnhaengen(s, t);
   return s;
 }
 
@@ -241,9 +263,23 @@ bool demaskieren(QStringView t, QString* aus) {
   return true;
 }
 
+void htmlAnhaengen(QString& s, QStringView t) {
+  for (QChar c : t) {
+    switch (c.unicode()) {
+      case '<': s += QLatin1String("&lt;"); break;
+      case '>': s += QLatin1String("&gt;"); break;
+      case '&': s += QLatin1String("&amp;"); break;
+      case '"': s += QLatin1String("&quot;"); break;
+      case '\'': s += QLatin1String("&#39;"); break;
+      default: s += c;
+    }
+  }
+}
+
 QString htmlText(QStringView t) {
-  QString s = t.toString().toHtmlEscaped();
-  s.replace(QLatin1Char('\''), QLatin1String("&#39;"));
+  QString s;
+  s.reserve(t.size());
+  htmlAnhaengen(s, t);
   return s;
 }
 
@@ -610,11 +646,9 @@ Gitter::Gitter(QWidget* parent) : QWidget(parent), d(std::make_unique<Intern>())
     aktuellePruefen();
     emit mausereignis(1);
   });
-  connect(d->ansicht, &QWidget::customContextMenuRequested, this, [this](const QPoint&) {
-    // The right mouse button is reported by mausereignis; here only the keyboard's menu key.
-    if (QGuiApplication::mouseButtons() & Qt::RightButton) return;
-    emit kontextereignis(2);
-  });
+  // A right click raises mausereignis(2) on the press and this on the context request; the
+  // keyboard's menu key raises only this one, also with 2, so that it opens the same popup.
+  connect(d->ansicht, &QWidget::customContextMenuRequested, this, [this](const QPoint&) { emit kontextereignis(2); });
   connect(d->ansicht->itemDelegate(), &QAbstractItemDelegate::closeEditor, this, [this](QWidget*, QAbstractItemDelegate::EndEditHint) {
     // A typed new row that was left empty (or abandoned with Esc) goes again.
     for (int r = int(d->zeilen.size()) - 1; r >= 0; --r) {
@@ -1324,7 +1358,7 @@ bool Gitter::listespeichern(const QString& pfad, QString* fehler) const {
     zeile = QStringLiteral("Z");
     for (int c = 0; c < r.anzahl(); ++c) {
       zeile += QLatin1Char('\t');
-      zeile += maskieren(r.zelle(c));
+      maskiertAnhaengen(zeile, r.zelle(c));
     }
     z << zeile;
   }
@@ -1365,6 +1399,10 @@ bool Gitter::listeladen(const QString& pfad) {
     const QString& l = z[pos++];
     ok = l.startsWith(QLatin1Char('Z')) && (l.size() == 1 || l[1] == QLatin1Char('\t'));
     if (!ok) break;
+    if (!l.contains(QLatin1Char('\\'))) {
+      zeilen.push_back(Zeile::ausTabtextGenau(QStringView(l).mid(2), l.size() == 1));
+      continue;
+    }
     zellen.clear();
     if (l.size() > 1) {
       for (QStringView teil : QStringView(l).mid(2).split(QLatin1Char('\t'))) {
@@ -1425,7 +1463,7 @@ bool Gitter::htmlspeichern(const QString& pfad) {
 
   for (int k = 1; k <= seiten; ++k) {
     QString h;
-    h.reserve(4096);
+    h.reserve(1024 + qsizetype(std::min(n, je)) * ns * 24);
     h += QLatin1String("<!DOCTYPE html>\n<html lang=\"de\">\n<head>\n<meta charset=\"utf-8\">\n<title>");
     h += titel;
     h += QLatin1String(
@@ -1448,7 +1486,7 @@ bool Gitter::htmlspeichern(const QString& pfad) {
       for (int c = 0; c < ns; ++c) {
         const int a = d->spalten[size_t(c)].ausrichtung;
         h += a == 1 ? QLatin1String("<td class=\"r\">") : a == 2 ? QLatin1String("<td class=\"z\">") : QLatin1String("<td>");
-        h += htmlText(d->zeilen[size_t(r)].zelle(c));
+        htmlAnhaengen(h, d->zeilen[size_t(r)].zelle(c));
         h += QLatin1String("</td>");
       }
       h += QLatin1String("</tr>\n");
@@ -1471,7 +1509,10 @@ bool Gitter::htmlspeichern(const QString& pfad) {
       h += QLatin1String("</p>\n");
     }
     h += QLatin1String("</body>\n</html>\n");
-    if (!dateiSchreibenAtomar(info.dir().filePath(seitenname(k)), h.toUtf8())) return false;
+    // Report pages are scratch output, rewritten each time: plain writes, no sync per page.
+    QFile datei(info.dir().filePath(seitenname(k)));
+    const QByteArray bytes = h.toUtf8();
+    if (!datei.open(QIODevice::WriteOnly | QIODevice::Truncate) || datei.write(bytes) != bytes.size()) return false;
   }
   // Pages left from a longer earlier output would show stale rows.
   for (int k = seiten + 1;; ++k) {

@@ -199,8 +199,10 @@ class Gitter : public QWidget {
   void zeilegewechselt(int zeile);  // the current row changed (0 for none)
   void sortiert();
   void doppelklick(int zeile);  // double click or Enter on a row
-  void mausereignis(int knopf);  // mouse press: 1 left, 2 right, 4 middle
-  void kontextereignis(int knopf);  // context menu request (2)
+  void mausereignis(int knopf);  // mouse press on the rows: 1 left, 2 right, 4 middle
+  // Context menu request: 2 for the right mouse button and for the keyboard's menu key. A right
+  // click raises both events; a window that opens its popup on both uses QMenu::popup (no exec).
+  void kontextereignis(int knopf);
   void spaltenbreitegeaendert(int spalte, int breite);  // by the user; twips
   void markierunggeaendert();
   // Row header text (default: the row number); a handler may replace *text.

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QContextMenuEvent>
 #include <QFile>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -162,6 +163,12 @@ TEST(Gitter, MouseAndKeyboardMarkRowsAndRaiseTheirEvents) {
   EXPECT_EQ(g.aktuellezeile(), 2);
   EXPECT_TRUE(g.zeilemarkiert(2));
   EXPECT_FALSE(g.zeilemarkiert(1));
+
+  QSignalSpy kontext(&g, &Gitter::kontextereignis);
+  QContextMenuEvent menue(QContextMenuEvent::Mouse, mitte(2));
+  QCoreApplication::sendEvent(v->viewport(), &menue);
+  ASSERT_EQ(kontext.count(), 1);
+  EXPECT_EQ(kontext[0][0].toInt(), 2);
 
   QTest::mouseDClick(v->viewport(), Qt::LeftButton, {}, mitte(3));
   QTest::keyClick(v, Qt::Key_Return);
