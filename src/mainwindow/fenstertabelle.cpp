@@ -12,6 +12,8 @@
 #include "masterdata/ev_stichworte.h"
 #include "masterdata/ev_termine.h"
 #include "movements/ee_bewegungsdaten.h"
+#include "sales/eb_verkauf_schweine.h"
+#include "sales/herdenlisten.h"
 
 namespace ebrix {
 
@@ -46,6 +48,9 @@ void fensteranmelden() {
   modal<EV_Medizin>("EV_Medizin");
   modal<EV_Stichworte>("EV_Stichworte");
   modal<EV_Termine>("EV_Termine");
+  modal<EB_Verkauf_Ferkel>("EB_Verkauf_Ferkel");
+  modal<EB_Verluste_Ferkel>("EB_Verluste_Ferkel");
+  modal<EB_Verkauf_Schweine>("EB_Verkauf_Schweine");
 }
 
 }  // namespace ebrix

@@ -232,7 +232,7 @@ bool Bewegungseingabe::okKlick(int index) {
     if (aktuell > 0) zeilen << aktuell;
   } else {
     const QVector<int> buchbar = kontext_.buchbarezeilen();
-    if (buchbar.size() >= 2 && dialoge().frage(sammelfrage(int(buchbar.size()))))
+    if (buchbar.size() >= 2 && dialoge().frage(sammelfragetext(int(buchbar.size()))))
       zeilen = buchbar;
     else if (aktuell > 0)
       zeilen << aktuell;

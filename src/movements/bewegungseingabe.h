@@ -106,6 +106,8 @@ class Bewegungseingabe : public QDialog {
   virtual bool eingabepruefen();
   // false: the form books only the current animal (no batch question).
   virtual bool sammelbuchung() const { return true; }
+  // The batch question of this form (the piglet sale adds a note to sammelfrage).
+  virtual QString sammelfragetext(int anzahl) const { return sammelfrage(anzahl); }
   // Questions asked once the animals are known; false cancels the whole save.
   virtual bool vorbuchen(const QVector<int>& zeilen);
   // The record's fields as written (Kennung is added per animal).

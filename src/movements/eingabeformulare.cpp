@@ -6,6 +6,8 @@
 #include "movements/ee_bewegungsdaten.h"
 #include "movements/ee_bewegungsdaten_belegung.h"
 #include "movements/ee_bewegungsdaten_traechtigkeit.h"
+#include "movements/ferkelverkauf.h"
+#include "movements/verluste.h"
 
 namespace ebrix {
 
@@ -23,6 +25,8 @@ EE_Bewegungsdaten::Eingabefabrik fabrik() {
 void eingabeformulareanmelden() {
   EE_Bewegungsdaten::eingabeformularsetzen(0, fabrik<EE_Bewegungsdaten_Belegung>());
   EE_Bewegungsdaten::eingabeformularsetzen(1, fabrik<EE_Bewegungsdaten_Traechtigkeit>());
+  EE_Bewegungsdaten::eingabeformularsetzen(5, fabrik<EE_Bewegungsdaten_Verluste>());
+  EE_Bewegungsdaten::eingabeformularsetzen(6, fabrik<EE_Bewegungsdaten_Ferkelverkauf>());
 }
 
 }  // namespace ebrix

@@ -1,7 +1,10 @@
 #include "movements/ferkelbilanz.h"
 
+#include <algorithm>
+
 #include <QHash>
 #include <QLabel>
+#include <QLineEdit>
 #include <QRadioButton>
 #include <QScopeGuard>
 #include <QSet>
@@ -199,6 +202,38 @@ Buchungsergebnis ferkelbuchungschreiben(const QString& tabelle, const Felder& fe
   b.stammdaten << stammdaten;
   return bewegungbuchen(b);
 }
+
+// ---------------------------------------------------------------------------------------------
+Ferkelanzahlfeld::Ferkelanzahlfeld(QLineEdit* tz, int min, int max)
+    : Zahlenfeld(tz, 0, -ohneGrenze, ohneGrenze), untergrenze(min), obergrenze(max) {}
+
+void Ferkelanzahlfeld::verstellen(int schritt) {
+  QLineEdit* z = tz();
+  const int n = std::clamp(ferkelanzahl(z->text()) + schritt, untergrenze, obergrenze);
+  const QString neu = QString::number(n);
+  const QString alt = z->text();
+  if (neu != alt) {
+    const bool markiert = z->hasSelectedText();
+    const bool alles = markiert && z->selectedText().size() == alt.size();
+    const int anfang = z->selectionStart();
+    const int laenge = int(z->selectedText().size());
+    const int cursor = z->cursorPosition();
+    const int ende = int(neu.size());
+    z->setText(neu);
+    if (alles) {
+      z->selectAll();
+    } else if (markiert) {
+      const int a = std::min(anfang, ende);
+      z->setSelection(a, std::min(laenge, ende - a));
+    } else {
+      z->setCursorPosition(std::min(cursor, ende));
+    }
+  }
+  if (zusatz) zusatz();
+  verlassen();
+}
+
+void Ferkelanzahlfeld::nachTaste() { verstellen(0); }
 
 // ---------------------------------------------------------------------------------------------
 Ferkelauswahl::Ferkelauswahl(Ferkelordnung ordnung, const QString& ueberschrift, QWidget* eltern)

@@ -16,8 +16,10 @@
 #include <QString>
 #include <QVector>
 #include <QWidget>
+#include <functional>
 #include <optional>
 
+#include "core/feldhandler.h"
 #include "movements/bewegungsbuchung.h"
 
 class QLabel;
@@ -112,6 +114,24 @@ Buchungsergebnis ferkelbuchungschreiben(const QString& tabelle, const Felder& fe
                                         const QVector<Buchungssau>& sauen, const QVector<qint64>& ferkel,
                                         Ferkelabgang abgang, const Ferkelabgangswerte& werte,
                                         const QPair<QString, QString>& stammdaten);
+
+// The piglet count box of the sale and loss forms (a count, keys through tasteganzzahl). Every
+// typed key and every arrow click steps it (verstellen): its value rounded, plus the step, held
+// within min..max and written back without moving the cursor or the selection (so a typed key
+// then goes in as in ordinary typing), then zusatz runs (the loss forms unmark the piglets
+// there), then the box's leaving rule (beimVerlassen). The family's own leaving rule sets no
+// bounds: the form's rule decides when the count is raised.
+class Ferkelanzahlfeld : public Zahlenfeld {
+  Q_OBJECT
+ public:
+  Ferkelanzahlfeld(QLineEdit* tz, int min, int max);
+  int untergrenze, obergrenze;
+  std::function<void()> zusatz;
+  void verstellen(int schritt);
+
+ protected:
+  void nachTaste() override;
+};
 
 // The piglet part of the sale and loss forms: the caption "Aufgrund des Ferkelverkaufs..." (or of
 // the herd loss form's own), the three option buttons optiverkauf and the piglet grid gridli

@@ -2,8 +2,16 @@
 
 #include <utility>
 
+#include <QComboBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLineEdit>
+
 #include "core/globals.h"
+#include "core/feldhandler.h"
 #include "core/prozeduren.h"
+#include "platform/dialoge.h"
+#include "platform/gitter.h"
 
 namespace ebrix {
 
@@ -24,8 +32,7 @@ void verkaufsfeldverlassen(Verkaufsfelder& tz, int k) {
 }
 
 QString ferkelverkaufsammelfrage(int anzahl) {
-  return QStringLiteral("Es sind mehere Schweine ausgewählt. Soll die Buchung bei allen ") + QString::number(anzahl) +
-         QStringLiteral(" Schweinen vorgenommen werden?") + zeilenumbruch + zeilenumbruch +
+  return Bewegungseingabe::sammelfrage(anzahl) + zeilenumbruch + zeilenumbruch +
          QStringLiteral("Bei Sammelbuchungen wird nicht geprüft, ob die ausgewählten Schwein auch so viele Ferkel "
                         "säugen, wie zum Verkauf angeboten wurden!");
 }
@@ -62,5 +69,138 @@ Buchungsergebnis ferkelverkaufbuchen(const Ferkelverkaufsdaten& d, bool neu, qin
                                 Ferkelabgangswerte::verkauf(d.datum, d.gewicht, d.preis, d.kunde),
                                 qMakePair(d.kunde, QStringLiteral("Stammdaten_Kunde")));
 }
+
+// ---------------------------------------------------------------------------------------------
+EE_Bewegungsdaten_Ferkelverkauf::EE_Bewegungsdaten_Ferkelverkauf(Bewegungskontext& kontext, QWidget* eltern)
+    : Bewegungseingabe(kontext, 6, eltern) {
+  setWindowTitle(QStringLiteral("Ferkelverkauf eingeben"));
+  titel->setText(QStringLiteral("Dateneingabe Ferkelverkauf"));
+  for (int i = 0; i < 5; ++i) {
+    tz[size_t(i)] = new QLineEdit(this);
+    tz[size_t(i)]->setObjectName(QStringLiteral("tz%1").arg(i));
+    tz[size_t(i)]->setMaxLength(i == 0 ? 3 : 8);
+    tz[size_t(i)]->setFixedWidth(85);
+  }
+  UpDown = new Zaehlerpfeile(this);
+  UpDown->setObjectName(QStringLiteral("UpDown0"));
+  for (int i = 0; i < 2; ++i) {
+    kom[size_t(i)] = new QComboBox(this);
+    kom[size_t(i)]->setObjectName(QStringLiteral("kom%1").arg(i));
+    kom[size_t(i)]->setEditable(true);
+    kom[size_t(i)]->setMinimumWidth(210);
+  }
+  ferkel = new Ferkelauswahl(Ferkelordnung::Geburtsdatum, QStringLiteral("Aufgrund des Ferkelverkaufs..."), this);
+  ferkel->setMinimumHeight(220);
+
+  auto* anzahlzeile = new QHBoxLayout;
+  anzahlzeile->addWidget(tz[0]);
+  anzahlzeile->addWidget(UpDown);
+  anzahlzeile->addStretch();
+  feldlayout()->addRow(QStringLiteral("Anzahl Verkauf:"), anzahlzeile);
+  feldlayout()->addRow(QStringLiteral("Preis je Stück:"), tz[1]);
+  feldlayout()->addRow(QStringLiteral("Einnahmen:"), tz[2]);
+  feldlayout()->addRow(QStringLiteral("Gewicht je Stück (kg):"), tz[3]);
+  feldlayout()->addRow(QStringLiteral("Gesamtgewicht (kg):"), tz[4]);
+  feldlayout()->addRow(QStringLiteral("Kunde:"), kom[0]);
+  feldlayout()->addRow(QStringLiteral("Kommentar:"), kom[1]);
+  feldlayout()->addRow(ferkel);
+  tabfolge({tz[0], tz[1], tz[2], tz[3], tz[4], kom[0], kom[1], ferkel->gridli()});
+
+  anzahlfeld_ = new Ferkelanzahlfeld(tz[0], 1, 999);
+  anzahlfeld_->beimVerlassen = [this] { tzverlassen(0); };
+  for (int k = 1; k < 5; ++k) zahlenfeld(tz[size_t(k)], 2, -Zahlenfeld::ohneGrenze, Zahlenfeld::ohneGrenze,
+                                         [this, k] { tzverlassen(k); });
+  zaehlerpfeile(UpDown, [this](int schritt) { zahlverstellen(schritt); });
+  for (QComboBox* k : kom) auswahlfeld(k, 20);
+  stammdatenliste(kom[0], QStringLiteral("Stammdaten_Kunde"));
+  auswahlliste(kom[1]);
+
+  connect(tz[0], &QLineEdit::textChanged, this, [this] { anzahlgeaendert(); });
+  connect(ferkel, &Ferkelauswahl::anzahlgeklickt, this,
+          [this](int anzahl) { tz[0]->setText(QString::number(anzahl)); });
+}
+
+void EE_Bewegungsdaten_Ferkelverkauf::zahlverstellen(int schritt) { anzahlfeld_->verstellen(schritt); }
+
+void EE_Bewegungsdaten_Ferkelverkauf::tzverlassen(int k) {
+  Verkaufsfelder werte;
+  for (size_t i = 0; i < werte.size(); ++i) werte[i] = tz[i]->text();
+  verkaufsfeldverlassen(werte, k);
+  for (size_t i = 0; i < werte.size(); ++i)
+    if (tz[i]->text() != werte[i]) tz[i]->setText(werte[i]);
+}
+
+// The selection by count: only in "Neu", and not while a grid click writes the count.
+void EE_Bewegungsdaten_Ferkelverkauf::anzahlgeaendert() {
+  if (neumodus()) ferkel->nachanzahlmarkieren(ferkelanzahl(tz[0]->text()));
+}
+
+void EE_Bewegungsdaten_Ferkelverkauf::auswahllistenfuellen() {
+  listefuellen(kom[0], QStringLiteral("select Inhalt from Stammdaten_Kunde"));
+  listefuellen(kom[1], QStringLiteral("select DISTINCT Kommentar from Ferkelverkauf"));
+  ferkel->ferkeleinlesen();
+}
+
+void EE_Bewegungsdaten_Ferkelverkauf::vorgabensetzen() {
+  tz[0]->setText(QStringLiteral("1"));
+  for (int k = 1; k < 5; ++k) tz[size_t(k)]->setText(QStringLiteral("0,00"));
+  kom[0]->setEditText(QString());
+  kom[1]->setEditText(QString());
+  anzahlgeaendert();  // also when the count was "1" already: the grid may have been read again
+}
+
+void EE_Bewegungsdaten_Ferkelverkauf::satzanzeigen(int zeile) {
+  const Bewegungskontext& k = kontext();
+  tz[0]->setText(k.satzzelle(zeile, QStringLiteral("Anzahl_Verkauf")));
+  static const char* const felder[5] = {nullptr, "Preis_je_Stück", "Einnahmen", "Stück_Gewicht_kg",
+                                        "Gesamtgewicht_kg"};
+  for (int i = 1; i < 5; ++i)
+    tz[size_t(i)]->setText(
+        zahlformat(double(zahlwert(k.satzzelle(zeile, QString::fromUtf8(felder[i])))), 2));
+  kom[0]->setEditText(k.satzzelle(zeile, QStringLiteral("Kunde")));
+  kom[1]->setEditText(k.satzzelle(zeile, QStringLiteral("Kommentar")));
+}
+
+bool EE_Bewegungsdaten_Ferkelverkauf::eingabepruefen() {
+  if (!Bewegungseingabe::eingabepruefen()) return false;
+  if (ferkelanzahl(tz[0]->text()) >= 1) return true;
+  dialoge().meldung(ferkelanzahlmeldung(), Symbol::Information);
+  return false;
+}
+
+bool EE_Bewegungsdaten_Ferkelverkauf::vorbuchen(const QVector<int>&) {
+  // The keep warning and the balance only when one sow is booked on her own; a batch has neither.
+  const int tiere = neumodus() ? int(kontext().buchbarezeilen().size()) : 1;
+  const int sau = kontext().aktuellestier();
+  const int zurueck = neumodus() ? 0 : ferkelanzahl(kontext().satzzelle(kontext().aktuellersatz(), QStringLiteral("Anzahl_Verkauf")));
+  return ferkelverkaufvorbuchen(tiere, ferkel->markiertanzahl(), ferkel->abgang(), kontext().tierid(sau),
+                                kontext().tierzelle(sau, QStringLiteral("Nummer")), ferkelanzahl(tz[0]->text()),
+                                zurueck);
+}
+
+Ferkelverkaufsdaten EE_Bewegungsdaten_Ferkelverkauf::daten() const {
+  Ferkelverkaufsdaten d;
+  d.datum = datum();
+  d.anzahl = ferkelanzahl(tz[0]->text());
+  d.preis = zahlwert(tz[1]->text());
+  d.einnahmen = zahlwert(tz[2]->text());
+  d.gewicht = zahlwert(tz[3]->text());
+  d.gesamtgewicht = zahlwert(tz[4]->text());
+  d.kunde = kom[0]->currentText();
+  d.kommentar = kom[1]->currentText();
+  return d;
+}
+
+Felder EE_Bewegungsdaten_Ferkelverkauf::satzfelder() const { return ferkelverkaufsfelder(daten(), neumodus()); }
+
+void EE_Bewegungsdaten_Ferkelverkauf::zusatzbuchen(int zeile, qint64, qint64 satzid) {
+  const Ferkelverkaufsdaten d = daten();
+  ferkelbuchungergaenzen(tabelle(), neumodus(), satzid, kontext().tierzelle(zeile, QStringLiteral("Nummer")),
+                         ferkel->markierte(), ferkel->abgang(),
+                         Ferkelabgangswerte::verkauf(d.datum, d.gewicht, d.preis, d.kunde));
+}
+
+// The piglets booked out are gone from the grid before the next booking of this opening.
+void EE_Bewegungsdaten_Ferkelverkauf::nachbuchen(const Buchungsergebnis&) { ferkel->ferkeleinlesen(); }
 
 }  // namespace ebrix

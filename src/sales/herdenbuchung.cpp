@@ -1,0 +1,328 @@
+#include "sales/herdenbuchung.h"
+
+#include <QRegularExpression>
+#include <algorithm>
+
+#include "core/globals.h"
+#include "core/prozeduren.h"
+#include "core/stammlisten.h"
+#include "masterdata/stammrahmen.h"
+#include "movements/bewegungsbuchung.h"
+#include "platform/dialoge.h"
+
+namespace ebrix {
+
+namespace {
+
+constexpr qint64 zehntausend = 10000;
+constexpr qint64 hoechstwert = 100000000000000LL;  // 10^14 ten-thousandths
+
+// a / b rounded half away from zero (b > 0).
+qint64 geteiltgerundet(qint64 a, qint64 b) {
+  const qint64 q = a / b;
+  const qint64 r = a % b;
+  if (2 * (r < 0 ? -r : r) >= b) return a < 0 ? q - 1 : q + 1;
+  return q;
+}
+
+qint64 zehnhoch(int n) {
+  qint64 p = 1;
+  while (n-- > 0) p *= 10;
+  return p;
+}
+
+// The amount in ten-thousandths divided by n, rounded to the cent.
+QString geteiltformat(qint64 wert, int n) { return zehntausendstelformat(geteiltgerundet(wert, 100LL * n) * 100, 2); }
+QString malformat(qint64 wert, int n) { return zehntausendstelformat(wert * n, 2); }
+
+QString normdatum(const QString& text) { return datumlesen(text).toString(QStringLiteral("dd.MM.yyyy")); }
+
+const QString geloeschtmeldung = QStringLiteral(
+    "Der Datensatz kann nicht gespeichert werden, weil er inzwischen gelöscht wurde.");
+
+// The stored count and sow of a row being changed; false when the row is gone.
+bool gespeichertezeile(const QString& tabelle, const QString& anzahlfeld, qint64 id, qint64* kennung, int* anzahl) {
+  Abfrage a = datenbank().abfrage(
+      QStringLiteral("select Kennung, %1 from %2 where ID = ?").arg(anzahlfeld, tabelle), {id});
+  if (!a.naechste()) return false;
+  *kennung = a.zahl(QStringLiteral("Kennung"));
+  *anzahl = int(a.zahl(anzahlfeld));
+  return true;
+}
+
+// The mother sow and her balance: the key (0 for none) or -1 when the booking is cancelled.
+// The count the changed row holds goes back into the balance only when it was booked on that sow.
+qint64 muttersaupruefen(const QString& nummer, int anzahl, bool alt, qint64 altkennung, int altanzahl) {
+  const qint64 sau = muttersausuchen(nummer);
+  if (sau == 0) return 0;
+  const int zurueck = alt && altkennung == sau ? altanzahl : 0;
+  return ferkelbilanzpruefen(sau, nummer, anzahl, zurueck) ? sau : -1;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+qint64 zehntausendstel(const QString& text) {
+  // The leading number as zahlwert reads it (a point counts as the decimal comma), but exact.
+  static const QRegularExpression muster(QStringLiteral("^\\s*([+-]?)\\s*(\\d*)(?:[,.](\\d*))?"));
+  const auto m = muster.match(text);
+  QString ganz = m.captured(2);
+  QString bruch = m.captured(3);
+  if (ganz.isEmpty() && bruch.isEmpty()) return 0;
+  while (ganz.size() > 1 && ganz.front() == u'0') ganz.remove(0, 1);
+  if (ganz.size() > 10) return m.captured(1) == u"-" ? -hoechstwert : hoechstwert;
+  const bool aufrunden = bruch.size() > 4 && bruch[4] >= u'5';
+  bruch = bruch.left(4).leftJustified(4, u'0');
+  qint64 w = ganz.toLongLong() * zehntausend + bruch.toLongLong() + (aufrunden ? 1 : 0);
+  w = std::min(w, hoechstwert);
+  return m.captured(1) == u"-" ? -w : w;
+}
+
+QString zehntausendstelformat(qint64 wert, int stellen) {
+  stellen = std::clamp(stellen, 0, 4);
+  const qint64 q = geteiltgerundet(wert, zehnhoch(4 - stellen));
+  const qint64 betrag = q < 0 ? -q : q;
+  const qint64 teiler = zehnhoch(stellen);
+  QString s = (q < 0 ? QStringLiteral("-") : QString()) + QString::number(betrag / teiler);
+  if (stellen > 0) s += u',' + QString::number(betrag % teiler).rightJustified(stellen, u'0');
+  return s;
+}
+
+double zehntausendstelwert(qint64 wert) { return double(wert) / double(zehntausend); }
+
+int stueckzahl(const QString& text) { return std::clamp(zahlganz(text), 0, 999); }
+
+// ---------------------------------------------------------------------------------------------
+void verkaufsboxenabgleichen(Verkaufsboxen& tz, int i) {
+  if (i < 0 || i > 6) return;
+  if (i >= 2) tz[i] = zehntausendstelformat(zehntausendstel(tz[i]), 2);
+  if (i == 0 && stueckzahl(tz[0]) != 0) tz[1] = QStringLiteral("0");
+  if (i == 1 && stueckzahl(tz[1]) != 0) tz[0] = QStringLiteral("0");
+  const int einkauf = stueckzahl(tz[0]);
+  const int verkauf = stueckzahl(tz[1]);
+  const int n = einkauf != 0 ? einkauf : verkauf;
+  auto z = [&tz](int k) { return zehntausendstel(tz[k]); };
+  if (i == 6 && n != 0) tz[5] = geteiltformat(z(6), n);
+  if (i == 5) tz[6] = malformat(z(5), n);
+  if (i == 4 && z(4) != 0 && n != 0) tz[2] = geteiltformat(z(4), n);
+  if (i == 3 && z(3) != 0 && n != 0) tz[2] = geteiltformat(z(3), n);
+  if (i <= 2) {
+    tz[3] = malformat(z(2), verkauf);
+    tz[4] = malformat(z(2), einkauf);
+    tz[6] = malformat(z(5), n);
+  }
+}
+
+QStringList ferkelverkaufpruefen(const Ferkelverkaufseingabe& e) {
+  QStringList g;
+  const int einkauf = stueckzahl(e.tz[0]);
+  const int verkauf = stueckzahl(e.tz[1]);
+  if (!istdatum(e.datum)) g << QStringLiteral("...das Buchungsdatum nicht korrekt ist.");
+  if (einkauf == 0 && verkauf == 0) g << QStringLiteral("...Anzahl (Einkauf oder Verkauf) fehlt.");
+  // One row is either a purchase or a sale: both would count the piglets twice.
+  if (einkauf != 0 && verkauf != 0)
+    g << QStringLiteral("...nicht Einkauf und Verkauf zugleich gebucht werden können.");
+  if (zehntausendstel(e.tz[3]) != 0 && zehntausendstel(e.tz[4]) != 0)
+    g << QStringLiteral("...nicht Einnahmen und Ausgaben gebucht werden können.");
+  if (einkauf != 0 && !sqltext(e.muttersau).isEmpty())
+    g << QStringLiteral("...ein Einkauf keiner Muttersau zugeordnet werden darf.");
+  return g;
+}
+
+qint64 muttersausuchen(const QString& nummer) {
+  const QString n = sqltext(nummer);
+  if (n.isEmpty()) return 0;
+  return datenbank()
+      .wert(QStringLiteral("select ID from Sauen where Nummer = ? and Art = 'Sau' order by ID limit 1"), {n})
+      .toLongLong();
+}
+
+Speicherergebnis ferkelverkaufspeichern(const Ferkelverkaufsvorgang& v) {
+  Speicherergebnis r;
+  const Ferkelverkaufseingabe& e = v.eingabe;
+  const QStringList gruende = ferkelverkaufpruefen(e);
+  if (!gruende.isEmpty()) {
+    dialoge().meldung(eingabefehlertext(gruende));
+    return r;
+  }
+  try {
+    qint64 altkennung = 0;
+    int altanzahl = 0;
+    if (v.id != 0 && !gespeichertezeile("Ferkelverkauf", "Anzahl_Verkauf", v.id, &altkennung, &altanzahl)) {
+      dialoge().meldung(geloeschtmeldung, Symbol::Kritisch);
+      return r;
+    }
+    if (!ferkelbehaltenpruefen(int(v.ferkel.size()), v.abgang)) {
+      r.status = Speicherstatus::Abgebrochen;
+      return r;
+    }
+    const int einkauf = stueckzahl(e.tz[0]);
+    const int verkauf = stueckzahl(e.tz[1]);
+    const QString muttersau = sqltext(e.muttersau);
+    if (verkauf != 0) {
+      r.kennung = muttersaupruefen(muttersau, verkauf, v.id != 0, altkennung, altanzahl);
+      if (r.kennung < 0) {
+        r.kennung = 0;
+        r.status = Speicherstatus::Abgebrochen;
+        return r;
+      }
+    }
+
+    const QString datum = normdatum(e.datum);
+    const QString kunde = sqltext(e.kunde);
+    // The pen box is cut to the width of Stallnr, so every piglet's pen is the one shown.
+    const QString stall = sqltext(e.stall).left(stallbreite).trimmed();
+    const double preis = zehntausendstelwert(zehntausendstel(e.tz[2]));
+    const double stueckgewicht = zehntausendstelwert(zehntausendstel(e.tz[5]));
+    const Felder f{{"Datum", datum},
+                   {"Anzahl_Einkauf", einkauf},
+                   {"Anzahl_Verkauf", verkauf},
+                   {"Preis_je_Stück", preis},
+                   {"Einnahmen", zehntausendstelwert(zehntausendstel(e.tz[3]))},
+                   {"Ausgaben", zehntausendstelwert(zehntausendstel(e.tz[4]))},
+                   {"Stück_Gewicht_kg", stueckgewicht},
+                   {"Gesamtgewicht_kg", zehntausendstelwert(zehntausendstel(e.tz[6]))},
+                   {"Kunde", kunde},
+                   {"Muttersau", muttersau},
+                   {"Kommentar", sqltext(e.kommentar)},
+                   {"Kennung", r.kennung}};
+
+    Datenbank& db = datenbank();
+    Transaktion t(db);
+    r.id = datensatzspeichern("Ferkelverkauf", v.id, f);
+    if (verkauf != 0)
+      r.ausgebucht = ferkelausbuchen(v.ferkel, v.abgang, Ferkelabgangswerte::verkauf(datum, stueckgewicht, preis, kunde));
+    // Bought piglets become animals once, when the purchase is booked, never again on a change.
+    if (v.id == 0 && einkauf != 0 && !stall.isEmpty()) {
+      for (int k = 0; k < einkauf; ++k) {
+        const QString nummer = freienummer(stall);
+        db.einfuegen("Sauen", {{"Art", "Ferkel"},
+                               {"Nummer", nummer},
+                               {"Gruppe", ""},
+                               {"Stallnr", stall},
+                               {"BoxDatum", datum},
+                               {"Ohrmarke", ""},
+                               {"Tätowierung", ""},
+                               {"Anz_Belegungen", 0},
+                               {"Anz_Ferkelungen", 0},
+                               {"Anz_Ferkel_Gesamt", 0},
+                               {"Anz_Ferkel_Lebend", 0},
+                               {"Rasse", ""},
+                               {"Belegungsart", ""},
+                               {"Status", ""},
+                               {"Statusabfrage", ""},
+                               {"Infos", ""},
+                               {"Selektiert", ""},
+                               {"Mechanische_Amme", "N"},
+                               {"Zugangsdatum", datum},
+                               {"Zugangsgewicht_kg", stueckgewicht},
+                               {"Einkaufspreis", 0},
+                               {"Zugangsgrund", "Zukauf"},
+                               {"Lieferant", kunde},
+                               {"Abgangsgewicht_kg", 0},
+                               {"Verkaufspreis", 0},
+                               {"Abgangsgrund", ""},
+                               {"Abnehmer", ""}});
+        r.neueferkel << nummer;
+      }
+    }
+    r.kundeneu = stammdatenergaenzen(kunde, "Stammdaten_Kunde") == stammdatenhinzugefuegt;
+    r.stallneu = stammdatenergaenzen(stall, "Stammdaten_Stallnummer") == stammdatenhinzugefuegt;
+    t.bestaetigen();
+  } catch (const DatenbankFehler& f) {
+    dialoge().meldung(f.meldung, Symbol::Kritisch);
+    r = Speicherergebnis{};
+    return r;
+  }
+  if (!r.neueferkel.isEmpty()) listeneuladen = 1;
+  r.status = Speicherstatus::Gespeichert;
+  return r;
+}
+
+// ---------------------------------------------------------------------------------------------
+QStringList ferkelverlustpruefen(const Ferkelverlusteingabe& e) {
+  QStringList g;
+  if (!istdatum(e.datum)) g << QStringLiteral("...das Buchungsdatum nicht korrekt ist.");
+  if (stueckzahl(e.anzahl) == 0) g << QStringLiteral("...die Anzahl Verluste fehlt.");
+  return g;
+}
+
+Speicherergebnis ferkelverlustspeichern(const Ferkelverlustvorgang& v) {
+  Speicherergebnis r;
+  const Ferkelverlusteingabe& e = v.eingabe;
+  const QStringList gruende = ferkelverlustpruefen(e);
+  if (!gruende.isEmpty()) {
+    dialoge().meldung(eingabefehlertext(gruende));
+    return r;
+  }
+  try {
+    qint64 altkennung = 0;
+    int altanzahl = 0;
+    if (v.id != 0 && !gespeichertezeile("Verluste", "Anzahl_Ferkel", v.id, &altkennung, &altanzahl)) {
+      dialoge().meldung(geloeschtmeldung, Symbol::Kritisch);
+      return r;
+    }
+    const int anzahl = stueckzahl(e.anzahl);
+    const QString muttersau = sqltext(e.muttersau);
+    r.kennung = muttersaupruefen(muttersau, anzahl, v.id != 0, altkennung, altanzahl);
+    if (r.kennung < 0) {
+      r.kennung = 0;
+      r.status = Speicherstatus::Abgebrochen;
+      return r;
+    }
+    const QString datum = normdatum(e.datum);
+    const QString grund = sqltext(e.grund);
+    const Felder f{{"Datum", datum},
+                   {"Anzahl_Ferkel", anzahl},
+                   {"Grund", grund},
+                   {"Kosten", zehntausendstelwert(zehntausendstel(e.kosten))},
+                   {"Muttersau", muttersau},
+                   {"Kommentar", sqltext(e.kommentar)},
+                   {"Bemerkung", sqltext(e.bemerkung)},
+                   {"Kennung", r.kennung}};
+    Transaktion t(datenbank());
+    r.id = datensatzspeichern("Verluste", v.id, f);
+    r.ausgebucht = ferkelausbuchen(v.ferkel, v.abgang, Ferkelabgangswerte::verlust(datum, grund));
+    t.bestaetigen();
+  } catch (const DatenbankFehler& f) {
+    dialoge().meldung(f.meldung, Symbol::Kritisch);
+    return Speicherergebnis{};
+  }
+  r.status = Speicherstatus::Gespeichert;
+  return r;
+}
+
+// ---------------------------------------------------------------------------------------------
+namespace {
+
+// The event kind of one of the two herd tables (the copy is the one of the movement list).
+int herdenart(const QString& tabelle) {
+  if (tabelle == QLatin1String("Ferkelverkauf")) return 6;
+  if (tabelle == QLatin1String("Verluste")) return 5;
+  throw DatenbankFehler(QStringLiteral("Unbekannte Tabelle \"%1\".").arg(tabelle));
+}
+
+}  // namespace
+
+bool herdenbuchungloeschen(const QString& tabelle, qint64 id) {
+  herdenart(tabelle);
+  return datenbank().ausfuehren(QStringLiteral("delete from %1 where ID = ?").arg(tabelle), {id}) == 1;
+}
+
+Herdenkopie herdenbuchungkopieren(const QString& tabelle, qint64 id, const QString& datum, qint64* neueid) {
+  const QString tag = datumergaenzen(datum.trimmed());
+  if (!istdatum(tag)) return Herdenkopie::DatumUngueltig;
+  // Kennung 0: the copy renumbers no litters; the copied row keeps its own Kennung.
+  const Kopierergebnis k = bewegungkopieren(herdenart(tabelle), id, normdatum(tag), 0);
+  if (neueid) *neueid = k.neueid;
+  switch (k.status) {
+    case Kopierstatus::Kopiert:
+      return Herdenkopie::Kopiert;
+    case Kopierstatus::DatumUngueltig:
+      return Herdenkopie::DatumUngueltig;
+    default:
+      return Herdenkopie::NichtGefunden;
+  }
+}
+
+}  // namespace ebrix

@@ -1,0 +1,381 @@
+#include "sales/herdeneingabe.h"
+
+#include <QCalendarWidget>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "core/feldhandler.h"
+#include "core/globals.h"
+#include "core/prozeduren.h"
+#include "masterdata/stammfenster.h"
+#include "movements/ferkelbilanz.h"
+#include "platform/dialoge.h"
+#include "platform/gitter.h"
+#include "platform/ton.h"
+
+namespace ebrix {
+
+namespace {
+
+// A count box of the herd windows: 0 to 999, and every key typed (a dropped one too) first steps
+// the box by 0 through `jetaste`, before the character goes in. Tab only moves on.
+class Stueckzahlfeld : public Zahlenfeld {
+ public:
+  Stueckzahlfeld(QLineEdit* tz, std::function<void()> jetaste)
+      : Zahlenfeld(tz, 0, 0, 999), jetaste_(std::move(jetaste)) {}
+
+ protected:
+  bool eventFilter(QObject* o, QEvent* e) override {
+    if (e->type() == QEvent::KeyPress) {
+      const int taste = static_cast<QKeyEvent*>(e)->key();
+      if (taste == Qt::Key_Tab || taste == Qt::Key_Backtab) return false;
+    }
+    return Zahlenfeld::eventFilter(o, e);
+  }
+  void nachTaste() override {
+    // The write-back keeps the caret and the selection, so the key lands as in ordinary typing;
+    // a text that changed is selected whole, and the key replaces it.
+    QLineEdit* t = tz();
+    const QString vorher = t->text();
+    const int cursor = t->cursorPosition();
+    const int anfang = t->selectionStart();
+    const int laenge = int(t->selectedText().size());
+    if (jetaste_) jetaste_();
+    if (t->text() != vorher)
+      t->selectAll();
+    else if (anfang >= 0)
+      t->setSelection(anfang, laenge);
+    else
+      t->setCursorPosition(cursor);
+  }
+
+ private:
+  std::function<void()> jetaste_;
+};
+
+QLineEdit* zeile(QWidget* eltern, const char* name, int laenge) {
+  auto* t = new QLineEdit(eltern);
+  t->setObjectName(name);
+  t->setMaxLength(laenge);
+  return t;
+}
+
+QComboBox* auswahl(QWidget* eltern, const QString& name, int breite, const QString& sql) {
+  auto* k = new QComboBox(eltern);
+  k->setObjectName(name);
+  k->setEditable(true);
+  k->setInsertPolicy(QComboBox::NoInsert);
+  auswahlfeld(k, breite);
+  try {
+    Abfrage a = datenbank().abfrage(sql);
+    while (a.naechste()) k->addItem(sqltext(a.wert(0)));
+  } catch (const DatenbankFehler& f) {
+    dialoge().meldung(f.meldung, Symbol::Kritisch);
+  }
+  k->setCurrentIndex(-1);
+  k->setEditText(QString());
+  return k;
+}
+
+void setzen(QLineEdit* t, const QString& text) {
+  if (t->text() != text) t->setText(text);
+}
+
+const QString sauenabfrage = QStringLiteral("select Nummer from Sauen where Art = 'Sau' order by Nummer");
+
+}  // namespace
+
+void fokusfeldverlassen(QWidget* fenster) {
+  QWidget* f = fenster->focusWidget();
+  if (!f) return;
+  auto* h = feldhandler<Eingabehandler>(f);
+  if (!h && f->parentWidget()) h = feldhandler<Eingabehandler>(f->parentWidget());
+  if (h) h->verlassen();
+}
+
+// ---------------------------------------------------------------------------------------------
+Herdeneingabefenster::Herdeneingabefenster(Gitter* li, const QString& fenstername, const QString& tabelle,
+                                           QWidget* eltern)
+    : QDialog(eltern), li_(li), tabelle_(tabelle), neu_(eingabemodus == QLatin1String("Neu")) {
+  setObjectName(fenstername);
+  setModal(true);
+  tdat = zeile(this, "tdat", 10);
+  datumsfeld(tdat);
+  calender = new QToolButton(this);
+  calender->setObjectName("calender");
+  calender->setText("...");
+  calend = new QCalendarWidget(this);
+  calend->setObjectName("calend");
+  kalenderwahl(calend, calender, tdat);
+}
+
+void Herdeneingabefenster::rahmenanlegen(QWidget* buchungsdaten, const QString& ueberschrift, Ferkelordnung ordnung) {
+  auto* haupt = new QVBoxLayout(this);
+  auto* oben = new QHBoxLayout;
+  oben->addWidget(buchungsdaten);
+  ferkelauswahl = new Ferkelauswahl(ordnung, ueberschrift, this);
+  // A read-only list: piglets leave only through the booking, never by an edit or the Del key.
+  ferkelauswahl->gridli()->autosort(true);
+  ferkelauswahl->gridli()->allowedit(false);
+  ferkelauswahl->gridli()->allowdelete(false);
+  oben->addWidget(ferkelauswahl, 1);
+  haupt->addLayout(oben, 1);
+
+  auto* knoepfe = new QHBoxLayout;
+  const QString texte[] = {"&OK", "OK + &Vorheriger", "OK + &Nächster"};
+  for (int i = 0; i < 3; ++i) {
+    ok[size_t(i)] = new QPushButton(texte[i], this);
+    ok[size_t(i)]->setObjectName(QStringLiteral("ok%1").arg(i));
+    ok[size_t(i)]->setAutoDefault(false);
+    knoepfe->addWidget(ok[size_t(i)]);
+    connect(ok[size_t(i)], &QPushButton::clicked, this, [this, i] { ok_Click(i); });
+  }
+  knoepfe->addStretch(1);
+  abbrechen = new QPushButton("&Abbrechen", this);
+  abbrechen->setObjectName("abbrechen");
+  abbrechen->setAutoDefault(false);
+  knoepfe->addWidget(abbrechen);
+  schliessenknopf(abbrechen, this);
+  haupt->addLayout(knoepfe);
+  calend->raise();
+  ferkelauswahl->ferkeleinlesen();
+  resize(980, 520);
+}
+
+void Herdeneingabefenster::showEvent(QShowEvent* e) {
+  QDialog::showEvent(e);
+  if (!gezeigt_) {
+    gezeigt_ = true;
+    aktivieren();
+  }
+}
+
+qint64 Herdeneingabefenster::listenid() const {
+  const int z = li_ ? li_->aktuellezeile() : 0;
+  return z > 0 ? li_->zellentext(z, "ID").toLongLong() : 0;
+}
+
+void Herdeneingabefenster::aktivieren() {
+  if (neu_) {
+    neuanzeigen();
+  } else {
+    // The row as it is stored now, so a row saved earlier in this opening shows its new values.
+    const int z = li_ ? li_->aktuellezeile() : 0;
+    bool gelesen = false;
+    if (const qint64 id = listenid(); id > 0) {
+      try {
+        Abfrage a = datenbank().abfrage(QStringLiteral("select * from %1 where ID = ?").arg(tabelle_), {id});
+        if (a.naechste()) {
+          datensatzanzeigen([&a](const QString& feld) { return a.text(feld); });
+          gelesen = true;
+        }
+      } catch (const DatenbankFehler&) {
+      }
+    }
+    if (!gelesen && z > 0) datensatzanzeigen([this, z](const QString& feld) { return li_->zellentext(z, feld); });
+  }
+  ok[1]->setVisible(!neu_);
+  tdat->setFocus();
+}
+
+void Herdeneingabefenster::ok_Click(int index) {
+  fokusfeldverlassen(this);
+  const qint64 id = neu_ ? 0 : listenid();
+  if (!neu_ && id == 0) {
+    dialoge().meldung("Bitte markieren Sie zuerst den Datensatz, den Sie ändern möchten.");
+    return;
+  }
+  const Speicherergebnis r = speichern(id);
+  if (!r.gespeichert()) return;
+  nachspeichern(r);
+  // Piglets booked out by this save are never offered (or booked out) again.
+  ferkelauswahl->ferkeleinlesen();
+  if (!neu_ && index != 0)
+    li_->aktuellezeile(zeilewechseln(li_->aktuellezeile(), li_->zeilenanzahl(), index == 2 ? 1 : 0));
+  aktivieren();
+  if (index == 0) accept();
+  if (einstellungszahl[24] == 0) ton(1000, 15);
+}
+
+void Herdeneingabefenster::abbrechen_Click() { reject(); }
+
+// ---------------------------------------------------------------------------------------------
+EB_Verkauf_Ferkel_Eingabe::EB_Verkauf_Ferkel_Eingabe(Gitter* li, QWidget* eltern)
+    : Herdeneingabefenster(li, "EB_Verkauf_Ferkel_Eingabe", "Ferkelverkauf", eltern) {
+  setWindowTitle("Ferkeleinkäufe und Ferkelverkäufe eingeben/ändern");
+  auto* rahmen = new QGroupBox("Buchungsdaten", this);
+  auto* g = new QGridLayout(rahmen);
+  const char* namen[] = {"tz0", "tz1", "tz2", "tz3", "tz4", "tz5", "tz6"};
+  for (int i = 0; i < 7; ++i) tz[size_t(i)] = zeile(rahmen, namen[i], i < 2 ? 3 : 8);
+  for (int i = 0; i < 2; ++i) {
+    UpDown[size_t(i)] = new Zaehlerpfeile(rahmen);
+    UpDown[size_t(i)]->setObjectName(QStringLiteral("UpDown%1").arg(i));
+    QLineEdit* t = tz[size_t(i)];
+    new Stueckzahlfeld(t, [t] { zahlverstellen(t, 0, 0, 999); });
+    feldhandler<Zahlenfeld>(t)->beimVerlassen = [this, i] { regeln(i); };
+    zaehlerpfeile(UpDown[size_t(i)], t, 0, 999);
+  }
+  for (int i = 2; i < 7; ++i) zahlenfeld(tz[size_t(i)], 2, -Zahlenfeld::ohneGrenze, Zahlenfeld::ohneGrenze, [this, i] { regeln(i); });
+  kom[0] = auswahl(rahmen, "kom0", 20, "select * from Stammdaten_Kunde");
+  kom[1] = auswahl(rahmen, "kom1", 15, sauenabfrage);
+  kom[2] = auswahl(rahmen, "kom2", 20, "select DISTINCT Kommentar from Ferkelverkauf");
+  // The pen takes no more than Stallnr holds.
+  kom[3] = auswahl(rahmen, "kom3", stallbreite, "select * from Stammdaten_Stallnummer order by Inhalt");
+
+  g->addWidget(new QLabel("Datum:", rahmen), 0, 0);
+  g->addWidget(tdat, 0, 1);
+  g->addWidget(calender, 0, 2);
+  const char* texte[] = {"Anzahl Einkauf:", "Anzahl Verkauf:", "Preis je Stück:", "Einnahmen:",
+                         "Ausgaben:", "Gewicht je Stück (kg):", "Gesamtgewicht (kg):"};
+  for (int i = 0; i < 7; ++i) {
+    g->addWidget(new QLabel(QString::fromUtf8(texte[i]), rahmen), i + 1, 0);
+    g->addWidget(tz[size_t(i)], i + 1, 1);
+    if (i < 2) g->addWidget(UpDown[size_t(i)], i + 1, 2);
+  }
+  g->addWidget(new QLabel("--->Einkauf einbuchen in Stallnr / Box", rahmen), 1, 3);
+  g->addWidget(kom[3], 1, 4);
+  const char* komtexte[] = {"Kunde:", "Muttersau (Nummer):", "Kommentar:"};
+  for (int i = 0; i < 3; ++i) {
+    g->addWidget(new QLabel(QString::fromUtf8(komtexte[i]), rahmen), i + 8, 0);
+    g->addWidget(kom[size_t(i)], i + 8, 1, 1, 4);
+  }
+  rahmenanlegen(rahmen, "Aufgrund des Ferkelverkaufs...", Ferkelordnung::Geburtsdatum);
+  tabreihenfolge({tdat, tz[0], kom[3], tz[1], tz[2], tz[3], tz[4], tz[5], tz[6], kom[0], kom[1], kom[2]});
+
+  connect(tz[1], &QLineEdit::textChanged, this, [this] { verkaufsanzahlgeaendert(); });
+  connect(ferkelauswahl, &Ferkelauswahl::anzahlgeklickt, this, [this](int n) { tz[1]->setText(QString::number(n)); });
+}
+
+void EB_Verkauf_Ferkel_Eingabe::verkaufsanzahlgeaendert() {
+  // An old sale is never matched to piglets by its count: they would be other piglets than sold.
+  if (!neumodus()) return;
+  ferkelauswahl->nachanzahlmarkieren(stueckzahl(tz[1]->text()));
+}
+
+void EB_Verkauf_Ferkel_Eingabe::regeln(int i) {
+  Verkaufsboxen werte;
+  for (int k = 0; k < 7; ++k) werte[size_t(k)] = tz[size_t(k)]->text();
+  verkaufsboxenabgleichen(werte, i);
+  for (int k = 0; k < 7; ++k) setzen(tz[size_t(k)], werte[size_t(k)]);
+}
+
+void EB_Verkauf_Ferkel_Eingabe::neuanzeigen() {
+  tdat->setText(tagesdatum);
+  setzen(tz[0], "0");
+  setzen(tz[1], "0");
+  verkaufsanzahlgeaendert();
+  for (int i = 2; i < 7; ++i) tz[size_t(i)]->setText("0,00");
+  for (int i = 0; i < 3; ++i) kom[size_t(i)]->setEditText(QString());
+}
+
+void EB_Verkauf_Ferkel_Eingabe::datensatzanzeigen(const std::function<QString(const QString&)>& feld) {
+  tdat->setText(feld("Datum"));
+  tz[0]->setText(feld("Anzahl_Einkauf"));
+  tz[1]->setText(feld("Anzahl_Verkauf"));
+  const char* felder[] = {"Preis_je_Stück", "Einnahmen", "Ausgaben", "Stück_Gewicht_kg", "Gesamtgewicht_kg"};
+  for (int i = 0; i < 5; ++i) tz[size_t(i + 2)]->setText(zahlformat(feld(QString::fromUtf8(felder[i])), 2));
+  kom[0]->setEditText(feld("Kunde"));
+  kom[1]->setEditText(feld("Muttersau"));
+  kom[2]->setEditText(feld("Kommentar"));
+}
+
+Speicherergebnis EB_Verkauf_Ferkel_Eingabe::speichern(qint64 id) {
+  Ferkelverkaufsvorgang v;
+  v.id = id;
+  v.eingabe.datum = tdat->text();
+  for (int i = 0; i < 7; ++i) v.eingabe.tz[size_t(i)] = tz[size_t(i)]->text();
+  v.eingabe.kunde = kom[0]->currentText();
+  v.eingabe.muttersau = kom[1]->currentText();
+  v.eingabe.kommentar = kom[2]->currentText();
+  v.eingabe.stall = kom[3]->currentText();
+  v.ferkel = ferkelauswahl->markierte();
+  v.abgang = ferkelauswahl->abgang();
+  return ferkelverkaufspeichern(v);
+}
+
+void EB_Verkauf_Ferkel_Eingabe::nachspeichern(const Speicherergebnis& r) {
+  if (r.kundeneu) auswahlergaenzen(kom[0], sqltext(kom[0]->currentText()));
+  if (r.stallneu) auswahlergaenzen(kom[3], sqltext(kom[3]->currentText()).left(stallbreite).trimmed());
+}
+
+// ---------------------------------------------------------------------------------------------
+EB_Verluste_Ferkel_Eingabe::EB_Verluste_Ferkel_Eingabe(Gitter* li, QWidget* eltern)
+    : Herdeneingabefenster(li, "EB_Verluste_Ferkel_Eingabe", "Verluste", eltern) {
+  setWindowTitle("Verluste von Ferkel eingeben/ändern");
+  auto* rahmen = new QGroupBox("Buchungsdaten", this);
+  auto* g = new QGridLayout(rahmen);
+  tz[0] = zeile(rahmen, "tz0", 3);
+  tz[1] = zeile(rahmen, "tz1", 8);
+  UpDown = new Zaehlerpfeile(rahmen);
+  UpDown->setObjectName("UpDown0");
+  // Any change of the count by key or arrow clears the piglet marks.
+  new Stueckzahlfeld(tz[0], [this] {
+    ferkelauswahl->entmarken();
+    zahlverstellen(tz[0], 0, 0, 999);
+  });
+  zaehlerpfeile(UpDown, [this](int schritt) {
+    ferkelauswahl->entmarken();
+    zahlverstellen(tz[0], schritt, 0, 999);
+  });
+  zahlenfeld(tz[1], 2);
+  kom[0] = auswahl(rahmen, "kom0", 20, "select DISTINCT Grund from Verluste");
+  kom[1] = auswahl(rahmen, "kom1", 15, sauenabfrage);
+  kom[2] = auswahl(rahmen, "kom2", 20, "select DISTINCT Kommentar from Verluste");
+  kom[3] = auswahl(rahmen, "kom3", 20, "select DISTINCT Bemerkung from Verluste");
+
+  g->addWidget(new QLabel("Datum:", rahmen), 0, 0);
+  g->addWidget(tdat, 0, 1);
+  g->addWidget(calender, 0, 2);
+  g->addWidget(new QLabel("Anzahl Verluste:", rahmen), 1, 0);
+  g->addWidget(tz[0], 1, 1);
+  g->addWidget(UpDown, 1, 2);
+  g->addWidget(new QLabel("Kosten (Wert der Ferkel):", rahmen), 2, 0);
+  g->addWidget(tz[1], 2, 1);
+  const char* komtexte[] = {"Grund des Verlustes:", "Muttersau (Nummer):", "Kommentar:", "Bemerkung:"};
+  for (int i = 0; i < 4; ++i) {
+    g->addWidget(new QLabel(QString::fromUtf8(komtexte[i]), rahmen), i + 3, 0);
+    g->addWidget(kom[size_t(i)], i + 3, 1, 1, 2);
+  }
+  rahmenanlegen(rahmen, "Aufgrund des Ferkelverlustes...", Ferkelordnung::Stall);
+  tabreihenfolge({tdat, tz[0], tz[1], kom[0], kom[1], kom[2], kom[3]});
+  connect(ferkelauswahl, &Ferkelauswahl::anzahlgeklickt, this, [this](int n) { tz[0]->setText(QString::number(n)); });
+}
+
+void EB_Verluste_Ferkel_Eingabe::neuanzeigen() {
+  tdat->setText(tagesdatum);
+  tz[0]->setText("0");
+  tz[1]->setText("0,00");
+  for (QComboBox* k : kom) k->setEditText(QString());
+}
+
+void EB_Verluste_Ferkel_Eingabe::datensatzanzeigen(const std::function<QString(const QString&)>& feld) {
+  tdat->setText(feld("Datum"));
+  tz[0]->setText(feld("Anzahl_Ferkel"));
+  tz[1]->setText(zahlformat(feld("Kosten"), 2));
+  const char* felder[] = {"Grund", "Muttersau", "Kommentar", "Bemerkung"};
+  for (int i = 0; i < 4; ++i) kom[size_t(i)]->setEditText(feld(felder[i]));
+}
+
+Speicherergebnis EB_Verluste_Ferkel_Eingabe::speichern(qint64 id) {
+  Ferkelverlustvorgang v;
+  v.id = id;
+  v.eingabe = {tdat->text(),          tz[0]->text(),        tz[1]->text(),        kom[0]->currentText(),
+               kom[1]->currentText(), kom[2]->currentText(), kom[3]->currentText()};
+  v.ferkel = ferkelauswahl->markierte();
+  v.abgang = ferkelauswahl->abgang();
+  return ferkelverlustspeichern(v);
+}
+
+void EB_Verluste_Ferkel_Eingabe::nachspeichern(const Speicherergebnis&) {
+  for (QComboBox* k : kom) auswahlergaenzen(k, sqltext(k->currentText()));
+}
+
+}  // namespace ebrix

@@ -1,0 +1,135 @@
+#include "sales/verkaufschweine.h"
+
+#include <QSet>
+#include <algorithm>
+
+#include "core/globals.h"
+#include "core/prozeduren.h"
+#include "core/stammlisten.h"
+#include "platform/datenbank.h"
+#include "platform/dialoge.h"
+#include "sales/herdenbuchung.h"
+
+namespace ebrix {
+
+QString verkaufszeile(const QString& art, const QString& nummer, const QString& stallnr, qint64 id) {
+  return textlinksbuendig(sqltext(art), 5) + textlinksbuendig(sqltext(nummer), 16) +
+         textlinksbuendig(sqltext(stallnr), 11) + QString::number(id);
+}
+
+qint64 verkaufszeilenid(const QString& zeile) { return zeile.mid(32, 10).trimmed().toLongLong(); }
+
+QVector<Bestandstier> tiereimbestand() {
+  QVector<Bestandstier> r;
+  Abfrage a = datenbank().abfrage(
+      QStringLiteral("select Art, Nummer, Stallnr, ID from Sauen where Abgangsdatum IS NULL order by Art, Nummer"));
+  while (a.naechste()) {
+    const qint64 id = a.zahl("ID");
+    r.push_back({id, verkaufszeile(a.text("Art"), a.text("Nummer"), a.text("Stallnr"), id)});
+  }
+  return r;
+}
+
+QStringList verkaufpruefen(const QString& datum, int markiert) {
+  QStringList g;
+  if (!istdatum(datum)) g << QStringLiteral("...das Abgangsdatum nicht korrekt ist.");
+  if (markiert < 1) g << QStringLiteral("...kein Tier zum Verkauf markiert wurde.");
+  return g;
+}
+
+QString verkaufsfehlertext(const QStringList& gruende) {
+  QString t = QStringLiteral("Die Verkäufe können nicht gebucht werden, weil...") + zeilenumbruch + zeilenumbruch;
+  for (const QString& g : gruende) t += g + zeilenumbruch;
+  return t;
+}
+
+QString verkaufsfrage(int anzahl) {
+  return QStringLiteral("Sollen die ") + QString::number(anzahl) +
+         QStringLiteral(" markierten Tiere wirklich als 'verkauft' gebucht werden?");
+}
+
+Verkaufsergebnis verkaufbuchen(const QVector<qint64>& ids, const Abgangsdaten& daten) {
+  Verkaufsergebnis r;
+  Datenbank& db = datenbank();
+  const QString datum = datumlesen(daten.datum).toString(QStringLiteral("dd.MM.yyyy"));
+  const Felder f{{"Abgangsdatum", datum},
+                 {"Abgangsgewicht_kg", zehntausendstelwert(zehntausendstel(daten.gewicht))},
+                 {"Verkaufspreis", zehntausendstelwert(zehntausendstel(daten.preis))},
+                 {"Abgangsgrund", sqltext(daten.grund)},
+                 {"Abnehmer", sqltext(daten.abnehmer)}};
+  QVector<qint64> gewaehlt = ids;
+  std::sort(gewaehlt.begin(), gewaehlt.end());
+  gewaehlt.erase(std::unique(gewaehlt.begin(), gewaehlt.end()), gewaehlt.end());
+
+  struct Tier {
+    qint64 id;
+    QString nummer;
+    bool imbestand;
+  };
+  QVector<Tier> tiere;
+  {
+    Transaktion t(db);
+    // In blocks, so any number of chosen animals stays within one statement's limits.
+    constexpr int block = 500;
+    for (int anfang = 0; anfang < gewaehlt.size(); anfang += block) {
+      const int n = std::min<int>(block, int(gewaehlt.size()) - anfang);
+      QVariantList parameter;
+      QStringList platz;
+      for (int i = 0; i < n; ++i) {
+        parameter << gewaehlt[anfang + i];
+        platz << QStringLiteral("?");
+      }
+      Abfrage a = db.abfrage(QStringLiteral("select ID, Nummer, Abgangsdatum from Sauen where ID in (") +
+                                 platz.join(u',') + QStringLiteral(") order by ID"),
+                             parameter);
+      while (a.naechste())
+        tiere.push_back({a.zahl("ID"), a.text("Nummer"), a.text("Abgangsdatum").isEmpty()});
+    }
+    for (const Tier& tier : tiere) {
+      if (!tier.imbestand) {
+        r.nichtmehrimbestand << tier.nummer;
+        continue;
+      }
+      db.aendern("Sauen", tier.id, f);
+      r.gebucht << tier.id;
+    }
+    t.bestaetigen();
+  }
+  listeneuladen = 1;
+  // The warning informs only; the departure stands.
+  for (const Tier& tier : tiere)
+    if (tier.imbestand && wartezeitpruefen(tier.id, sqltext(tier.nummer), sqltext(datum))) ++r.warnungen;
+  return r;
+}
+
+Verkaufsablauf verkaeufebuchen(const QVector<qint64>& ids, const Abgangsdaten& daten) {
+  Verkaufsablauf v;
+  const QStringList gruende = verkaufpruefen(daten.datum, int(ids.size()));
+  if (!gruende.isEmpty()) {
+    dialoge().meldung(verkaufsfehlertext(gruende));
+    return v;
+  }
+  if (!dialoge().frage(verkaufsfrage(int(ids.size())))) {
+    v.status = Verkaufsstatus::Abgebrochen;
+    return v;
+  }
+  try {
+    v.ergebnis = verkaufbuchen(ids, daten);
+  } catch (const DatenbankFehler& f) {
+    dialoge().meldung(f.meldung, Symbol::Kritisch);
+    return v;
+  }
+  if (!v.ergebnis.nichtmehrimbestand.isEmpty())
+    dialoge().meldung(QStringLiteral("Folgende Tiere sind nicht mehr im Bestand und wurden nicht gebucht:") +
+                      zeilenumbruch + zeilenumbruch + v.ergebnis.nichtmehrimbestand.join(zeilenumbruch));
+  try {
+    v.grundneu = stammdatenergaenzen(sqltext(daten.grund), "Stammdaten_Abgangsgrund") == stammdatenhinzugefuegt;
+    v.abnehmerneu = stammdatenergaenzen(sqltext(daten.abnehmer), "Stammdaten_Kunde") == stammdatenhinzugefuegt;
+  } catch (const DatenbankFehler& f) {
+    dialoge().meldung(f.meldung, Symbol::Kritisch);
+  }
+  v.status = Verkaufsstatus::Gebucht;
+  return v;
+}
+
+}  // namespace ebrix

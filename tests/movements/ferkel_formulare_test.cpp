@@ -1,0 +1,359 @@
+// The piglet sale and piglet loss forms of a sow, opened from the movement list and driven
+// headless: the count and the piglet marks, the questions, the batch rules, and what a save does
+// to the piglet animals, also on the next save of the same opening.
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QToolButton>
+
+#include "common/testdatenbank.h"
+#include "core/feldhandler.h"
+#include "core/globals.h"
+#include "movements/ee_bewegungsdaten.h"
+#include "movements/ferkelverkauf.h"
+#include "movements/verluste.h"
+#include "platform/dialoge.h"
+#include "platform/gitter.h"
+#include "platform/ton.h"
+
+using namespace ebrix;
+
+static void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+
+namespace {
+
+class Ferkelformular : public test::Testdatenbank {
+ protected:
+  void SetUp() override {
+    test::Testdatenbank::SetUp();
+    tonAusgabeSetzen([](int, int) {});
+  }
+  void TearDown() override {
+    w.reset();
+    datali.reset();
+    tonAusgabeSetzen(nullptr);
+    test::Testdatenbank::TearDown();
+  }
+  // Opens the movement list of kind art on the main list's animals (current row and marks).
+  void oeffnen(int art, int aktuell, const QVector<int>& markiert) {
+    datali = std::make_unique<Gitter>();
+    datali->allowmultiselect(true);
+    Abfrage a = db().abfrage("select * from Sauen where Art = 'Sau' order by ID");
+    datali->datensatzquelle(a);
+    datali->aktuellezeile(aktuell);
+    for (int z = 1; z <= datali->zeilenanzahl(); ++z) datali->zeilemarkiert(z, markiert.contains(z));
+    bewegungsart = art;
+    w = std::make_unique<EE_Bewegungsdaten>(datali.get());
+    w->laden();
+    w->show();
+  }
+  // The next entry form is handed to skript instead of running modally.
+  template <class F>
+  void formular(std::function<void(F&)> skript) {
+    w->formularzeigen = [skript](QDialog& d) {
+      auto* f = qobject_cast<F*>(&d);
+      ASSERT_NE(f, nullptr);
+      skript(*f);
+    };
+  }
+  qint64 ferkel(const QString& nummer, const QString& geboren, const QString& stall = "A1") {
+    return tier(nummer, "Ferkel", {{"Stallnr", stall}, {"Geburtsdatum", geboren}});
+  }
+  qint64 anzahl(const QString& sql, const QVariantList& p = {}) { return db().wert(sql, p).toLongLong(); }
+  QString feld(const QString& tabelle, qint64 id, const QString& name) {
+    return db().wert("select " + name + " from " + tabelle + " where ID = ?", {id}).toString();
+  }
+  static QVector<bool> marken(Gitter* g) {
+    QVector<bool> m;
+    for (int z = 1; z <= g->zeilenanzahl(); ++z) m << g->zeilemarkiert(z);
+    return m;
+  }
+
+  std::unique_ptr<Gitter> datali;
+  std::unique_ptr<EE_Bewegungsdaten> w;
+};
+
+// --- Piglet sale -----------------------------------------------------------------------------------
+
+TEST_F(Ferkelformular, VerkaufNeuMarkiertAeltestesUndFragtVorDemBehalten) {
+  const qint64 sau = tier("4711");
+  const qint64 alt = ferkel("A1-1", "01.02.2024");
+  const qint64 jung = ferkel("A1-2", "01.03.2024");
+  Skriptdialoge s;
+  oeffnen(6, 1, {1});
+  formular<EE_Bewegungsdaten_Ferkelverkauf>([&](EE_Bewegungsdaten_Ferkelverkauf& f) {
+    EXPECT_EQ(f.windowTitle(), "Ferkelverkauf eingeben");
+    EXPECT_EQ(f.tz[0]->text(), "1");
+    for (int k = 1; k < 5; ++k) EXPECT_EQ(f.tz[size_t(k)]->text(), "0,00");
+    EXPECT_EQ(f.gridli()->zellentext(1, "Nummer"), "A1-1");
+    EXPECT_EQ(marken(f.gridli()), (QVector<bool>{true, false}));
+    EXPECT_EQ(f.ferkel->abgang(), Ferkelabgang::Belassen);
+    // The keep warning; No writes nothing.
+    s.frage(ferkelbehaltenfrage(), false);
+    EXPECT_FALSE(f.okKlick(0));
+    EXPECT_EQ(anzahl("select count(*) from Ferkelverkauf"), 0);
+    // Option 1: the balance question of a sow without litters, then the sale with the piglet gone.
+    f.ferkel->abgangsetzen(Ferkelabgang::Loeschen);
+    s.frage(ferkelbilanzfrage("4711", -1), true);
+    EXPECT_TRUE(f.okKlick(0));
+  });
+  w->neuKlick();
+  EXPECT_EQ(s.bericht(), "");
+  EXPECT_EQ(anzahl("select count(*) from Ferkelverkauf where Kennung = ? and Muttersau = '4711'", {sau}), 1);
+  EXPECT_EQ(anzahl("select count(*) from Sauen where ID = ?", {alt}), 0);
+  EXPECT_EQ(anzahl("select count(*) from Sauen where ID = ?", {jung}), 1);
+}
+
+TEST_F(Ferkelformular, VerkaufNaechsterBuchtAusgebuchteFerkelNichtNochmalAus) {
+  tier("4711");
+  db().einfuegen("Ferkelung", {{"Datum", "01.02.2024"}, {"Ferkel_Lebendig", 12}, {"Kennung", 1}});
+  const qint64 f1 = ferkel("A1-1", "01.02.2024");
+  const qint64 f2 = ferkel("A1-2", "01.03.2024");
+  const qint64 f3 = ferkel("A1-3", "01.04.2024");
+  Skriptdialoge s;
+  oeffnen(6, 1, {1});
+  formular<EE_Bewegungsdaten_Ferkelverkauf>([&](EE_Bewegungsdaten_Ferkelverkauf& f) {
+    f.ferkel->abgangsetzen(Ferkelabgang::Abgangsdatum);
+    f.tz[0]->setText("2");  // the two oldest
+    f.kom[0]->setEditText("Schulte");
+    EXPECT_TRUE(f.okKlick(2));
+    // The grid is read again: only the piglet left, marked by the fresh count of 1.
+    ASSERT_EQ(f.gridli()->zeilenanzahl(), 1);
+    EXPECT_EQ(f.gridli()->zellentext(1, "Nummer"), "A1-3");
+    EXPECT_EQ(f.tz[0]->text(), "1");
+    EXPECT_EQ(marken(f.gridli()), QVector<bool>{true});
+    f.kom[0]->setEditText("Meier");
+    EXPECT_TRUE(f.okKlick(0));
+  });
+  w->neuKlick();
+  EXPECT_EQ(s.bericht(), "");
+  EXPECT_EQ(anzahl("select count(*) from Ferkelverkauf"), 2);
+  for (qint64 f : {f1, f2}) EXPECT_EQ(feld("Sauen", f, "Abnehmer"), "Schulte");
+  EXPECT_EQ(feld("Sauen", f3, "Abnehmer"), "Meier");
+  EXPECT_EQ(listeneuladen, 1);
+}
+
+TEST_F(Ferkelformular, VerkaufAendernMarkiertKeineFerkelNachAnzahl) {
+  const qint64 sau = tier("4711");
+  db().einfuegen("Ferkelung", {{"Datum", "01.02.2024"}, {"Ferkel_Lebendig", 3}, {"Kennung", sau}});
+  const qint64 satz = db().einfuegen("Ferkelverkauf", {{"Datum", "01.04.2024"}, {"Anzahl_Verkauf", 3},
+                                                        {"Anzahl_Einkauf", 0}, {"Muttersau", "4711"},
+                                                        {"Preis_je_Stück", 40.0}, {"Kennung", sau}});
+  for (int i = 1; i <= 4; ++i) ferkel(QString("A1-%1").arg(i), QString("0%1.03.2024").arg(i));
+  Skriptdialoge s;
+  oeffnen(6, 1, {1});
+  formular<EE_Bewegungsdaten_Ferkelverkauf>([&](EE_Bewegungsdaten_Ferkelverkauf& f) {
+    EXPECT_EQ(f.tz[0]->text(), "3");
+    EXPECT_EQ(f.tz[1]->text(), "40,00");
+    EXPECT_EQ(f.ferkel->markiertanzahl(), 0);
+    f.tz[0]->setText("2");  // a changed count selects nothing either
+    EXPECT_EQ(f.ferkel->markiertanzahl(), 0);
+    f.tz[0]->setText("3");
+    f.ferkel->abgangsetzen(Ferkelabgang::Loeschen);
+    // Balance 3 - 3 - 3 + 3 = 0: no question; no piglet marked, so none disposed of.
+    EXPECT_TRUE(f.okKlick(0));
+  });
+  w->aendernKlick();
+  EXPECT_EQ(s.bericht(), "");
+  EXPECT_EQ(anzahl("select count(*) from Sauen where Art = 'Ferkel'"), 4);
+  EXPECT_EQ(feld("Ferkelverkauf", satz, "Anzahl_Verkauf"), "3");
+}
+
+TEST_F(Ferkelformular, VerkaufGitterklickOhneMarkeGibtNullUndWirdAbgewiesen) {
+  tier("4711");
+  ferkel("A1-1", "01.02.2024");
+  ferkel("A1-2", "01.03.2024");
+  Skriptdialoge s;
+  oeffnen(6, 1, {1});
+  formular<EE_Bewegungsdaten_Ferkelverkauf>([&](EE_Bewegungsdaten_Ferkelverkauf& f) {
+    f.tz[1]->setText("10,00");
+    f.gridli()->zeilemarkiert(1, false);
+    f.gridli()->zeilemarkiert(2, true);
+    f.ferkel->gitterklick();
+    EXPECT_EQ(f.tz[0]->text(), "1");
+    EXPECT_EQ(marken(f.gridli()), (QVector<bool>{false, true}));  // the count does not re-mark
+    EXPECT_EQ(f.ferkel->abgang(), Ferkelabgang::Loeschen);
+    f.gridli()->zeilemarkiert(2, false);
+    f.ferkel->gitterklick();
+    EXPECT_EQ(f.tz[0]->text(), "0");
+    s.meldung(ferkelanzahlmeldung());
+    EXPECT_FALSE(f.okKlick(0));
+  });
+  w->neuKlick();
+  EXPECT_EQ(s.bericht(), "");
+  EXPECT_EQ(anzahl("select count(*) from Ferkelverkauf"), 0);
+}
+
+TEST_F(Ferkelformular, VerkaufTippenUndPfeile) {
+  tier("4711");
+  for (int i = 1; i <= 4; ++i) ferkel(QString("A1-%1").arg(i), QString("0%1.03.2024").arg(i));
+  oeffnen(6, 1, {1});
+  formular<EE_Bewegungsdaten_Ferkelverkauf>([&](EE_Bewegungsdaten_Ferkelverkauf& f) {
+    f.tz[1]->setText("12,5");
+    feldhandler<Zahlenfeld>(f.tz[1])->verlassen();
+    EXPECT_EQ(f.tz[1]->text(), "12,50");
+    EXPECT_EQ(f.tz[2]->text(), "12,50");
+    // A key typed over the selected count replaces it; the count selects the oldest piglets.
+    f.tz[0]->selectAll();
+    QTest::keyClick(f.tz[0], Qt::Key_3);
+    EXPECT_EQ(f.tz[0]->text(), "3");
+    EXPECT_EQ(marken(f.gridli()), (QVector<bool>{true, true, true, false}));
+    QTest::keyClick(f.tz[0], Qt::Key_A);  // dropped, but the amount follows the count
+    EXPECT_EQ(f.tz[0]->text(), "3");
+    EXPECT_EQ(f.tz[2]->text(), "37,50");
+    f.UpDown->hoch()->click();
+    EXPECT_EQ(f.tz[0]->text(), "4");
+    EXPECT_EQ(f.tz[2]->text(), "50,00");
+    f.tz[0]->setText("999");
+    f.UpDown->hoch()->click();
+    EXPECT_EQ(f.tz[0]->text(), "999");
+    f.tz[0]->setText("1");
+    f.UpDown->runter()->click();
+    EXPECT_EQ(f.tz[0]->text(), "1");
+    // Emptied and left: amount and total weight follow the empty count, then it becomes 1.
+    f.tz[0]->setText("");
+    feldhandler<Zahlenfeld>(f.tz[0])->verlassen();
+    EXPECT_EQ(f.tz[2]->text(), "0,00");
+    EXPECT_EQ(f.tz[0]->text(), "1");
+  });
+  w->neuKlick();
+}
+
+TEST_F(Ferkelformular, VerkaufSammelbuchungOhneBehaltenwarnungUndBilanz) {
+  tier("4711");
+  tier("4712");
+  const qint64 f1 = ferkel("A1-1", "01.02.2024");
+  Skriptdialoge s;
+  oeffnen(6, 2, {1, 2});
+  formular<EE_Bewegungsdaten_Ferkelverkauf>([&](EE_Bewegungsdaten_Ferkelverkauf& f) {
+    EXPECT_EQ(f.ferkel->markiertanzahl(), 1);  // kept, with no keep warning in a batch
+    s.frage(ferkelverkaufsammelfrage(2), true);
+    EXPECT_TRUE(f.okKlick(0));
+  });
+  w->neuKlick();
+  EXPECT_EQ(s.bericht(), "");
+  EXPECT_EQ(anzahl("select count(*) from Ferkelverkauf"), 2);
+  EXPECT_EQ(anzahl("select count(distinct Muttersau) from Ferkelverkauf"), 2);
+  EXPECT_EQ(anzahl("select count(*) from Sauen where ID = ? and Abgangsdatum is null", {f1}), 1);
+}
+
+// --- Piglet losses --------------------------------------------------------------------------------
+
+TEST_F(Ferkelformular, VerlustMarkenSetzenAnzahlUndAnzahlLoeschtMarken) {
+  tier("4711");
+  ferkel("B1-1", "01.02.2024", "B1");
+  ferkel("A1-1", "01.03.2024", "A1");
+  ferkel("A1-2", "01.04.2024", "A1");
+  oeffnen(5, 1, {1});
+  formular<EE_Bewegungsdaten_Verluste>([&](EE_Bewegungsdaten_Verluste& f) {
+    EXPECT_EQ(f.windowTitle(), "Verluste (Ferkel) eingeben");
+    EXPECT_EQ(f.tz[0]->text(), "1");
+    EXPECT_EQ(f.tz[1]->text(), "0,00");
+    EXPECT_EQ(f.kom[0]->itemText(0), "Verhungert");
+    EXPECT_EQ(f.kom[0]->itemText(3), "Sonstiges");
+    EXPECT_EQ(f.gridli()->zellentext(1, "Nummer"), "A1-1");  // by pen and number
+    EXPECT_EQ(f.ferkel->markiertanzahl(), 0);
+    f.gridli()->zeilemarkiert(1, true);
+    f.gridli()->zeilemarkiert(3, true);
+    f.ferkel->gitterklick();
+    EXPECT_EQ(f.tz[0]->text(), "2");
+    EXPECT_EQ(f.ferkel->abgang(), Ferkelabgang::Loeschen);
+    f.UpDown->hoch()->click();
+    EXPECT_EQ(f.tz[0]->text(), "3");
+    EXPECT_EQ(f.ferkel->markiertanzahl(), 0);
+    f.gridli()->zeilemarkiert(2, true);
+    QTest::keyClick(f.tz[0], Qt::Key_End);
+    QTest::keyClick(f.tz[0], Qt::Key_5);
+    EXPECT_EQ(f.tz[0]->text(), "35");
+    EXPECT_EQ(f.ferkel->markiertanzahl(), 0);
+    f.tz[0]->setText("99");
+    f.UpDown->hoch()->click();
+    EXPECT_EQ(f.tz[0]->text(), "99");
+  });
+  w->neuKlick();
+}
+
+TEST_F(Ferkelformular, VerlustOhneBilanzfrageUndNaechsterMitFrischemGitter) {
+  const qint64 sau = tier("4711");
+  db().einfuegen("Ferkelung", {{"Datum", "01.02.2024"}, {"Ferkel_Lebendig", 10}, {"Kennung", sau}});
+  const qint64 f1 = ferkel("A1-1", "01.02.2024");
+  const qint64 f2 = ferkel("A1-2", "01.02.2024");
+  Skriptdialoge s;
+  oeffnen(5, 1, {1});
+  formular<EE_Bewegungsdaten_Verluste>([&](EE_Bewegungsdaten_Verluste& f) {
+    f.gridli()->zeilemarkiert(1, true);
+    f.gridli()->zeilemarkiert(2, true);
+    f.ferkel->gitterklick();
+    f.ferkel->abgangsetzen(Ferkelabgang::Abgangsdatum);
+    f.tdat->setText("03.04.2024");
+    f.kom[0]->setEditText("Totgelegen");
+    EXPECT_TRUE(f.okKlick(2));
+    EXPECT_EQ(f.gridli()->zeilenanzahl(), 0);  // both booked out, none offered again
+    EXPECT_EQ(f.tdat->text(), "03.04.2024");
+    f.tz[0]->setText("20");  // far beyond the 10 live-born: no question
+    f.kom[0]->setEditText("Sonstiges");
+    f.tdat->setText("05.04.2024");
+    EXPECT_TRUE(f.okKlick(0));
+  });
+  w->neuKlick();
+  EXPECT_EQ(s.bericht(), "");
+  EXPECT_EQ(anzahl("select count(*) from Verluste where Muttersau = '4711'"), 2);
+  for (qint64 f : {f1, f2}) {
+    EXPECT_EQ(feld("Sauen", f, "Abgangsdatum"), "03.04.2024");
+    EXPECT_EQ(feld("Sauen", f, "Abgangsgrund"), "Totgelegen");
+  }
+  EXPECT_EQ(listeneuladen, 1);
+}
+
+TEST_F(Ferkelformular, VerlustSammelbuchungLoeschtFerkelMitBuchungen) {
+  tier("4711");
+  tier("4712");
+  tier("4713");
+  const qint64 f1 = ferkel("A1-1", "01.02.2024");
+  const qint64 f2 = ferkel("A1-2", "01.02.2024");
+  db().einfuegen("Behandlung", {{"Datum", "05.03.2024"}, {"Kennung", f1}});
+  Skriptdialoge s;
+  oeffnen(5, 1, {1, 2, 3});
+  formular<EE_Bewegungsdaten_Verluste>([&](EE_Bewegungsdaten_Verluste& f) {
+    f.gridli()->zeilemarkiert(1, true);
+    f.gridli()->zeilemarkiert(2, true);
+    f.ferkel->gitterklick();
+    s.frage(Bewegungseingabe::sammelfrage(3), true);
+    EXPECT_TRUE(f.okKlick(0));
+  });
+  w->neuKlick();
+  EXPECT_EQ(s.bericht(), "");
+  EXPECT_EQ(anzahl("select count(distinct Muttersau) from Verluste where Anzahl_Ferkel = 2"), 3);
+  EXPECT_EQ(anzahl("select count(*) from Sauen where ID in (?, ?)", {f1, f2}), 0);
+  EXPECT_EQ(anzahl("select count(*) from Behandlung"), 0);
+}
+
+TEST_F(Ferkelformular, VerlustAendernBehaeltMuttersauUndWeistNullAb) {
+  const qint64 sau = tier("4711");
+  const qint64 satz = db().einfuegen("Verluste", {{"Datum", "01.04.2024"}, {"Anzahl_Ferkel", 2}, {"Grund", "Krank"},
+                                                   {"Muttersau", "alt"}, {"Kosten", 3.5}, {"Kennung", sau}});
+  Skriptdialoge s;
+  oeffnen(5, 1, {1});
+  formular<EE_Bewegungsdaten_Verluste>([&](EE_Bewegungsdaten_Verluste& f) {
+    EXPECT_EQ(f.tz[0]->text(), "2");
+    EXPECT_EQ(f.kom[0]->currentText(), "Krank");
+    EXPECT_EQ(f.tz[1]->text(), "3,50");
+    f.tz[0]->setText("0");
+    s.meldung(ferkelanzahlmeldung());
+    EXPECT_FALSE(f.okKlick(0));
+    f.tz[0]->setText("4");
+    EXPECT_TRUE(f.okKlick(0));
+  });
+  w->aendernKlick();
+  EXPECT_EQ(s.bericht(), "");
+  EXPECT_EQ(feld("Verluste", satz, "Anzahl_Ferkel"), "4");
+  EXPECT_EQ(feld("Verluste", satz, "Muttersau"), "alt");
+  EXPECT_EQ(anzahl("select count(*) from Verluste"), 1);
+}
+
+}  // namespace

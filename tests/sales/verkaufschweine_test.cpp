@@ -1,0 +1,151 @@
+// The sale of several animals: the list lines, the checks, the booking of the chosen animals that
+// are still in stock, the withdrawal warning, the pick lists, and the window reading its stock
+// afresh whenever it is shown.
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+
+#include "common/testdatenbank.h"
+#include "core/globals.h"
+#include "platform/dialoge.h"
+#include "sales/eb_verkauf_schweine.h"
+#include "sales/verkaufschweine.h"
+
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+
+namespace ebrix {
+namespace {
+
+const QString frage2 = "Sollen die 2 markierten Tiere wirklich als 'verkauft' gebucht werden?";
+
+QString warnung(const QString& nummer, const QString& datum, const QString& ende) {
+  return "ACHTUNG!!!\r\n\r\nSie haben beim Tier " + nummer + " das Verkaufsdatum " + datum +
+         " eingetragen. Laut den Medizingaben liegt für das Tier eine Schlacht-/Verkaufssperre bis zum " + ende +
+         " vor.";
+}
+
+using Verkauf = test::Testdatenbank;
+
+TEST_F(Verkauf, LinesHaveFixedColumnsAndGiveTheirIdBack) {
+  const QString z = verkaufszeile("Ferkel", "F'1", "Stall 7", 1234567);
+  EXPECT_EQ(z, "FerkeF`1             Stall 7    1234567");
+  EXPECT_EQ(verkaufszeilenid(z), 1234567);
+  EXPECT_EQ(verkaufszeilenid(verkaufszeile("Sau", "Sehr-lange-Nummer", "Stall-Nr-12", 42)), 42);
+  tier("S2");
+  tier("E1", "Eber");
+  tier("S1", "Sau", {{"Abgangsdatum", "01.01.2024"}});
+  const QVector<Bestandstier> b = tiereimbestand();
+  ASSERT_EQ(b.size(), 2);
+  EXPECT_TRUE(b[0].zeile.startsWith("Eber E1"));
+  EXPECT_TRUE(b[1].zeile.startsWith("Sau  S2"));
+}
+
+TEST_F(Verkauf, ChecksListTheDateFirstAndWriteNothing) {
+  Skriptdialoge s;
+  s.meldung("Die Verkäufe können nicht gebucht werden, weil...\r\n\r\n...das Abgangsdatum nicht korrekt ist.\r\n"
+            "...kein Tier zum Verkauf markiert wurde.\r\n");
+  EXPECT_EQ(verkaeufebuchen({}, {"32.01.2024", "0,00", "0,00", "", ""}).status, Verkaufsstatus::Fehler);
+  const qint64 a = tier("S1"), b = tier("S2");
+  s.frage(frage2, false);
+  listeneuladen = 0;
+  EXPECT_EQ(verkaeufebuchen({a, b}, {"15.06.2024", "0,00", "0,00", "", ""}).status, Verkaufsstatus::Abgebrochen);
+  EXPECT_EQ(s.bericht(), "");
+  EXPECT_EQ(listeneuladen, 0);
+  EXPECT_EQ(db().wert("select count(*) from Sauen where Abgangsdatum is not null").toInt(), 0);
+}
+
+TEST_F(Verkauf, BooksTheSameDataIntoEveryChosenAnimalStillInStock) {
+  const qint64 a = tier("S1"), b = tier("M7", "Mast"), weg = tier("S9", "Sau", {{"Abgangsdatum", "01.05.2024"},
+                                                                               {"Abnehmer", "Früher"}});
+  const qint64 andere = tier("S3");
+  db().einfuegen("Behandlung", {{"Datum", "01.06.2024"}, {"Wartezeit_Datum", "20.06.2024"}, {"Kennung", b}});
+  Skriptdialoge s;
+  s.frage("Sollen die 3 markierten Tiere wirklich als 'verkauft' gebucht werden?", true)
+      .meldung(warnung("M7", "15.06.2024", "20.06.2024"))
+      .meldung("Folgende Tiere sind nicht mehr im Bestand und wurden nicht gebucht:\r\n\r\nS9");
+  listeneuladen = 0;
+  const Verkaufsablauf v = verkaeufebuchen({b, a, weg}, {"15.6.2024", "95,5", "180,25", "Schlachtung", "Metzger"});
+  EXPECT_EQ(s.bericht(), "");
+  ASSERT_EQ(v.status, Verkaufsstatus::Gebucht);
+  EXPECT_EQ(v.ergebnis.gebucht, QVector<qint64>({a, b}));
+  EXPECT_EQ(v.ergebnis.warnungen, 1);
+  EXPECT_TRUE(v.grundneu);
+  EXPECT_TRUE(v.abnehmerneu);
+  EXPECT_EQ(listeneuladen, 1);
+  for (qint64 id : {a, b}) {
+    Abfrage r = db().abfrage("select * from Sauen where ID = ?", {id});
+    ASSERT_TRUE(r.naechste());
+    EXPECT_EQ(r.text("Abgangsdatum"), "15.06.2024");
+    EXPECT_DOUBLE_EQ(r.dezimal("Abgangsgewicht_kg"), 95.5);
+    EXPECT_DOUBLE_EQ(r.dezimal("Verkaufspreis"), 180.25);
+    EXPECT_EQ(r.text("Abgangsgrund"), "Schlachtung");
+    EXPECT_EQ(r.text("Abnehmer"), "Metzger");
+  }
+  // The animal that had left keeps its own exit data; the one not chosen stays in stock.
+  EXPECT_EQ(db().wert("select Abnehmer from Sauen where ID = ?", {weg}).toString(), "Früher");
+  EXPECT_EQ(db().wert("select Abgangsdatum from Sauen where ID = ?", {weg}).toString(), "01.05.2024");
+  EXPECT_TRUE(db().wert("select Abgangsdatum from Sauen where ID = ?", {andere}).isNull());
+
+  // A known buyer and reason are not added again.
+  const qint64 c = tier("S4");
+  s.frage("Sollen die 1 markierten Tiere wirklich als 'verkauft' gebucht werden?", true);
+  const Verkaufsablauf w = verkaeufebuchen({c}, {"16.06.2024", "0,00", "0,00", "schlachtung", "Metzger"});
+  EXPECT_EQ(s.bericht(), "");
+  EXPECT_FALSE(w.grundneu);
+  EXPECT_FALSE(w.abnehmerneu);
+  EXPECT_EQ(db().wert("select count(*) from Stammdaten_Kunde where Inhalt = 'Metzger'").toInt(), 1);
+  EXPECT_EQ(db().wert("select Verkaufspreis from Sauen where ID = ?", {c}).toDouble(), 0.0);
+}
+
+TEST_F(Verkauf, ManyAnimalsInOneBooking) {
+  QVector<qint64> ids;
+  {
+    Transaktion t(db());
+    for (int i = 0; i < 1200; ++i) ids << tier(QString("M%1").arg(i), "Mast");
+    t.bestaetigen();
+  }
+  Skriptdialoge s;
+  const Verkaufsergebnis r = verkaufbuchen(ids, {"15.06.2024", "110", "1,5", "", ""});
+  EXPECT_EQ(s.bericht(), "");
+  EXPECT_EQ(r.gebucht.size(), 1200);
+  EXPECT_EQ(db().wert("select count(*) from Sauen where Abgangsdatum = '2024-06-15'").toInt(), 1200);
+}
+
+TEST_F(Verkauf, WindowReadsItsStockWhenShownAndDropsTheBookedAnimals) {
+  tier("S1");
+  EB_Verkauf_Schweine f;  // made before the animals below came and went
+  const qint64 p = tier("F1", "Ferkel");
+  const qint64 e = tier("E1", "Eber");
+  f.show();
+  ASSERT_EQ(f.li->count(), 3);
+  EXPECT_EQ(f.li->item(1)->text().left(5), "Ferke");
+  EXPECT_EQ(verkaufszeilenid(f.li->item(1)->text()), p);
+  EXPECT_EQ(f.tdat->text(), test::testtagesdatum);
+  EXPECT_EQ(f.tz[0]->text(), "0,00");
+  EXPECT_EQ(f.windowTitle(), "Verkauf Sauen/Eber/Masttiere");
+
+  {
+    Skriptdialoge s;
+    s.meldung("Die Verkäufe können nicht gebucht werden, weil...\r\n\r\n...kein Tier zum Verkauf markiert wurde.\r\n");
+    f.neu_Click();
+    EXPECT_EQ(s.bericht(), "");
+  }
+  f.li->item(0)->setSelected(true);  // E1
+  f.li->item(1)->setSelected(true);  // F1
+  f.kom[1]->setEditText("Neuer Käufer");
+  Skriptdialoge s;
+  s.frage(frage2, true);
+  f.neu_Click();
+  EXPECT_EQ(s.bericht(), "");
+  ASSERT_EQ(f.li->count(), 1);
+  EXPECT_TRUE(f.li->item(0)->text().startsWith("Sau  S1"));
+  EXPECT_TRUE(f.li->selectedItems().isEmpty());
+  EXPECT_EQ(f.kom[1]->findText("Neuer Käufer"), f.kom[1]->count() - 1);
+  EXPECT_EQ(f.kom[1]->currentText(), "Neuer Käufer");  // the fields stay for the next booking
+  EXPECT_FALSE(db().wert("select Abgangsdatum from Sauen where ID = ?", {e}).isNull());
+}
+
+}  // namespace
+}  // namespace ebrix
