@@ -119,6 +119,16 @@ QString datumausiso(const QVariant& iso) {
   if (!iso.isValid() || iso.isNull()) return {};
   const QString t = iso.toString();
   if (t.isEmpty()) return {};
+  // Stored dates are always yyyy-mm-dd (written by this layer): swap the parts without parsing,
+  // which the main list does hundreds of thousands of times.
+  if (t.size() >= 10 && t[4] == u'-' && t[7] == u'-') {
+    QString r(10, Qt::Uninitialized);
+    QChar* o = r.data();
+    const QChar* i = t.constData();
+    o[0] = i[8]; o[1] = i[9]; o[2] = u'.'; o[3] = i[5]; o[4] = i[6]; o[5] = u'.';
+    o[6] = i[0]; o[7] = i[1]; o[8] = i[2]; o[9] = i[3];
+    return r;
+  }
   const QDate d = QDate::fromString(t.left(10), "yyyy-MM-dd");
   return d.isValid() ? d.toString("dd.MM.yyyy") : t;
 }
