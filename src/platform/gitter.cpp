@@ -75,16 +75,15 @@ struct Zeile {
   }
   static Zeile ausZellen(const QStringList& zellen) {
     Zeile z;
-    qsizetype laenge = 0;
-    for (const QString& c : zellen) laenge += c.size() + 1;
-    z.text.reserve(laenge);
     z.ende.reserve(size_t(zellen.size()));
-    for (int i = 0; i < zellen.size(); ++i) {
-      if (i > 0) z.text.append(QLatin1Char('\t'));
-      z.text.append(zellen[i]);
-      z.ende.push_back(int(z.text.size()));
-    }
+    for (const QString& c : zellen) z.anhaengen(c);
     return z;
+  }
+  // Appends one cell (rows are built cell by cell from query results).
+  void anhaengen(const QString& zelle) {
+    if (!ende.empty()) text.append(QLatin1Char('\t'));
+    text.append(zelle);
+    ende.push_back(int(text.size()));
   }
   QStringList zellen() const {
     QStringList l;
@@ -807,18 +806,18 @@ void Gitter::datensatzquelle(Abfrage& abfrage) {
     s.typ = abfrage.istdatum(i) ? Datum : Text;
     spalten.push_back(s);
   }
-  QStringList zellen;
   while (abfrage.naechste()) {
-    zellen.clear();
+    Zeile z;
+    z.ende.reserve(size_t(n));
     for (int i = 0; i < n; ++i) {
       const QVariant v = abfrage.wert(i);
       if (v.isValid() && !v.isNull()) {
         ++werte[size_t(i)];
         if (istZahlTyp(v)) ++zahlen[size_t(i)];
       }
-      zellen << wertAlsText(v);
+      z.anhaengen(wertAlsText(v));
     }
-    zeilen.push_back(Zeile::ausZellen(zellen));
+    zeilen.push_back(std::move(z));
   }
   // A result column holding only numbers sorts as numbers.
   for (int i = 0; i < n; ++i)
@@ -865,11 +864,10 @@ void Gitter::datensatzquelle(Datenbank& db, const QString& tabelle, const QStrin
     }
     spalten.push_back(s);
   }
-  QStringList zellen;
   while (a.naechste()) {
-    zellen.clear();
-    for (int i = 1; i < n; ++i) zellen << wertAlsText(a.wert(i));
-    Zeile z = Zeile::ausZellen(zellen);
+    Zeile z;
+    z.ende.reserve(size_t(n));
+    for (int i = 1; i < n; ++i) z.anhaengen(wertAlsText(a.wert(i)));
     z.schluessel = a.wert(0).toLongLong();
     zeilen.push_back(std::move(z));
   }
