@@ -21,8 +21,12 @@
 
 #include "core/feldhandler.h"
 #include "movements/bewegungsbuchung.h"
+#include "movements/bewegungseingabe.h"
 
+class QComboBox;
 class QLabel;
+class QLayout;
+class QLineEdit;
 class QRadioButton;
 
 namespace ebrix {
@@ -179,6 +183,44 @@ class Ferkelauswahl : public QWidget {
   QLabel* ueberschrift_;
   QRadioButton* optiverkauf_[3];
   bool klick_ = false;
+};
+
+// The common part of the piglet sale and piglet loss forms of a sow, on the event entry frame:
+// the number boxes tz (tz(0) the piglet count with its arrows UpDown, 1 to hoechstanzahl), the
+// combo boxes kom, the piglet part ferkel, and the rules both share: a count below 1 is refused,
+// each record written is followed by the disposal of the marked piglets (in the booking's
+// transaction), and after each save the piglets are read again, so none is booked out twice.
+// A mouse click into the grid writes the number of marked piglets into the count.
+class Ferkeleingabe : public Bewegungseingabe {
+  Q_OBJECT
+ public:
+  Ferkeleingabe(Bewegungskontext& kontext, int art, int zahlfelder, int auswahlfelder, Ferkelordnung ordnung,
+                int hoechstanzahl, QWidget* eltern = nullptr);
+
+  QVector<QLineEdit*> tz;
+  Zaehlerpfeile* UpDown = nullptr;
+  QVector<QComboBox*> kom;
+  Ferkelauswahl* ferkel = nullptr;
+  Gitter* gridli() const { return ferkel->gridli(); }
+
+  // zahlverstellen(0, schritt): the arrows (+1, -1) and every key typed into the count (0).
+  void zahlverstellen(int schritt);
+
+ protected:
+  // The count box with its arrows, for the form's layout.
+  QLayout* anzahlzeile() const { return anzahlzeile_; }
+  Ferkelanzahlfeld* anzahlfeld() const { return anzahlfeld_; }
+  int anzahl() const;
+  // The exit data option 2 gives the piglet animals.
+  virtual Ferkelabgangswerte abgangswerte() const = 0;
+
+  bool eingabepruefen() override;
+  void zusatzbuchen(int zeile, qint64 kennung, qint64 satzid) override;
+  void nachbuchen(const Buchungsergebnis& ergebnis) override;
+
+ private:
+  QLayout* anzahlzeile_ = nullptr;
+  Ferkelanzahlfeld* anzahlfeld_ = nullptr;
 };
 
 }  // namespace ebrix
