@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include <QHash>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -180,29 +179,6 @@ int ferkelbuchungergaenzen(const QString& tabelle, bool neu, qint64 satzid, cons
                            const QVector<qint64>& ferkel, Ferkelabgang abgang, const Ferkelabgangswerte& werte) {
   if (neu) datenbank().aendern(tabelle, satzid, {{QStringLiteral("Muttersau"), nummer}});
   return ferkelausbuchen(ferkel, abgang, werte);
-}
-
-Buchungsergebnis ferkelbuchungschreiben(const QString& tabelle, const Felder& felder, bool neu, qint64 satzid,
-                                        const QVector<Buchungssau>& sauen, const QVector<qint64>& ferkel,
-                                        Ferkelabgang abgang, const Ferkelabgangswerte& werte,
-                                        const QPair<QString, QString>& stammdaten) {
-  if (sauen.isEmpty()) return {};
-  QHash<qint64, QString> nummern;
-  Bewegungsbuchung b;
-  b.tabelle = tabelle;
-  b.neu = neu;
-  b.satzid = satzid;
-  b.felder = felder;
-  for (const auto& [id, nummer] : sauen) {
-    b.kennungen << id;
-    nummern.insert(id, nummer);
-    if (!neu) break;
-  }
-  b.zusatz = [&](qint64 kennung, qint64 id) {
-    ferkelbuchungergaenzen(tabelle, neu, id, nummern.value(kennung), ferkel, abgang, werte);
-  };
-  b.stammdaten << stammdaten;
-  return bewegungbuchen(b);
 }
 
 // ---------------------------------------------------------------------------------------------

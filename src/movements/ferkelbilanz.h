@@ -12,7 +12,6 @@
 // opens a savepoint inside the caller's transaction), then ferkelauswahl.ferkeleinlesen() when the
 // form stays open, so piglets booked out are never offered (or booked out) again.
 
-#include <QPair>
 #include <QString>
 #include <QVector>
 #include <QWidget>
@@ -101,23 +100,12 @@ int ferkelanzahl(const QString& text);
 // The message that refuses a booking of fewer than one piglet.
 QString ferkelanzahlmeldung();
 
-// A booked sow: her ID and Nummer.
-using Buchungssau = QPair<qint64, QString>;
-
 // The piglet part of a sow's booking (sale or loss), run inside the booking's transaction right
 // after the record satzid of tabelle: a new record gets the sow's number as Muttersau (a changed
 // one keeps its own), then the marked piglet animals are booked out (ferkelausbuchen).
 // Returns the number of piglet animals booked out.
 int ferkelbuchungergaenzen(const QString& tabelle, bool neu, qint64 satzid, const QString& nummer,
                            const QVector<qint64>& ferkel, Ferkelabgang abgang, const Ferkelabgangswerte& werte);
-
-// Writes a sow booking of the sale or loss forms through bewegungbuchen: in "Neu" one record per
-// sow, in "Ändern" the record satzid for the first sow only; each record completed by
-// ferkelbuchungergaenzen; the keyword stammdaten (text, table) added. One transaction.
-Buchungsergebnis ferkelbuchungschreiben(const QString& tabelle, const Felder& felder, bool neu, qint64 satzid,
-                                        const QVector<Buchungssau>& sauen, const QVector<qint64>& ferkel,
-                                        Ferkelabgang abgang, const Ferkelabgangswerte& werte,
-                                        const QPair<QString, QString>& stammdaten);
 
 // The piglet count box of the sale and loss forms (a count, keys through tasteganzzahl). Every
 // typed key and every arrow click steps it (verstellen): its value rounded, plus the step, held

@@ -58,16 +58,6 @@ Felder ferkelverkaufsfelder(const Ferkelverkaufsdaten& d, bool neu) {
   return f;
 }
 
-Buchungsergebnis ferkelverkaufbuchen(const Ferkelverkaufsdaten& d, bool neu, qint64 satzid,
-                                     const QVector<Buchungssau>& sauen, const QVector<qint64>& ferkel,
-                                     Ferkelabgang abgang) {
-  if (d.anzahl < 1 || sauen.isEmpty()) return {};
-  return ferkelbuchungschreiben(QStringLiteral("Ferkelverkauf"), ferkelverkaufsfelder(d, neu), neu, satzid, sauen,
-                                ferkel, abgang,
-                                Ferkelabgangswerte::verkauf(d.datum, d.gewicht, d.preis, d.kunde),
-                                qMakePair(d.kunde, QStringLiteral("Stammdaten_Kunde")));
-}
-
 // ---------------------------------------------------------------------------------------------
 EE_Bewegungsdaten_Ferkelverkauf::EE_Bewegungsdaten_Ferkelverkauf(Bewegungskontext& kontext, QWidget* eltern)
     : Ferkeleingabe(kontext, 6, 5, 2, Ferkelordnung::Geburtsdatum, 999, eltern) {

@@ -45,14 +45,6 @@ struct Ferkelverkaufsdaten {
 // Ausgaben 0; a changed row keeps them.
 Felder ferkelverkaufsfelder(const Ferkelverkaufsdaten& d, bool neu);
 
-// Books the sale: in "Neu" one row per sow, in "Ändern" the row satzid (for the first sow only);
-// each row followed by the disposal of the piglet animals ferkel; the customer joins
-// Stammdaten_Kunde. All in one transaction. A count below 1 is refused (nothing written, no row
-// returned).
-Buchungsergebnis ferkelverkaufbuchen(const Ferkelverkaufsdaten& d, bool neu, qint64 satzid,
-                                     const QVector<Buchungssau>& sauen, const QVector<qint64>& ferkel,
-                                     Ferkelabgang abgang);
-
 // The entry form of a piglet sale of a sow: tz(0) count (1 to 999), tz(1) price per piglet,
 // tz(2) amount, tz(3) weight per piglet, tz(4) total weight (kept consistent by
 // verkaufsfeldverlassen), kom(0) customer, kom(1) comment, and the piglet part. In "Neu" the count

@@ -27,14 +27,6 @@ Felder verlustfelder(const Verlustdaten& d) {
           {QStringLiteral("Kommentar"), d.kommentar}, {QStringLiteral("Bemerkung"), d.bemerkung}};
 }
 
-Buchungsergebnis verlustbuchen(const Verlustdaten& d, bool neu, qint64 satzid, const QVector<Buchungssau>& sauen,
-                               const QVector<qint64>& ferkel, Ferkelabgang abgang) {
-  if (d.anzahl < 1 || sauen.isEmpty()) return {};
-  return ferkelbuchungschreiben(QStringLiteral("Verluste"), verlustfelder(d), neu, satzid, sauen, ferkel, abgang,
-                                Ferkelabgangswerte::verlust(d.datum, d.grund),
-                                qMakePair(d.bemerkung, QStringLiteral("Stammdaten_Bemerkung")));
-}
-
 // ---------------------------------------------------------------------------------------------
 EE_Bewegungsdaten_Verluste::EE_Bewegungsdaten_Verluste(Bewegungskontext& kontext, QWidget* eltern)
     : Ferkeleingabe(kontext, 5, 2, 3, Ferkelordnung::Stall, 99, eltern) {

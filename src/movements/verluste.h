@@ -28,13 +28,6 @@ struct Verlustdaten {
 // The fields of a loss row without Kennung and Muttersau.
 Felder verlustfelder(const Verlustdaten& d);
 
-// Books the loss: in "Neu" one row per sow (Muttersau her number), in "Ändern" the row satzid
-// (Muttersau kept); each row followed by the disposal of the piglet animals ferkel (option 2 gives
-// them the date and the reason of the loss); the remark joins Stammdaten_Bemerkung. All in one
-// transaction. A count below 1 is refused (nothing written, no row returned).
-Buchungsergebnis verlustbuchen(const Verlustdaten& d, bool neu, qint64 satzid, const QVector<Buchungssau>& sauen,
-                               const QVector<qint64>& ferkel, Ferkelabgang abgang);
-
 // The entry form of piglet losses of a sow: tz(0) count (1 to 99 by the arrows), kom(0) reason,
 // tz(1) value, kom(1) comment, kom(2) remark, and the piglet part. Marking piglets writes their
 // number into the count; changing the count by a key or the arrows unmarks them.
