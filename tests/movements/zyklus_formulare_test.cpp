@@ -564,6 +564,20 @@ TEST_F(Behandlungsformular, FremdeEinheitBleibtBeimAendernErhalten) {
   EXPECT_EQ(text("select Kommentar from Behandlung where ID = ?", {id}), "geändert");
 }
 
+TEST_F(Behandlungsformular, FremdeEinheitDesMedikamentsWirdAngezeigt) {
+  tier("1");
+  db().einfuegen("Medikamente", {{"Medikament", "Salbe"}, {"Menge", 1.0}, {"Einheit", "dl"}});
+  oeffnen(7, 1, {1});
+  formular<EE_Bewegungsdaten_Behandlung>([&](EE_Bewegungsdaten_Behandlung& f) {
+    tippen(f.kom[0], "Salbe");
+    EXPECT_EQ(f.kom[1]->currentText(), "dl");
+    tippen(f.kom[0], "Penicillin");
+    EXPECT_EQ(f.kom[1]->currentText(), "ml");
+    EXPECT_EQ(f.kom[1]->count(), 7);  // the extra entry went with its medicine
+  });
+  w->neuKlick();
+}
+
 TEST_F(Behandlungsformular, PruefungenInEinerMeldung) {
   tier("1");
   Skriptdialoge s;
