@@ -468,6 +468,11 @@ void EE_Bewegungsdaten::komKlick(const QString& stallnr) {
     for (int z = 1; z <= n; ++z) schweinli->zeilemarkiert(z, false);
   for (int z = 1; z <= n; ++z)
     if (schweinli->zellentext(z, QStringLiteral("Stallnr")) == stallnr) schweinli->zeilemarkiert(z, true);
+  // The animal shown is one of the marked ones: an unmarked current animal would be booked along
+  // with the pen (it counts as marked).
+  const int aktuell = schweinli->aktuellezeile();
+  if (schweinli->markiertanzahl() > 0 && !schweinli->zeilemarkiert(aktuell))
+    schweinli->aktuellezeile(schweinli->markiertezeile(0));
   liest_ = false;
   if (schweinli->markiertanzahl() == 0) {
     dialoge().frage(QStringLiteral("ACHTUNG!!!") + zeilenumbruch + zeilenumbruch +
