@@ -21,6 +21,7 @@
 #include "core/globals.h"
 #include "core/hilfe.h"
 #include "core/prozeduren.h"
+#include "masterdata/stammfenster.h"
 #include "movements/bewegungsarten.h"
 #include "movements/bewegungsbuchung.h"
 #include "movements/bewegungseingabe.h"
@@ -180,6 +181,7 @@ EE_Bewegungsdaten::EE_Bewegungsdaten(const Gitter* datali, QWidget* eltern)
     k = new QPushButton(text, this);
     k->setObjectName(name);
     k->setAutoDefault(false);
+    enterdrueckt(k);
     knoepfe->addWidget(k);
   };
   knopf(neu, QStringLiteral("&Neu"), "neu");

@@ -86,4 +86,47 @@ TEST_F(Bewegungsszenario, StallwahlMachtEinTierDesStallsZumAktuellen) {
   EXPECT_EQ(anzahl("select count(*) from Belegung where Kennung in (?, ?)", {b, c}), 2);
 }
 
+// A service typed with the keyboard alone: Enter moves from box to box, from the last box to
+// "OK + Nächster", and Enter there books and leaves the form open for the next service.
+TEST_F(Bewegungsszenario, BelegungNurMitDerTastatur) {
+  const qint64 sau = tier("1");
+  Skriptdialoge s;
+  oeffnen(0, 1, {1});
+  formular<EE_Bewegungsdaten_Belegung>([](EE_Bewegungsdaten_Belegung& f) {
+    auto tippen = [](const QString& text) {
+      if (!text.isEmpty()) QTest::keyClicks(QApplication::focusWidget(), text);
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    };
+    ASSERT_EQ(QApplication::focusWidget(), f.tdat);
+    tippen("0103");  // date
+    tippen("E1");    // boar
+    tippen("2");     // matings
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);  // kind N
+    tippen("");
+    tippen("Station");
+    tippen("12,5");  // cost
+    tippen("");      // comment
+    tippen("");      // remark: on to "OK + Nächster"
+    ASSERT_EQ(QApplication::focusWidget(), f.ok[2]);
+    tippen("");
+    EXPECT_TRUE(f.isVisible());
+    EXPECT_EQ(f.tdat->text(), "01.03.2024");  // kept for the next service
+    EXPECT_EQ(f.kom[0]->findText("E1"), 0);   // the new boar is offered
+    QTest::keyClick(f.abbrechen, Qt::Key_Return);
+    EXPECT_FALSE(f.isVisible());
+  });
+  w->neuKlick();
+  EXPECT_EQ(s.bericht(), "");
+  Abfrage a = db().abfrage("select * from Belegung");
+  ASSERT_TRUE(a.naechste());
+  EXPECT_EQ(a.text("Datum"), "01.03.2024");
+  EXPECT_EQ(a.text("Ebernr"), "E1");
+  EXPECT_EQ(a.zahl("Deckanzahl"), 2);
+  EXPECT_EQ(a.text("Belegungart"), "N");
+  EXPECT_EQ(a.text("Belegungsstation"), "Station");
+  EXPECT_EQ(a.dezimal("Kosten"), 12.5);
+  EXPECT_EQ(a.zahl("Kennung"), sau);
+  EXPECT_FALSE(a.naechste());
+}
+
 }  // namespace
