@@ -15,6 +15,8 @@
 #include "core/globals.h"
 #include "movements/absetzung.h"
 #include "movements/behandlung.h"
+#include "movements/ee_bewegungsdaten_belegung.h"
+#include "movements/ee_bewegungsdaten_traechtigkeit.h"
 #include "movements/bewegungslistentest.h"
 #include "movements/ferkelung.h"
 #include "movements/verschiebung.h"
@@ -596,4 +598,26 @@ TEST_F(Zyklusformular, FerkelungSpeichertKostenGenau) {
   w->neuKlick();
   EXPECT_EQ(s.bericht(), "");
   EXPECT_EQ(db().wert("select Kosten from Ferkelung where Kennung = ?", {sau}).toDouble(), 99999.99);
+}
+
+TEST_F(Zyklusformular, BelegungUndTraechtigkeitSpeichernKostenGenau) {
+  const qint64 sau = tier("412");
+  Skriptdialoge s;
+  oeffnen(0, 1, {1});
+  formular<EE_Bewegungsdaten_Belegung>([&](EE_Bewegungsdaten_Belegung& f) {
+    f.tdat->setText("01.03.2024");
+    tippen(f.tz[1], "12345,67");
+    EXPECT_TRUE(f.okKlick(0));
+  });
+  w->neuKlick();
+  w->optiKlick(1);
+  formular<EE_Bewegungsdaten_Traechtigkeit>([&](EE_Bewegungsdaten_Traechtigkeit& f) {
+    f.tdat->setText("25.03.2024");
+    tippen(f.tz[0], "99999,99");
+    EXPECT_TRUE(f.okKlick(0));
+  });
+  w->neuKlick();
+  EXPECT_EQ(s.bericht(), "");
+  EXPECT_EQ(db().wert("select Kosten from Belegung where Kennung = ?", {sau}).toDouble(), 12345.67);
+  EXPECT_EQ(db().wert("select Kosten from Trächtigkeit where Kennung = ?", {sau}).toDouble(), 99999.99);
 }
