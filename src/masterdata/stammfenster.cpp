@@ -30,7 +30,27 @@ struct Sanduhr {
   ~Sanduhr() { QApplication::restoreOverrideCursor(); }
 };
 
+class Enterdruck : public QObject {
+ public:
+  explicit Enterdruck(QAbstractButton* k) : QObject(k) { k->installEventFilter(this); }
+
+ protected:
+  bool eventFilter(QObject* o, QEvent* e) override {
+    if (e->type() != QEvent::KeyPress) return false;
+    const auto* k = static_cast<QKeyEvent*>(e);
+    if ((k->key() != Qt::Key_Return && k->key() != Qt::Key_Enter) || k->modifiers() & ~Qt::KeypadModifier)
+      return false;
+    auto* knopf = static_cast<QAbstractButton*>(o);
+    if (knopf->isEnabled() && knopf->isVisible()) knopf->click();
+    return true;
+  }
+};
+
 }  // namespace
+
+void enterdrueckt(QAbstractButton* knopf) {
+  if (knopf) new Enterdruck(knopf);
+}
 
 void drucklisteerstellen(Gitter& li, Gitter& gridli, const QVector<bool>& spalten, bool mitletzter) {
   gridli.zeichnensperren(true);
@@ -55,6 +75,7 @@ QPushButton* knopfhinzufuegen(QWidget* fenster, QBoxLayout* layout, const char* 
   auto* k = new QPushButton(text, fenster);
   k->setObjectName(name);
   k->setAutoDefault(false);
+  enterdrueckt(k);
   layout->addWidget(k);
   return k;
 }

@@ -13,6 +13,7 @@
 
 #include "platform/datenbank.h"
 
+class QAbstractButton;
 class QBoxLayout;
 class QCheckBox;
 class QGroupBox;
@@ -29,8 +30,12 @@ class Gitter;
 void drucklisteerstellen(Gitter& li, Gitter& gridli, const QVector<bool>& spalten, bool mitletzter);
 
 // A push button of the master-data windows (never the default button, so Enter in a box only
-// moves on), added to the layout.
+// moves on; Enter on the button itself presses it), added to the layout.
 QPushButton* knopfhinzufuegen(QWidget* fenster, QBoxLayout* layout, const char* name, const QString& text);
+
+// Enter on the focused button presses it, as Space does: a keyboard user who reaches the button
+// with Enter from the last box presses it with the next Enter.
+void enterdrueckt(QAbstractButton* knopf);
 
 // Sets the tab order of the widgets in the order given.
 void tabreihenfolge(const QList<QWidget*>& felder);

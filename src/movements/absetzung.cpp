@@ -1,8 +1,16 @@
 #include "movements/absetzung.h"
 
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
 #include <QHash>
+#include <QLabel>
+#include <QLineEdit>
 #include <algorithm>
 #include <cmath>
+
+#include "core/feldhandler.h"
 
 #include "core/globals.h"
 #include "core/prozeduren.h"
@@ -195,5 +203,194 @@ void absetzfolgenmelden(const QVector<Absetzfolge>& folgen) {
   }
   if (neutiere) listeneuladen = 1;
 }
+
+// ------------------------------------------------------------------------------------ the form
+
+namespace {
+
+QHBoxLayout* zahlzeile(QLineEdit* tz, QWidget* pfeile, QWidget* hinweis = nullptr) {
+  auto* z = new QHBoxLayout;
+  z->addWidget(tz);
+  z->addWidget(pfeile);
+  if (hinweis) z->addWidget(hinweis, 1);
+  else z->addStretch();
+  return z;
+}
+
+QLabel* hinweistext(const QString& text, QWidget* eltern) {
+  auto* l = new QLabel(text, eltern);
+  l->setWordWrap(true);
+  return l;
+}
+
+}  // namespace
+
+EE_Bewegungsdaten_Absetzung::EE_Bewegungsdaten_Absetzung(Bewegungskontext& kontext, QWidget* eltern,
+                                                         bool ausferkelung)
+    : Bewegungseingabe(kontext, 3, eltern), ausferkelung_(ausferkelung) {
+  setWindowTitle(QStringLiteral("Absetzung eingeben"));
+  titel->setText(QStringLiteral("Dateneingabe Absetzung"));
+  for (int i = 0; i < 3; ++i) {
+    tz[i] = new QLineEdit(this);
+    tz[i]->setObjectName(QString("tz%1").arg(i));
+    tz[i]->setMaxLength(i == 1 ? 8 : 2);
+    tz[i]->setFixedWidth(i == 1 ? 85 : 45);
+    UpDown[i] = new Zaehlerpfeile(this);
+    UpDown[i]->setObjectName(QString("UpDown%1").arg(i));
+  }
+  UpDown[1]->hide();
+  for (int i = 0; i < 5; ++i) {
+    kom[i] = new QComboBox(this);
+    kom[i]->setObjectName(QString("kom%1").arg(i));
+    kom[i]->setEditable(true);
+    kom[i]->setMinimumWidth(i == 2 ? 120 : 210);
+  }
+  kon = new QCheckBox(QStringLiteral("Die abgesetzen Ferkel gleich als Masttiere einbuchen"), this);
+  kon->setObjectName("kon");
+
+  feldlayout()->addRow(
+      QStringLiteral("Anzahl Ferkel:"),
+      zahlzeile(tz[0], UpDown[0],
+                hinweistext(QStringLiteral("(ermittelt aus letzter Ferkelung abzüglich Verluste/Verschiebungen)"),
+                            this)));
+  feldlayout()->addRow(QStringLiteral("Gewicht je Stück (kg):"), zahlzeile(tz[1], UpDown[1]));
+  feldlayout()->addRow(QStringLiteral("Kommentar:"), kom[0]);
+  feldlayout()->addRow(QStringLiteral("Bemerkung:"), kom[1]);
+
+  bestand = new QWidget(this);
+  bestand->setObjectName("bestand");
+  auto* b = new QFormLayout(bestand);
+  b->setContentsMargins(0, 6, 0, 0);
+  auto* stallzeile = new QHBoxLayout;
+  stallzeile->addWidget(kom[2]);
+  stallzeile->addWidget(kom[4]);
+  stallzeile->addWidget(new QLabel(QStringLiteral("Ferkeldatum = Geburtsdatum"), bestand));
+  stallzeile->addStretch();
+  b->addRow(QStringLiteral("Einbuchen in Box/Gruppe:"), stallzeile);
+  b->addRow(kon);
+  feldlayout()->addRow(bestand);
+
+  verlust = new QWidget(this);
+  verlust->setObjectName("verlust");
+  auto* v = new QFormLayout(verlust);
+  v->setContentsMargins(0, 6, 0, 0);
+  v->addRow(QStringLiteral("Als Verlust verbuchen:"),
+            zahlzeile(tz[2], UpDown[2],
+                      hinweistext(QStringLiteral("Die Anzahl Verluste werden automatisch berechnet und können auch "
+                                                 "händisch korrigiert werden. Falls der Verlust > 0 ist, können die "
+                                                 "Verluste nach einer Sicherheitsabfrage automatisch gebucht werden."),
+                                  verlust)));
+  v->addRow(QStringLiteral("Grund des Verlustes:"), kom[3]);
+  feldlayout()->addRow(verlust);
+  tabfolge({tz[0], tz[1], kom[0], kom[1], kom[2], kom[4], kon, tz[2], kom[3]});
+
+  zahlenfeld(tz[0], 0, 0, Zahlenfeld::ohneGrenze, [this] {
+    tz[2]->setText(QString::number(verlustvorschlag(restferkel_, tz[0]->text())));
+  });
+  zahlenfeld(tz[1], 2);
+  zahlenfeld(tz[2], 0, 0);
+  zaehlerpfeile(UpDown[0], tz[0], 0, 99);
+  zaehlerpfeile(UpDown[2], tz[2], 0, 99);
+  // The pen holds 10 characters; group and loss reason are cut to their 20 like every other text.
+  for (int i = 0; i < 5; ++i) auswahlfeld(kom[i], i == 2 ? 10 : 20);
+  enteralstab(kon);
+  auswahlliste(kom[0]);
+  stammdatenliste(kom[1], QStringLiteral("Stammdaten_Bemerkung"));
+  stammdatenliste(kom[2], QStringLiteral("Stammdaten_Stallnummer"));
+}
+
+bool EE_Bewegungsdaten_Absetzung::neumodus() const { return ausferkelung_ || Bewegungseingabe::neumodus(); }
+
+Absetzeingabe EE_Bewegungsdaten_Absetzung::eingabe() const {
+  Absetzeingabe e;
+  e.datum = tdat->text();
+  e.anzahl = tz[0]->text();
+  e.gewicht = tz[1]->text();
+  e.kommentar = kom[0]->currentText();
+  e.bemerkung = kom[1]->currentText();
+  e.stallnr = kom[2]->currentText();
+  e.gruppe = kom[4]->currentText();
+  e.mast = kon->isChecked();
+  e.verlust = tz[2]->text();
+  e.grund = kom[3]->currentText();
+  return e;
+}
+
+void EE_Bewegungsdaten_Absetzung::auswahllistenfuellen() {
+  listefuellen(kom[0], QStringLiteral("select DISTINCT Kommentar from Absetzung"));
+  listefuellen(kom[1], QStringLiteral("select Inhalt from Stammdaten_Bemerkung"));
+  listefuellen(kom[2], QStringLiteral("select Inhalt from Stammdaten_Stallnummer order by Inhalt"));
+  listefuellen(kom[4], QStringLiteral("select Inhalt from Stammdaten_Gruppe order by Inhalt"));
+  const QString grund = kom[3]->currentText();
+  kom[3]->clear();
+  kom[3]->addItems(absetzverlustgruende());
+  kom[3]->setEditText(grund);
+}
+
+void EE_Bewegungsdaten_Absetzung::vorgabeuebernehmen() {
+  // The live-born count handed over by the farrowing form, until the movement list clears it.
+  if (!ferkelvorgabe.isEmpty()) tz[0]->setText(ferkelvorgabe);
+}
+
+void EE_Bewegungsdaten_Absetzung::vorgabensetzen() {
+  tz[1]->setText(QStringLiteral("0,00"));
+  kom[0]->setEditText(QString());
+  kom[1]->setEditText(QString());
+  bestand->show();
+  verlust->show();
+  restferkel_ = absetzvorschlag(kontext().tierid(kontext().aktuellestier()));
+  tz[0]->setText(QString::number(restferkel_));
+  vorgabeuebernehmen();
+}
+
+void EE_Bewegungsdaten_Absetzung::satzanzeigen(int zeile) {
+  const Bewegungskontext& k = kontext();
+  tz[0]->setText(k.satzzelle(zeile, QStringLiteral("Anzahl_Ferkel")));
+  tz[1]->setText(zahlformat(double(zahlwert(k.satzzelle(zeile, QStringLiteral("Stück_Gewicht_kg")))), 2));
+  kom[0]->setEditText(k.satzzelle(zeile, QStringLiteral("Kommentar")));
+  kom[1]->setEditText(k.satzzelle(zeile, QStringLiteral("Bemerkung")));
+  bestand->hide();
+  verlust->hide();
+  vorgabeuebernehmen();
+}
+
+QString EE_Bewegungsdaten_Absetzung::sammelfragetext(int anzahl) const {
+  return sammelfrage(anzahl) + zeilenumbruch + zeilenumbruch +
+         QStringLiteral("Bei mehreren Schweinen findet keine Prüfung bezüglich der vorhandenen Ferkel statt.");
+}
+
+bool EE_Bewegungsdaten_Absetzung::vorbuchen(const QVector<int>& zeilen) {
+  const Bewegungskontext& k = kontext();
+  // The litter balance, only when a single sow is in question (with several there is no check).
+  if (k.buchbarezeilen().size() < 2) {
+    const int tier = k.aktuellestier();
+    const int zurueck = neumodus() ? 0 : ferkelanzahl(k.satzzelle(k.aktuellersatz(), QStringLiteral("Anzahl_Ferkel")));
+    const int bilanz = absetzbilanz(wurfstand(k.tierid(tier)), ferkelanzahl(tz[0]->text()), zurueck);
+    if (bilanz < 0 && !dialoge().frage(absetzbilanzfrage(k.tierzelle(tier, QStringLiteral("Nummer")), bilanz)))
+      return false;
+  }
+  // The loss question of each sow, before anything is written, so the booking stays whole.
+  tiere_.clear();
+  folgen_.clear();
+  const bool mitverlust = neumodus() && zahlwert(tz[2]->text()) > 0;
+  for (const int z : zeilen) {
+    Absetztier t{k.tierid(z), k.tierzelle(z, QStringLiteral("Nummer")), false};
+    if (mitverlust)
+      t.verlustbuchen = dialoge().frage(verlustfrage(tz[2]->text(), zeilen.size() > 1 ? t.nummer : QString()));
+    tiere_.insert(t.id, t);
+  }
+  return true;
+}
+
+Felder EE_Bewegungsdaten_Absetzung::satzfelder() const { return absetzfelder(eingabe()); }
+
+void EE_Bewegungsdaten_Absetzung::zusatzbuchen(int zeile, qint64 kennung, qint64) {
+  if (!neumodus()) return;
+  const Absetztier t =
+      tiere_.value(kennung, Absetztier{kennung, kontext().tierzelle(zeile, QStringLiteral("Nummer")), false});
+  folgen_ << absetzzusatz(eingabe(), t);
+}
+
+void EE_Bewegungsdaten_Absetzung::nachbuchen(const Buchungsergebnis&) { absetzfolgenmelden(folgen_); }
 
 }  // namespace ebrix

@@ -7,11 +7,19 @@
 // Not to be mixed up with the whole-life piglet balance of the sale and loss forms: the litter
 // balance here counts only since the sow's last farrowing, and earlier weanings count against it.
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <QVector>
+#include <array>
 
 #include "movements/bewegungsbuchung.h"
+#include "movements/bewegungseingabe.h"
+
+class QCheckBox;
+class QComboBox;
+class QLineEdit;
+class QWidget;
 
 namespace ebrix {
 
@@ -102,5 +110,49 @@ Bewegungsbuchung absetzbuchung(const Absetzeingabe& e, const QVector<Absetztier>
 // After the booking: the message for every sow without a farrowing, and listeneuladen when
 // animals were registered.
 void absetzfolgenmelden(const QVector<Absetzfolge>& folgen);
+
+class Zaehlerpfeile;
+
+// The weaning entry form (event kind 3). Opened from the farrowing form (ausferkelung) it always
+// books a new weaning, whatever eingabemodus says.
+class EE_Bewegungsdaten_Absetzung : public Bewegungseingabe {
+  Q_OBJECT
+ public:
+  explicit EE_Bewegungsdaten_Absetzung(Bewegungskontext& kontext, QWidget* eltern = nullptr,
+                                       bool ausferkelung = false);
+
+  bool neumodus() const override;
+  // What the boxes hold now.
+  Absetzeingabe eingabe() const;
+  // The piglets the sow should still have, as proposed at the last activation in "Neu".
+  int restferkel() const { return restferkel_; }
+
+  // tz(0) weaned piglets, tz(1) weight per piglet, tz(2) loss; kom(0) Kommentar, kom(1) Bemerkung,
+  // kom(2) pen of the new piglets, kom(3) loss reason, kom(4) group of the new piglets.
+  std::array<QLineEdit*, 3> tz{};
+  std::array<QComboBox*, 5> kom{};
+  std::array<Zaehlerpfeile*, 3> UpDown{};  // UpDown(1) is never shown
+  QCheckBox* kon = nullptr;                 // register the piglets as fattening pigs
+  QWidget* bestand = nullptr;               // the stock section (new weanings only)
+  QWidget* verlust = nullptr;               // the loss section (new weanings only)
+
+ protected:
+  void auswahllistenfuellen() override;
+  void vorgabensetzen() override;
+  void satzanzeigen(int zeile) override;
+  QString sammelfragetext(int anzahl) const override;
+  bool vorbuchen(const QVector<int>& zeilen) override;
+  Felder satzfelder() const override;
+  void zusatzbuchen(int zeile, qint64 kennung, qint64 satzid) override;
+  QString zyklusart() const override { return QStringLiteral("Absetzung"); }
+  void nachbuchen(const Buchungsergebnis& ergebnis) override;
+
+ private:
+  void vorgabeuebernehmen();
+  bool ausferkelung_;
+  int restferkel_ = 0;
+  QHash<qint64, Absetztier> tiere_;  // the sows of the save under way, with their loss answers
+  QVector<Absetzfolge> folgen_;
+};
 
 }  // namespace ebrix

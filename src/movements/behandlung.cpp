@@ -1,11 +1,18 @@
 #include "movements/behandlung.h"
 
+#include <QCalendarWidget>
 #include <QCollator>
+#include <QComboBox>
 #include <QDate>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLineEdit>
 #include <QLocale>
+#include <QToolButton>
 #include <algorithm>
 #include <cmath>
 
+#include "core/feldhandler.h"
 #include "core/globals.h"
 #include "core/prozeduren.h"
 #include "core/stammlisten.h"
@@ -165,5 +172,210 @@ bool medikamentanbieten(const Behandlungseingabe& e) {
   datenbank().einfuegen(QStringLiteral("Medikamente"), medikamentfelder(e));
   return true;
 }
+
+// ------------------------------------------------------------------------------------ the form
+
+EE_Bewegungsdaten_Behandlung::EE_Bewegungsdaten_Behandlung(Bewegungskontext& kontext, QWidget* eltern)
+    : Bewegungseingabe(kontext, 7, eltern) {
+  setWindowTitle(QStringLiteral("Behandlung eingeben"));
+  titel->setText(QStringLiteral("Dateneingabe Behandlungen"));
+  for (int i = 0; i < 7; ++i) {
+    kom[i] = new QComboBox(this);
+    kom[i]->setObjectName(QString("kom%1").arg(i));
+    kom[i]->setEditable(i != 1);
+    kom[i]->setMinimumWidth(i == 1 ? 65 : 210);
+  }
+  for (int i = 0; i < 3; ++i) {
+    tz[i] = new QLineEdit(this);
+    tz[i]->setObjectName(QString("tz%1").arg(i));
+    tz[i]->setMaxLength(i == 1 ? 3 : 8);
+    tz[i]->setFixedWidth(85);
+  }
+  t = new QLineEdit(this);
+  t->setObjectName("t");
+  t->setMaxLength(20);
+  t->setMinimumWidth(210);
+  tdat1 = new QLineEdit(this);
+  tdat1->setObjectName("tdat1");
+  tdat1->setMaxLength(10);
+  tdat1->setFixedWidth(100);
+  calender1 = new QToolButton(this);
+  calender1->setObjectName("calender1");
+  calender1->setText(QStringLiteral("..."));
+  calender1->setFocusPolicy(Qt::NoFocus);
+  UpDown = new Zaehlerpfeile(this);
+  UpDown->setObjectName("UpDown0");
+
+  auto* tagezeile = new QHBoxLayout;
+  tagezeile->addWidget(tz[1]);
+  tagezeile->addWidget(UpDown);
+  tagezeile->addStretch();
+  auto* wartedatum = new QHBoxLayout;
+  wartedatum->addWidget(tdat1);
+  wartedatum->addWidget(calender1);
+  wartedatum->addStretch();
+  auto* mengezeile = new QHBoxLayout;
+  mengezeile->addWidget(tz[0]);
+  mengezeile->addStretch();
+  feldlayout()->addRow(QStringLiteral("Art der Behandlung:"), kom[6]);
+  feldlayout()->addRow(QStringLiteral("Medikament:"), kom[0]);
+  feldlayout()->addRow(QStringLiteral("Menge und Einheit:"), mengezeile);
+  feldlayout()->addRow(QStringLiteral("Einheit (ml, mg, g, St):"), kom[1]);
+  feldlayout()->addRow(QStringLiteral("Verabreichungsart:"), kom[2]);
+  feldlayout()->addRow(QStringLiteral("Wartezeit (Tage):"), tagezeile);
+  feldlayout()->addRow(QStringLiteral("Wartezeit (Datum):"), wartedatum);
+  feldlayout()->addRow(QStringLiteral("Tierarzt:"), kom[3]);
+  feldlayout()->addRow(QStringLiteral("Beleg-Nummer:"), t);
+  feldlayout()->addRow(QStringLiteral("Kosten:"), tz[2]);
+  feldlayout()->addRow(QStringLiteral("Kommentar:"), kom[4]);
+  feldlayout()->addRow(QStringLiteral("Bemerkung:"), kom[5]);
+  tabfolge({kom[6], kom[0], tz[0], kom[1], kom[2], tz[1], tdat1, kom[3], t, tz[2], kom[4], kom[5]});
+
+  // The treatment date moves the withdrawal date along; the days stay.
+  if (auto* d = feldhandler<Datumsfeld>(tdat)) d->beimVerlassen = [this] { wartezeittageverlassen(); };
+  datumsfeld(tdat1, [this] { wartezeitdatumverlassen(); });
+  kalenderwahl(calend)->knopf(calender1, tdat1);
+  for (int i = 0; i < 7; ++i) auswahlfeld(kom[i], i == 1 ? 0 : 20);
+  feldhandler<Auswahlfeld>(kom[0])->beimBetreten = [this] { medikamentvorher = kom[0]->currentText(); };
+  feldhandler<Auswahlfeld>(kom[0])->beimVerlassen = [this] { medikamentverlassen(); };
+  feldhandler<Auswahlfeld>(kom[6])->beimBetreten = [this] { behandlungsartvorher = kom[6]->currentText(); };
+  feldhandler<Auswahlfeld>(kom[6])->beimVerlassen = [this] { behandlungsartverlassen(); };
+  // Choosing a kind from its list moves on at once, as Tab would.
+  connect(kom[6], &QComboBox::activated, this, [this] {
+    if (kom[6]->hasFocus()) kom[0]->setFocus(Qt::TabFocusReason);
+    else behandlungsartverlassen();
+  });
+  zahlenfeld(tz[0], 2, -Zahlenfeld::ohneGrenze, Zahlenfeld::ohneGrenze, [this] { mengeverlassen(); });
+  feldhandler<Zahlenfeld>(tz[0])->beimBetreten = [this] { mengevorher = zahlwert(tz[0]->text()); };
+  zahlenfeld(tz[1], 0, -Zahlenfeld::ohneGrenze, Zahlenfeld::ohneGrenze, [this] { wartezeittageverlassen(); });
+  zahlenfeld(tz[2], 2);
+  zaehlerpfeile(UpDown, tz[1], 0, 999);
+  textfeld(t);
+  auswahlliste(kom[0]);
+  auswahlliste(kom[2]);
+  auswahlliste(kom[3]);
+  auswahlliste(kom[4]);
+  stammdatenliste(kom[5], QStringLiteral("Stammdaten_Bemerkung"));
+}
+
+Behandlungseingabe EE_Bewegungsdaten_Behandlung::eingabe() const {
+  Behandlungseingabe e;
+  e.datum = tdat->text();
+  e.art = kom[6]->currentText();
+  e.medikament = kom[0]->currentText();
+  e.menge = tz[0]->text();
+  e.einheit = kom[1]->currentText();
+  e.verabreichungsart = kom[2]->currentText();
+  e.wartezeittage = tz[1]->text();
+  e.wartezeitdatum = tdat1->text();
+  e.tierarzt = kom[3]->currentText();
+  e.belegnummer = t->text();
+  e.kosten = tz[2]->text();
+  e.kommentar = kom[4]->currentText();
+  e.bemerkung = kom[5]->currentText();
+  return e;
+}
+
+void EE_Bewegungsdaten_Behandlung::einheitsetzen(const QString& einheit) {
+  const int fest = int(behandlungseinheiten.size());
+  while (kom[1]->count() > fest) kom[1]->removeItem(fest);
+  int i = kom[1]->findText(einheit, Qt::MatchExactly | Qt::MatchCaseSensitive);
+  if (i < 0 && !einheit.isEmpty()) {
+    kom[1]->addItem(einheit);
+    i = kom[1]->count() - 1;
+  }
+  kom[1]->setCurrentIndex(std::max(i, 0));
+}
+
+void EE_Bewegungsdaten_Behandlung::medikamentverlassen() {
+  const QString name = kom[0]->currentText();
+  if (name.isEmpty() || name == medikamentvorher) return;
+  const Medikamentvorgabe v = medikamentnachschlagen(name, tdat->text());
+  if (!v.gefunden) return;
+  tz[0]->setText(v.menge);
+  einheitsetzen(v.einheit);
+  kom[2]->setEditText(v.verabreichungsart);
+  tz[2]->setText(v.kosten);
+  tz[1]->setText(v.wartezeittage);
+  tdat1->setText(v.wartezeitdatum);
+}
+
+void EE_Bewegungsdaten_Behandlung::behandlungsartverlassen() {
+  const QString art = kom[6]->currentText();
+  if (art.isEmpty() || art == behandlungsartvorher) return;
+  const QString name = medikamentderart(art);
+  if (name.isEmpty()) return;
+  kom[0]->setEditText(name);
+  feldhandler<Auswahlfeld>(kom[0])->verlassen();
+}
+
+void EE_Bewegungsdaten_Behandlung::mengeverlassen() {
+  tz[2]->setText(kostennachmenge(tz[2]->text(), zahlwert(tz[0]->text()), mengevorher));
+}
+
+void EE_Bewegungsdaten_Behandlung::wartezeittageverlassen() { tdat1->setText(wartezeitbis(tdat->text(), tz[1]->text())); }
+
+void EE_Bewegungsdaten_Behandlung::wartezeitdatumverlassen() {
+  QString tage = tz[1]->text(), bis = tdat1->text();
+  wartezeitausdatum(tdat->text(), tage, bis);
+  tz[1]->setText(tage);
+  tdat1->setText(bis);
+}
+
+void EE_Bewegungsdaten_Behandlung::auswahllistenfuellen() {
+  listefuellen(kom[0], QStringLiteral("select Medikament from Medikamente"));
+  kom[1]->clear();
+  kom[1]->addItems(behandlungseinheiten);
+  listefuellen(kom[2], QStringLiteral("select DISTINCT Verabreichungsart from Behandlung"));
+  listefuellen(kom[3], QStringLiteral("select DISTINCT Tierarzt from Behandlung"));
+  listefuellen(kom[4], QStringLiteral("select DISTINCT Kommentar from Behandlung"));
+  listefuellen(kom[5], QStringLiteral("select Inhalt from Stammdaten_Bemerkung"));
+  const QString art = kom[6]->currentText();
+  kom[6]->clear();
+  kom[6]->addItems(behandlungsarten());
+  kom[6]->setEditText(art);
+}
+
+void EE_Bewegungsdaten_Behandlung::vorgabensetzen() {
+  for (int i : {0, 2, 3, 4, 5, 6}) kom[i]->setEditText(QString());
+  einheitsetzen(QString());
+  tz[0]->setText(QStringLiteral("0,00"));
+  tz[1]->setText(QStringLiteral("0"));
+  tz[2]->setText(QStringLiteral("0,00"));
+  tdat1->clear();
+  t->clear();
+}
+
+void EE_Bewegungsdaten_Behandlung::satzanzeigen(int zeile) {
+  const Bewegungskontext& k = kontext();
+  auto zelle = [&](const char* feld) { return k.satzzelle(zeile, QString::fromUtf8(feld)); };
+  kom[6]->setEditText(zelle("Behandlungsart"));
+  kom[0]->setEditText(zelle("Medikament"));
+  tz[0]->setText(zahlformat(double(zahlwert(zelle("Menge"))), 2));
+  einheitsetzen(zelle("Einheit"));
+  kom[2]->setEditText(zelle("Verabreichungsart"));
+  tz[1]->setText(zelle("Wartezeit_Tage"));
+  tdat1->setText(zelle("Wartezeit_Datum"));
+  kom[3]->setEditText(zelle("Tierarzt"));
+  t->setText(zelle("Beleg_Nr"));
+  tz[2]->setText(zahlformat(double(zahlwert(zelle("Kosten"))), 2));
+  kom[4]->setEditText(zelle("Kommentar"));
+  kom[5]->setEditText(zelle("Bemerkung"));
+}
+
+bool EE_Bewegungsdaten_Behandlung::eingabepruefen() {
+  if (!neumodus() && kontext().satzanzahl() == 0) {
+    dialoge().meldung(behandlungohnesatz, Symbol::Information);
+    return false;
+  }
+  const QStringList b = behandlungbefunde(eingabe());
+  if (b.isEmpty()) return true;
+  befundemelden(QStringLiteral("Die Eingabe kann nicht übernommen werden, weil..."), b);
+  return false;
+}
+
+Felder EE_Bewegungsdaten_Behandlung::satzfelder() const { return behandlungfelder(eingabe()); }
+
+void EE_Bewegungsdaten_Behandlung::nachbuchen(const Buchungsergebnis&) { medikamentanbieten(eingabe()); }
 
 }  // namespace ebrix

@@ -7,8 +7,14 @@
 #include <QString>
 #include <QStringList>
 #include <QVector>
+#include <array>
 
 #include "movements/bewegungsbuchung.h"
+#include "movements/bewegungseingabe.h"
+
+class QComboBox;
+class QLineEdit;
+class QToolButton;
 
 namespace ebrix {
 
@@ -86,5 +92,50 @@ Felder medikamentfelder(const Behandlungseingabe& e);
 // After a save: when the medicine is not in the list (case-blind, umlauts included), asks
 // whether to add it and adds it on Yes. True when it was added.
 bool medikamentanbieten(const Behandlungseingabe& e);
+
+class Zaehlerpfeile;
+
+// The treatment entry form (event kind 7).
+class EE_Bewegungsdaten_Behandlung : public Bewegungseingabe {
+  Q_OBJECT
+ public:
+  explicit EE_Bewegungsdaten_Behandlung(Bewegungskontext& kontext, QWidget* eltern = nullptr);
+
+  // What the boxes hold now.
+  Behandlungseingabe eingabe() const;
+  // Selects the unit in kom(1); a unit outside the fixed list is shown as an extra entry, so it
+  // is kept when the record is saved again.
+  void einheitsetzen(const QString& einheit);
+
+  // The form's own reactions (also run by their boxes' focus events).
+  void medikamentverlassen();     // leaving kom(0): the medicine look-up
+  void behandlungsartverlassen();  // leaving kom(6): the one medicine of that kind
+  void mengeverlassen();          // leaving tz(0): the cost follows the amount
+  void wartezeittageverlassen();  // leaving tz(1) (and tdat(0)): days to date
+  void wartezeitdatumverlassen();  // leaving tdat(1): date to days
+
+  // The texts remembered when kom(0), kom(6) and tz(0) last received the focus.
+  QString medikamentvorher;
+  QString behandlungsartvorher;
+  float mengevorher = 0;
+
+  // tdat(1) the withdrawal date (tdat(0) is the frame's tdat); tz(0) amount, tz(1) withdrawal
+  // days, tz(2) cost; t voucher number; kom(0) medicine, kom(1) unit, kom(2) route, kom(3) vet,
+  // kom(4) Kommentar, kom(5) Bemerkung, kom(6) kind of treatment.
+  QLineEdit* tdat1 = nullptr;
+  QToolButton* calender1 = nullptr;
+  std::array<QLineEdit*, 3> tz{};
+  QLineEdit* t = nullptr;
+  std::array<QComboBox*, 7> kom{};
+  Zaehlerpfeile* UpDown = nullptr;
+
+ protected:
+  void auswahllistenfuellen() override;
+  void vorgabensetzen() override;
+  void satzanzeigen(int zeile) override;
+  bool eingabepruefen() override;
+  Felder satzfelder() const override;
+  void nachbuchen(const Buchungsergebnis& ergebnis) override;
+};
 
 }  // namespace ebrix

@@ -18,6 +18,7 @@
 #include "core/feldhandler.h"
 #include "core/globals.h"
 #include "core/prozeduren.h"
+#include "masterdata/stammfenster.h"
 #include "movements/bewegungsarten.h"
 #include "platform/dialoge.h"
 #include "platform/ton.h"
@@ -119,6 +120,7 @@ Bewegungseingabe::Bewegungseingabe(Bewegungskontext& kontext, int art, QWidget* 
     nextschwein[i]->setObjectName(QString("nextschwein%1").arg(i));
     nextschwein[i]->setToolTip(i == 0 ? QStringLiteral("Vorheriges Schwein") : QStringLiteral("Nächstes Schwein"));
     nextschwein[i]->setAutoDefault(false);
+    enterdrueckt(nextschwein[i]);
     knoepfe->addWidget(nextschwein[i]);
     connect(nextschwein[i], &QPushButton::clicked, this, [this, i] { nextschweinKlick(i); });
   }
@@ -128,12 +130,14 @@ Bewegungseingabe::Bewegungseingabe(Bewegungskontext& kontext, int art, QWidget* 
     ok[i] = new QPushButton(QString::fromUtf8(oktexte[i]), this);
     ok[i]->setObjectName(QString("ok%1").arg(i));
     ok[i]->setAutoDefault(false);
+    enterdrueckt(ok[i]);
     knoepfe->addWidget(ok[i]);
     connect(ok[i], &QPushButton::clicked, this, [this, i] { okKlick(i); });
   }
   abbrechen = new QPushButton(QStringLiteral("&Abbrechen"), this);
   abbrechen->setObjectName("abbrechen");
   abbrechen->setAutoDefault(false);
+  enterdrueckt(abbrechen);
   knoepfe->addWidget(abbrechen);
   haupt->addLayout(knoepfe);
   connect(abbrechen, &QPushButton::clicked, this, &Bewegungseingabe::abbrechenKlick);

@@ -21,6 +21,7 @@
 #include "core/globals.h"
 #include "core/hilfe.h"
 #include "core/prozeduren.h"
+#include "masterdata/stammfenster.h"
 #include "movements/bewegungsarten.h"
 #include "movements/bewegungsbuchung.h"
 #include "movements/bewegungseingabe.h"
@@ -180,6 +181,7 @@ EE_Bewegungsdaten::EE_Bewegungsdaten(const Gitter* datali, QWidget* eltern)
     k = new QPushButton(text, this);
     k->setObjectName(name);
     k->setAutoDefault(false);
+    enterdrueckt(k);
     knoepfe->addWidget(k);
   };
   knopf(neu, QStringLiteral("&Neu"), "neu");
@@ -468,6 +470,11 @@ void EE_Bewegungsdaten::komKlick(const QString& stallnr) {
     for (int z = 1; z <= n; ++z) schweinli->zeilemarkiert(z, false);
   for (int z = 1; z <= n; ++z)
     if (schweinli->zellentext(z, QStringLiteral("Stallnr")) == stallnr) schweinli->zeilemarkiert(z, true);
+  // The animal shown is one of the marked ones: an unmarked current animal would be booked along
+  // with the pen (it counts as marked).
+  const int aktuell = schweinli->aktuellezeile();
+  if (schweinli->markiertanzahl() > 0 && !schweinli->zeilemarkiert(aktuell))
+    schweinli->aktuellezeile(schweinli->markiertezeile(0));
   liest_ = false;
   if (schweinli->markiertanzahl() == 0) {
     dialoge().frage(QStringLiteral("ACHTUNG!!!") + zeilenumbruch + zeilenumbruch +

@@ -6,8 +6,12 @@
 #include "movements/ee_bewegungsdaten.h"
 #include "movements/ee_bewegungsdaten_belegung.h"
 #include "movements/ee_bewegungsdaten_traechtigkeit.h"
+#include "movements/absetzung.h"
+#include "movements/behandlung.h"
+#include "movements/ferkelung.h"
 #include "movements/ferkelverkauf.h"
 #include "movements/verluste.h"
+#include "movements/verschiebung.h"
 
 namespace ebrix {
 
@@ -25,8 +29,12 @@ EE_Bewegungsdaten::Eingabefabrik fabrik() {
 void eingabeformulareanmelden() {
   EE_Bewegungsdaten::eingabeformularsetzen(0, fabrik<EE_Bewegungsdaten_Belegung>());
   EE_Bewegungsdaten::eingabeformularsetzen(1, fabrik<EE_Bewegungsdaten_Traechtigkeit>());
+  EE_Bewegungsdaten::eingabeformularsetzen(2, fabrik<EE_Bewegungsdaten_Ferkelung>());
+  EE_Bewegungsdaten::eingabeformularsetzen(3, fabrik<EE_Bewegungsdaten_Absetzung>());
+  EE_Bewegungsdaten::eingabeformularsetzen(4, fabrik<EE_Bewegungsdaten_Verschiebung>());
   EE_Bewegungsdaten::eingabeformularsetzen(5, fabrik<EE_Bewegungsdaten_Verluste>());
   EE_Bewegungsdaten::eingabeformularsetzen(6, fabrik<EE_Bewegungsdaten_Ferkelverkauf>());
+  EE_Bewegungsdaten::eingabeformularsetzen(7, fabrik<EE_Bewegungsdaten_Behandlung>());
 }
 
 }  // namespace ebrix

@@ -2,7 +2,8 @@
 
 #include <algorithm>
 
-#include <QHash>
+#include <QComboBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -180,29 +181,6 @@ int ferkelbuchungergaenzen(const QString& tabelle, bool neu, qint64 satzid, cons
   return ferkelausbuchen(ferkel, abgang, werte);
 }
 
-Buchungsergebnis ferkelbuchungschreiben(const QString& tabelle, const Felder& felder, bool neu, qint64 satzid,
-                                        const QVector<Buchungssau>& sauen, const QVector<qint64>& ferkel,
-                                        Ferkelabgang abgang, const Ferkelabgangswerte& werte,
-                                        const QPair<QString, QString>& stammdaten) {
-  if (sauen.isEmpty()) return {};
-  QHash<qint64, QString> nummern;
-  Bewegungsbuchung b;
-  b.tabelle = tabelle;
-  b.neu = neu;
-  b.satzid = satzid;
-  b.felder = felder;
-  for (const auto& [id, nummer] : sauen) {
-    b.kennungen << id;
-    nummern.insert(id, nummer);
-    if (!neu) break;
-  }
-  b.zusatz = [&](qint64 kennung, qint64 id) {
-    ferkelbuchungergaenzen(tabelle, neu, id, nummern.value(kennung), ferkel, abgang, werte);
-  };
-  b.stammdaten << stammdaten;
-  return bewegungbuchen(b);
-}
-
 // ---------------------------------------------------------------------------------------------
 Ferkelanzahlfeld::Ferkelanzahlfeld(QLineEdit* tz, int min, int max)
     : Zahlenfeld(tz, 0, -ohneGrenze, ohneGrenze), untergrenze(min), obergrenze(max) {}
@@ -292,5 +270,59 @@ void Ferkelauswahl::gitterklick() {
   emit anzahlgeklickt(gridli_->markiertanzahl());
   abgangsetzen(Ferkelabgang::Loeschen);
 }
+
+// ---------------------------------------------------------------------------------------------
+Ferkeleingabe::Ferkeleingabe(Bewegungskontext& kontext, int art, int zahlfelder, int auswahlfelder,
+                             Ferkelordnung ordnung, int hoechstanzahl, QWidget* eltern)
+    : Bewegungseingabe(kontext, art, eltern) {
+  for (int i = 0; i < zahlfelder; ++i) {
+    auto* z = new QLineEdit(this);
+    z->setObjectName(QStringLiteral("tz%1").arg(i));
+    z->setMaxLength(i == 0 ? 3 : 8);
+    z->setFixedWidth(85);
+    tz << z;
+  }
+  UpDown = new Zaehlerpfeile(this);
+  UpDown->setObjectName(QStringLiteral("UpDown0"));
+  auto* zeile = new QHBoxLayout;
+  zeile->addWidget(tz[0]);
+  zeile->addWidget(UpDown);
+  zeile->addStretch();
+  anzahlzeile_ = zeile;
+  for (int i = 0; i < auswahlfelder; ++i) {
+    auto* k = new QComboBox(this);
+    k->setObjectName(QStringLiteral("kom%1").arg(i));
+    k->setEditable(true);
+    k->setMinimumWidth(210);
+    auswahlfeld(k, 20);
+    kom << k;
+  }
+  ferkel = new Ferkelauswahl(ordnung, QStringLiteral("Aufgrund des Ferkelverkaufs..."), this);
+  ferkel->setMinimumHeight(220);
+
+  anzahlfeld_ = new Ferkelanzahlfeld(tz[0], 1, hoechstanzahl);
+  zaehlerpfeile(UpDown, [this](int schritt) { zahlverstellen(schritt); });
+  connect(ferkel, &Ferkelauswahl::anzahlgeklickt, this,
+          [this](int anzahl) { tz[0]->setText(QString::number(anzahl)); });
+}
+
+void Ferkeleingabe::zahlverstellen(int schritt) { anzahlfeld_->verstellen(schritt); }
+
+int Ferkeleingabe::anzahl() const { return ferkelanzahl(tz[0]->text()); }
+
+bool Ferkeleingabe::eingabepruefen() {
+  if (!Bewegungseingabe::eingabepruefen()) return false;
+  if (anzahl() >= 1) return true;
+  dialoge().meldung(ferkelanzahlmeldung(), Symbol::Information);
+  return false;
+}
+
+void Ferkeleingabe::zusatzbuchen(int zeile, qint64, qint64 satzid) {
+  ferkelbuchungergaenzen(tabelle(), neumodus(), satzid, kontext().tierzelle(zeile, QStringLiteral("Nummer")),
+                         ferkel->markierte(), ferkel->abgang(), abgangswerte());
+}
+
+// The piglets booked out are gone from the grid before the next booking of this opening.
+void Ferkeleingabe::nachbuchen(const Buchungsergebnis&) { ferkel->ferkeleinlesen(); }
 
 }  // namespace ebrix

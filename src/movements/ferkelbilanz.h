@@ -12,7 +12,6 @@
 // opens a savepoint inside the caller's transaction), then ferkelauswahl.ferkeleinlesen() when the
 // form stays open, so piglets booked out are never offered (or booked out) again.
 
-#include <QPair>
 #include <QString>
 #include <QVector>
 #include <QWidget>
@@ -21,8 +20,12 @@
 
 #include "core/feldhandler.h"
 #include "movements/bewegungsbuchung.h"
+#include "movements/bewegungseingabe.h"
 
+class QComboBox;
 class QLabel;
+class QLayout;
+class QLineEdit;
 class QRadioButton;
 
 namespace ebrix {
@@ -97,23 +100,12 @@ int ferkelanzahl(const QString& text);
 // The message that refuses a booking of fewer than one piglet.
 QString ferkelanzahlmeldung();
 
-// A booked sow: her ID and Nummer.
-using Buchungssau = QPair<qint64, QString>;
-
 // The piglet part of a sow's booking (sale or loss), run inside the booking's transaction right
 // after the record satzid of tabelle: a new record gets the sow's number as Muttersau (a changed
 // one keeps its own), then the marked piglet animals are booked out (ferkelausbuchen).
 // Returns the number of piglet animals booked out.
 int ferkelbuchungergaenzen(const QString& tabelle, bool neu, qint64 satzid, const QString& nummer,
                            const QVector<qint64>& ferkel, Ferkelabgang abgang, const Ferkelabgangswerte& werte);
-
-// Writes a sow booking of the sale or loss forms through bewegungbuchen: in "Neu" one record per
-// sow, in "Ändern" the record satzid for the first sow only; each record completed by
-// ferkelbuchungergaenzen; the keyword stammdaten (text, table) added. One transaction.
-Buchungsergebnis ferkelbuchungschreiben(const QString& tabelle, const Felder& felder, bool neu, qint64 satzid,
-                                        const QVector<Buchungssau>& sauen, const QVector<qint64>& ferkel,
-                                        Ferkelabgang abgang, const Ferkelabgangswerte& werte,
-                                        const QPair<QString, QString>& stammdaten);
 
 // The piglet count box of the sale and loss forms (a count, keys through tasteganzzahl). Every
 // typed key and every arrow click steps it (verstellen): its value rounded, plus the step, held
@@ -179,6 +171,44 @@ class Ferkelauswahl : public QWidget {
   QLabel* ueberschrift_;
   QRadioButton* optiverkauf_[3];
   bool klick_ = false;
+};
+
+// The common part of the piglet sale and piglet loss forms of a sow, on the event entry frame:
+// the number boxes tz (tz(0) the piglet count with its arrows UpDown, 1 to hoechstanzahl), the
+// combo boxes kom, the piglet part ferkel, and the rules both share: a count below 1 is refused,
+// each record written is followed by the disposal of the marked piglets (in the booking's
+// transaction), and after each save the piglets are read again, so none is booked out twice.
+// A mouse click into the grid writes the number of marked piglets into the count.
+class Ferkeleingabe : public Bewegungseingabe {
+  Q_OBJECT
+ public:
+  Ferkeleingabe(Bewegungskontext& kontext, int art, int zahlfelder, int auswahlfelder, Ferkelordnung ordnung,
+                int hoechstanzahl, QWidget* eltern = nullptr);
+
+  QVector<QLineEdit*> tz;
+  Zaehlerpfeile* UpDown = nullptr;
+  QVector<QComboBox*> kom;
+  Ferkelauswahl* ferkel = nullptr;
+  Gitter* gridli() const { return ferkel->gridli(); }
+
+  // zahlverstellen(0, schritt): the arrows (+1, -1) and every key typed into the count (0).
+  void zahlverstellen(int schritt);
+
+ protected:
+  // The count box with its arrows, for the form's layout.
+  QLayout* anzahlzeile() const { return anzahlzeile_; }
+  Ferkelanzahlfeld* anzahlfeld() const { return anzahlfeld_; }
+  int anzahl() const;
+  // The exit data option 2 gives the piglet animals.
+  virtual Ferkelabgangswerte abgangswerte() const = 0;
+
+  bool eingabepruefen() override;
+  void zusatzbuchen(int zeile, qint64 kennung, qint64 satzid) override;
+  void nachbuchen(const Buchungsergebnis& ergebnis) override;
+
+ private:
+  QLayout* anzahlzeile_ = nullptr;
+  Ferkelanzahlfeld* anzahlfeld_ = nullptr;
 };
 
 }  // namespace ebrix

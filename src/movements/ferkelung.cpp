@@ -1,11 +1,21 @@
 #include "movements/ferkelung.h"
 
+#include <QComboBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
 #include <algorithm>
 #include <cmath>
 
+#include "core/feldhandler.h"
+#include "core/globals.h"
+
 #include "core/prozeduren.h"
 #include "core/stammlisten.h"
+#include "movements/absetzung.h"
 #include "movements/ferkelbilanz.h"
+#include "movements/verschiebung.h"
 
 namespace ebrix {
 
@@ -73,6 +83,152 @@ Bewegungsbuchung ferkelungbuchung(const Ferkelungseingabe& e, const QVector<qint
   b.zusatz = [](qint64 kennung, qint64) { ferkelungzusatz(kennung); };
   b.stammdaten = {{feldtext(e.bemerkung, 20), QStringLiteral("Stammdaten_Bemerkung")}};
   return b;
+}
+
+// ------------------------------------------------------------------------------------ the form
+
+EE_Bewegungsdaten_Ferkelung::EE_Bewegungsdaten_Ferkelung(Bewegungskontext& kontext, QWidget* eltern)
+    : Bewegungseingabe(kontext, 2, eltern) {
+  setWindowTitle(QStringLiteral("Ferkelung eingeben"));
+  titel->setText(QStringLiteral("Dateneingabe Ferkelung"));
+  for (int i = 0; i < 5; ++i) {
+    tz[i] = new QLineEdit(this);
+    tz[i]->setObjectName(QString("tz%1").arg(i));
+    tz[i]->setMaxLength(i < 3 ? 2 : 8);
+    tz[i]->setFixedWidth(i < 3 ? 45 : 85);
+  }
+  for (int i = 0; i < 2; ++i) {
+    kom[i] = new QComboBox(this);
+    kom[i]->setObjectName(QString("kom%1").arg(i));
+    kom[i]->setEditable(true);
+    kom[i]->setMinimumWidth(210);
+  }
+  const std::array<const char*, 3> zahltitel{"Anzahl Ferkel (Gesamt):", "Davon Lebend geboren:", "Davon Tot geboren:"};
+  for (int i = 0; i < 3; ++i) {
+    UpDown[i] = new Zaehlerpfeile(this);
+    UpDown[i]->setObjectName(QString("UpDown%1").arg(i));
+    auto* zeile = new QHBoxLayout;
+    zeile->addWidget(tz[i]);
+    zeile->addWidget(UpDown[i]);
+    zeile->addStretch();
+    feldlayout()->addRow(QString::fromUtf8(zahltitel[i]), zeile);
+  }
+  feldlayout()->addRow(QStringLiteral("Gewicht je Stück (kg):"), tz[3]);
+  feldlayout()->addRow(QStringLiteral("Kosten:"), tz[4]);
+  feldlayout()->addRow(QStringLiteral("Kommentar:"), kom[0]);
+  feldlayout()->addRow(QStringLiteral("Bemerkung:"), kom[1]);
+  ok_Verschiebung = new QPushButton(QStringLiteral("Gleich Verschiebungen eintragen"), this);
+  ok_Verschiebung->setObjectName("ok_Verschiebung");
+  roCommand1 = new QPushButton(QStringLiteral("Gleich Absetzungen eintragen"), this);
+  roCommand1->setObjectName("roCommand1");
+  for (QPushButton* k : {ok_Verschiebung, roCommand1}) k->setAutoDefault(false);
+  auto* uebergabe = new QHBoxLayout;
+  uebergabe->addWidget(ok_Verschiebung);
+  uebergabe->addWidget(roCommand1);
+  uebergabe->addStretch();
+  feldlayout()->addRow(uebergabe);
+  tabfolge({tz[0], tz[1], tz[2], tz[3], tz[4], kom[0], kom[1], ok_Verschiebung, roCommand1});
+
+  for (int i = 0; i < 3; ++i) {
+    zahlenfeld(tz[i], 0, -Zahlenfeld::ohneGrenze, Zahlenfeld::ohneGrenze, [this, i] { zahlregel(i); });
+    zaehlerpfeile(UpDown[i], tz[i], i == 2 ? 0 : 1, 99);
+  }
+  zahlenfeld(tz[3], 2);
+  zahlenfeld(tz[4], 2);
+  auswahlfeld(kom[0], 20);
+  auswahlfeld(kom[1], 20);
+  auswahlliste(kom[0]);
+  stammdatenliste(kom[1], QStringLiteral("Stammdaten_Bemerkung"));
+  connect(ok_Verschiebung, &QPushButton::clicked, this, &EE_Bewegungsdaten_Ferkelung::ok_VerschiebungKlick);
+  connect(roCommand1, &QPushButton::clicked, this, &EE_Bewegungsdaten_Ferkelung::roCommand1Klick);
+  formularzeigen = [](QDialog& f) { f.exec(); };
+}
+
+Ferkelungseingabe EE_Bewegungsdaten_Ferkelung::eingabe() const {
+  Ferkelungseingabe e;
+  e.datum = tdat->text();
+  e.zahlen = {tz[0]->text(), tz[1]->text(), tz[2]->text()};
+  e.gewicht = tz[3]->text();
+  e.kosten = tz[4]->text();
+  e.kommentar = kom[0]->currentText();
+  e.bemerkung = kom[1]->currentText();
+  return e;
+}
+
+void EE_Bewegungsdaten_Ferkelung::zahlregel(int i) {
+  Ferkelzahlen z{tz[0]->text(), tz[1]->text(), tz[2]->text()};
+  ferkelzahlenabgleichen(z, i);
+  for (int k = 0; k < 3; ++k) {
+    const QString& neu = k == 0 ? z.gesamt : k == 1 ? z.lebend : z.tot;
+    if (tz[k]->text() != neu) tz[k]->setText(neu);
+  }
+}
+
+void EE_Bewegungsdaten_Ferkelung::auswahllistenfuellen() {
+  listefuellen(kom[0], QStringLiteral("select DISTINCT Kommentar from Ferkelung"));
+  listefuellen(kom[1], QStringLiteral("select Inhalt from Stammdaten_Bemerkung"));
+}
+
+void EE_Bewegungsdaten_Ferkelung::vorgabensetzen() {
+  const Ferkelzahlen z;
+  tz[0]->setText(z.gesamt);
+  tz[1]->setText(z.lebend);
+  tz[2]->setText(z.tot);
+  tz[3]->setText(QStringLiteral("0,00"));
+  tz[4]->setText(QStringLiteral("0,00"));
+  kom[0]->setEditText(QString());
+  kom[1]->setEditText(QString());
+}
+
+void EE_Bewegungsdaten_Ferkelung::satzanzeigen(int zeile) {
+  const Bewegungskontext& k = kontext();
+  tz[0]->setText(k.satzzelle(zeile, QStringLiteral("Ferkel_Gesamt")));
+  tz[1]->setText(k.satzzelle(zeile, QStringLiteral("Ferkel_Lebendig")));
+  tz[2]->setText(k.satzzelle(zeile, QStringLiteral("Ferkel_Tot")));
+  tz[3]->setText(zahlformat(double(zahlwert(k.satzzelle(zeile, QStringLiteral("Stück_Gewicht_kg")))), 2));
+  tz[4]->setText(zahlformat(double(zahlwert(k.satzzelle(zeile, QStringLiteral("Kosten")))), 2));
+  kom[0]->setEditText(k.satzzelle(zeile, QStringLiteral("Kommentar")));
+  kom[1]->setEditText(k.satzzelle(zeile, QStringLiteral("Bemerkung")));
+}
+
+bool EE_Bewegungsdaten_Ferkelung::eingabepruefen() {
+  const QStringList b = ferkelungbefunde(eingabe());
+  if (b.isEmpty()) return true;
+  befundemelden(QStringLiteral("Die Eingabe kann nicht übernommen werden, weil..."), b);
+  return false;
+}
+
+Felder EE_Bewegungsdaten_Ferkelung::satzfelder() const { return ferkelungfelder(eingabe()); }
+
+void EE_Bewegungsdaten_Ferkelung::zusatzbuchen(int, qint64 kennung, qint64) { ferkelungzusatz(kennung); }
+
+void EE_Bewegungsdaten_Ferkelung::kopfwertgeklickt(int index) {
+  // The last and next service and farrowing dates can be taken over as the farrowing date.
+  if (index >= 8 && index <= 11) tdat->setText(bezschwein[index]->text());
+}
+
+void EE_Bewegungsdaten_Ferkelung::ok_VerschiebungKlick() {
+  EE_Bewegungsdaten_Verschiebung f(kontext(), this, true);
+  uebergeben(f);
+}
+
+void EE_Bewegungsdaten_Ferkelung::roCommand1Klick() {
+  EE_Bewegungsdaten_Absetzung f(kontext(), this, true);
+  uebergeben(f);
+}
+
+// The farrowing being typed stays as it is while the other form is open, and it still belongs to
+// the same sow and record afterwards, even when the other form stepped to another animal.
+void EE_Bewegungsdaten_Ferkelung::uebergeben(QDialog& formular) {
+  const int tier = kontext().aktuellestier();
+  const qint64 satz = neumodus() ? 0 : kontext().satzid(kontext().aktuellersatz());
+  hilfethema = QStringLiteral("x");
+  ferkelvorgabe = tz[1]->text();
+  if (auto* e = qobject_cast<Bewegungseingabe*>(&formular)) e->oeffnen();
+  formularzeigen(formular);
+  if (kontext().aktuellestier() != tier) kontext().tierwechseln(tier);
+  if (!neumodus()) kontext().saetzeneueinlesen(satz);
+  hilfethema.clear();
 }
 
 }  // namespace ebrix

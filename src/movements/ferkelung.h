@@ -6,8 +6,15 @@
 #include <QString>
 #include <QStringList>
 #include <QVector>
+#include <array>
+#include <functional>
 
 #include "movements/bewegungsbuchung.h"
+#include "movements/bewegungseingabe.h"
+
+class QComboBox;
+class QLineEdit;
+class QPushButton;
 
 namespace ebrix {
 
@@ -52,5 +59,48 @@ void ferkelungzusatz(qint64 kennung);
 // The whole booking for bewegungbuchen: new litters for kennungen, or the change of litter satzid
 // (kennungen then holds its sow). The remark goes to its pick list.
 Bewegungsbuchung ferkelungbuchung(const Ferkelungseingabe& e, const QVector<qint64>& kennungen, qint64 satzid = 0);
+
+class Zaehlerpfeile;
+
+// The farrowing entry form (event kind 2), with the two buttons that hand the live-born count
+// (ferkelvorgabe) to a new transfer or weaning of the same sow.
+class EE_Bewegungsdaten_Ferkelung : public Bewegungseingabe {
+  Q_OBJECT
+ public:
+  explicit EE_Bewegungsdaten_Ferkelung(Bewegungskontext& kontext, QWidget* eltern = nullptr);
+
+  // What the boxes hold now.
+  Ferkelungseingabe eingabe() const;
+  // Leaving count box i (0 total, 1 live-born, 2 stillborn): the count rule.
+  void zahlregel(int i);
+
+  // The hand-over buttons: "Gleich Verschiebungen eintragen" and "Gleich Absetzungen eintragen".
+  void ok_VerschiebungKlick();
+  void roCommand1Klick();
+
+  // Shows a form opened by a hand-over button modally; tests put a function here that drives it.
+  std::function<void(QDialog& formular)> formularzeigen;
+
+  // tz(0) total, tz(1) live-born, tz(2) stillborn, tz(3) weight per piglet, tz(4) cost;
+  // kom(0) Kommentar, kom(1) Bemerkung.
+  std::array<QLineEdit*, 5> tz{};
+  std::array<QComboBox*, 2> kom{};
+  std::array<Zaehlerpfeile*, 3> UpDown{};
+  QPushButton* ok_Verschiebung = nullptr;
+  QPushButton* roCommand1 = nullptr;
+
+ protected:
+  void auswahllistenfuellen() override;
+  void vorgabensetzen() override;
+  void satzanzeigen(int zeile) override;
+  bool eingabepruefen() override;
+  Felder satzfelder() const override;
+  void zusatzbuchen(int zeile, qint64 kennung, qint64 satzid) override;
+  QString zyklusart() const override { return QStringLiteral("Ferkelung"); }
+  void kopfwertgeklickt(int index) override;
+
+ private:
+  void uebergeben(QDialog& formular);
+};
 
 }  // namespace ebrix

@@ -4,13 +4,11 @@
 
 #include <QComboBox>
 #include <QFormLayout>
-#include <QHBoxLayout>
 #include <QLineEdit>
 
-#include "core/globals.h"
 #include "core/feldhandler.h"
+#include "core/globals.h"
 #include "core/prozeduren.h"
-#include "platform/dialoge.h"
 #include "platform/gitter.h"
 
 namespace ebrix {
@@ -60,43 +58,12 @@ Felder ferkelverkaufsfelder(const Ferkelverkaufsdaten& d, bool neu) {
   return f;
 }
 
-Buchungsergebnis ferkelverkaufbuchen(const Ferkelverkaufsdaten& d, bool neu, qint64 satzid,
-                                     const QVector<Buchungssau>& sauen, const QVector<qint64>& ferkel,
-                                     Ferkelabgang abgang) {
-  if (d.anzahl < 1 || sauen.isEmpty()) return {};
-  return ferkelbuchungschreiben(QStringLiteral("Ferkelverkauf"), ferkelverkaufsfelder(d, neu), neu, satzid, sauen,
-                                ferkel, abgang,
-                                Ferkelabgangswerte::verkauf(d.datum, d.gewicht, d.preis, d.kunde),
-                                qMakePair(d.kunde, QStringLiteral("Stammdaten_Kunde")));
-}
-
 // ---------------------------------------------------------------------------------------------
 EE_Bewegungsdaten_Ferkelverkauf::EE_Bewegungsdaten_Ferkelverkauf(Bewegungskontext& kontext, QWidget* eltern)
-    : Bewegungseingabe(kontext, 6, eltern) {
+    : Ferkeleingabe(kontext, 6, 5, 2, Ferkelordnung::Geburtsdatum, 999, eltern) {
   setWindowTitle(QStringLiteral("Ferkelverkauf eingeben"));
   titel->setText(QStringLiteral("Dateneingabe Ferkelverkauf"));
-  for (int i = 0; i < 5; ++i) {
-    tz[size_t(i)] = new QLineEdit(this);
-    tz[size_t(i)]->setObjectName(QStringLiteral("tz%1").arg(i));
-    tz[size_t(i)]->setMaxLength(i == 0 ? 3 : 8);
-    tz[size_t(i)]->setFixedWidth(85);
-  }
-  UpDown = new Zaehlerpfeile(this);
-  UpDown->setObjectName(QStringLiteral("UpDown0"));
-  for (int i = 0; i < 2; ++i) {
-    kom[size_t(i)] = new QComboBox(this);
-    kom[size_t(i)]->setObjectName(QStringLiteral("kom%1").arg(i));
-    kom[size_t(i)]->setEditable(true);
-    kom[size_t(i)]->setMinimumWidth(210);
-  }
-  ferkel = new Ferkelauswahl(Ferkelordnung::Geburtsdatum, QStringLiteral("Aufgrund des Ferkelverkaufs..."), this);
-  ferkel->setMinimumHeight(220);
-
-  auto* anzahlzeile = new QHBoxLayout;
-  anzahlzeile->addWidget(tz[0]);
-  anzahlzeile->addWidget(UpDown);
-  anzahlzeile->addStretch();
-  feldlayout()->addRow(QStringLiteral("Anzahl Verkauf:"), anzahlzeile);
+  feldlayout()->addRow(QStringLiteral("Anzahl Verkauf:"), anzahlzeile());
   feldlayout()->addRow(QStringLiteral("Preis je Stück:"), tz[1]);
   feldlayout()->addRow(QStringLiteral("Einnahmen:"), tz[2]);
   feldlayout()->addRow(QStringLiteral("Gewicht je Stück (kg):"), tz[3]);
@@ -104,35 +71,27 @@ EE_Bewegungsdaten_Ferkelverkauf::EE_Bewegungsdaten_Ferkelverkauf(Bewegungskontex
   feldlayout()->addRow(QStringLiteral("Kunde:"), kom[0]);
   feldlayout()->addRow(QStringLiteral("Kommentar:"), kom[1]);
   feldlayout()->addRow(ferkel);
-  tabfolge({tz[0], tz[1], tz[2], tz[3], tz[4], kom[0], kom[1], ferkel->gridli()});
+  tabfolge({tz[0], tz[1], tz[2], tz[3], tz[4], kom[0], kom[1], gridli()});
 
-  anzahlfeld_ = new Ferkelanzahlfeld(tz[0], 1, 999);
-  anzahlfeld_->beimVerlassen = [this] { tzverlassen(0); };
-  for (int k = 1; k < 5; ++k) zahlenfeld(tz[size_t(k)], 2, -Zahlenfeld::ohneGrenze, Zahlenfeld::ohneGrenze,
-                                         [this, k] { tzverlassen(k); });
-  zaehlerpfeile(UpDown, [this](int schritt) { zahlverstellen(schritt); });
-  for (QComboBox* k : kom) auswahlfeld(k, 20);
+  anzahlfeld()->beimVerlassen = [this] { tzverlassen(0); };
+  for (int k = 1; k < 5; ++k)
+    zahlenfeld(tz[k], 2, -Zahlenfeld::ohneGrenze, Zahlenfeld::ohneGrenze, [this, k] { tzverlassen(k); });
   stammdatenliste(kom[0], QStringLiteral("Stammdaten_Kunde"));
   auswahlliste(kom[1]);
-
   connect(tz[0], &QLineEdit::textChanged, this, [this] { anzahlgeaendert(); });
-  connect(ferkel, &Ferkelauswahl::anzahlgeklickt, this,
-          [this](int anzahl) { tz[0]->setText(QString::number(anzahl)); });
 }
-
-void EE_Bewegungsdaten_Ferkelverkauf::zahlverstellen(int schritt) { anzahlfeld_->verstellen(schritt); }
 
 void EE_Bewegungsdaten_Ferkelverkauf::tzverlassen(int k) {
   Verkaufsfelder werte;
-  for (size_t i = 0; i < werte.size(); ++i) werte[i] = tz[i]->text();
+  for (size_t i = 0; i < werte.size(); ++i) werte[i] = tz[qsizetype(i)]->text();
   verkaufsfeldverlassen(werte, k);
   for (size_t i = 0; i < werte.size(); ++i)
-    if (tz[i]->text() != werte[i]) tz[i]->setText(werte[i]);
+    if (tz[qsizetype(i)]->text() != werte[i]) tz[qsizetype(i)]->setText(werte[i]);
 }
 
 // The selection by count: only in "Neu", and not while a grid click writes the count.
 void EE_Bewegungsdaten_Ferkelverkauf::anzahlgeaendert() {
-  if (neumodus()) ferkel->nachanzahlmarkieren(ferkelanzahl(tz[0]->text()));
+  if (neumodus()) ferkel->nachanzahlmarkieren(anzahl());
 }
 
 void EE_Bewegungsdaten_Ferkelverkauf::auswahllistenfuellen() {
@@ -143,7 +102,7 @@ void EE_Bewegungsdaten_Ferkelverkauf::auswahllistenfuellen() {
 
 void EE_Bewegungsdaten_Ferkelverkauf::vorgabensetzen() {
   tz[0]->setText(QStringLiteral("1"));
-  for (int k = 1; k < 5; ++k) tz[size_t(k)]->setText(QStringLiteral("0,00"));
+  for (int k = 1; k < 5; ++k) tz[k]->setText(QStringLiteral("0,00"));
   kom[0]->setEditText(QString());
   kom[1]->setEditText(QString());
   anzahlgeaendert();  // also when the count was "1" already: the grid may have been read again
@@ -155,33 +114,25 @@ void EE_Bewegungsdaten_Ferkelverkauf::satzanzeigen(int zeile) {
   static const char* const felder[5] = {nullptr, "Preis_je_Stück", "Einnahmen", "Stück_Gewicht_kg",
                                         "Gesamtgewicht_kg"};
   for (int i = 1; i < 5; ++i)
-    tz[size_t(i)]->setText(
-        zahlformat(double(zahlwert(k.satzzelle(zeile, QString::fromUtf8(felder[i])))), 2));
+    tz[i]->setText(zahlformat(double(zahlwert(k.satzzelle(zeile, QString::fromUtf8(felder[i])))), 2));
   kom[0]->setEditText(k.satzzelle(zeile, QStringLiteral("Kunde")));
   kom[1]->setEditText(k.satzzelle(zeile, QStringLiteral("Kommentar")));
 }
 
-bool EE_Bewegungsdaten_Ferkelverkauf::eingabepruefen() {
-  if (!Bewegungseingabe::eingabepruefen()) return false;
-  if (ferkelanzahl(tz[0]->text()) >= 1) return true;
-  dialoge().meldung(ferkelanzahlmeldung(), Symbol::Information);
-  return false;
-}
-
 bool EE_Bewegungsdaten_Ferkelverkauf::vorbuchen(const QVector<int>&) {
   // The keep warning and the balance only when one sow is booked on her own; a batch has neither.
-  const int tiere = neumodus() ? int(kontext().buchbarezeilen().size()) : 1;
-  const int sau = kontext().aktuellestier();
-  const int zurueck = neumodus() ? 0 : ferkelanzahl(kontext().satzzelle(kontext().aktuellersatz(), QStringLiteral("Anzahl_Verkauf")));
-  return ferkelverkaufvorbuchen(tiere, ferkel->markiertanzahl(), ferkel->abgang(), kontext().tierid(sau),
-                                kontext().tierzelle(sau, QStringLiteral("Nummer")), ferkelanzahl(tz[0]->text()),
-                                zurueck);
+  const Bewegungskontext& k = kontext();
+  const int tiere = neumodus() ? int(k.buchbarezeilen().size()) : 1;
+  const int sau = k.aktuellestier();
+  const int zurueck = neumodus() ? 0 : ferkelanzahl(k.satzzelle(k.aktuellersatz(), QStringLiteral("Anzahl_Verkauf")));
+  return ferkelverkaufvorbuchen(tiere, ferkel->markiertanzahl(), ferkel->abgang(), k.tierid(sau),
+                                k.tierzelle(sau, QStringLiteral("Nummer")), anzahl(), zurueck);
 }
 
 Ferkelverkaufsdaten EE_Bewegungsdaten_Ferkelverkauf::daten() const {
   Ferkelverkaufsdaten d;
   d.datum = datum();
-  d.anzahl = ferkelanzahl(tz[0]->text());
+  d.anzahl = anzahl();
   d.preis = zahlwert(tz[1]->text());
   d.einnahmen = zahlwert(tz[2]->text());
   d.gewicht = zahlwert(tz[3]->text());
@@ -193,14 +144,9 @@ Ferkelverkaufsdaten EE_Bewegungsdaten_Ferkelverkauf::daten() const {
 
 Felder EE_Bewegungsdaten_Ferkelverkauf::satzfelder() const { return ferkelverkaufsfelder(daten(), neumodus()); }
 
-void EE_Bewegungsdaten_Ferkelverkauf::zusatzbuchen(int zeile, qint64, qint64 satzid) {
+Ferkelabgangswerte EE_Bewegungsdaten_Ferkelverkauf::abgangswerte() const {
   const Ferkelverkaufsdaten d = daten();
-  ferkelbuchungergaenzen(tabelle(), neumodus(), satzid, kontext().tierzelle(zeile, QStringLiteral("Nummer")),
-                         ferkel->markierte(), ferkel->abgang(),
-                         Ferkelabgangswerte::verkauf(d.datum, d.gewicht, d.preis, d.kunde));
+  return Ferkelabgangswerte::verkauf(d.datum, d.gewicht, d.preis, d.kunde);
 }
-
-// The piglets booked out are gone from the grid before the next booking of this opening.
-void EE_Bewegungsdaten_Ferkelverkauf::nachbuchen(const Buchungsergebnis&) { ferkel->ferkeleinlesen(); }
 
 }  // namespace ebrix

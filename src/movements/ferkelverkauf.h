@@ -8,16 +8,9 @@
 #include <array>
 
 #include "movements/bewegungsbuchung.h"
-#include "movements/bewegungseingabe.h"
 #include "movements/ferkelbilanz.h"
 
-class QComboBox;
-class QLineEdit;
-
 namespace ebrix {
-
-class Gitter;
-class Zaehlerpfeile;
 
 // The boxes tz(0) .. tz(4) of the sale: count, price per piglet, amount, weight per piglet, total
 // weight.
@@ -52,32 +45,16 @@ struct Ferkelverkaufsdaten {
 // Ausgaben 0; a changed row keeps them.
 Felder ferkelverkaufsfelder(const Ferkelverkaufsdaten& d, bool neu);
 
-// Books the sale: in "Neu" one row per sow, in "Ändern" the row satzid (for the first sow only);
-// each row followed by the disposal of the piglet animals ferkel; the customer joins
-// Stammdaten_Kunde. All in one transaction. A count below 1 is refused (nothing written, no row
-// returned).
-Buchungsergebnis ferkelverkaufbuchen(const Ferkelverkaufsdaten& d, bool neu, qint64 satzid,
-                                     const QVector<Buchungssau>& sauen, const QVector<qint64>& ferkel,
-                                     Ferkelabgang abgang);
-
-// The entry form of a piglet sale of a sow, on the event entry frame. Besides the frame's date it
-// has the five numbers tz(0) count .. tz(4) total weight (kept consistent by
-// verkaufsfeldverlassen), kom(0) customer and kom(1) comment, and the piglet part (grid gridli with
-// the disposal options). In "Neu" the count selects the oldest piglets; in "Ändern" piglets are
-// marked only by hand, since the ones sold then are not known.
-class EE_Bewegungsdaten_Ferkelverkauf : public Bewegungseingabe {
+// The entry form of a piglet sale of a sow: tz(0) count (1 to 999), tz(1) price per piglet,
+// tz(2) amount, tz(3) weight per piglet, tz(4) total weight (kept consistent by
+// verkaufsfeldverlassen), kom(0) customer, kom(1) comment, and the piglet part. In "Neu" the count
+// selects the oldest piglets; in "Ändern" piglets are marked only by hand, since which ones the
+// stored sale took is not known.
+class EE_Bewegungsdaten_Ferkelverkauf : public Ferkeleingabe {
   Q_OBJECT
  public:
   explicit EE_Bewegungsdaten_Ferkelverkauf(Bewegungskontext& kontext, QWidget* eltern = nullptr);
 
-  std::array<QLineEdit*, 5> tz{};
-  Zaehlerpfeile* UpDown = nullptr;
-  std::array<QComboBox*, 2> kom{};
-  Ferkelauswahl* ferkel = nullptr;
-  Gitter* gridli() const { return ferkel->gridli(); }
-
-  // zahlverstellen(0, schritt): the spin control (+1, -1) and every typed key (0).
-  void zahlverstellen(int schritt);
   // The leaving rule of tz(k).
   void tzverlassen(int k);
 
@@ -85,17 +62,14 @@ class EE_Bewegungsdaten_Ferkelverkauf : public Bewegungseingabe {
   void auswahllistenfuellen() override;
   void vorgabensetzen() override;
   void satzanzeigen(int zeile) override;
-  bool eingabepruefen() override;
   QString sammelfragetext(int anzahl) const override { return ferkelverkaufsammelfrage(anzahl); }
   bool vorbuchen(const QVector<int>& zeilen) override;
   Felder satzfelder() const override;
-  void zusatzbuchen(int zeile, qint64 kennung, qint64 satzid) override;
-  void nachbuchen(const Buchungsergebnis& ergebnis) override;
+  Ferkelabgangswerte abgangswerte() const override;
 
  private:
   Ferkelverkaufsdaten daten() const;
   void anzahlgeaendert();
-  Ferkelanzahlfeld* anzahlfeld_ = nullptr;
 };
 
 }  // namespace ebrix

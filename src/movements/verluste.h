@@ -7,16 +7,9 @@
 #include <QVector>
 
 #include "movements/bewegungsbuchung.h"
-#include "movements/bewegungseingabe.h"
 #include "movements/ferkelbilanz.h"
 
-class QComboBox;
-class QLineEdit;
-
 namespace ebrix {
-
-class Gitter;
-class Zaehlerpfeile;
 
 // The four reasons every loss form offers first, in this order.
 QStringList verlustgruende();
@@ -35,42 +28,23 @@ struct Verlustdaten {
 // The fields of a loss row without Kennung and Muttersau.
 Felder verlustfelder(const Verlustdaten& d);
 
-// Books the loss: in "Neu" one row per sow (Muttersau her number), in "Ändern" the row satzid
-// (Muttersau kept); each row followed by the disposal of the piglet animals ferkel (option 2 gives
-// them the date and the reason of the loss); the remark joins Stammdaten_Bemerkung. All in one
-// transaction. A count below 1 is refused (nothing written, no row returned).
-Buchungsergebnis verlustbuchen(const Verlustdaten& d, bool neu, qint64 satzid, const QVector<Buchungssau>& sauen,
-                               const QVector<qint64>& ferkel, Ferkelabgang abgang);
-
-// The entry form of piglet losses of a sow, on the event entry frame: tz(0) count (1 to 99 by the
-// arrows), kom(0) reason, tz(1) value, kom(1) comment, kom(2) remark, and the piglet part. Marking
-// piglets writes their number into the count; changing the count unmarks them.
-class EE_Bewegungsdaten_Verluste : public Bewegungseingabe {
+// The entry form of piglet losses of a sow: tz(0) count (1 to 99 by the arrows), kom(0) reason,
+// tz(1) value, kom(1) comment, kom(2) remark, and the piglet part. Marking piglets writes their
+// number into the count; changing the count by a key or the arrows unmarks them.
+class EE_Bewegungsdaten_Verluste : public Ferkeleingabe {
   Q_OBJECT
  public:
   explicit EE_Bewegungsdaten_Verluste(Bewegungskontext& kontext, QWidget* eltern = nullptr);
-
-  std::array<QLineEdit*, 2> tz{};
-  Zaehlerpfeile* UpDown = nullptr;
-  std::array<QComboBox*, 3> kom{};
-  Ferkelauswahl* ferkel = nullptr;
-  Gitter* gridli() const { return ferkel->gridli(); }
-
-  // zahlverstellen(0, schritt): the arrows (+1, -1) and every typed key (0); unmarks the piglets.
-  void zahlverstellen(int schritt);
 
  protected:
   void auswahllistenfuellen() override;
   void vorgabensetzen() override;
   void satzanzeigen(int zeile) override;
-  bool eingabepruefen() override;
   Felder satzfelder() const override;
-  void zusatzbuchen(int zeile, qint64 kennung, qint64 satzid) override;
-  void nachbuchen(const Buchungsergebnis& ergebnis) override;
+  Ferkelabgangswerte abgangswerte() const override;
 
  private:
   Verlustdaten daten() const;
-  Ferkelanzahlfeld* anzahlfeld_ = nullptr;
 };
 
 }  // namespace ebrix

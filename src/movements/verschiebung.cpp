@@ -1,12 +1,19 @@
 #include "movements/verschiebung.h"
 
+#include <QComboBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLineEdit>
 #include <algorithm>
 #include <cmath>
+
+#include "core/feldhandler.h"
 
 #include "core/globals.h"
 #include "core/prozeduren.h"
 #include "movements/ferkelbilanz.h"
 #include "movements/ferkelung.h"
+#include "platform/dialoge.h"
 
 namespace ebrix {
 
@@ -75,6 +82,12 @@ Felder gegenbuchungfelder(const Verschiebungseingabe& e, const QString& eigenenu
           {"Kennung", partnerid}};
 }
 
+void gegenbuchungschreiben(const Verschiebungseingabe& e, const QString& eigenenummer, qint64 partnerid) {
+  if (partnerid == 0)
+    throw DatenbankFehler(QStringLiteral("Die Sau, zu/von der die Ferkel verschoben wurden, wurde nicht gefunden."));
+  datenbank().einfuegen("Verschiebung", gegenbuchungfelder(e, eigenenummer, partnerid));
+}
+
 Bewegungsbuchung verschiebungbuchung(const Verschiebungseingabe& e, qint64 sauid, const QString& eigenenummer,
                                      qint64 partnerid, qint64 satzid) {
   Bewegungsbuchung b;
@@ -83,16 +96,106 @@ Bewegungsbuchung verschiebungbuchung(const Verschiebungseingabe& e, qint64 sauid
   b.satzid = satzid;
   b.felder = verschiebungfelder(e);
   b.kennungen = {sauid};
-  if (b.neu) {
-    const Felder gegen = gegenbuchungfelder(e, eigenenummer, partnerid);
-    b.zusatz = [gegen, partnerid](qint64, qint64) {
-      if (partnerid == 0)
-        throw DatenbankFehler(QStringLiteral("Die Sau, zu/von der die Ferkel verschoben wurden, fehlt."));
-      datenbank().einfuegen("Verschiebung", gegen);
-    };
-  }
+  if (b.neu)
+    b.zusatz = [e, eigenenummer, partnerid](qint64, qint64) { gegenbuchungschreiben(e, eigenenummer, partnerid); };
   b.stammdaten = {{feldtext(e.bemerkung, 20), QStringLiteral("Stammdaten_Bemerkung")}};
   return b;
+}
+
+// ------------------------------------------------------------------------------------ the form
+
+EE_Bewegungsdaten_Verschiebung::EE_Bewegungsdaten_Verschiebung(Bewegungskontext& kontext, QWidget* eltern,
+                                                               bool ausferkelung)
+    : Bewegungseingabe(kontext, 4, eltern), ausferkelung_(ausferkelung) {
+  setWindowTitle(QStringLiteral("Verschiebung eingeben"));
+  titel->setText(QStringLiteral("Dateneingabe Verschiebung"));
+  tz[0] = new QLineEdit(this);
+  tz[0]->setObjectName("tz0");
+  tz[0]->setMaxLength(3);
+  tz[0]->setFixedWidth(45);
+  UpDown = new Zaehlerpfeile(this);
+  UpDown->setObjectName("UpDown0");
+  for (int i = 0; i < 3; ++i) {
+    kom[i] = new QComboBox(this);
+    kom[i]->setObjectName(QString("kom%1").arg(i));
+    kom[i]->setEditable(true);
+    kom[i]->setMinimumWidth(210);
+  }
+  auto* anzahlzeile = new QHBoxLayout;
+  anzahlzeile->addWidget(tz[0]);
+  anzahlzeile->addWidget(UpDown);
+  anzahlzeile->addStretch();
+  feldlayout()->addRow(QStringLiteral("Anzahl Ferkel:"), anzahlzeile);
+  feldlayout()->addRow(QStringLiteral("Zu Sau-Nummer:"), kom[0]);
+  feldlayout()->addRow(QStringLiteral("Kommentar:"), kom[1]);
+  feldlayout()->addRow(QStringLiteral("Bemerkung:"), kom[2]);
+  tabfolge({tz[0], kom[0], kom[1], kom[2]});
+
+  // Digits only from the keyboard; a negative count (piglets received) comes from the arrows.
+  zahlenfeld(tz[0], 0);
+  zaehlerpfeile(UpDown, [this](int schritt) { tz[0]->setText(verschiebungverstellen(tz[0]->text(), schritt)); });
+  auswahlfeld(kom[0], 20, [this] { kom[0]->setEditText(partnernummer(kom[0]->currentText())); });
+  auswahlfeld(kom[1], 20);
+  auswahlfeld(kom[2], 20);
+  auswahlliste(kom[1]);
+  stammdatenliste(kom[2], QStringLiteral("Stammdaten_Bemerkung"));
+}
+
+bool EE_Bewegungsdaten_Verschiebung::neumodus() const { return ausferkelung_ || Bewegungseingabe::neumodus(); }
+
+Verschiebungseingabe EE_Bewegungsdaten_Verschiebung::eingabe() const {
+  Verschiebungseingabe e;
+  e.datum = tdat->text();
+  e.anzahl = tz[0]->text();
+  e.partner = kom[0]->currentText();
+  e.kommentar = kom[1]->currentText();
+  e.bemerkung = kom[2]->currentText();
+  return e;
+}
+
+void EE_Bewegungsdaten_Verschiebung::auswahllistenfuellen() {
+  listefuellen(kom[0], QStringLiteral("select DISTINCT Nummer from Sauen where Art = 'Sau'"));
+  listefuellen(kom[1], QStringLiteral("select DISTINCT Kommentar from Verschiebung"));
+  listefuellen(kom[2], QStringLiteral("select Inhalt from Stammdaten_Bemerkung"));
+}
+
+void EE_Bewegungsdaten_Verschiebung::vorgabeuebernehmen() {
+  // The live-born count handed over by the farrowing form, until the movement list clears it.
+  if (!ferkelvorgabe.isEmpty()) tz[0]->setText(ferkelvorgabe);
+}
+
+void EE_Bewegungsdaten_Verschiebung::vorgabensetzen() {
+  tz[0]->setText(QStringLiteral("1"));
+  for (QComboBox* k : kom) k->setEditText(QString());
+  vorgabeuebernehmen();
+}
+
+void EE_Bewegungsdaten_Verschiebung::satzanzeigen(int zeile) {
+  const Bewegungskontext& k = kontext();
+  tz[0]->setText(k.satzzelle(zeile, QStringLiteral("Anzahl_Ferkel")));
+  kom[0]->setEditText(k.satzzelle(zeile, QStringLiteral("Zu_Saunr")));
+  kom[1]->setEditText(k.satzzelle(zeile, QStringLiteral("Kommentar")));
+  kom[2]->setEditText(k.satzzelle(zeile, QStringLiteral("Bemerkung")));
+  vorgabeuebernehmen();
+}
+
+bool EE_Bewegungsdaten_Verschiebung::eingabepruefen() {
+  const int tier = kontext().aktuellestier();
+  const QStringList b = verschiebungbefunde(eingabe(), bezschwein[1]->text(), kontext().tierid(tier), neumodus(),
+                                            &partnerid_);
+  if (b.isEmpty()) return true;
+  befundemelden(verschiebungeinleitung, b);
+  return false;
+}
+
+Felder EE_Bewegungsdaten_Verschiebung::satzfelder() const { return verschiebungfelder(eingabe()); }
+
+void EE_Bewegungsdaten_Verschiebung::zusatzbuchen(int zeile, qint64, qint64) {
+  if (neumodus()) gegenbuchungschreiben(eingabe(), kontext().tierzelle(zeile, QStringLiteral("Nummer")), partnerid_);
+}
+
+void EE_Bewegungsdaten_Verschiebung::nachbuchen(const Buchungsergebnis&) {
+  if (!neumodus()) dialoge().meldung(verschiebunghinweis(), Symbol::Information);
 }
 
 }  // namespace ebrix

@@ -6,8 +6,13 @@
 
 #include <QString>
 #include <QStringList>
+#include <array>
 
 #include "movements/bewegungsbuchung.h"
+#include "movements/bewegungseingabe.h"
+
+class QComboBox;
+class QLineEdit;
 
 namespace ebrix {
 
@@ -45,10 +50,48 @@ QString verschiebungverstellen(const QString& anzahl, int schritt);
 // The booked sow's row (without Kennung) and the partner's counter row (with Kennung).
 Felder verschiebungfelder(const Verschiebungseingabe& e);
 Felder gegenbuchungfelder(const Verschiebungseingabe& e, const QString& eigenenummer, qint64 partnerid);
+// Writes the counter row inside the booking's transaction; without a partner it throws, so the
+// booked sow's row is taken back with it.
+void gegenbuchungschreiben(const Verschiebungseingabe& e, const QString& eigenenummer, qint64 partnerid);
 
 // The whole booking for bewegungbuchen: a new transfer of sow sauid with the counter row on
 // partnerid (found before by verschiebungbefunde), or the change of the row satzid alone.
 Bewegungsbuchung verschiebungbuchung(const Verschiebungseingabe& e, qint64 sauid, const QString& eigenenummer,
                                      qint64 partnerid, qint64 satzid = 0);
+
+class Zaehlerpfeile;
+
+// The transfer entry form (event kind 4). It books the current sow only. Opened from the farrowing
+// form (ausferkelung) it always books a new transfer, whatever eingabemodus says.
+class EE_Bewegungsdaten_Verschiebung : public Bewegungseingabe {
+  Q_OBJECT
+ public:
+  explicit EE_Bewegungsdaten_Verschiebung(Bewegungskontext& kontext, QWidget* eltern = nullptr,
+                                          bool ausferkelung = false);
+
+  bool neumodus() const override;
+  // What the boxes hold now.
+  Verschiebungseingabe eingabe() const;
+
+  // tz(0) count; kom(0) partner's number, kom(1) Kommentar, kom(2) Bemerkung.
+  std::array<QLineEdit*, 1> tz{};
+  std::array<QComboBox*, 3> kom{};
+  Zaehlerpfeile* UpDown = nullptr;
+
+ protected:
+  void auswahllistenfuellen() override;
+  void vorgabensetzen() override;
+  void satzanzeigen(int zeile) override;
+  bool eingabepruefen() override;
+  bool sammelbuchung() const override { return false; }
+  Felder satzfelder() const override;
+  void zusatzbuchen(int zeile, qint64 kennung, qint64 satzid) override;
+  void nachbuchen(const Buchungsergebnis& ergebnis) override;
+
+ private:
+  void vorgabeuebernehmen();
+  bool ausferkelung_;
+  qint64 partnerid_ = 0;  // the sow found for the counter row by the last check
+};
 
 }  // namespace ebrix

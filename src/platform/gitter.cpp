@@ -55,18 +55,6 @@ struct Zeile {
     const int anfang = i == 0 ? 0 : ende[size_t(i - 1)] + 1;
     return QStringView(text).mid(anfang, ende[size_t(i)] - anfang);
   }
-  static Zeile ausTabtext(const QString& t) {
-    Zeile z;
-    if (t.isEmpty()) return z;
-    z.text = t;
-    if (z.text.endsWith(QLatin1Char('\t'))) z.text.chop(1);
-    const int n = int(z.text.size());
-    const QChar* p = z.text.constData();
-    for (int i = 0; i < n; ++i)
-      if (p[i] == QLatin1Char('\t')) z.ende.push_back(i);
-    z.ende.push_back(n);
-    return z;
-  }
   // Cells joined by TAB, every TAB a separator (also a last one).
   static Zeile ausTabtextGenau(QStringView t, bool keineZellen) {
     Zeile z;
@@ -79,18 +67,23 @@ struct Zeile {
     z.ende.push_back(n);
     return z;
   }
+  // A row as the windows add it: a TAB after the last cell adds no cell; "" has no cells.
+  static Zeile ausTabtext(const QString& t) {
+    QStringView v(t);
+    if (v.endsWith(QLatin1Char('\t'))) v.chop(1);
+    return ausTabtextGenau(v, t.isEmpty());
+  }
   static Zeile ausZellen(const QStringList& zellen) {
     Zeile z;
-    qsizetype laenge = 0;
-    for (const QString& c : zellen) laenge += c.size() + 1;
-    z.text.reserve(laenge);
     z.ende.reserve(size_t(zellen.size()));
-    for (int i = 0; i < zellen.size(); ++i) {
-      if (i > 0) z.text.append(QLatin1Char('\t'));
-      z.text.append(zellen[i]);
-      z.ende.push_back(int(z.text.size()));
-    }
+    for (const QString& c : zellen) z.anhaengen(c);
     return z;
+  }
+  // Appends one cell (rows are built cell by cell from query results).
+  void anhaengen(const QString& zelle) {
+    if (!ende.empty()) text.append(QLatin1Char('\t'));
+    text.append(zelle);
+    ende.push_back(int(text.size()));
   }
   QStringList zellen() const {
     QStringList l;
@@ -386,6 +379,27 @@ struct Gitter::Intern {
     for (const Zeile& z : zeilen) markiert += z.markiert ? 1 : 0;
     marklisteGueltig = false;
   }
+  // Marks exactly the rows from the anchor to r.
+  void bereichMarkieren(int r) {
+    alleMarkenLoeschen();
+    for (int i = std::min(anker, r); i <= std::max(anker, r); ++i) markSetzen(i, true);
+  }
+  // A click on row r: alone it marks only r; Ctrl toggles r; Shift marks from the anchor to r;
+  // the right button on a marked row keeps the marks for the popup. Row r becomes current.
+  void klicken(int r, Qt::KeyboardModifiers m, int knopf) {
+    if (knopf == 2 && zeilen[size_t(r)].markiert) {
+    } else if (knopf == 1 && mehrfach && (m & Qt::ControlModifier)) {
+      markSetzen(r, !zeilen[size_t(r)].markiert);
+      anker = r;
+    } else if (knopf == 1 && mehrfach && (m & Qt::ShiftModifier) && anker >= 0) {
+      bereichMarkieren(r);
+    } else {
+      alleMarkenLoeschen();
+      markSetzen(r, true);
+      anker = r;
+    }
+    aktuell = r;
+  }
   const std::vector<int>& marken() const {
     if (!marklisteGueltig) {
       markliste.clear();
@@ -605,8 +619,7 @@ Gitter::Gitter(QWidget* parent) : QWidget(parent), d(std::make_unique<Intern>())
               // Keyboard: the mark follows the focus; Shift extends, Ctrl moves the focus only.
               const Qt::KeyboardModifiers m = QGuiApplication::keyboardModifiers();
               if (d->mehrfach && (m & Qt::ShiftModifier) && d->anker >= 0) {
-                d->alleMarkenLoeschen();
-                for (int i = std::min(d->anker, r); i <= std::max(d->anker, r); ++i) d->markSetzen(i, true);
+                d->bereichMarkieren(r);
               } else if (!(d->mehrfach && (m & Qt::ControlModifier))) {
                 d->alleMarkenLoeschen();
                 d->markSetzen(r, true);
@@ -628,19 +641,8 @@ Gitter::Gitter(QWidget* parent) : QWidget(parent), d(std::make_unique<Intern>())
     emit sortiert();
   });
   connect(d->ansicht->verticalHeader(), &QHeaderView::sectionPressed, this, [this](int zeile) {
-    const Qt::KeyboardModifiers m = QGuiApplication::keyboardModifiers();
     if (zeile < 0 || zeile >= int(d->zeilen.size())) return;
-    if (d->mehrfach && (m & Qt::ControlModifier)) {
-      d->markSetzen(zeile, !d->zeilen[size_t(zeile)].markiert);
-    } else if (d->mehrfach && (m & Qt::ShiftModifier) && d->anker >= 0) {
-      d->alleMarkenLoeschen();
-      for (int i = std::min(d->anker, zeile); i <= std::max(d->anker, zeile); ++i) d->markSetzen(i, true);
-    } else {
-      d->alleMarkenLoeschen();
-      d->markSetzen(zeile, true);
-      d->anker = zeile;
-    }
-    d->aktuell = zeile;
+    d->klicken(zeile, QGuiApplication::keyboardModifiers(), 1);
     nachReset();
     emit markierunggeaendert();
     aktuellePruefen();
@@ -717,27 +719,30 @@ static void modellNeu(Gitter::Intern* d) {
 
 // ---- filling
 
-void Gitter::gitterleeren(bool spaltenauch) {
+void Gitter::ersetzen(const std::function<void()>& fuellen, Datenbank* db, const QString& tabelle) {
   d->modell->beginResetModel();
-  d->zeilen.clear();
-  d->zeilen.shrink_to_fit();
-  if (spaltenauch) {
-    d->spalten.clear();
-    d->indexNeu();
-  }
+  fuellen();
+  d->indexNeu();
   for (Gitterspalte& s : d->spalten) s.sortierzustand = 0;
-  d->db = nullptr;
-  d->tabelle.clear();
+  d->db = db;
+  d->tabelle = db ? tabelle : QString();
   d->aktuell = -1;
   d->anker = -1;
-  d->markiert = 0;
-  d->marklisteGueltig = false;
+  d->markenZaehlen();
   d->modell->endResetModel();
   d->ausstehend = false;
   d->ansicht->horizontalHeader()->setSortIndicatorShown(false);
   breitenAnwenden();
   nachReset();
   aktuellePruefen();
+}
+
+void Gitter::gitterleeren(bool spaltenauch) {
+  ersetzen([&] {
+    d->zeilen.clear();
+    d->zeilen.shrink_to_fit();
+    if (spaltenauch) d->spalten.clear();
+  });
 }
 
 void Gitter::zeichnensperren(bool an) {
@@ -791,46 +796,37 @@ void Gitter::zeilehinzufuegen(const QString& text, int vorzeile) {
 }
 
 void Gitter::datensatzquelle(Abfrage& abfrage) {
-  d->modell->beginResetModel();
-  d->zeilen.clear();
-  d->spalten.clear();
   const int n = abfrage.spaltenanzahl();
-  std::vector<int> zahlen(size_t(n), 0), werte(size_t(n), 0), daten(size_t(n), 0);
+  std::vector<Gitterspalte> spalten;
+  std::vector<Zeile> zeilen;
+  std::vector<int> zahlen(static_cast<size_t>(n), 0), werte(static_cast<size_t>(n), 0);
   for (int i = 0; i < n; ++i) {
     Gitterspalte s;
     s.schluessel = s.titel = abfrage.spaltenname(i);
     s.typ = abfrage.istdatum(i) ? Datum : Text;
-    d->spalten.push_back(s);
+    spalten.push_back(s);
   }
-  QStringList zellen;
   while (abfrage.naechste()) {
-    zellen.clear();
+    Zeile z;
+    z.ende.reserve(size_t(n));
     for (int i = 0; i < n; ++i) {
       const QVariant v = abfrage.wert(i);
       if (v.isValid() && !v.isNull()) {
         ++werte[size_t(i)];
         if (istZahlTyp(v)) ++zahlen[size_t(i)];
       }
-      zellen << wertAlsText(v);
+      z.anhaengen(wertAlsText(v));
     }
-    d->zeilen.push_back(Zeile::ausZellen(zellen));
+    zeilen.push_back(std::move(z));
   }
+  // A result column holding only numbers sorts as numbers.
   for (int i = 0; i < n; ++i)
-    if (d->spalten[size_t(i)].typ == Text && werte[size_t(i)] > 0 && zahlen[size_t(i)] == werte[size_t(i)])
-      d->spalten[size_t(i)].typ = Zahl;
-  d->indexNeu();
-  d->db = nullptr;
-  d->tabelle.clear();
-  d->aktuell = -1;
-  d->anker = -1;
-  d->markiert = 0;
-  d->marklisteGueltig = false;
-  d->modell->endResetModel();
-  d->ausstehend = false;
-  d->ansicht->horizontalHeader()->setSortIndicatorShown(false);
-  breitenAnwenden();
-  nachReset();
-  aktuellePruefen();
+    if (spalten[size_t(i)].typ == Text && werte[size_t(i)] > 0 && zahlen[size_t(i)] == werte[size_t(i)])
+      spalten[size_t(i)].typ = Zahl;
+  ersetzen([&] {
+    d->spalten = std::move(spalten);
+    d->zeilen = std::move(zeilen);
+  });
 }
 
 void Gitter::datensatzquelle(Datenbank& db, const QString& tabelle, const QString& sql,
@@ -842,12 +838,12 @@ void Gitter::datensatzquelle(Datenbank& db, const QString& tabelle, const QStrin
     throw DatenbankFehler(QString("Die Liste kann nur an eine einfache Abfrage gebunden werden: %1").arg(sql));
   if (!db.tabellevorhanden(tabelle))
     throw DatenbankFehler(QString("Die Tabelle \"%1\" gibt es nicht.").arg(tabelle));
+  // The record key rides along as the first result field; the rowid is the ID of counter tables.
   const QString gebunden = QStringLiteral("select rowid as %1, ").arg(kSchluesselfeld) + sql.mid(m.capturedEnd());
   Abfrage a = db.abfrage(gebunden, parameter);
 
-  d->modell->beginResetModel();
-  d->zeilen.clear();
-  d->spalten.clear();
+  std::vector<Gitterspalte> spalten;
+  std::vector<Zeile> zeilen;
   const int n = a.spaltenanzahl();
   for (int i = 1; i < n; ++i) {
     Gitterspalte s;
@@ -866,29 +862,21 @@ void Gitter::datensatzquelle(Datenbank& db, const QString& tabelle, const QStrin
     } else if (a.istdatum(i)) {
       s.typ = Datum;
     }
-    d->spalten.push_back(s);
+    spalten.push_back(s);
   }
-  QStringList zellen;
   while (a.naechste()) {
-    zellen.clear();
-    for (int i = 1; i < n; ++i) zellen << wertAlsText(a.wert(i));
-    Zeile z = Zeile::ausZellen(zellen);
+    Zeile z;
+    z.ende.reserve(size_t(n));
+    for (int i = 1; i < n; ++i) z.anhaengen(wertAlsText(a.wert(i)));
     z.schluessel = a.wert(0).toLongLong();
-    d->zeilen.push_back(std::move(z));
+    zeilen.push_back(std::move(z));
   }
-  d->indexNeu();
-  d->db = &db;
-  d->tabelle = tabelle;
-  d->aktuell = -1;
-  d->anker = -1;
-  d->markiert = 0;
-  d->marklisteGueltig = false;
-  d->modell->endResetModel();
-  d->ausstehend = false;
-  d->ansicht->horizontalHeader()->setSortIndicatorShown(false);
-  breitenAnwenden();
-  nachReset();
-  aktuellePruefen();
+  ersetzen(
+      [&] {
+        d->spalten = std::move(spalten);
+        d->zeilen = std::move(zeilen);
+      },
+      &db, tabelle);
 }
 
 bool Gitter::gebunden() const { return d->db != nullptr; }
@@ -1227,21 +1215,7 @@ bool Gitter::eventFilter(QObject* objekt, QEvent* ereignis) {
         const int knopf = e->button() == Qt::LeftButton ? 1 : e->button() == Qt::RightButton ? 2
                           : e->button() == Qt::MiddleButton ? 4 : 0;
         if (r >= 0 && r < int(d->zeilen.size())) {
-          const Qt::KeyboardModifiers m = e->modifiers();
-          if (knopf == 2 && d->zeilen[size_t(r)].markiert) {
-            // Right click on a marked row keeps the marks (for a popup on them).
-          } else if (knopf == 1 && d->mehrfach && (m & Qt::ControlModifier)) {
-            d->markSetzen(r, !d->zeilen[size_t(r)].markiert);
-            d->anker = r;
-          } else if (knopf == 1 && d->mehrfach && (m & Qt::ShiftModifier) && d->anker >= 0) {
-            d->alleMarkenLoeschen();
-            for (int i = std::min(d->anker, r); i <= std::max(d->anker, r); ++i) d->markSetzen(i, true);
-          } else {
-            d->alleMarkenLoeschen();
-            d->markSetzen(r, true);
-            d->anker = r;
-          }
-          d->aktuell = r;
+          d->klicken(r, e->modifiers(), knopf);
           ++d->intern;
           const int c = std::max(0, v->columnAt(int(e->position().x())));
           if (!d->spalten.empty())
@@ -1261,8 +1235,7 @@ bool Gitter::eventFilter(QObject* objekt, QEvent* ereignis) {
         if (!(e->buttons() & Qt::LeftButton) || !d->mehrfach || d->anker < 0) return true;
         const int r = v->rowAt(int(e->position().y()));
         if (r < 0 || r == d->aktuell) return true;
-        d->alleMarkenLoeschen();
-        for (int i = std::min(d->anker, r); i <= std::max(d->anker, r); ++i) d->markSetzen(i, true);
+        d->bereichMarkieren(r);
         d->aktuell = r;
         nachReset();
         emit markierunggeaendert();
@@ -1420,22 +1393,10 @@ bool Gitter::listeladen(const QString& pfad) {
     gitterleeren(true);
     return false;
   }
-  d->modell->beginResetModel();
-  d->spalten = std::move(spalten);
-  d->zeilen = std::move(zeilen);
-  d->indexNeu();
-  d->db = nullptr;
-  d->tabelle.clear();
-  d->aktuell = -1;
-  d->anker = -1;
-  d->markiert = 0;
-  d->marklisteGueltig = false;
-  d->modell->endResetModel();
-  d->ausstehend = false;
-  d->ansicht->horizontalHeader()->setSortIndicatorShown(false);
-  breitenAnwenden();
-  nachReset();
-  aktuellePruefen();
+  ersetzen([&] {
+    d->spalten = std::move(spalten);
+    d->zeilen = std::move(zeilen);
+  });
   return true;
 }
 

@@ -220,6 +220,8 @@ class Gitter : public QWidget {
   void aktuellePruefen();
   void breitenAnwenden();
   void nachReset();
+  // Replaces the content in one model reset; a fill starts without current row, marks and sort.
+  void ersetzen(const std::function<void()>& fuellen, Datenbank* db = nullptr, const QString& tabelle = {});
 };
 
 }  // namespace ebrix

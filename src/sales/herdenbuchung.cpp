@@ -50,6 +50,21 @@ bool gespeichertezeile(const QString& tabelle, const QString& anzahlfeld, qint64
   return true;
 }
 
+// The reasons box, then the row being changed, which must still be there (its count and sow are
+// read for the balance): false when the save ends here, nothing written.
+bool vorpruefen(const QStringList& gruende, const QString& tabelle, const QString& anzahlfeld, qint64 id,
+                qint64* altkennung, int* altanzahl) {
+  if (!gruende.isEmpty()) {
+    dialoge().meldung(eingabefehlertext(gruende));
+    return false;
+  }
+  if (id != 0 && !gespeichertezeile(tabelle, anzahlfeld, id, altkennung, altanzahl)) {
+    dialoge().meldung(geloeschtmeldung, Symbol::Kritisch);
+    return false;
+  }
+  return true;
+}
+
 // The mother sow and her balance: the key (0 for none) or -1 when the booking is cancelled.
 // The count the changed row holds goes back into the balance only when it was booked on that sow.
 qint64 muttersaupruefen(const QString& nummer, int anzahl, bool alt, qint64 altkennung, int altanzahl) {
@@ -140,18 +155,11 @@ qint64 muttersausuchen(const QString& nummer) {
 Speicherergebnis ferkelverkaufspeichern(const Ferkelverkaufsvorgang& v) {
   Speicherergebnis r;
   const Ferkelverkaufseingabe& e = v.eingabe;
-  const QStringList gruende = ferkelverkaufpruefen(e);
-  if (!gruende.isEmpty()) {
-    dialoge().meldung(eingabefehlertext(gruende));
-    return r;
-  }
   try {
     qint64 altkennung = 0;
     int altanzahl = 0;
-    if (v.id != 0 && !gespeichertezeile("Ferkelverkauf", "Anzahl_Verkauf", v.id, &altkennung, &altanzahl)) {
-      dialoge().meldung(geloeschtmeldung, Symbol::Kritisch);
+    if (!vorpruefen(ferkelverkaufpruefen(e), "Ferkelverkauf", "Anzahl_Verkauf", v.id, &altkennung, &altanzahl))
       return r;
-    }
     if (!ferkelbehaltenpruefen(int(v.ferkel.size()), v.abgang)) {
       r.status = Speicherstatus::Abgebrochen;
       return r;
@@ -250,18 +258,10 @@ QStringList ferkelverlustpruefen(const Ferkelverlusteingabe& e) {
 Speicherergebnis ferkelverlustspeichern(const Ferkelverlustvorgang& v) {
   Speicherergebnis r;
   const Ferkelverlusteingabe& e = v.eingabe;
-  const QStringList gruende = ferkelverlustpruefen(e);
-  if (!gruende.isEmpty()) {
-    dialoge().meldung(eingabefehlertext(gruende));
-    return r;
-  }
   try {
     qint64 altkennung = 0;
     int altanzahl = 0;
-    if (v.id != 0 && !gespeichertezeile("Verluste", "Anzahl_Ferkel", v.id, &altkennung, &altanzahl)) {
-      dialoge().meldung(geloeschtmeldung, Symbol::Kritisch);
-      return r;
-    }
+    if (!vorpruefen(ferkelverlustpruefen(e), "Verluste", "Anzahl_Ferkel", v.id, &altkennung, &altanzahl)) return r;
     const int anzahl = stueckzahl(e.anzahl);
     const QString muttersau = sqltext(e.muttersau);
     r.kennung = muttersaupruefen(muttersau, anzahl, v.id != 0, altkennung, altanzahl);

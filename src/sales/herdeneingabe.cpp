@@ -89,6 +89,13 @@ void setzen(QLineEdit* t, const QString& text) {
   if (t->text() != text) t->setText(text);
 }
 
+// The arrows as high as their box, so the count stays one line.
+void pfeileanpassen(Zaehlerpfeile* pfeile, QLineEdit* tz) {
+  const int hoehe = tz->sizeHint().height();
+  for (QToolButton* k : {pfeile->hoch(), pfeile->runter()}) k->setFixedSize(hoehe, hoehe / 2);
+  pfeile->setFixedSize(hoehe, 2 * (hoehe / 2));
+}
+
 const QString sauenabfrage = QStringLiteral("select Nummer from Sauen where Art = 'Sau' order by Nummer");
 
 }  // namespace
@@ -222,6 +229,7 @@ EB_Verkauf_Ferkel_Eingabe::EB_Verkauf_Ferkel_Eingabe(Gitter* li, QWidget* eltern
     new Stueckzahlfeld(t, [t] { zahlverstellen(t, 0, 0, 999); });
     feldhandler<Zahlenfeld>(t)->beimVerlassen = [this, i] { regeln(i); };
     zaehlerpfeile(UpDown[size_t(i)], t, 0, 999);
+    pfeileanpassen(UpDown[size_t(i)], t);
   }
   for (int i = 2; i < 7; ++i) zahlenfeld(tz[size_t(i)], 2, -Zahlenfeld::ohneGrenze, Zahlenfeld::ohneGrenze, [this, i] { regeln(i); });
   kom[0] = auswahl(rahmen, "kom0", 20, "select * from Stammdaten_Kunde");
@@ -247,6 +255,7 @@ EB_Verkauf_Ferkel_Eingabe::EB_Verkauf_Ferkel_Eingabe(Gitter* li, QWidget* eltern
     g->addWidget(new QLabel(QString::fromUtf8(komtexte[i]), rahmen), i + 8, 0);
     g->addWidget(kom[size_t(i)], i + 8, 1, 1, 4);
   }
+  g->setRowStretch(11, 1);
   rahmenanlegen(rahmen, "Aufgrund des Ferkelverkaufs...", Ferkelordnung::Geburtsdatum);
   tabreihenfolge({tdat, tz[0], kom[3], tz[1], tz[2], tz[3], tz[4], tz[5], tz[6], kom[0], kom[1], kom[2]});
 
@@ -316,6 +325,7 @@ EB_Verluste_Ferkel_Eingabe::EB_Verluste_Ferkel_Eingabe(Gitter* li, QWidget* elte
   tz[1] = zeile(rahmen, "tz1", 8);
   UpDown = new Zaehlerpfeile(rahmen);
   UpDown->setObjectName("UpDown0");
+  pfeileanpassen(UpDown, tz[0]);
   // Any change of the count by key or arrow clears the piglet marks.
   new Stueckzahlfeld(tz[0], [this] {
     ferkelauswahl->entmarken();
@@ -344,6 +354,7 @@ EB_Verluste_Ferkel_Eingabe::EB_Verluste_Ferkel_Eingabe(Gitter* li, QWidget* elte
     g->addWidget(new QLabel(QString::fromUtf8(komtexte[i]), rahmen), i + 3, 0);
     g->addWidget(kom[size_t(i)], i + 3, 1, 1, 2);
   }
+  g->setRowStretch(7, 1);
   rahmenanlegen(rahmen, "Aufgrund des Ferkelverlustes...", Ferkelordnung::Stall);
   tabreihenfolge({tdat, tz[0], tz[1], kom[0], kom[1], kom[2], kom[3]});
   connect(ferkelauswahl, &Ferkelauswahl::anzahlgeklickt, this, [this](int n) { tz[0]->setText(QString::number(n)); });

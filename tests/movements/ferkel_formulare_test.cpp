@@ -119,7 +119,10 @@ TEST_F(Ferkelformular, VerkaufNaechsterBuchtAusgebuchteFerkelNichtNochmalAus) {
   oeffnen(6, 1, {1});
   formular<EE_Bewegungsdaten_Ferkelverkauf>([&](EE_Bewegungsdaten_Ferkelverkauf& f) {
     f.ferkel->abgangsetzen(Ferkelabgang::Abgangsdatum);
+    f.tdat->setText("03.04.2024");
     f.tz[0]->setText("2");  // the two oldest
+    f.tz[1]->setText("45,50");
+    f.tz[3]->setText("8,25");
     f.kom[0]->setEditText("Schulte");
     EXPECT_TRUE(f.okKlick(2));
     // The grid is read again: only the piglet left, marked by the fresh count of 1.
@@ -133,7 +136,13 @@ TEST_F(Ferkelformular, VerkaufNaechsterBuchtAusgebuchteFerkelNichtNochmalAus) {
   w->neuKlick();
   EXPECT_EQ(s.bericht(), "");
   EXPECT_EQ(anzahl("select count(*) from Ferkelverkauf"), 2);
-  for (qint64 f : {f1, f2}) EXPECT_EQ(feld("Sauen", f, "Abnehmer"), "Schulte");
+  for (qint64 f : {f1, f2}) {
+    EXPECT_EQ(feld("Sauen", f, "Abnehmer"), "Schulte");
+    EXPECT_EQ(feld("Sauen", f, "Abgangsdatum"), "03.04.2024");
+    EXPECT_DOUBLE_EQ(feld("Sauen", f, "Verkaufspreis").toDouble(), 45.5);
+    EXPECT_DOUBLE_EQ(feld("Sauen", f, "Abgangsgewicht_kg").toDouble(), 8.25);
+    EXPECT_EQ(feld("Sauen", f, "Abgangsgrund"), "");
+  }
   EXPECT_EQ(feld("Sauen", f3, "Abnehmer"), "Meier");
   EXPECT_EQ(listeneuladen, 1);
 }
@@ -142,8 +151,9 @@ TEST_F(Ferkelformular, VerkaufAendernMarkiertKeineFerkelNachAnzahl) {
   const qint64 sau = tier("4711");
   db().einfuegen("Ferkelung", {{"Datum", "01.02.2024"}, {"Ferkel_Lebendig", 3}, {"Kennung", sau}});
   const qint64 satz = db().einfuegen("Ferkelverkauf", {{"Datum", "01.04.2024"}, {"Anzahl_Verkauf", 3},
-                                                        {"Anzahl_Einkauf", 0}, {"Muttersau", "4711"},
-                                                        {"Preis_je_Stück", 40.0}, {"Kennung", sau}});
+                                                        {"Anzahl_Einkauf", 2}, {"Ausgaben", 12.0},
+                                                        {"Muttersau", "alt"}, {"Preis_je_Stück", 40.0},
+                                                        {"Kennung", sau}});
   for (int i = 1; i <= 4; ++i) ferkel(QString("A1-%1").arg(i), QString("0%1.03.2024").arg(i));
   Skriptdialoge s;
   oeffnen(6, 1, {1});
@@ -154,6 +164,7 @@ TEST_F(Ferkelformular, VerkaufAendernMarkiertKeineFerkelNachAnzahl) {
     f.tz[0]->setText("2");  // a changed count selects nothing either
     EXPECT_EQ(f.ferkel->markiertanzahl(), 0);
     f.tz[0]->setText("3");
+    f.tz[1]->setText("41,00");
     f.ferkel->abgangsetzen(Ferkelabgang::Loeschen);
     // Balance 3 - 3 - 3 + 3 = 0: no question; no piglet marked, so none disposed of.
     EXPECT_TRUE(f.okKlick(0));
@@ -161,7 +172,12 @@ TEST_F(Ferkelformular, VerkaufAendernMarkiertKeineFerkelNachAnzahl) {
   w->aendernKlick();
   EXPECT_EQ(s.bericht(), "");
   EXPECT_EQ(anzahl("select count(*) from Sauen where Art = 'Ferkel'"), 4);
+  EXPECT_EQ(anzahl("select count(*) from Ferkelverkauf"), 1);
   EXPECT_EQ(feld("Ferkelverkauf", satz, "Anzahl_Verkauf"), "3");
+  EXPECT_EQ(feld("Ferkelverkauf", satz, "Preis_je_Stück"), "41");
+  EXPECT_EQ(feld("Ferkelverkauf", satz, "Anzahl_Einkauf"), "2");
+  EXPECT_EQ(feld("Ferkelverkauf", satz, "Ausgaben"), "12");
+  EXPECT_EQ(feld("Ferkelverkauf", satz, "Muttersau"), "alt");
 }
 
 TEST_F(Ferkelformular, VerkaufGitterklickOhneMarkeGibtNullUndWirdAbgewiesen) {
@@ -225,20 +241,41 @@ TEST_F(Ferkelformular, VerkaufTippenUndPfeile) {
 }
 
 TEST_F(Ferkelformular, VerkaufSammelbuchungOhneBehaltenwarnungUndBilanz) {
-  tier("4711");
-  tier("4712");
+  const qint64 s1 = tier("4711");
+  const qint64 s2 = tier("4712");
   const qint64 f1 = ferkel("A1-1", "01.02.2024");
   Skriptdialoge s;
   oeffnen(6, 2, {1, 2});
   formular<EE_Bewegungsdaten_Ferkelverkauf>([&](EE_Bewegungsdaten_Ferkelverkauf& f) {
     EXPECT_EQ(f.ferkel->markiertanzahl(), 1);  // kept, with no keep warning in a batch
+    f.tz[0]->setText("2");
+    f.tz[1]->setText("45,50");
+    f.tz[2]->setText("91,00");
+    f.kom[0]->setEditText("Schulte");
     s.frage(ferkelverkaufsammelfrage(2), true);
+    EXPECT_TRUE(f.okKlick(2));
+    f.tz[0]->setText("2");
+    f.tz[2]->setText("91,00");
+    f.kom[0]->setEditText("Schulte");
+    s.frage(ferkelverkaufsammelfrage(2), false);  // No: the current sow only, still unchecked
     EXPECT_TRUE(f.okKlick(0));
   });
   w->neuKlick();
   EXPECT_EQ(s.bericht(), "");
-  EXPECT_EQ(anzahl("select count(*) from Ferkelverkauf"), 2);
-  EXPECT_EQ(anzahl("select count(distinct Muttersau) from Ferkelverkauf"), 2);
+  Abfrage a = db().abfrage("select * from Ferkelverkauf order by ID");
+  const QVector<QPair<qint64, QString>> sauen{{s1, "4711"}, {s2, "4712"}, {s2, "4712"}};
+  for (const auto& [kennung, nummer] : sauen) {
+    ASSERT_TRUE(a.naechste());
+    EXPECT_EQ(a.zahl("Kennung"), kennung);
+    EXPECT_EQ(a.text("Muttersau"), nummer);
+    EXPECT_EQ(a.zahl("Anzahl_Einkauf"), 0);
+    EXPECT_EQ(a.dezimal("Ausgaben"), 0.0);
+    EXPECT_EQ(a.zahl("Anzahl_Verkauf"), 2);
+    EXPECT_EQ(a.dezimal("Einnahmen"), 91.0);
+    EXPECT_EQ(a.text("Kunde"), "Schulte");
+  }
+  EXPECT_FALSE(a.naechste());
+  EXPECT_EQ(anzahl("select count(*) from Stammdaten_Kunde where Inhalt = 'Schulte'"), 1);
   EXPECT_EQ(anzahl("select count(*) from Sauen where ID = ? and Abgangsdatum is null", {f1}), 1);
 }
 
@@ -354,6 +391,47 @@ TEST_F(Ferkelformular, VerlustAendernBehaeltMuttersauUndWeistNullAb) {
   EXPECT_EQ(feld("Verluste", satz, "Anzahl_Ferkel"), "4");
   EXPECT_EQ(feld("Verluste", satz, "Muttersau"), "alt");
   EXPECT_EQ(anzahl("select count(*) from Verluste"), 1);
+}
+
+TEST_F(Ferkelformular, VerkaufUndAusbuchungSindEineTransaktion) {
+  tier("4711");
+  db().einfuegen("Ferkelung", {{"Datum", "01.02.2024"}, {"Ferkel_Lebendig", 12}, {"Kennung", 1}});
+  const qint64 f1 = ferkel("A1-1", "01.02.2024");
+  const qint64 f2 = ferkel("A1-2", "01.03.2024");
+  // The second piglet cannot be deleted: the whole save must come to nothing.
+  db().ausfuehren("create temp trigger sperre before delete on Sauen when old.ID = " + QString::number(f2) +
+                  " begin select raise(abort, 'gesperrt'); end");
+  Skriptdialoge s;
+  oeffnen(6, 1, {1});
+  formular<EE_Bewegungsdaten_Ferkelverkauf>([&](EE_Bewegungsdaten_Ferkelverkauf& f) {
+    f.tz[0]->setText("2");
+    f.kom[0]->setEditText("Schulte");
+    f.ferkel->abgangsetzen(Ferkelabgang::Loeschen);
+    s.meldung("~Es wurde nichts gespeichert.");
+    EXPECT_FALSE(f.okKlick(0));
+    EXPECT_EQ(f.ferkel->markiertanzahl(), 2);  // the input stays for another try
+  });
+  w->neuKlick();
+  EXPECT_EQ(s.bericht(), "");
+  EXPECT_EQ(anzahl("select count(*) from Ferkelverkauf"), 0);
+  EXPECT_EQ(anzahl("select count(*) from Sauen where ID in (?, ?)", {f1, f2}), 2);
+  EXPECT_EQ(anzahl("select count(*) from Stammdaten_Kunde"), 0);
+}
+
+TEST_F(Ferkelformular, VerlustgruendeFestVorDenBenutztenUndNeuerGrundDanach) {
+  const qint64 sau = tier("4711");
+  for (const char* g : {"Verhungert", "Krank", "Grätscher", "Erdrückt", "Krank"})
+    db().einfuegen("Verluste", {{"Datum", "01.04.2024"}, {"Grund", g}, {"Anzahl_Ferkel", 1}, {"Kennung", sau}});
+  oeffnen(5, 1, {1});
+  formular<EE_Bewegungsdaten_Verluste>([&](EE_Bewegungsdaten_Verluste& f) {
+    QStringList liste;
+    for (int i = 0; i < f.kom[0]->count(); ++i) liste << f.kom[0]->itemText(i);
+    EXPECT_EQ(liste, (QStringList{"Verhungert", "Totgelegen", "Grätscher", "Sonstiges", "Erdrückt", "Krank"}));
+    f.kom[0]->setEditText("Zu schwach");
+    EXPECT_TRUE(f.okKlick(2));
+    EXPECT_GE(f.kom[0]->findText("Zu schwach"), 0);
+  });
+  w->neuKlick();
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 // Piglet sale of a sow: the five numbers kept consistent, the questions before a sale (keep
-// warning and balance only for one marked sow), and the booking with the disposal of the piglet
-// animals sold in one transaction.
+// warning and balance only for one marked sow) and the fields of a new and a changed row.
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include "common/testdatenbank.h"
 #include "core/globals.h"
@@ -53,13 +54,6 @@ INSTANTIATE_TEST_SUITE_P(
 
 class Ferkelverkauf : public test::Testdatenbank {
  protected:
-  qint64 ferkel(const QString& nummer, const QString& geboren = "01.03.2024") {
-    return tier(nummer, "Ferkel", {{"Stallnr", "A1"}, {"Geburtsdatum", geboren}});
-  }
-  qint64 anzahl(const QString& sql, const QVariantList& p = {}) { return db().wert(sql, p).toLongLong(); }
-  QString feld(const QString& tabelle, qint64 id, const QString& name) {
-    return db().wert("select " + name + " from " + tabelle + " where ID = ?", {id}).toString();
-  }
   Ferkelverkaufsdaten verkauf(int n = 2) {
     Ferkelverkaufsdaten d;
     d.datum = "03.04.2024";
@@ -114,76 +108,21 @@ TEST_F(Ferkelverkauf, FragenNurBeiEinerMarkiertenSau) {
   }
 }
 
-TEST_F(Ferkelverkauf, SammelbuchungJeSauEineZeileUndFerkelEinmalAusgebucht) {
-  const qint64 s1 = tier("4711");
-  const qint64 s2 = tier("4712");
-  const qint64 f1 = ferkel("A1-1");
-  const qint64 f2 = ferkel("A1-2");
-  const qint64 f3 = ferkel("A1-3");
-  const Buchungsergebnis r =
-      ferkelverkaufbuchen(verkauf(), true, 0, {{s1, "4711"}, {s2, "4712"}}, {f1, f2}, Ferkelabgang::Abgangsdatum);
-  ASSERT_EQ(r.satzids.size(), 2);
-  for (int i = 0; i < 2; ++i) {
-    const qint64 id = r.satzids[i];
-    EXPECT_EQ(feld("Ferkelverkauf", id, "Kennung").toLongLong(), i == 0 ? s1 : s2);
-    EXPECT_EQ(feld("Ferkelverkauf", id, "Muttersau"), i == 0 ? "4711" : "4712");
-    EXPECT_EQ(feld("Ferkelverkauf", id, "Anzahl_Verkauf"), "2");
-    EXPECT_EQ(feld("Ferkelverkauf", id, "Anzahl_Einkauf"), "0");
-    EXPECT_EQ(feld("Ferkelverkauf", id, "Ausgaben"), "0");
-    EXPECT_EQ(feld("Ferkelverkauf", id, "Einnahmen"), "91");
-    EXPECT_EQ(feld("Ferkelverkauf", id, "Datum"), "03.04.2024");
-    EXPECT_EQ(feld("Ferkelverkauf", id, "Kunde"), "Schulte");
+TEST_F(Ferkelverkauf, NeueZeileMitEinkaufUndAusgabenNullGeaenderteBehaeltSie) {
+  const Felder neu = ferkelverkaufsfelder(verkauf(), true);
+  const Felder geaendert = ferkelverkaufsfelder(verkauf(), false);
+  auto hat = [](const Felder& f, const QString& name) {
+    return std::any_of(f.begin(), f.end(), [&](const auto& p) { return p.first == name; });
+  };
+  for (const char* feld : {"Anzahl_Einkauf", "Ausgaben"}) {
+    EXPECT_TRUE(hat(neu, feld)) << feld;
+    EXPECT_FALSE(hat(geaendert, feld)) << feld;
   }
-  for (qint64 f : {f1, f2}) {
-    EXPECT_EQ(feld("Sauen", f, "Abgangsdatum"), "03.04.2024");
-    EXPECT_EQ(feld("Sauen", f, "Abnehmer"), "Schulte");
-    EXPECT_DOUBLE_EQ(feld("Sauen", f, "Verkaufspreis").toDouble(), 45.5);
-    EXPECT_DOUBLE_EQ(feld("Sauen", f, "Abgangsgewicht_kg").toDouble(), 8.25);
+  for (const Felder& f : {neu, geaendert}) {
+    EXPECT_FALSE(hat(f, "Muttersau"));  // written per sow with the record, never changed
+    EXPECT_FALSE(hat(f, "Kennung"));
+    EXPECT_TRUE(hat(f, "Anzahl_Verkauf"));
   }
-  EXPECT_EQ(feld("Sauen", f3, "Abgangsdatum"), "");
-  EXPECT_EQ(listeneuladen, 1);
-  EXPECT_EQ(anzahl("select count(*) from Stammdaten_Kunde where Inhalt = 'Schulte'"), 1);
-  ferkelverkaufbuchen(verkauf(), true, 0, {{s1, "4711"}}, {}, Ferkelabgang::Belassen);
-  EXPECT_EQ(anzahl("select count(*) from Stammdaten_Kunde where Inhalt = 'Schulte'"), 1);
-}
-
-TEST_F(Ferkelverkauf, AendernBehaeltEinkaufAusgabenUndMuttersau) {
-  const qint64 sau = tier("4711");
-  const qint64 alt = db().einfuegen("Ferkelverkauf", {{"Datum", "01.04.2024"}, {"Anzahl_Verkauf", 3},
-                                                       {"Anzahl_Einkauf", 2}, {"Ausgaben", 12.0},
-                                                       {"Muttersau", "alt"}, {"Kennung", sau}});
-  const qint64 f1 = ferkel("A1-1");
-  const Buchungsergebnis r = ferkelverkaufbuchen(verkauf(5), false, alt, {{sau, "4711"}}, {f1}, Ferkelabgang::Loeschen);
-  ASSERT_EQ(r.satzids, QVector<qint64>{alt});
-  EXPECT_EQ(anzahl("select count(*) from Ferkelverkauf"), 1);
-  EXPECT_EQ(feld("Ferkelverkauf", alt, "Anzahl_Verkauf"), "5");
-  EXPECT_EQ(feld("Ferkelverkauf", alt, "Anzahl_Einkauf"), "2");
-  EXPECT_EQ(feld("Ferkelverkauf", alt, "Ausgaben"), "12");
-  EXPECT_EQ(feld("Ferkelverkauf", alt, "Muttersau"), "alt");
-  EXPECT_EQ(anzahl("select count(*) from Sauen where ID = ?", {f1}), 0);  // disposal in both modes
-}
-
-TEST_F(Ferkelverkauf, AnzahlUnterEinsWirdNichtGebucht) {
-  const qint64 sau = tier("4711");
-  const qint64 f1 = ferkel("A1-1");
-  EXPECT_FALSE(ferkelverkaufbuchen(verkauf(0), true, 0, {{sau, "4711"}}, {f1}, Ferkelabgang::Loeschen).geschrieben());
-  EXPECT_EQ(anzahl("select count(*) from Ferkelverkauf"), 0);
-  EXPECT_EQ(anzahl("select count(*) from Sauen where ID = ?", {f1}), 1);
-  EXPECT_EQ(ferkelanzahl(""), 0);
-  EXPECT_EQ(ferkelanzahl("12"), 12);
-}
-
-TEST_F(Ferkelverkauf, ScheitertDieAusbuchungBleibtAuchDerVerkaufUngeschrieben) {
-  const qint64 sau = tier("4711");
-  const qint64 f1 = ferkel("A1-1");
-  const qint64 f2 = ferkel("A1-2");
-  db().ausfuehren("create temp trigger sperre before delete on Sauen when old.ID = " + QString::number(f2) +
-                  " begin select raise(abort, 'gesperrt'); end");
-  EXPECT_THROW(ferkelverkaufbuchen(verkauf(), true, 0, {{sau, "4711"}}, {f1, f2}, Ferkelabgang::Loeschen),
-               DatenbankFehler);
-  EXPECT_EQ(anzahl("select count(*) from Ferkelverkauf"), 0);
-  EXPECT_EQ(anzahl("select count(*) from Sauen where ID in (?, ?)", {f1, f2}), 2);
-  EXPECT_EQ(anzahl("select count(*) from Stammdaten_Kunde where Inhalt = 'Schulte'"), 0);
 }
 
 }  // namespace

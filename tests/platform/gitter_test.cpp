@@ -165,7 +165,7 @@ TEST(Gitter, MouseAndKeyboardMarkRowsAndRaiseTheirEvents) {
   EXPECT_FALSE(g.zeilemarkiert(1));
 
   QSignalSpy kontext(&g, &Gitter::kontextereignis);
-  QContextMenuEvent menue(QContextMenuEvent::Mouse, mitte(2));
+  QContextMenuEvent menue(QContextMenuEvent::Mouse, mitte(2), v->viewport()->mapToGlobal(mitte(2)));
   QCoreApplication::sendEvent(v->viewport(), &menue);
   ASSERT_EQ(kontext.count(), 1);
   EXPECT_EQ(kontext[0][0].toInt(), 2);
@@ -568,4 +568,44 @@ TEST(Gitter, ColumnWidthsComeBackPerApplicationWordAndSection) {
   h.gitterleeren(false);
   EXPECT_EQ(h.spaltenobjekt(1).breite(), 750);
   Gitter::speicherordnerSetzen({});
+}
+
+TEST(Gitter, HeaderClickSortsOnlyWithAutosortAndRowHeadersAskTheWindow) {
+  Gitter g;
+  g.resize(400, 300);
+  g.show();
+  g.spaltehinzufuegen("N", "N", Gitter::Rechts, Gitter::Zahl);
+  for (const char* z : {"10", "9", "100"}) g.zeilehinzufuegen(z);
+  QSignalSpy sortiert(&g, &Gitter::sortiert);
+  QHeaderView* h = g.ansicht()->horizontalHeader();
+  const QPoint kopf(h->sectionViewportPosition(0) + 5, h->height() / 2);
+  QTest::mouseClick(h->viewport(), Qt::LeftButton, {}, kopf);
+  EXPECT_EQ(sortiert.count(), 0);
+  EXPECT_EQ(g.zellentext(1, 1), "10");
+  g.autosort(true);
+  QTest::mouseClick(h->viewport(), Qt::LeftButton, {}, kopf);
+  EXPECT_EQ(sortiert.count(), 1);
+  EXPECT_EQ(g.sortierzustand(1), 1);
+  EXPECT_EQ(spalte(g, "N"), QStringList({"9", "10", "100"}));
+  QTest::mouseClick(h->viewport(), Qt::LeftButton, {}, kopf);
+  EXPECT_EQ(g.sortierzustand(1), 2);
+  EXPECT_EQ(spalte(g, "N"), QStringList({"100", "10", "9"}));
+
+  QAbstractItemModel* m = g.ansicht()->model();
+  EXPECT_EQ(m->headerData(1, Qt::Vertical).toString(), "2");
+  QObject::connect(&g, &Gitter::zeilenkopftext, [&g](int zeile, QString* text) { *text = g.zellentext(zeile, 1); });
+  EXPECT_EQ(m->headerData(1, Qt::Vertical).toString(), "10");
+}
+
+TEST(Gitter, ARefillReportsThatNoRowIsCurrent) {
+  Gitter g;
+  g.spaltehinzufuegen("A", "A");
+  g.zeilehinzufuegen("x");
+  g.aktuellezeile(1);
+  QSignalSpy spy(&g, &Gitter::zeilegewechselt);
+  g.gitterleeren(false);
+  g.zeilehinzufuegen("y");
+  ASSERT_EQ(spy.count(), 1);
+  EXPECT_EQ(spy[0][0].toInt(), 0);
+  EXPECT_EQ(g.aktuellezeile(), 0);
 }

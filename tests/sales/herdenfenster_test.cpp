@@ -81,6 +81,12 @@ TEST_F(Herdenfenster, NewSaleOpensWithDefaultsAndAReadOnlyPigletGrid) {
   EXPECT_FALSE(f.ferkelauswahl->gridli()->allowedit());
   EXPECT_FALSE(f.ferkelauswahl->gridli()->allowdelete());
   EXPECT_EQ(f.kom[3]->lineEdit()->maxLength(), 10);  // the width of Stallnr
+  // The Del key in the piglet grid deletes nothing: piglets leave only with a booking.
+  f.ferkelauswahl->gridli()->aktuellezeile(1);
+  QKeyEvent entf(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
+  QApplication::sendEvent(f.ferkelauswahl->gridli()->ansicht(), &entf);
+  EXPECT_EQ(f.ferkelauswahl->gridli()->zeilenanzahl(), 5);
+  EXPECT_EQ(anzahl("select count(*) from Sauen"), 5);
 }
 
 TEST_F(Herdenfenster, SaleCountMarksTheOldestPigletsAndAPurchaseUnmarksThem) {

@@ -1,0 +1,78 @@
+// The master-data windows used as a farmer uses them: keys typed into the boxes, Enter and Tab,
+// the buttons pressed from the keyboard; every message through the scripted dialog service.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include "common/testdatenbank.h"
+#include "core/globals.h"
+#include "masterdata/ev_medizin.h"
+#include "platform/dialoge.h"
+#include "platform/gitter.h"
+#include "platform/ton.h"
+
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+
+namespace ebrix {
+namespace {
+
+class Stammszenario : public test::Testdatenbank {
+ protected:
+  void SetUp() override {
+    Testdatenbank::SetUp();
+    tonAusgabeSetzen([](int, int) {});
+  }
+  void TearDown() override {
+    tonAusgabeSetzen(nullptr);
+    Testdatenbank::TearDown();
+  }
+  // Shows a window as the active one, so the keys reach its focus.
+  static void zeigen(QWidget& w) {
+    w.show();
+    QApplication::setActiveWindow(&w);
+    w.activateWindow();
+  }
+  // Types text into the focused box and presses Enter.
+  static void tippen(const QString& text) {
+    if (!text.isEmpty()) QTest::keyClicks(QApplication::focusWidget(), text);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+  }
+};
+
+// A medicine typed with the keyboard alone: Enter moves from box to box; the buttons answer Enter.
+TEST_F(Stammszenario, MedikamentNurMitDerTastatur) {
+  EV_Medizin liste;
+  liste.show();
+  eingabemodus = "Neu";
+  EV_Medizin_Eingabe f(liste.li, &liste);
+  zeigen(f);
+  Skriptdialoge s;
+  ASSERT_EQ(QApplication::focusWidget(), f.t);
+  tippen("Amoxi");
+  tippen("2,5");
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);  // unit "kg"
+  tippen("");
+  tippen("7");
+  tippen("1,25");
+  tippen("Spritze");
+  tippen("i.m.");
+  ASSERT_EQ(QApplication::focusWidget(), f.ok[0]);
+  tippen("");
+  EXPECT_FALSE(f.isVisible());
+  EXPECT_EQ(s.bericht(), "");
+  Abfrage a = db().abfrage("select * from Medikamente");
+  ASSERT_TRUE(a.naechste());
+  EXPECT_EQ(a.text("Medikament"), "Amoxi");
+  EXPECT_EQ(a.text("Einheit"), "kg");
+  EXPECT_EQ(a.zahl("Wartezeit_Tage"), 7);
+  EXPECT_EQ(a.dezimal("Kosten_je_Gabe"), 1.25);
+  EXPECT_EQ(a.text("Behandlungsart"), "Spritze");
+  EXPECT_EQ(a.text("Verabreichungsart"), "i.m.");
+}
+
+}  // namespace
+}  // namespace ebrix
