@@ -124,16 +124,15 @@ EO_Einstellungen::EO_Einstellungen(QWidget* eltern) : QDialog(eltern) {
     tzahl[i] = new QLineEdit;
     tzahl[i]->setObjectName(QString("tzahl_%1").arg(i));
     tzahl[i]->setMaxLength(einstellungsformbreite[i]);
+    tzahl[i]->setMinimumWidth(60);
     tzahl[i]->setMaximumWidth(70);
     zahlenfeld(tzahl[i], 0, -Zahlenfeld::ohneGrenze, Zahlenfeld::ohneGrenze, [this] { tzahl_LostFocus(); })
         ->fokusregel = Fokusregel::Markieren;
     return tzahl[i];
   };
-  auto zeile = [](QFormLayout* f, const char* text, QWidget* w) {
-    auto* l = new QLabel(QString::fromUtf8(text));
-    l->setWordWrap(true);
-    f->addRow(l, w);
-  };
+  // Labels keep their one line: wrapped labels inside a tab page let the window come up too
+  // small, squeezing and overlapping the boxes of the page.
+  auto zeile = [](QFormLayout* f, const char* text, QWidget* w) { f->addRow(new QLabel(QString::fromUtf8(text)), w); };
 
   // Tab 1
   auto* seite1 = new QWidget;

@@ -96,6 +96,7 @@ EA_Ebrix::EA_Ebrix(QWidget* eltern) : QMainWindow(eltern) {
   programmsofortbeendenRegistrieren([selbst] {
     if (selbst) selbst->sofortbeenden();
   });
+  menuepunktefreigeben();
 }
 
 EA_Ebrix::~EA_Ebrix() {
@@ -238,7 +239,12 @@ void EA_Ebrix::menuesaufbauen() {
     menues_.insert(name, m);
     return m;
   };
-  auto fenster = [this](const QString& formname) { return [this, formname] { fensterzeigen(formname); }; };
+  // An item that opens a window of another part of the program: it is enabled only once that window
+  // exists (menuepunktefreigeben).
+  auto fensterpunkt = [this](QMenu* m, const QString& name, const QString& text, const QString& formname) {
+    punkt(m, name, text, [this, formname] { fensterzeigen(formname); });
+    formfuer_.insert(name, formname);
+  };
 
   QMenu* b = oben("XB_Bestand", "&Bestand");
   punkt(b, "XB_neueschweine", "Neue Schweine &eingeben (Sauen, Eber, Masttiere)", [this] { neuesschwein("Neu"); });
@@ -255,8 +261,8 @@ void EA_Ebrix::menuesaufbauen() {
   punkt(sonstige, "XB_Feste_Saunummer_zuordnen", "Saunummer auf feste Länge anpassen",
         [this] { festesaunummerzuordnen(*listenzugriff_); });
   b->addSeparator();
-  punkt(b, "XB_ferkeleinverkauf", "&Ferkel Ein- und Verkauf", fenster("EB_Verkauf_Ferkel"));
-  punkt(b, "XB_VerlusteFerkel", "Verluste von Ferkel", fenster("EB_Verluste_Ferkel"));
+  fensterpunkt(b, "XB_ferkeleinverkauf", "&Ferkel Ein- und Verkauf", "EB_Verkauf_Ferkel");
+  fensterpunkt(b, "XB_VerlusteFerkel", "Verluste von Ferkel", "EB_Verluste_Ferkel");
   punkt(b, "XB_verkaufschweine", "&Verkauf Sauen, Eber, Masttiere",
         [this] { fenstermitstatus("EB_Verkauf_Schweine"); });
   b->addSeparator();
@@ -286,45 +292,45 @@ void EA_Ebrix::menuesaufbauen() {
   punkt(e, "XE_behandlung", "Be&handlung", [this] { bewegung(7); });
 
   QMenu* a = oben("A_Auswertungen", "&Auswertungen");
-  punkt(a, "a_awsauenkarte", "Sauenkarte", fenster("EB_Sauenkarte"));
-  punkt(a, "a_awschweine", "Schweine (Infobericht)", fenster("EB_Tierinformation_Schweine"));
-  punkt(a, "a_awschweinebuchungen", "Schweine (Buchungen)", fenster("EB_Tierinformation_Buchungen"));
+  fensterpunkt(a, "a_awsauenkarte", "Sauenkarte", "EB_Sauenkarte");
+  fensterpunkt(a, "a_awschweine", "Schweine (Infobericht)", "EB_Tierinformation_Schweine");
+  fensterpunkt(a, "a_awschweinebuchungen", "Schweine (Buchungen)", "EB_Tierinformation_Buchungen");
   a->addSeparator();
-  punkt(a, "A_awarbeitspläne", "Arbeitspläne", fenster("EB_Arbeitsplan"));
-  punkt(a, "A_awbestandsberichte", "Bestandsberichte", fenster("EB_Bestand"));
-  punkt(a, "A_awbestandsregister", "Bestandsregister nach § 24 c VVVO", fenster("EB_Bestandsregister"));
-  punkt(a, "A_awdeckungsbeiträge", "Deckungsbeiträge", fenster("EB_Deckungsbeitrag"));
+  fensterpunkt(a, "A_awarbeitspläne", "Arbeitspläne", "EB_Arbeitsplan");
+  fensterpunkt(a, "A_awbestandsberichte", "Bestandsberichte", "EB_Bestand");
+  fensterpunkt(a, "A_awbestandsregister", "Bestandsregister nach § 24 c VVVO", "EB_Bestandsregister");
+  fensterpunkt(a, "A_awdeckungsbeiträge", "Deckungsbeiträge", "EB_Deckungsbeitrag");
   a->addSeparator();
-  punkt(a, "A_awstatusplan", "Statusplan", fenster("EB_Statusplan"));
-  punkt(a, "A_awwartezeiten", "Wartezeiten", fenster("EB_Wartezeiten"));
+  fensterpunkt(a, "A_awstatusplan", "Statusplan", "EB_Statusplan");
+  fensterpunkt(a, "A_awwartezeiten", "Wartezeiten", "EB_Wartezeiten");
   a->addSeparator();
-  punkt(a, "A_awstatistiken", "Statistiken", fenster("EB_Statistiken"));
-  punkt(a, "A_awgruppierungen", "Gruppierungen", fenster("EB_Gruppierungen"));
+  fensterpunkt(a, "A_awstatistiken", "Statistiken", "EB_Statistiken");
+  fensterpunkt(a, "A_awgruppierungen", "Gruppierungen", "EB_Gruppierungen");
   a->addSeparator();
-  punkt(a, "A_awlogikpruefung", "Logik-Prüfung Sauen", fenster("EB_Logiktest"));
+  fensterpunkt(a, "A_awlogikpruefung", "Logik-Prüfung Sauen", "EB_Logiktest");
 
   QMenu* v = oben("V_Verwaltung", "&Verwaltung");
-  punkt(v, "V_Bestandsdaten", "Bestandsdaten", fenster("EV_Bestandsdaten"));
-  punkt(v, "V_Arbeitspläne", "Arbeitsplandaten", fenster("EV_Arbeitsplandaten"));
+  fensterpunkt(v, "V_Bestandsdaten", "Bestandsdaten", "EV_Bestandsdaten");
+  fensterpunkt(v, "V_Arbeitspläne", "Arbeitsplandaten", "EV_Arbeitsplandaten");
   v->addSeparator();
-  punkt(v, "V_Medizinundwartezeiten", "Medizin und Wartezeiten", fenster("EV_Medizin"));
+  fensterpunkt(v, "V_Medizinundwartezeiten", "Medizin und Wartezeiten", "EV_Medizin");
   v->addSeparator();
-  punkt(v, "V_Stichwortverwaltung", "Stichwortverwaltung", fenster("EV_Stichworte"));
+  fensterpunkt(v, "V_Stichwortverwaltung", "Stichwortverwaltung", "EV_Stichworte");
   v->addSeparator();
-  punkt(v, "V_Terminverwaltung", "Terminverwaltung (zyklusunabhängige Termine)", fenster("EV_Termine"));
+  fensterpunkt(v, "V_Terminverwaltung", "Terminverwaltung (zyklusunabhängige Termine)", "EV_Termine");
 
   QMenu* o = oben("O_Optionen", "&Optionen");
-  punkt(o, "O_Einstellungen", "Einstellungen", fenster("EO_Einstellungen"));
+  fensterpunkt(o, "O_Einstellungen", "Einstellungen", "EO_Einstellungen");
   o->addSeparator();
-  punkt(o, "O_Datensicherung", "Datensicherung", fenster("Q_Datensicherung_neu"));
+  fensterpunkt(o, "O_Datensicherung", "Datensicherung", "Q_Datensicherung_neu");
   punkt(o, "O_Datenbankkomprimieren", "Datenbank komprimieren", [this] { datenbankkomprimieren(); });
   o->addSeparator();
-  punkt(o, "O_ImportExcelCSV", "Import Excel", fenster("Q_Importtabelle"));
-  punkt(o, "O_Exportpocketpc", "Export an Pocket-PC", fenster("EO_Pocketexport"));
+  fensterpunkt(o, "O_ImportExcelCSV", "Import Excel", "Q_Importtabelle");
+  fensterpunkt(o, "O_Exportpocketpc", "Export an Pocket-PC", "EO_Pocketexport");
   punkt(o, "O_Importpocketpc", "Import von Pocket-PC", [this] { fenstermitstatus("EO_Pocketimport"); });
   o->addSeparator();
   punkt(o, "O_Updatemanager", "Update-Manager", [this] { fensterzeigen("KV_Updatemanager", false); });
-  punkt(o, "O_Datenausebrix1", "Datenübernahme aus EBRIX 1.0", fenster("EO_Update"));
+  fensterpunkt(o, "O_Datenausebrix1", "Datenübernahme aus EBRIX 1.0", "EO_Update");
 
   QMenu* h = oben("H_Hilfe", "&Hilfe");
   punkt(h, "hilfestartmenue", "Das Start&menue", [this] { hilfe("Hilfe_Startmenue"); });
@@ -337,6 +343,18 @@ void EA_Ebrix::menuesaufbauen() {
   punkt(h, "hilfeauswertungen", "Auswertungen", [this] { hilfe("Hilfe_Auswertungen"); });
   punkt(h, "hilfeverwaltung", "Verwaltung", [this] { hilfe("Hilfe_Verwaltung"); });
   punkt(h, "H_Hilfeoptionen", "Optionen", [this] { hilfe("Hilfe_Optionen"); });
+
+  // The items that open a window in their own way.
+  for (const char* n : {"XB_neueschweine", "XB_schweinändern"}) formfuer_.insert(QString::fromUtf8(n), "EB_Neues_Schwein");
+  for (const char* n : {"XE_belegung", "XE_trächtigkeit", "XE_ferkelung", "XE_absetzung", "XE_Verschiebung",
+                        "XE_verluste", "XE_Ferkelverkauf", "XE_behandlung"})
+    formfuer_.insert(QString::fromUtf8(n), "EE_Bewegungsdaten");
+  for (const char* n : {"hilfestartmenue", "hilfewiemacheich", "hilfewieanfangen", "hilfebestand", "hilfeeingabe",
+                        "hilfeauswertungen", "hilfeverwaltung", "H_Hilfeoptionen"})
+    formfuer_.insert(QString::fromUtf8(n), "EH_Hilfe");
+  formfuer_.insert("XB_verkaufschweine", "EB_Verkauf_Schweine");
+  formfuer_.insert("O_Importpocketpc", "EO_Pocketimport");
+  formfuer_.insert("O_Updatemanager", "KV_Updatemanager");
 
   // The list's popup menu: an invisible top menu of its own.
   popupliste = new QMenu("Hieb", this);
@@ -351,6 +369,9 @@ void EA_Ebrix::menuesaufbauen() {
     }
     QAction* p = popupliste->addAction(popup[i]);
     p->setObjectName(QString("popzeile_%1").arg(i));
+    if (i <= 1) formfuer_.insert(p->objectName(), "EB_Neues_Schwein");
+    if (i >= 4) formfuer_.insert(p->objectName(), "EE_Bewegungsdaten");
+    popupzeilen_ << p;
     connect(p, &QAction::triggered, this, [this, i] { popzeile_Click(i); });
   }
 }
@@ -415,6 +436,7 @@ QStringList EA_Ebrix::menuepunktnamen() const {
 QStringList EA_Ebrix::knopfschluessel() const { return knopfreihe_; }
 
 void EA_Ebrix::menuepunktausfuehren(const QString& name) {
+  menuepunktefreigeben();  // a window may have been added since the last fill
   if (QAction* a = punkte_.value(name)) a->trigger();
 }
 
@@ -515,7 +537,8 @@ void EA_Ebrix::aktivieren() {
   if (erstaktivierung == 0) {
     erstaktivierung = 1;
     if (datali->zeilenanzahl() == 0) dialoge().meldung(ersthinweis(), Symbol::Information);
-    if (startzaehlen(einstellungszahl[68])) {
+    // The prompt leads into the update window; without that window there is nothing to prompt for.
+    if (startzaehlen(einstellungszahl[68]) && fensterregistriert("KV_Updatemanager")) {
       dialoge().meldung(kUpdatehinweis, Symbol::Keins);
       fensterzeigen("KV_Updatemanager", false);
     }
@@ -535,7 +558,9 @@ void EA_Ebrix::beenden() {
   berichtdateienloeschen(datenordner);
   const QString frage =
       sicherungsfrage(einstellungstext[26], einstellungszahl[50], QDate::currentDate(), tagesdatum);
-  if (!frage.isEmpty() && dialoge().frage(frage)) fensterzeigen("Q_Datensicherung_neu");
+  // The reminder offers the backup window; it is asked only once that window is in the program.
+  if (!frage.isEmpty() && fensterregistriert("Q_Datensicherung_neu") && dialoge().frage(frage))
+    fensterzeigen("Q_Datensicherung_neu");
   const Listenfilter f = filter();
   einstellungszahl[62] = f.anzeige;
   einstellungszahl[63] = f.verkauft;
@@ -638,22 +663,35 @@ void EA_Ebrix::sortiert() {
 void EA_Ebrix::menuepunktefreigeben() {
   const bool aktuell = datali->aktuellezeile() > 0;
   const bool zeilen = datali->zeilenanzahl() > 0;
-  for (const char* n : {"XB_schweinändern", "XB_schweinlöschen"}) punkte_.value(QString::fromUtf8(n))->setEnabled(aktuell);
-  menues_.value("XE_Eingabe")->menuAction()->setEnabled(aktuell);
+  // What the list's state allows; the later rule wins where both name an item.
+  QHash<QAction*, bool> regel;
+  for (const char* n : {"XB_schweinändern", "XB_schweinlöschen"}) regel[punkte_.value(QString::fromUtf8(n))] = aktuell;
+  regel[menues_.value("XE_Eingabe")->menuAction()] = aktuell;
   for (const char* k : {"btn_beweg_belegung", "btn_beweg_trächtig", "btn_beweg_ferkelung", "btn_beweg_absetzung",
                         "btn_beweg_verschiebung", "btn_beweg_verluste", "btn_beweg_ferkelverkauf",
                         "btn_beweg_behandlung"})
-    knoepfe_.value(QString::fromUtf8(k))->setEnabled(aktuell);
+    regel[knoepfe_.value(QString::fromUtf8(k))] = aktuell;
 
-  menues_.value("XE_Eingabe")->menuAction()->setEnabled(zeilen);
+  regel[menues_.value("XE_Eingabe")->menuAction()] = zeilen;
   for (const char* n : {"XB_verkaufschweine", "XB_ferkeleinverkauf", "XB_schweineselektieren",
                         "XB_selektiertetieremarkieren", "XB_markierteschweineselektieren"})
-    punkte_.value(QString::fromUtf8(n))->setEnabled(zeilen);
-  menues_.value("A_Auswertungen")->menuAction()->setEnabled(zeilen);
+    regel[punkte_.value(QString::fromUtf8(n))] = zeilen;
+  regel[menues_.value("A_Auswertungen")->menuAction()] = zeilen;
   for (const char* k : {"btn_beweg_ferkelverkauf", "btn_auswert_schweine", "btn_auswert_buchungen",
                         "btn_auswert_arbeitspläne", "btn_auswert_bestandsberichte", "btn_auswert_deckungsbeitrag",
                         "btn_auswert_Statusplan", "btn_auswert_statistiken"})
-    knoepfe_.value(QString::fromUtf8(k))->setEnabled(zeilen);
+    regel[knoepfe_.value(QString::fromUtf8(k))] = zeilen;
+
+  for (auto it = regel.cbegin(); it != regel.cend(); ++it) it.key()->setEnabled(it.value());
+  // An item or button whose window has not been built into the program stays disabled.
+  auto fensterda = [this](const QString& name) {
+    const auto f = formfuer_.constFind(name);
+    return f == formfuer_.cend() || fensterregistriert(*f);
+  };
+  for (QAction* a : std::as_const(punkte_)) a->setEnabled(regel.value(a, true) && fensterda(a->objectName()));
+  for (QAction* a : std::as_const(popupzeilen_)) a->setEnabled(fensterda(a->objectName()));
+  for (auto it = knoepfe_.cbegin(); it != knoepfe_.cend(); ++it)
+    it.value()->setEnabled(regel.value(it.value(), true) && fensterda(knopfziel(it.key())));
 }
 
 void EA_Ebrix::bedienelementefreigeben(bool an) {
@@ -744,7 +782,7 @@ void EA_Ebrix::fenstermitstatus(const QString& formname) {
   aktivieren();
 }
 
-void EA_Ebrix::mleiste_ButtonClick(const QString& schluessel) {
+QString EA_Ebrix::knopfziel(const QString& schluessel) {
   static const QHash<QString, QString> ziel = {
       {"btn_neuesschwein", "XB_neueschweine"},
       {"btn_beweg_belegung", "XE_belegung"},
@@ -765,8 +803,12 @@ void EA_Ebrix::mleiste_ButtonClick(const QString& schluessel) {
       {"btn_einstellungen", "O_Einstellungen"},
       {"btn_datensicherung", "O_Datensicherung"},
   };
-  const auto it = ziel.constFind(schluessel);
-  if (it != ziel.cend()) menuepunktausfuehren(*it);
+  return ziel.value(schluessel);
+}
+
+void EA_Ebrix::mleiste_ButtonClick(const QString& schluessel) {
+  const QString punkt = knopfziel(schluessel);
+  if (!punkt.isEmpty()) menuepunktausfuehren(punkt);
 }
 
 void EA_Ebrix::popzeile_Click(int index) {

@@ -119,6 +119,8 @@ class EA_Ebrix : public QMainWindow {
   void fenstermitstatus(const QString& formname);
   void nochnichtverfuegbar();
   void sortiert();
+  // The menu item a toolbar button runs ("" for an unknown key).
+  static QString knopfziel(const QString& schluessel);
   void statistikzeigen();
   // The current animal's data sheet into Text1; the sheet (CR LF lines), null without a current row.
   QString datenblattzeigen();
@@ -129,6 +131,8 @@ class EA_Ebrix : public QMainWindow {
   QHash<QString, QAction*> punkte_;
   QHash<QString, QMenu*> menues_;
   QHash<QString, QAction*> knoepfe_;
+  QHash<QString, QString> formfuer_;  // menu item or popup item -> the window it opens
+  QList<QAction*> popupzeilen_;
   QStringList knopfreihe_;
   QHBoxLayout* listenzeile_ = nullptr;
   QWidget* panel_ = nullptr;

@@ -443,6 +443,7 @@ EB_Neues_Schwein::EB_Neues_Schwein(const QString& modus, Listenzugriff* liste, Q
   g->addWidget(bezhieb20, z, 0);
   g->addWidget(kom[4], z++, 1);
   g->addWidget(konstatus, z++, 0, 1, 2);
+  g->setRowStretch(z, 1);  // space left over when boxes are hidden goes below them
 
   // Tier-Informationen
   static const char* const hinweistitel[10] = {
@@ -466,6 +467,7 @@ EB_Neues_Schwein::EB_Neues_Schwein(const QString& modus, Listenzugriff* liste, Q
   zeile(gz, "Einkaufspreis:", tz[1]);
   zeile(gz, "Zugangsgrund:", kom[5]);
   zeile(gz, "Lieferant:", kom[6]);
+  gz->setRowStretch(z, 1);
 
   // Abgangsdaten
   auto* ga = new QGridLayout(Rahmen1[3]);
@@ -475,6 +477,7 @@ EB_Neues_Schwein::EB_Neues_Schwein(const QString& modus, Listenzugriff* liste, Q
   zeile(ga, "Verkaufspreis:", tz[3]);
   zeile(ga, "Abgangsgrund:", kom[7]);
   zeile(ga, "Abnehmer:", kom[8]);
+  ga->setRowStretch(z, 1);
 
   standard = new QPushButton("Als &Standardmaske sichern");
   oknaechster[1] = new QPushButton("OK &Vorheriger");

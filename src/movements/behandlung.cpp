@@ -13,6 +13,7 @@
 #include <cmath>
 
 #include "core/feldhandler.h"
+#include "core/geld.h"
 #include "core/globals.h"
 #include "core/prozeduren.h"
 #include "core/stammlisten.h"
@@ -54,16 +55,14 @@ QString wartezeitverstellen(const QString& tage, int schritt) {
   return QString::number(std::clamp<long>(v, 0, 999));
 }
 
-QString dosiskosten(const QString& menge, double kostenjegabe, double mengejegabe) {
+QString dosiskosten(const QString& menge, qint64 kostenjegabe, qint64 mengejegabe) {
   if (mengejegabe == 0) return QStringLiteral("0,00");
-  const float k = float(double(zahlwert(menge)) * kostenjegabe / mengejegabe);
-  return zahlformat(double(k), 2);
+  return zehntausendstelformat(zehntausendstelanteil(kostenjegabe, zehntausendstel(menge), mengejegabe));
 }
 
-QString kostennachmenge(const QString& kosten, float menge, float mengevorher) {
+QString kostennachmenge(const QString& kosten, qint64 menge, qint64 mengevorher) {
   if (menge == mengevorher || mengevorher == 0) return kosten;
-  const float k = float(double(zahlwert(kosten)) * double(menge) / double(mengevorher));
-  return zahlformat(double(k), 2);
+  return zehntausendstelformat(zehntausendstelanteil(zehntausendstel(kosten), menge, mengevorher));
 }
 
 Medikamentvorgabe medikamentnachschlagen(const QString& medikament, const QString& datum) {
@@ -72,12 +71,12 @@ Medikamentvorgabe medikamentnachschlagen(const QString& medikament, const QStrin
   Abfrage a = medikamentzeilen(QStringLiteral("Medikament"), sqltext(medikament));
   if (!a.naechste()) return v;
   v.gefunden = true;
-  const float menge = zahlwert(sqltext(a.wert("Menge")));
-  v.menge = zahlformat(double(menge), 2);
+  const qint64 menge = zehntausendstel(sqltext(a.wert("Menge")));
+  v.menge = zehntausendstelformat(menge);
   v.einheit = sqltext(a.wert("Einheit"));
   v.verabreichungsart = sqltext(a.wert("Verabreichungsart"));
   v.kosten = menge != 0
-                 ? dosiskosten(v.menge, double(zahlwert(sqltext(a.wert("Kosten_je_Gabe")))), double(menge))
+                 ? dosiskosten(v.menge, zehntausendstel(sqltext(a.wert("Kosten_je_Gabe"))), menge)
                  : QStringLiteral("0,00");
   v.wartezeittage = QString::number(ferkelanzahl(sqltext(a.wert("Wartezeit_Tage"))));
   v.wartezeitdatum = wartezeitbis(datum, v.wartezeittage);
@@ -132,7 +131,7 @@ Felder behandlungfelder(const Behandlungseingabe& e) {
           {"Wartezeit_Datum", wzdatum.isEmpty() ? QVariant() : QVariant(wzdatum)},
           {"Tierarzt", feldtext(e.tierarzt, 20)},
           {"Beleg_Nr", feldtext(e.belegnummer, 20)},
-          {"Kosten", double(zahlwert(e.kosten))},
+          {"Kosten", geldwert(e.kosten)},
           {"Kommentar", feldtext(e.kommentar, 20)},
           {"Bemerkung", feldtext(e.bemerkung, 20)}};
 }
@@ -159,7 +158,7 @@ Felder medikamentfelder(const Behandlungseingabe& e) {
           {"Einheit", feldtext(e.einheit, 2)},
           {"Wartezeit_Tage", ferkelanzahl(e.wartezeittage)},
           {"Menge", double(zahlwert(e.menge))},
-          {"Kosten_je_Gabe", double(zahlwert(e.kosten))},
+          {"Kosten_je_Gabe", geldwert(e.kosten)},
           {"Behandlungsart", feldtext(e.art, 20)},
           {"Verabreichungsart", feldtext(e.verabreichungsart, 20)}};
 }
@@ -246,7 +245,7 @@ EE_Bewegungsdaten_Behandlung::EE_Bewegungsdaten_Behandlung(Bewegungskontext& kon
     else behandlungsartverlassen();
   });
   zahlenfeld(tz[0], 2, -Zahlenfeld::ohneGrenze, Zahlenfeld::ohneGrenze, [this] { mengeverlassen(); });
-  feldhandler<Zahlenfeld>(tz[0])->beimBetreten = [this] { mengevorher = zahlwert(tz[0]->text()); };
+  feldhandler<Zahlenfeld>(tz[0])->beimBetreten = [this] { mengevorher = zehntausendstel(tz[0]->text()); };
   zahlenfeld(tz[1], 0, -Zahlenfeld::ohneGrenze, Zahlenfeld::ohneGrenze, [this] { wartezeittageverlassen(); });
   zahlenfeld(tz[2], 2);
   zaehlerpfeile(UpDown, tz[1], 0, 999);
@@ -310,7 +309,7 @@ void EE_Bewegungsdaten_Behandlung::behandlungsartverlassen() {
 }
 
 void EE_Bewegungsdaten_Behandlung::mengeverlassen() {
-  tz[2]->setText(kostennachmenge(tz[2]->text(), zahlwert(tz[0]->text()), mengevorher));
+  tz[2]->setText(kostennachmenge(tz[2]->text(), zehntausendstel(tz[0]->text()), mengevorher));
 }
 
 void EE_Bewegungsdaten_Behandlung::wartezeittageverlassen() { tdat1->setText(wartezeitbis(tdat->text(), tz[1]->text())); }
@@ -351,14 +350,14 @@ void EE_Bewegungsdaten_Behandlung::satzanzeigen(int zeile) {
   auto zelle = [&](const char* feld) { return k.satzzelle(zeile, QString::fromUtf8(feld)); };
   kom[6]->setEditText(zelle("Behandlungsart"));
   kom[0]->setEditText(zelle("Medikament"));
-  tz[0]->setText(zahlformat(double(zahlwert(zelle("Menge"))), 2));
+  tz[0]->setText(geldformat(zelle("Menge")));
   einheitsetzen(zelle("Einheit"));
   kom[2]->setEditText(zelle("Verabreichungsart"));
   tz[1]->setText(zelle("Wartezeit_Tage"));
   tdat1->setText(zelle("Wartezeit_Datum"));
   kom[3]->setEditText(zelle("Tierarzt"));
   t->setText(zelle("Beleg_Nr"));
-  tz[2]->setText(zahlformat(double(zahlwert(zelle("Kosten"))), 2));
+  tz[2]->setText(geldformat(zelle("Kosten")));
   kom[4]->setEditText(zelle("Kommentar"));
   kom[5]->setEditText(zelle("Bemerkung"));
 }

@@ -49,13 +49,13 @@ void wartezeitausdatum(const QString& datum, QString& tage, QString& wartezeitda
 // The arrows of the days box: 0 to 999.
 QString wartezeitverstellen(const QString& tage, int schritt);
 
-// --- Cost -----------------------------------------------------------------------------------------
-// The cost of the dose menge of a medicine whose dose mengejegabe costs kostenjegabe; "0,00"
-// when mengejegabe is 0.
-QString dosiskosten(const QString& menge, double kostenjegabe, double mengejegabe);
-// The cost after the amount changed from mengevorher to menge: in proportion; unchanged when
-// mengevorher is 0 or the amount stayed.
-QString kostennachmenge(const QString& kosten, float menge, float mengevorher);
+// --- Cost (exact fixed point, core/geld.h; amounts in ten-thousandths) ------------------------------
+// The cost of the dose menge of a medicine whose dose mengejegabe costs kostenjegabe, rounded to
+// the cent; "0,00" when mengejegabe is 0.
+QString dosiskosten(const QString& menge, qint64 kostenjegabe, qint64 mengejegabe);
+// The cost after the amount changed from mengevorher to menge: in proportion, rounded to the cent;
+// unchanged when mengevorher is 0 or the amount stayed.
+QString kostennachmenge(const QString& kosten, qint64 menge, qint64 mengevorher);
 
 // --- Medicine look-up ------------------------------------------------------------------------------
 // What leaving the medicine box fills in, for the treatment date datum.
@@ -117,7 +117,7 @@ class EE_Bewegungsdaten_Behandlung : public Bewegungseingabe {
   // The texts remembered when kom(0), kom(6) and tz(0) last received the focus.
   QString medikamentvorher;
   QString behandlungsartvorher;
-  float mengevorher = 0;
+  qint64 mengevorher = 0;  // in ten-thousandths
 
   // tdat(1) the withdrawal date (tdat(0) is the frame's tdat); tz(0) amount, tz(1) withdrawal
   // days, tz(2) cost; t voucher number; kom(0) medicine, kom(1) unit, kom(2) route, kom(3) vet,

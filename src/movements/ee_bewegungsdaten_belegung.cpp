@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "core/feldhandler.h"
+#include "core/geld.h"
 #include "core/prozeduren.h"
 
 namespace ebrix {
@@ -92,7 +93,7 @@ void EE_Bewegungsdaten_Belegung::satzanzeigen(int zeile) {
   auswahlsetzen(kom[1], k.satzzelle(zeile, QStringLiteral("Belegungart")) == QLatin1String("N") ? QStringLiteral("N")
                                                                                                 : QStringLiteral("K"));
   kom[2]->setEditText(k.satzzelle(zeile, QStringLiteral("Belegungsstation")));
-  tz[1]->setText(zahlformat(double(zahlwert(k.satzzelle(zeile, QStringLiteral("Kosten")))), 2));
+  tz[1]->setText(geldformat(k.satzzelle(zeile, QStringLiteral("Kosten"))));
   kom[3]->setEditText(k.satzzelle(zeile, QStringLiteral("Kommentar")));
   kom[4]->setEditText(k.satzzelle(zeile, QStringLiteral("Bemerkung")));
 }
@@ -103,7 +104,7 @@ Felder EE_Bewegungsdaten_Belegung::satzfelder() const {
           {"Deckanzahl", qlonglong(std::llround(zahlwert(tz[0]->text())))},
           {"Belegungart", sqltext(kom[1]->currentText())},
           {"Belegungsstation", sqltext(kom[2]->currentText())},
-          {"Kosten", double(zahlwert(tz[1]->text()))},
+          {"Kosten", geldwert(tz[1]->text())},
           {"Kommentar", sqltext(kom[3]->currentText())},
           {"Bemerkung", sqltext(kom[4]->currentText())}};
 }

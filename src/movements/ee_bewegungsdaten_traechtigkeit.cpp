@@ -5,6 +5,7 @@
 #include <QLineEdit>
 
 #include "core/feldhandler.h"
+#include "core/geld.h"
 #include "core/prozeduren.h"
 
 namespace ebrix {
@@ -54,7 +55,7 @@ void EE_Bewegungsdaten_Traechtigkeit::satzanzeigen(int zeile) {
   const Bewegungskontext& k = kontext();
   auswahlsetzen(kom[0], k.satzzelle(zeile, QStringLiteral("Trächtig")) == QLatin1String("J") ? QStringLiteral("J")
                                                                                             : QStringLiteral("N"));
-  tz[0]->setText(zahlformat(double(zahlwert(k.satzzelle(zeile, QStringLiteral("Kosten")))), 2));
+  tz[0]->setText(geldformat(k.satzzelle(zeile, QStringLiteral("Kosten"))));
   kom[1]->setEditText(k.satzzelle(zeile, QStringLiteral("Kommentar")));
   kom[2]->setEditText(k.satzzelle(zeile, QStringLiteral("Bemerkung")));
 }
@@ -62,7 +63,7 @@ void EE_Bewegungsdaten_Traechtigkeit::satzanzeigen(int zeile) {
 Felder EE_Bewegungsdaten_Traechtigkeit::satzfelder() const {
   return {{"Datum", sqltext(tdat->text())},
           {"Trächtig", sqltext(kom[0]->currentText())},
-          {"Kosten", double(zahlwert(tz[0]->text()))},
+          {"Kosten", geldwert(tz[0]->text())},
           {"Kommentar", sqltext(kom[1]->currentText())},
           {"Bemerkung", sqltext(kom[2]->currentText())}};
 }

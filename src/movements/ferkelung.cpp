@@ -9,6 +9,7 @@
 #include <cmath>
 
 #include "core/feldhandler.h"
+#include "core/geld.h"
 #include "core/globals.h"
 
 #include "core/prozeduren.h"
@@ -66,7 +67,7 @@ Felder ferkelungfelder(const Ferkelungseingabe& e) {
           {"Ferkel_Lebendig", ferkelanzahl(e.zahlen.lebend)},
           {"Ferkel_Tot", ferkelanzahl(e.zahlen.tot)},
           {"Stück_Gewicht_kg", double(zahlwert(e.gewicht))},
-          {"Kosten", double(zahlwert(e.kosten))},
+          {"Kosten", geldwert(e.kosten)},
           {"Kommentar", feldtext(e.kommentar, 20)},
           {"Bemerkung", feldtext(e.bemerkung, 20)}};
 }
@@ -186,7 +187,7 @@ void EE_Bewegungsdaten_Ferkelung::satzanzeigen(int zeile) {
   tz[1]->setText(k.satzzelle(zeile, QStringLiteral("Ferkel_Lebendig")));
   tz[2]->setText(k.satzzelle(zeile, QStringLiteral("Ferkel_Tot")));
   tz[3]->setText(zahlformat(double(zahlwert(k.satzzelle(zeile, QStringLiteral("Stück_Gewicht_kg")))), 2));
-  tz[4]->setText(zahlformat(double(zahlwert(k.satzzelle(zeile, QStringLiteral("Kosten")))), 2));
+  tz[4]->setText(geldformat(k.satzzelle(zeile, QStringLiteral("Kosten"))));
   kom[0]->setEditText(k.satzzelle(zeile, QStringLiteral("Kommentar")));
   kom[1]->setEditText(k.satzzelle(zeile, QStringLiteral("Bemerkung")));
 }

@@ -1,12 +1,11 @@
 #include "movements/ferkelverkauf.h"
 
-#include <utility>
-
 #include <QComboBox>
 #include <QFormLayout>
 #include <QLineEdit>
 
 #include "core/feldhandler.h"
+#include "core/geld.h"
 #include "core/globals.h"
 #include "core/prozeduren.h"
 #include "platform/gitter.h"
@@ -15,16 +14,17 @@ namespace ebrix {
 
 void verkaufsfeldverlassen(Verkaufsfelder& tz, int k) {
   if (k < 0 || k > 4) return;
-  // The texts are read, never rewritten by the reading (zahlwert on a variable works in place).
-  const auto wert = [&tz](int i) { return zahlwert(std::as_const(tz[size_t(i)])); };
-  if (k >= 1) tz[size_t(k)] = zahlformat(std::as_const(tz[size_t(k)]), 2);
+  // Money and weights in fixed point, each result rounded once to the cent.
+  const auto wert = [&tz](int i) { return zehntausendstel(tz[size_t(i)]); };
+  const auto anteil = [](qint64 w, int mal, int durch) { return zehntausendstelformat(zehntausendstelanteil(w, mal, durch)); };
+  if (k >= 1) tz[size_t(k)] = geldformat(tz[size_t(k)]);
   const int n = ferkelanzahl(tz[0]);
-  if (k == 4 && n != 0) tz[3] = zahlformat(double(wert(4) / float(n)), 2);
-  if (k == 3) tz[4] = zahlformat(double(float(n) * wert(3)), 2);
-  if (k == 2 && wert(2) != 0.0f && n != 0) tz[1] = zahlformat(double(wert(2) / float(n)), 2);
+  if (k == 4 && n != 0) tz[3] = anteil(wert(4), 1, n);
+  if (k == 3) tz[4] = anteil(wert(3), n, 1);
+  if (k == 2 && wert(2) != 0 && n != 0) tz[1] = anteil(wert(2), 1, n);
   if (k <= 1) {
-    tz[2] = zahlformat(double(wert(1) * float(n)), 2);
-    tz[4] = zahlformat(double(float(n) * wert(3)), 2);
+    tz[2] = anteil(wert(1), n, 1);
+    tz[4] = anteil(wert(3), n, 1);
   }
   if (k == 0 && n < 1) tz[0] = QStringLiteral("1");
 }
@@ -114,7 +114,7 @@ void EE_Bewegungsdaten_Ferkelverkauf::satzanzeigen(int zeile) {
   static const char* const felder[5] = {nullptr, "Preis_je_Stück", "Einnahmen", "Stück_Gewicht_kg",
                                         "Gesamtgewicht_kg"};
   for (int i = 1; i < 5; ++i)
-    tz[i]->setText(zahlformat(double(zahlwert(k.satzzelle(zeile, QString::fromUtf8(felder[i])))), 2));
+    tz[i]->setText(geldformat(k.satzzelle(zeile, QString::fromUtf8(felder[i]))));
   kom[0]->setEditText(k.satzzelle(zeile, QStringLiteral("Kunde")));
   kom[1]->setEditText(k.satzzelle(zeile, QStringLiteral("Kommentar")));
 }
@@ -133,10 +133,10 @@ Ferkelverkaufsdaten EE_Bewegungsdaten_Ferkelverkauf::daten() const {
   Ferkelverkaufsdaten d;
   d.datum = datum();
   d.anzahl = anzahl();
-  d.preis = zahlwert(tz[1]->text());
-  d.einnahmen = zahlwert(tz[2]->text());
-  d.gewicht = zahlwert(tz[3]->text());
-  d.gesamtgewicht = zahlwert(tz[4]->text());
+  d.preis = geldwert(tz[1]->text());
+  d.einnahmen = geldwert(tz[2]->text());
+  d.gewicht = geldwert(tz[3]->text());
+  d.gesamtgewicht = geldwert(tz[4]->text());
   d.kunde = kom[0]->currentText();
   d.kommentar = kom[1]->currentText();
   return d;

@@ -5,6 +5,7 @@
 #include <QLineEdit>
 
 #include "core/feldhandler.h"
+#include "core/geld.h"
 #include "core/prozeduren.h"
 #include "platform/gitter.h"
 
@@ -72,7 +73,7 @@ void EE_Bewegungsdaten_Verluste::satzanzeigen(int zeile) {
   const Bewegungskontext& k = kontext();
   tz[0]->setText(k.satzzelle(zeile, QStringLiteral("Anzahl_Ferkel")));
   kom[0]->setEditText(k.satzzelle(zeile, QStringLiteral("Grund")));
-  tz[1]->setText(zahlformat(double(zahlwert(k.satzzelle(zeile, QStringLiteral("Kosten")))), 2));
+  tz[1]->setText(geldformat(k.satzzelle(zeile, QStringLiteral("Kosten"))));
   kom[1]->setEditText(k.satzzelle(zeile, QStringLiteral("Kommentar")));
   kom[2]->setEditText(k.satzzelle(zeile, QStringLiteral("Bemerkung")));
 }
@@ -82,7 +83,7 @@ Verlustdaten EE_Bewegungsdaten_Verluste::daten() const {
   d.datum = datum();
   d.anzahl = anzahl();
   d.grund = kom[0]->currentText();
-  d.kosten = zahlwert(tz[1]->text());
+  d.kosten = geldwert(tz[1]->text());
   d.kommentar = kom[1]->currentText();
   d.bemerkung = kom[2]->currentText();
   return d;

@@ -1,8 +1,8 @@
 #include "sales/herdenbuchung.h"
 
-#include <QRegularExpression>
 #include <algorithm>
 
+#include "core/geld.h"
 #include "core/globals.h"
 #include "core/prozeduren.h"
 #include "core/stammlisten.h"
@@ -14,26 +14,9 @@ namespace ebrix {
 
 namespace {
 
-constexpr qint64 zehntausend = 10000;
-constexpr qint64 hoechstwert = 100000000000000LL;  // 10^14 ten-thousandths
-
-// a / b rounded half away from zero (b > 0).
-qint64 geteiltgerundet(qint64 a, qint64 b) {
-  const qint64 q = a / b;
-  const qint64 r = a % b;
-  if (2 * (r < 0 ? -r : r) >= b) return a < 0 ? q - 1 : q + 1;
-  return q;
-}
-
-qint64 zehnhoch(int n) {
-  qint64 p = 1;
-  while (n-- > 0) p *= 10;
-  return p;
-}
-
-// The amount in ten-thousandths divided by n, rounded to the cent.
-QString geteiltformat(qint64 wert, int n) { return zehntausendstelformat(geteiltgerundet(wert, 100LL * n) * 100, 2); }
-QString malformat(qint64 wert, int n) { return zehntausendstelformat(wert * n, 2); }
+// The amount in ten-thousandths divided by n, or times n, rounded to the cent.
+QString geteiltformat(qint64 wert, int n) { return zehntausendstelformat(zehntausendstelanteil(wert, 1, n), 2); }
+QString malformat(qint64 wert, int n) { return zehntausendstelformat(zehntausendstelanteil(wert, n, 1), 2); }
 
 QString normdatum(const QString& text) { return datumlesen(text).toString(QStringLiteral("dd.MM.yyyy")); }
 
@@ -77,34 +60,6 @@ qint64 muttersaupruefen(const QString& nummer, int anzahl, bool alt, qint64 altk
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
-qint64 zehntausendstel(const QString& text) {
-  // The leading number as zahlwert reads it (a point counts as the decimal comma), but exact.
-  static const QRegularExpression muster(QStringLiteral("^\\s*([+-]?)\\s*(\\d*)(?:[,.](\\d*))?"));
-  const auto m = muster.match(text);
-  QString ganz = m.captured(2);
-  QString bruch = m.captured(3);
-  if (ganz.isEmpty() && bruch.isEmpty()) return 0;
-  while (ganz.size() > 1 && ganz.front() == u'0') ganz.remove(0, 1);
-  if (ganz.size() > 10) return m.captured(1) == u"-" ? -hoechstwert : hoechstwert;
-  const bool aufrunden = bruch.size() > 4 && bruch[4] >= u'5';
-  bruch = bruch.left(4).leftJustified(4, u'0');
-  qint64 w = ganz.toLongLong() * zehntausend + bruch.toLongLong() + (aufrunden ? 1 : 0);
-  w = std::min(w, hoechstwert);
-  return m.captured(1) == u"-" ? -w : w;
-}
-
-QString zehntausendstelformat(qint64 wert, int stellen) {
-  stellen = std::clamp(stellen, 0, 4);
-  const qint64 q = geteiltgerundet(wert, zehnhoch(4 - stellen));
-  const qint64 betrag = q < 0 ? -q : q;
-  const qint64 teiler = zehnhoch(stellen);
-  QString s = (q < 0 ? QStringLiteral("-") : QString()) + QString::number(betrag / teiler);
-  if (stellen > 0) s += u',' + QString::number(betrag % teiler).rightJustified(stellen, u'0');
-  return s;
-}
-
-double zehntausendstelwert(qint64 wert) { return double(wert) / double(zehntausend); }
-
 int stueckzahl(const QString& text) { return std::clamp(zahlganz(text), 0, 999); }
 
 // ---------------------------------------------------------------------------------------------
@@ -180,16 +135,16 @@ Speicherergebnis ferkelverkaufspeichern(const Ferkelverkaufsvorgang& v) {
     const QString kunde = sqltext(e.kunde);
     // The pen box is cut to the width of Stallnr, so every piglet's pen is the one shown.
     const QString stall = sqltext(e.stall).left(stallbreite).trimmed();
-    const double preis = zehntausendstelwert(zehntausendstel(e.tz[2]));
-    const double stueckgewicht = zehntausendstelwert(zehntausendstel(e.tz[5]));
+    const double preis = geldwert(e.tz[2]);
+    const double stueckgewicht = geldwert(e.tz[5]);
     const Felder f{{"Datum", datum},
                    {"Anzahl_Einkauf", einkauf},
                    {"Anzahl_Verkauf", verkauf},
                    {"Preis_je_Stück", preis},
-                   {"Einnahmen", zehntausendstelwert(zehntausendstel(e.tz[3]))},
-                   {"Ausgaben", zehntausendstelwert(zehntausendstel(e.tz[4]))},
+                   {"Einnahmen", geldwert(e.tz[3])},
+                   {"Ausgaben", geldwert(e.tz[4])},
                    {"Stück_Gewicht_kg", stueckgewicht},
-                   {"Gesamtgewicht_kg", zehntausendstelwert(zehntausendstel(e.tz[6]))},
+                   {"Gesamtgewicht_kg", geldwert(e.tz[6])},
                    {"Kunde", kunde},
                    {"Muttersau", muttersau},
                    {"Kommentar", sqltext(e.kommentar)},
@@ -275,7 +230,7 @@ Speicherergebnis ferkelverlustspeichern(const Ferkelverlustvorgang& v) {
     const Felder f{{"Datum", datum},
                    {"Anzahl_Ferkel", anzahl},
                    {"Grund", grund},
-                   {"Kosten", zehntausendstelwert(zehntausendstel(e.kosten))},
+                   {"Kosten", geldwert(e.kosten)},
                    {"Muttersau", muttersau},
                    {"Kommentar", sqltext(e.kommentar)},
                    {"Bemerkung", sqltext(e.bemerkung)},

@@ -12,20 +12,13 @@
 #include <QVector>
 #include <array>
 
+#include "core/geld.h"
 #include "movements/ferkelbilanz.h"
 
 namespace ebrix {
 
-// ---- money and weights in fixed point ------------------------------------------------------------
+// ---- counts (money and weights: core/geld.h) ------------------------------------------------------
 
-// An amount or weight typed with a decimal comma, in ten-thousandths, rounded half away from zero
-// ("12,5" -> 125000; "" and no number -> 0). Beyond +-10^14 it is held at that bound.
-qint64 zehntausendstel(const QString& text);
-// A value in ten-thousandths as text with `stellen` decimals (0..4), rounded half away from zero,
-// decimal comma, no thousands separator: 125000 -> "12,50".
-QString zehntausendstelformat(qint64 wert, int stellen = 2);
-// The value as the double to store (exact to the fourth decimal).
-double zehntausendstelwert(qint64 wert);
 // A count as typed: its leading whole number held within 0..999.
 int stueckzahl(const QString& text);
 

@@ -290,7 +290,7 @@ void EB_Verkauf_Ferkel_Eingabe::datensatzanzeigen(const std::function<QString(co
   tz[0]->setText(feld("Anzahl_Einkauf"));
   tz[1]->setText(feld("Anzahl_Verkauf"));
   const char* felder[] = {"Preis_je_Stück", "Einnahmen", "Ausgaben", "Stück_Gewicht_kg", "Gesamtgewicht_kg"};
-  for (int i = 0; i < 5; ++i) tz[size_t(i + 2)]->setText(zahlformat(feld(QString::fromUtf8(felder[i])), 2));
+  for (int i = 0; i < 5; ++i) tz[size_t(i + 2)]->setText(geldformat(feld(QString::fromUtf8(felder[i]))));
   kom[0]->setEditText(feld("Kunde"));
   kom[1]->setEditText(feld("Muttersau"));
   kom[2]->setEditText(feld("Kommentar"));
@@ -370,7 +370,7 @@ void EB_Verluste_Ferkel_Eingabe::neuanzeigen() {
 void EB_Verluste_Ferkel_Eingabe::datensatzanzeigen(const std::function<QString(const QString&)>& feld) {
   tdat->setText(feld("Datum"));
   tz[0]->setText(feld("Anzahl_Ferkel"));
-  tz[1]->setText(zahlformat(feld("Kosten"), 2));
+  tz[1]->setText(geldformat(feld("Kosten")));
   const char* felder[] = {"Grund", "Muttersau", "Kommentar", "Bemerkung"};
   for (int i = 0; i < 4; ++i) kom[size_t(i)]->setEditText(feld(felder[i]));
 }

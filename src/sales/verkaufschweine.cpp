@@ -8,7 +8,7 @@
 #include "core/stammlisten.h"
 #include "platform/datenbank.h"
 #include "platform/dialoge.h"
-#include "sales/herdenbuchung.h"
+#include "core/geld.h"
 
 namespace ebrix {
 
@@ -53,8 +53,8 @@ Verkaufsergebnis verkaufbuchen(const QVector<qint64>& ids, const Abgangsdaten& d
   Datenbank& db = datenbank();
   const QString datum = datumlesen(daten.datum).toString(QStringLiteral("dd.MM.yyyy"));
   const Felder f{{"Abgangsdatum", datum},
-                 {"Abgangsgewicht_kg", zehntausendstelwert(zehntausendstel(daten.gewicht))},
-                 {"Verkaufspreis", zehntausendstelwert(zehntausendstel(daten.preis))},
+                 {"Abgangsgewicht_kg", geldwert(daten.gewicht)},
+                 {"Verkaufspreis", geldwert(daten.preis)},
                  {"Abgangsgrund", sqltext(daten.grund)},
                  {"Abnehmer", sqltext(daten.abnehmer)}};
   QVector<qint64> gewaehlt = ids;

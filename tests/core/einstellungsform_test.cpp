@@ -9,6 +9,7 @@
 #include <QRadioButton>
 #include <QTabWidget>
 
+#include "common/layoutpruefung.h"
 #include "common/testdatenbank.h"
 #include "core/einstellungen.h"
 #include "core/einstellungsform.h"
@@ -139,6 +140,13 @@ TEST_F(Einstellungsform, FensterZeigtEinstellungenUndStandardAendertNurDieMaske)
   f.close();  // the title bar discards
   EXPECT_EQ(einstellungszahl[46], 1);
   EXPECT_EQ(einstellungszahl[45], 2);
+}
+
+TEST_F(Einstellungsform, JedeSeiteZeigtAlleFelderUngequetscht) {
+  einstellungstext[25] = "Hof Sonnenschein";
+  EO_Einstellungen f;
+  f.show();
+  EXPECT_EQ(test::layoutfehlerAllerSeiten(&f, f.sstab), QStringList());
 }
 
 TEST_F(Einstellungsform, OkUebernimmtDieMaske) {

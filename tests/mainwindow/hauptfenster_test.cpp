@@ -387,6 +387,10 @@ TEST_F(Hauptliste, SucheNachDemAnfangDerNummerWoertlich) {
 }
 
 TEST_F(Hauptliste, FreigabenFolgenDerAktuellenZeile) {
+  for (const char* f : {"EB_Neues_Schwein", "EE_Bewegungsdaten", "EB_Statistiken", "Q_Datensicherung_neu",
+                        "EB_Verkauf_Schweine"})
+    fenster(f);
+  w->menuepunktefreigeben();
   auto an = [&](const QString& n) { return w->menuepunkt(n)->isEnabled(); };
   EXPECT_TRUE(an("XB_schweinändern"));
   EXPECT_TRUE(w->knopf("btn_beweg_belegung")->isEnabled());
@@ -541,9 +545,50 @@ TEST_F(Hauptliste, MenuepunkteOeffnenIhreFensterMitDenUebergaben) {
   w->menuepunktausfuehren("XB_verkaufschweine");
   EXPECT_EQ(geoeffnet, QStringList({"EE_Bewegungsdaten  3", "EE_Bewegungsdaten  7", "EB_Neues_Schwein Ändern 7",
                                     "EB_Verkauf_Schweine Ändern 7"}));
-  // a window that has not landed yet: the note, and no flag
-  s.meldung("Diese Funktion ist noch nicht verfügbar.");
+  // a window that is not in the program yet: its item does nothing, and no flag
   w->menuepunktausfuehren("A_awstatistiken");
+  EXPECT_EQ(s.bericht(), "");
+  EXPECT_EQ(geoeffnet.size(), 4);
+}
+
+TEST_F(Hauptliste, PunkteUndKnoepfeOhneIhrFensterSindGesperrt) {
+  // Only what the program has: no item opens a note instead of its window.
+  w->menuepunktefreigeben();
+  for (const char* n : {"A_awstatistiken", "a_awsauenkarte", "O_Datensicherung", "O_Updatemanager", "XE_belegung",
+                        "XB_neueschweine", "XB_verkaufschweine", "hilfebestand"})
+    EXPECT_FALSE(w->menuepunkt(QString::fromUtf8(n))->isEnabled()) << n;
+  for (const char* k : {"btn_auswert_statistiken", "btn_datensicherung", "btn_beweg_belegung", "btn_neuesschwein"})
+    EXPECT_FALSE(w->knopf(QString::fromUtf8(k))->isEnabled()) << k;
+  EXPECT_FALSE(w->popupliste->actions()[0]->isEnabled());
+  EXPECT_FALSE(w->popupliste->actions()[4]->isEnabled());
+  // always there: deleting, the actions on marked animals, compaction, the selection window
+  for (const char* n : {"XB_schweinlöschen", "XB_Stallnrneuzuordnen", "O_Datenbankkomprimieren",
+                        "XB_schweineselektieren", "XB_beenden"})
+    EXPECT_TRUE(w->menuepunkt(QString::fromUtf8(n))->isEnabled()) << n;
+  EXPECT_TRUE(w->popupliste->actions()[2]->isEnabled());
+
+  // once a window is there, its items and buttons follow the list's rules again
+  fenster("EB_Statistiken");
+  fenster("EH_Hilfe");
+  fenster("EB_Neues_Schwein");
+  w->menuepunktefreigeben();
+  EXPECT_TRUE(w->menuepunkt("A_awstatistiken")->isEnabled());
+  EXPECT_TRUE(w->knopf("btn_auswert_statistiken")->isEnabled());
+  EXPECT_TRUE(w->menuepunkt("hilfebestand")->isEnabled());
+  EXPECT_TRUE(w->popupliste->actions()[1]->isEnabled());
+  w->datali->aktuellezeile(0);
+  EXPECT_FALSE(w->menuepunkt("XB_schweinändern")->isEnabled());
+  EXPECT_TRUE(w->menuepunkt("XB_neueschweine")->isEnabled());
+
+  // the update prompt and the backup question lead into windows: without them, neither is shown
+  Skriptdialoge s;
+  einstellungszahl[68] = 19;
+  w->erstaktivierung = 0;
+  w->aktivieren();
+  EXPECT_EQ(einstellungszahl[68], 20);
+  einstellungszahl[50] = 0;
+  einstellungstext[26] = "01.01.2024";
+  w->close();
   EXPECT_EQ(s.bericht(), "");
 }
 

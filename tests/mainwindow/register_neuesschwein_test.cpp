@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QTest>
 
+#include "common/layoutpruefung.h"
 #include "common/testdatenbank.h"
 #include "core/globals.h"
 #include "mainwindow/tiereingabe.h"
@@ -80,6 +81,20 @@ TEST_F(NeuesSchwein, NeuesTierZeigtJeArtSeineFelderUndBegrenztJedeBox) {
     f.kom[i]->setEditText("");
     QTest::keyClicks(f.kom[i]->lineEdit(), QString(30, u'x'));
     EXPECT_EQ(f.kom[i]->currentText().size(), n) << i;
+  }
+}
+
+TEST_F(NeuesSchwein, JedeArtZeigtIhreFelderVollUndGleichmaessig) {
+  EB_Neues_Schwein f("Neu", &liste);
+  f.show();
+  for (const QString& art : tierarten()) {
+    f.kom[0]->setCurrentText(art);
+    EXPECT_EQ(test::layoutfehler(&f), QStringList()) << art.toStdString();
+    // Room left by hidden boxes stays below the rows: the rows keep their even spacing.
+    auto oben = [&](QWidget* w) { return w->mapTo(f.Rahmen1[2], QPoint(0, 0)).y(); };
+    const int abstand = oben(f.tz[1]) - oben(f.tz[0]);
+    EXPECT_NEAR(oben(f.tz[0]) - oben(f.tdat[1]), abstand, 4) << art.toStdString();
+    EXPECT_NEAR(oben(f.kom[5]) - oben(f.tz[1]), abstand, 4) << art.toStdString();
   }
 }
 

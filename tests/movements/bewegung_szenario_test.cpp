@@ -10,9 +10,8 @@
 #include <QTableView>
 #include <QTest>
 
-#include "common/testdatenbank.h"
 #include "core/globals.h"
-#include "movements/ee_bewegungsdaten.h"
+#include "movements/bewegungslistentest.h"
 #include "movements/ee_bewegungsdaten_belegung.h"
 #include "movements/ee_bewegungsdaten_traechtigkeit.h"
 #include "platform/dialoge.h"
@@ -23,31 +22,8 @@ using namespace ebrix;
 
 namespace {
 
-class Bewegungsszenario : public test::Testdatenbank {
+class Bewegungsszenario : public test::Bewegungslistentest {
  protected:
-  void SetUp() override {
-    test::Testdatenbank::SetUp();
-    tonAusgabeSetzen([](int, int) {});
-  }
-  void TearDown() override {
-    w.reset();
-    datali.reset();
-    tonAusgabeSetzen(nullptr);
-    test::Testdatenbank::TearDown();
-  }
-
-  void oeffnen(int art, int aktuell, const QVector<int>& markiert) {
-    datali = std::make_unique<Gitter>();
-    datali->allowmultiselect(true);
-    Abfrage a = db().abfrage("select * from Sauen order by ID");
-    datali->datensatzquelle(a);
-    datali->aktuellezeile(aktuell);
-    for (int z = 1; z <= datali->zeilenanzahl(); ++z) datali->zeilemarkiert(z, markiert.contains(z));
-    bewegungsart = art;
-    w = std::make_unique<EE_Bewegungsdaten>(datali.get());
-    w->laden();
-    w->show();
-  }
   // The next entry form is shown as a window and handed to skript, which works its keys.
   template <class F>
   void formular(std::function<void(F&)> skript) {
@@ -60,10 +36,6 @@ class Bewegungsszenario : public test::Testdatenbank {
       skript(*f);
     };
   }
-  qint64 anzahl(const QString& sql, const QVariantList& p = {}) { return db().wert(sql, p).toLongLong(); }
-
-  std::unique_ptr<Gitter> datali;
-  std::unique_ptr<EE_Bewegungsdaten> w;
 };
 
 // Picking a pen marks its animals; the animal shown (and booked with them) is one of them, not

@@ -9,10 +9,9 @@
 #include <QPushButton>
 #include <QSignalSpy>
 
-#include "common/testdatenbank.h"
 #include "core/globals.h"
 #include "movements/bewegungseingabe.h"
-#include "movements/ee_bewegungsdaten.h"
+#include "movements/bewegungslistentest.h"
 #include "movements/ee_bewegungsdaten_belegung.h"
 #include "movements/ee_bewegungsdaten_traechtigkeit.h"
 #include "platform/dialoge.h"
@@ -27,46 +26,8 @@ namespace {
 
 const QString datumfehlt = QStringLiteral("Das Datum muß eingegeben werden!");
 
-class Bewegungsliste : public test::Testdatenbank {
+class Bewegungsliste : public test::Bewegungslistentest {
  protected:
-  void SetUp() override {
-    test::Testdatenbank::SetUp();
-    tonAusgabeSetzen([](int, int) {});
-    tonanzahlZuruecksetzen();
-  }
-  void TearDown() override {
-    w.reset();
-    datali.reset();
-    tonAusgabeSetzen(nullptr);
-    test::Testdatenbank::TearDown();
-  }
-
-  // The main list as the main window holds it: every field of Sauen, one row per animal.
-  void hauptliste(int aktuell, const QVector<int>& markiert) {
-    datali = std::make_unique<Gitter>();
-    datali->allowmultiselect(true);
-    Abfrage a = db().abfrage("select * from Sauen order by ID");
-    datali->datensatzquelle(a);
-    datali->aktuellezeile(aktuell);
-    for (int z = 1; z <= datali->zeilenanzahl(); ++z) datali->zeilemarkiert(z, markiert.contains(z));
-  }
-  void oeffnen(int art, int aktuell, const QVector<int>& markiert) {
-    hauptliste(aktuell, markiert);
-    bewegungsart = art;
-    w = std::make_unique<EE_Bewegungsdaten>(datali.get());
-    w->laden();
-    w->show();
-  }
-  // The next entry form the list opens is handed to skript instead of running modally.
-  template <class F>
-  void formular(std::function<void(F&)> skript) {
-    w->formularzeigen = [skript](QDialog& d) {
-      auto* f = qobject_cast<F*>(&d);
-      ASSERT_NE(f, nullptr);
-      skript(*f);
-    };
-  }
-  qint64 anzahl(const QString& sql, const QVariantList& p = {}) { return db().wert(sql, p).toLongLong(); }
   QString text(const QString& sql, const QVariantList& p = {}) {
     const QVariant v = db().wert(sql, p);
     return v.isNull() ? QStringLiteral("<Null>") : v.toString();
@@ -75,9 +36,6 @@ class Bewegungsliste : public test::Testdatenbank {
     return db().einfuegen("Belegung", {{"Datum", datum}, {"Ebernr", eber}, {"Deckanzahl", 1}, {"Belegungart", art},
                                        {"Kosten", 0}, {"Kennung", sau}});
   }
-
-  std::unique_ptr<Gitter> datali;
-  std::unique_ptr<EE_Bewegungsdaten> w;
 };
 
 TEST_F(Bewegungsliste, NeueBelegungMitVorgabenFuerEineMarkierteSau) {

@@ -11,10 +11,9 @@
 #include <QTest>
 #include <QToolButton>
 
-#include "common/testdatenbank.h"
 #include "core/feldhandler.h"
 #include "core/globals.h"
-#include "movements/ee_bewegungsdaten.h"
+#include "movements/bewegungslistentest.h"
 #include "movements/ferkelverkauf.h"
 #include "movements/verluste.h"
 #include "platform/dialoge.h"
@@ -27,44 +26,15 @@ static void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdS
 
 namespace {
 
-class Ferkelformular : public test::Testdatenbank {
+class Ferkelformular : public test::Bewegungslistentest {
  protected:
-  void SetUp() override {
-    test::Testdatenbank::SetUp();
-    tonAusgabeSetzen([](int, int) {});
-  }
-  void TearDown() override {
-    w.reset();
-    datali.reset();
-    tonAusgabeSetzen(nullptr);
-    test::Testdatenbank::TearDown();
-  }
-  // Opens the movement list of kind art on the main list's animals (current row and marks).
+  // Opens the movement list of kind art on the main list's sows (current row and marks).
   void oeffnen(int art, int aktuell, const QVector<int>& markiert) {
-    datali = std::make_unique<Gitter>();
-    datali->allowmultiselect(true);
-    Abfrage a = db().abfrage("select * from Sauen where Art = 'Sau' order by ID");
-    datali->datensatzquelle(a);
-    datali->aktuellezeile(aktuell);
-    for (int z = 1; z <= datali->zeilenanzahl(); ++z) datali->zeilemarkiert(z, markiert.contains(z));
-    bewegungsart = art;
-    w = std::make_unique<EE_Bewegungsdaten>(datali.get());
-    w->laden();
-    w->show();
-  }
-  // The next entry form is handed to skript instead of running modally.
-  template <class F>
-  void formular(std::function<void(F&)> skript) {
-    w->formularzeigen = [skript](QDialog& d) {
-      auto* f = qobject_cast<F*>(&d);
-      ASSERT_NE(f, nullptr);
-      skript(*f);
-    };
+    test::Bewegungslistentest::oeffnen(art, aktuell, markiert, "Art = 'Sau'");
   }
   qint64 ferkel(const QString& nummer, const QString& geboren, const QString& stall = "A1") {
     return tier(nummer, "Ferkel", {{"Stallnr", stall}, {"Geburtsdatum", geboren}});
   }
-  qint64 anzahl(const QString& sql, const QVariantList& p = {}) { return db().wert(sql, p).toLongLong(); }
   QString feld(const QString& tabelle, qint64 id, const QString& name) {
     return db().wert("select " + name + " from " + tabelle + " where ID = ?", {id}).toString();
   }
@@ -73,9 +43,6 @@ class Ferkelformular : public test::Testdatenbank {
     for (int z = 1; z <= g->zeilenanzahl(); ++z) m << g->zeilemarkiert(z);
     return m;
   }
-
-  std::unique_ptr<Gitter> datali;
-  std::unique_ptr<EE_Bewegungsdaten> w;
 };
 
 // --- Piglet sale -----------------------------------------------------------------------------------
@@ -435,3 +402,40 @@ TEST_F(Ferkelformular, VerlustgruendeFestVorDenBenutztenUndNeuerGrundDanach) {
 }
 
 }  // namespace
+
+// --- Money ------------------------------------------------------------------------------------------
+
+// Price, amount and the piglets' sale price are stored to the cent as typed and computed; single
+// precision stored 12345,67 as 12345,6699.
+TEST_F(Ferkelformular, VerkaufUndVerlustSpeichernGeldGenau) {
+  const qint64 sau = tier("4711");
+  db().einfuegen("Ferkelung", {{"Datum", "01.02.2024"}, {"Ferkel_Lebendig", 12}, {"Kennung", sau}});
+  const qint64 f1 = ferkel("A1-1", "01.02.2024");
+  Skriptdialoge s;
+  oeffnen(6, 1, {1});
+  formular<EE_Bewegungsdaten_Ferkelverkauf>([&](EE_Bewegungsdaten_Ferkelverkauf& f) {
+    f.ferkel->abgangsetzen(Ferkelabgang::Abgangsdatum);
+    tippen(f.tz[0], "3");
+    tippen(f.tz[1], "12345,67");
+    EXPECT_EQ(f.tz[2]->text(), "37037,01");
+    tippen(f.tz[3], "8,3");
+    EXPECT_EQ(f.tz[4]->text(), "24,90");
+    f.gridli()->zeilemarkiert(1, true);
+    EXPECT_TRUE(f.okKlick(0));
+  });
+  w->neuKlick();
+  formular<EE_Bewegungsdaten_Verluste>([&](EE_Bewegungsdaten_Verluste& f) {
+    tippen(f.tz[1], "99999,99");
+    f.kom[0]->setEditText("Totgelegen");
+    EXPECT_TRUE(f.okKlick(0));
+  });
+  w->optiKlick(5);
+  w->neuKlick();
+  EXPECT_EQ(s.bericht(), "");
+  EXPECT_EQ(db().wert("select Preis_je_Stück from Ferkelverkauf").toDouble(), 12345.67);
+  EXPECT_EQ(db().wert("select Einnahmen from Ferkelverkauf").toDouble(), 37037.01);
+  EXPECT_EQ(db().wert("select Stück_Gewicht_kg from Ferkelverkauf").toDouble(), 8.3);
+  EXPECT_EQ(db().wert("select Gesamtgewicht_kg from Ferkelverkauf").toDouble(), 24.9);
+  EXPECT_EQ(db().wert("select Verkaufspreis from Sauen where ID = ?", {f1}).toDouble(), 12345.67);
+  EXPECT_EQ(db().wert("select Kosten from Verluste").toDouble(), 99999.99);
+}

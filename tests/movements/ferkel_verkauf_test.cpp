@@ -47,7 +47,22 @@ INSTANTIATE_TEST_SUITE_P(
         Zahlenfall{"AnzahlNullLaesstStueckgewicht", {"0", "0,00", "0,00", "3,00", "30"}, 4,
                    {"0", "0,00", "0,00", "3,00", "30,00"}},
         Zahlenfall{"AnzahlNullLaesstPreis", {"0", "3,00", "100", "0,00", "0,00"}, 2,
-                   {"0", "3,00", "100,00", "0,00", "0,00"}}),
+                   {"0", "3,00", "100,00", "0,00", "0,00"}},
+        // Money is exact however large: single precision would lose the cents here.
+        Zahlenfall{"GrosserPreisMalDrei", {"3", "123456,78", "0,00", "0,00", "0,00"}, 1,
+                   {"3", "123456,78", "370370,34", "0,00", "0,00"}},
+        Zahlenfall{"MillionMalDrei", {"3", "1234567,89", "0,00", "0,00", "0,00"}, 1,
+                   {"3", "1234567,89", "3703703,67", "0,00", "0,00"}},
+        Zahlenfall{"GrosserBetragGeteilt", {"7", "0,00", "16777217,01", "0,00", "0,00"}, 2,
+                   {"7", "2396745,29", "16777217,01", "0,00", "0,00"}},
+        Zahlenfall{"GrosseGewichte", {"3", "0,00", "0,00", "0,00", "9999999,99"}, 4,
+                   {"3", "0,00", "0,00", "3333333,33", "9999999,99"}},
+        // Half a cent is rounded away from zero (1,15 / 2 = 0,575), also below zero.
+        Zahlenfall{"HalbVonNullWeg", {"2", "0,00", "1,15", "0,00", "0,00"}, 2, {"2", "0,58", "1,15", "0,00", "0,00"}},
+        Zahlenfall{"HalbVonNullWegNegativ", {"2", "0,00", "-1,15", "0,00", "0,00"}, 2,
+                   {"2", "-0,58", "-1,15", "0,00", "0,00"}},
+        Zahlenfall{"DreiNachkommastellenGerundet", {"2", "0,125", "0,00", "0,00", "0,00"}, 1,
+                   {"2", "0,13", "0,26", "0,00", "0,00"}}),
     [](const ::testing::TestParamInfo<Zahlenfall>& i) { return std::string(i.param.name); });
 
 // --- Questions and booking -------------------------------------------------------------------------

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "common/testdatenbank.h"
+#include "core/geld.h"
 #include "core/globals.h"
 #include "movements/behandlung.h"
 #include "platform/dialoge.h"
@@ -33,10 +34,11 @@ TEST_F(Behandlungslogik, NachschlagenFuelltMengeEinheitWegKostenUndWartezeit) {
   EXPECT_EQ(v.wartezeittage, "28");
   EXPECT_EQ(v.wartezeitdatum, "29.03.2024");
   // The cost follows the dose in proportion, and back.
-  EXPECT_EQ(kostennachmenge(v.kosten, 3.0f, 2.0f), "2,25");
-  EXPECT_EQ(kostennachmenge("2,25", 2.0f, 3.0f), "1,50");
-  EXPECT_EQ(kostennachmenge("2,25", 3.0f, 0.0f), "2,25");  // a dose box that held 0 leaves the cost alone
-  EXPECT_EQ(kostennachmenge("2,25", 3.0f, 3.0f), "2,25");
+  const auto z = [](const char* t) { return zehntausendstel(t); };
+  EXPECT_EQ(kostennachmenge(v.kosten, z("3"), z("2")), "2,25");
+  EXPECT_EQ(kostennachmenge("2,25", z("2"), z("3")), "1,50");
+  EXPECT_EQ(kostennachmenge("2,25", z("3"), z("0")), "2,25");  // a dose box that held 0 leaves the cost alone
+  EXPECT_EQ(kostennachmenge("2,25", z("3"), z("3")), "2,25");
   // The look-up reads the name as the farmer does: case-blind.
   EXPECT_TRUE(medikamentnachschlagen("penicillin", "01.03.2024").gefunden);
   EXPECT_FALSE(medikamentnachschlagen("Penicilin", "01.03.2024").gefunden);

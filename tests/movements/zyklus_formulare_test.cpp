@@ -11,12 +11,13 @@
 #include <QPushButton>
 #include <QSignalSpy>
 
-#include "common/testdatenbank.h"
 #include "core/feldhandler.h"
 #include "core/globals.h"
 #include "movements/absetzung.h"
 #include "movements/behandlung.h"
-#include "movements/ee_bewegungsdaten.h"
+#include "movements/ee_bewegungsdaten_belegung.h"
+#include "movements/ee_bewegungsdaten_traechtigkeit.h"
+#include "movements/bewegungslistentest.h"
 #include "movements/ferkelung.h"
 #include "movements/verschiebung.h"
 #include "platform/dialoge.h"
@@ -31,61 +32,13 @@ namespace {
 
 const QString eingabefehler = QStringLiteral("Die Eingabe kann nicht übernommen werden, weil...\r\n\r\n");
 
-class Zyklusformular : public test::Testdatenbank {
+class Zyklusformular : public test::Bewegungslistentest {
  protected:
   void SetUp() override {
-    test::Testdatenbank::SetUp();
-    tonAusgabeSetzen([](int, int) {});
-    tonanzahlZuruecksetzen();
+    test::Bewegungslistentest::SetUp();
     einstellungszahl[43] = 0;  // no cycle-date hints unless a test asks for them
     einstellungszahl[44] = 0;
   }
-  void TearDown() override {
-    w.reset();
-    datali.reset();
-    tonAusgabeSetzen(nullptr);
-    test::Testdatenbank::TearDown();
-  }
-  // The movement list of kind art over the main list (by default every animal; a filter leaves
-  // some out, as the main window's filters do).
-  void oeffnen(int art, int aktuell, const QVector<int>& markiert, const QString& filter = "1 = 1") {
-    datali = std::make_unique<Gitter>();
-    datali->allowmultiselect(true);
-    Abfrage a = db().abfrage("select * from Sauen where " + filter + " order by ID");
-    datali->datensatzquelle(a);
-    datali->aktuellezeile(aktuell);
-    for (int z = 1; z <= datali->zeilenanzahl(); ++z) datali->zeilemarkiert(z, markiert.contains(z));
-    bewegungsart = art;
-    w = std::make_unique<EE_Bewegungsdaten>(datali.get());
-    w->laden();
-    w->show();
-  }
-  // The next entry form the list opens is handed to skript instead of running modally.
-  template <class F>
-  void formular(std::function<void(F&)> skript) {
-    w->formularzeigen = [skript](QDialog& d) {
-      auto* f = qobject_cast<F*>(&d);
-      ASSERT_NE(f, nullptr);
-      skript(*f);
-    };
-  }
-  // A box entered, typed into and left.
-  static void betreten(QWidget* feld) {
-    QFocusEvent e(QEvent::FocusIn, Qt::TabFocusReason);
-    QCoreApplication::sendEvent(feld, &e);
-  }
-  static void verlassen(QWidget* feld) { feldhandler<Eingabehandler>(feld)->verlassen(); }
-  static void tippen(QLineEdit* feld, const QString& text) {
-    betreten(feld);
-    feld->setText(text);
-    verlassen(feld);
-  }
-  static void tippen(QComboBox* feld, const QString& text) {
-    betreten(feld);
-    feld->setEditText(text);
-    verlassen(feld);
-  }
-  qint64 anzahl(const QString& sql, const QVariantList& p = {}) { return db().wert(sql, p).toLongLong(); }
   QString text(const QString& sql, const QVariantList& p = {}) { return db().wert(sql, p).toString(); }
   qint64 ferkelung(qint64 sau, const QString& datum, int lebend, int tot = 0) {
     return db().einfuegen("Ferkelung", {{"Datum", datum}, {"Ferkel_Gesamt", lebend + tot}, {"Ferkel_Lebendig", lebend},
@@ -94,9 +47,6 @@ class Zyklusformular : public test::Testdatenbank {
   qint64 zeile(const QString& tabelle, qint64 sau, const QString& datum, int n) {
     return db().einfuegen(tabelle, {{"Datum", datum}, {"Anzahl_Ferkel", n}, {"Kennung", sau}});
   }
-
-  std::unique_ptr<Gitter> datali;
-  std::unique_ptr<EE_Bewegungsdaten> w;
 };
 
 // --- Farrowing ----------------------------------------------------------------------------------
@@ -599,3 +549,75 @@ TEST_F(Behandlungsformular, PruefungenInEinerMeldung) {
 }
 
 }  // namespace
+
+// --- Money ------------------------------------------------------------------------------------------
+
+// Costs are stored to the cent as typed and computed (single precision stored 99999,99 as
+// 99999,9922), and the cost follows the dose exactly.
+TEST_F(Behandlungsformular, KostenWerdenGenauGerechnetUndGespeichert) {
+  const qint64 sau = tier("1");
+  db().einfuegen("Medikamente", {{"Medikament", "Teuer"}, {"Menge", 3.0}, {"Einheit", "ml"},
+                                 {"Kosten_je_Gabe", 33333.33}, {"Behandlungsart", "Spezial"}});
+  Skriptdialoge s;
+  s.frage("Das Medikament Neu ist noch nicht in der Medikamentenliste eingetragen. Soll dieses auch in die "
+          "Medikamentenliste aufgenommen werden?",
+          true);
+  oeffnen(7, 1, {1});
+  formular<EE_Bewegungsdaten_Behandlung>([&](EE_Bewegungsdaten_Behandlung& f) {
+    tippen(f.kom[6], "Spezial");
+    EXPECT_EQ(f.tz[2]->text(), "33333,33");
+    tippen(f.tz[0], "1");
+    EXPECT_EQ(f.tz[2]->text(), "11111,11");
+    tippen(f.tz[0], "2");
+    EXPECT_EQ(f.tz[2]->text(), "22222,22");
+    EXPECT_TRUE(f.okKlick(2));
+    tippen(f.kom[6], "Impfung");
+    tippen(f.kom[0], "Neu");
+    tippen(f.tz[0], "1");
+    tippen(f.tz[2], "99999,99");
+    EXPECT_TRUE(f.okKlick(0));
+  });
+  w->neuKlick();
+  EXPECT_EQ(s.bericht(), "");
+  EXPECT_EQ(db().wert("select Kosten from Behandlung where Medikament = 'Teuer'").toDouble(), 22222.22);
+  EXPECT_EQ(db().wert("select Kosten from Behandlung where Medikament = 'Neu'").toDouble(), 99999.99);
+  EXPECT_EQ(db().wert("select Kosten_je_Gabe from Medikamente where Medikament = 'Neu'").toDouble(), 99999.99);
+  EXPECT_EQ(anzahl("select count(*) from Behandlung where Kennung = ?", {sau}), 2);
+}
+
+TEST_F(Zyklusformular, FerkelungSpeichertKostenGenau) {
+  const qint64 sau = tier("412");
+  Skriptdialoge s;
+  oeffnen(2, 1, {1});
+  formular<EE_Bewegungsdaten_Ferkelung>([&](EE_Bewegungsdaten_Ferkelung& f) {
+    tippen(f.tz[0], "10");
+    tippen(f.tz[4], "99999,99");
+    EXPECT_EQ(f.tz[4]->text(), "99999,99");
+    EXPECT_TRUE(f.okKlick(0));
+  });
+  w->neuKlick();
+  EXPECT_EQ(s.bericht(), "");
+  EXPECT_EQ(db().wert("select Kosten from Ferkelung where Kennung = ?", {sau}).toDouble(), 99999.99);
+}
+
+TEST_F(Zyklusformular, BelegungUndTraechtigkeitSpeichernKostenGenau) {
+  const qint64 sau = tier("412");
+  Skriptdialoge s;
+  oeffnen(0, 1, {1});
+  formular<EE_Bewegungsdaten_Belegung>([&](EE_Bewegungsdaten_Belegung& f) {
+    f.tdat->setText("01.03.2024");
+    tippen(f.tz[1], "12345,67");
+    EXPECT_TRUE(f.okKlick(0));
+  });
+  w->neuKlick();
+  w->optiKlick(1);
+  formular<EE_Bewegungsdaten_Traechtigkeit>([&](EE_Bewegungsdaten_Traechtigkeit& f) {
+    f.tdat->setText("25.03.2024");
+    tippen(f.tz[0], "99999,99");
+    EXPECT_TRUE(f.okKlick(0));
+  });
+  w->neuKlick();
+  EXPECT_EQ(s.bericht(), "");
+  EXPECT_EQ(db().wert("select Kosten from Belegung where Kennung = ?", {sau}).toDouble(), 12345.67);
+  EXPECT_EQ(db().wert("select Kosten from Trächtigkeit where Kennung = ?", {sau}).toDouble(), 99999.99);
+}

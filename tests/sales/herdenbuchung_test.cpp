@@ -1,4 +1,4 @@
-// The herd piglet bookings without windows: fixed-point money, the count/amount/weight rules,
+// The herd piglet bookings without windows: the count/amount/weight rules (in fixed point),
 // every check message, the mother sow and her balance, the piglet animals created by a purchase,
 // the disposal of the sold or lost ones, the list's delete and copy, and the faults mended.
 #include <gtest/gtest.h>
@@ -19,33 +19,6 @@ QString bilanzfrage(const QString& nummer, int b) {
   return "Lt. den aktuellen Dateneingaben ist die Summe der Ferkel (Lebendzugang - Verluste - Verkauf) bei der Sau " +
          nummer + " auf " + QString::number(b) + " (also unter 0).\r\n\r\nSoll die Buchung trotzdem gespeichert werden?";
 }
-
-// ---------------------------------------------------------------- fixed point
-
-struct Betragsfall {
-  const char* text;
-  qint64 zehntausendstel;
-  const char* format;
-};
-void PrintTo(const Betragsfall& f, std::ostream* os) { *os << f.text; }
-
-class Betraege : public ::testing::TestWithParam<Betragsfall> {};
-
-TEST_P(Betraege, ReadExactlyAndFormatHalfAwayFromZero) {
-  const auto& f = GetParam();
-  EXPECT_EQ(zehntausendstel(f.text), f.zehntausendstel);
-  EXPECT_EQ(zehntausendstelformat(zehntausendstel(f.text)), f.format);
-}
-
-INSTANTIATE_TEST_SUITE_P(Fixpunkt, Betraege,
-                         ::testing::Values(Betragsfall{"12,5", 125000, "12,50"}, Betragsfall{"", 0, "0,00"},
-                                           Betragsfall{"abc", 0, "0,00"}, Betragsfall{"0,005", 50, "0,01"},
-                                           Betragsfall{"-0,005", -50, "-0,01"}, Betragsfall{"0,00004", 0, "0,00"},
-                                           Betragsfall{"0,00005", 1, "0,00"}, Betragsfall{"1.5", 15000, "1,50"},
-                                           Betragsfall{"12abc", 120000, "12,00"},
-                                           Betragsfall{"123456,78", 1234567800, "123456,78"},
-                                           Betragsfall{"16777217,01", 167772170100, "16777217,01"}),
-                         [](const auto& info) { return "Fall" + std::to_string(info.index); });
 
 // ---------------------------------------------------------------- count, amount and weight rules
 

@@ -1,0 +1,95 @@
+#pragma once
+// The movement list opened over a main list as the main window holds it, for tests that drive it
+// and its entry forms headless: the list is shown offscreen, the next entry form it opens is handed
+// to a script instead of running modally, and the beep is counted, never sounded.
+//
+//   TEST_F(Bewegungslistentest, X) {
+//     tier("4711");
+//     oeffnen(2, 1, {1});  // kind 2 (farrowing), current row 1, row 1 marked
+//     formular<EE_Bewegungsdaten_Ferkelung>([&](EE_Bewegungsdaten_Ferkelung& f) { ...; f.okKlick(0); });
+//     w->neuKlick();
+//   }
+
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QFocusEvent>
+#include <QLineEdit>
+#include <functional>
+#include <memory>
+
+#include "common/testdatenbank.h"
+#include "core/feldhandler.h"
+#include "core/globals.h"
+#include "movements/ee_bewegungsdaten.h"
+#include "platform/gitter.h"
+#include "platform/ton.h"
+
+namespace ebrix::test {
+
+class Bewegungslistentest : public Testdatenbank {
+ protected:
+  void SetUp() override {
+    Testdatenbank::SetUp();
+    tonAusgabeSetzen([](int, int) {});
+    tonanzahlZuruecksetzen();
+  }
+  void TearDown() override {
+    w.reset();
+    datali.reset();
+    tonAusgabeSetzen(nullptr);
+    Testdatenbank::TearDown();
+  }
+
+  // The main list: every field of Sauen for the animals the filter lets through (as the main
+  // window's filters leave some out), one row per animal in the order of their IDs; the current
+  // row and the marked rows counted from 1.
+  void hauptliste(int aktuell, const QVector<int>& markiert, const QString& filter = QStringLiteral("1 = 1")) {
+    datali = std::make_unique<Gitter>();
+    datali->allowmultiselect(true);
+    Abfrage a = db().abfrage("select * from Sauen where " + filter + " order by ID");
+    datali->datensatzquelle(a);
+    datali->aktuellezeile(aktuell);
+    for (int z = 1; z <= datali->zeilenanzahl(); ++z) datali->zeilemarkiert(z, markiert.contains(z));
+  }
+  // The movement list of kind art (bewegungsart) over that main list, loaded and shown.
+  void oeffnen(int art, int aktuell, const QVector<int>& markiert, const QString& filter = QStringLiteral("1 = 1")) {
+    hauptliste(aktuell, markiert, filter);
+    bewegungsart = art;
+    w = std::make_unique<EE_Bewegungsdaten>(datali.get());
+    w->laden();
+    w->show();
+  }
+  // The next entry form the list opens is handed to skript instead of running modally.
+  template <class F>
+  void formular(std::function<void(F&)> skript) {
+    w->formularzeigen = [skript](QDialog& d) {
+      auto* f = qobject_cast<F*>(&d);
+      ASSERT_NE(f, nullptr);
+      skript(*f);
+    };
+  }
+
+  // A box entered, typed into and left, as a user does it with the keyboard.
+  static void betreten(QWidget* feld) {
+    QFocusEvent e(QEvent::FocusIn, Qt::TabFocusReason);
+    QCoreApplication::sendEvent(feld, &e);
+  }
+  static void verlassen(QWidget* feld) { feldhandler<Eingabehandler>(feld)->verlassen(); }
+  static void tippen(QLineEdit* feld, const QString& text) {
+    betreten(feld);
+    feld->setText(text);
+    verlassen(feld);
+  }
+  static void tippen(QComboBox* feld, const QString& text) {
+    betreten(feld);
+    feld->setEditText(text);
+    verlassen(feld);
+  }
+
+  qint64 anzahl(const QString& sql, const QVariantList& p = {}) { return db().wert(sql, p).toLongLong(); }
+
+  std::unique_ptr<Gitter> datali;
+  std::unique_ptr<EE_Bewegungsdaten> w;
+};
+
+}  // namespace ebrix::test
