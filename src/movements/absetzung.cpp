@@ -98,7 +98,7 @@ QStringList absetzverlustgruende() {
 Felder absetzfelder(const Absetzeingabe& e) {
   return {{"Datum", datumergaenzen(e.datum)},
           {"Anzahl_Ferkel", ferkelanzahl(e.anzahl)},
-          {"Stück_Gewicht_kg", double(zahlwert(e.gewicht))},
+          {"Stück_Gewicht_kg", geldwert(e.gewicht)},
           {"Kommentar", feldtext(e.kommentar, 20)},
           {"Bemerkung", feldtext(e.bemerkung, 20)}};
 }
@@ -137,7 +137,7 @@ Felder ferkelfelder(const Absetzeingabe& e, const Absetztier& t, const QString& 
           {"Selektiert", leer},
           {"Mechanische_Amme", QStringLiteral("N")},
           {"Zugangsdatum", datum},
-          {"Zugangsgewicht_kg", double(zahlwert(e.gewicht))},
+          {"Zugangsgewicht_kg", geldwert(e.gewicht)},
           {"Einkaufspreis", 0},
           {"Zugangsgrund", QStringLiteral("Eigene Zucht")},
           {"Lieferant", leer},

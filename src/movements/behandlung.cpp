@@ -115,7 +115,7 @@ QStringList behandlungbefunde(const Behandlungseingabe& e) {
   QStringList b;
   if (!istdatum(e.datum)) b << QStringLiteral("...das Datum muß eingegeben werden!");
   if (e.art.trimmed().isEmpty()) b << QStringLiteral("...die Behandlungsart eingetragen werden muß!");
-  if (!e.medikament.isEmpty() && zahlwert(e.menge) == 0)
+  if (!e.medikament.isEmpty() && zehntausendstel(e.menge) == 0)
     b << QStringLiteral("...wenn ein Medikament eingetragen ist, muß auch die Menge eingetragen werden.");
   return b;
 }
@@ -125,7 +125,7 @@ Felder behandlungfelder(const Behandlungseingabe& e) {
   return {{"Datum", datumergaenzen(e.datum)},
           {"Behandlungsart", feldtext(e.art, 20)},
           {"Medikament", feldtext(e.medikament, 20)},
-          {"Menge", double(zahlwert(e.menge))},
+          {"Menge", geldwert(e.menge)},
           {"Einheit", feldtext(e.einheit, 2)},
           {"Verabreichungsart", feldtext(e.verabreichungsart, 20)},
           {"Wartezeit_Tage", ferkelanzahl(e.wartezeittage)},
@@ -158,7 +158,7 @@ Felder medikamentfelder(const Behandlungseingabe& e) {
   return {{"Medikament", feldtext(e.medikament, 20)},
           {"Einheit", feldtext(e.einheit, 2)},
           {"Wartezeit_Tage", ferkelanzahl(e.wartezeittage)},
-          {"Menge", double(zahlwert(e.menge))},
+          {"Menge", geldwert(e.menge)},
           {"Kosten_je_Gabe", geldwert(e.kosten)},
           {"Behandlungsart", feldtext(e.art, 20)},
           {"Verabreichungsart", feldtext(e.verabreichungsart, 20)}};

@@ -67,7 +67,7 @@ Felder ferkelungfelder(const Ferkelungseingabe& e) {
           {"Ferkel_Gesamt", ferkelanzahl(e.zahlen.gesamt)},
           {"Ferkel_Lebendig", ferkelanzahl(e.zahlen.lebend)},
           {"Ferkel_Tot", ferkelanzahl(e.zahlen.tot)},
-          {"Stück_Gewicht_kg", double(zahlwert(e.gewicht))},
+          {"Stück_Gewicht_kg", geldwert(e.gewicht)},
           {"Kosten", geldwert(e.kosten)},
           {"Kommentar", feldtext(e.kommentar, 20)},
           {"Bemerkung", feldtext(e.bemerkung, 20)}};
