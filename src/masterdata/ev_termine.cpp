@@ -49,6 +49,7 @@ EV_Termine_Eingabe::EV_Termine_Eingabe(Gitter* li, QWidget* eltern)
   tdat->setMaxLength(10);
   calender = new QToolButton(this);
   calender->setObjectName("calender");
+  calender->setText("...");  // as beside every other date box
   calender->setFocusPolicy(Qt::NoFocus);
   kom = new QComboBox(this);
   kom->setObjectName("kom0");

@@ -11,6 +11,7 @@
 #include <cmath>
 
 #include "core/feldhandler.h"
+#include "core/geld.h"
 
 #include "core/globals.h"
 #include "core/prozeduren.h"
@@ -18,6 +19,7 @@
 #include "movements/ferkelbilanz.h"
 #include "movements/ferkelung.h"
 #include "movements/verluste.h"
+#include "movements/zahlanzeige.h"
 #include "platform/dialoge.h"
 
 namespace ebrix {
@@ -339,14 +341,14 @@ void EE_Bewegungsdaten_Absetzung::vorgabensetzen() {
   bestand->show();
   verlust->show();
   restferkel_ = absetzvorschlag(kontext().tierid(kontext().aktuellestier()));
-  tz[0]->setText(QString::number(restferkel_));
+  zahlanzeigen(tz[0], QString::number(restferkel_));
   vorgabeuebernehmen();
 }
 
 void EE_Bewegungsdaten_Absetzung::satzanzeigen(int zeile) {
   const Bewegungskontext& k = kontext();
-  tz[0]->setText(k.satzzelle(zeile, QStringLiteral("Anzahl_Ferkel")));
-  tz[1]->setText(zahlformat(double(zahlwert(k.satzzelle(zeile, QStringLiteral("Stück_Gewicht_kg")))), 2));
+  zahlanzeigen(tz[0], k.satzzelle(zeile, QStringLiteral("Anzahl_Ferkel")));
+  zahlanzeigen(tz[1], geldformat(k.satzzelle(zeile, QStringLiteral("Stück_Gewicht_kg"))));
   kom[0]->setEditText(k.satzzelle(zeile, QStringLiteral("Kommentar")));
   kom[1]->setEditText(k.satzzelle(zeile, QStringLiteral("Bemerkung")));
   bestand->hide();

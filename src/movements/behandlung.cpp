@@ -19,6 +19,7 @@
 #include "core/stammlisten.h"
 #include "movements/ferkelbilanz.h"
 #include "movements/ferkelung.h"
+#include "movements/zahlanzeige.h"
 #include "platform/dialoge.h"
 
 namespace ebrix {
@@ -291,11 +292,11 @@ void EE_Bewegungsdaten_Behandlung::medikamentverlassen() {
   if (name.isEmpty() || name == medikamentvorher) return;
   const Medikamentvorgabe v = medikamentnachschlagen(name, tdat->text());
   if (!v.gefunden) return;
-  tz[0]->setText(v.menge);
+  zahlanzeigen(tz[0], v.menge);
   einheitsetzen(v.einheit);
   kom[2]->setEditText(v.verabreichungsart);
-  tz[2]->setText(v.kosten);
-  tz[1]->setText(v.wartezeittage);
+  zahlanzeigen(tz[2], v.kosten);
+  zahlanzeigen(tz[1], v.wartezeittage);
   tdat1->setText(v.wartezeitdatum);
 }
 
@@ -309,7 +310,7 @@ void EE_Bewegungsdaten_Behandlung::behandlungsartverlassen() {
 }
 
 void EE_Bewegungsdaten_Behandlung::mengeverlassen() {
-  tz[2]->setText(kostennachmenge(tz[2]->text(), zehntausendstel(tz[0]->text()), mengevorher));
+  zahlanzeigen(tz[2], kostennachmenge(tz[2]->text(), zehntausendstel(tz[0]->text()), mengevorher));
 }
 
 void EE_Bewegungsdaten_Behandlung::wartezeittageverlassen() { tdat1->setText(wartezeitbis(tdat->text(), tz[1]->text())); }
@@ -350,14 +351,14 @@ void EE_Bewegungsdaten_Behandlung::satzanzeigen(int zeile) {
   auto zelle = [&](const char* feld) { return k.satzzelle(zeile, QString::fromUtf8(feld)); };
   kom[6]->setEditText(zelle("Behandlungsart"));
   kom[0]->setEditText(zelle("Medikament"));
-  tz[0]->setText(geldformat(zelle("Menge")));
+  zahlanzeigen(tz[0], geldformat(zelle("Menge")));
   einheitsetzen(zelle("Einheit"));
   kom[2]->setEditText(zelle("Verabreichungsart"));
-  tz[1]->setText(zelle("Wartezeit_Tage"));
+  zahlanzeigen(tz[1], zelle("Wartezeit_Tage"));
   tdat1->setText(zelle("Wartezeit_Datum"));
   kom[3]->setEditText(zelle("Tierarzt"));
   t->setText(zelle("Beleg_Nr"));
-  tz[2]->setText(geldformat(zelle("Kosten")));
+  zahlanzeigen(tz[2], geldformat(zelle("Kosten")));
   kom[4]->setEditText(zelle("Kommentar"));
   kom[5]->setEditText(zelle("Bemerkung"));
 }

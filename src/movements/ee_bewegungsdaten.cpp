@@ -213,7 +213,10 @@ EE_Bewegungsdaten::EE_Bewegungsdaten(const Gitter* datali, QWidget* eltern)
     if (!liest_) bewegungeneinlesen();
   });
   connect(schweinli, &Gitter::mausereignis, this, [this] {
-    if (!liest_) bewegungeneinlesen();
+    if (liest_) return;
+    // A row the user has just unmarked with Ctrl is not the animal to book: one still marked is.
+    aktuellesmarkiertes();
+    bewegungeneinlesen();
   });
 
   popupliste = zeilenmenue(this, QList<QAbstractButton*>{neu, aendern, nullptr, loeschen, nullptr, kopieren});
@@ -470,12 +473,8 @@ void EE_Bewegungsdaten::komKlick(const QString& stallnr) {
     for (int z = 1; z <= n; ++z) schweinli->zeilemarkiert(z, false);
   for (int z = 1; z <= n; ++z)
     if (schweinli->zellentext(z, QStringLiteral("Stallnr")) == stallnr) schweinli->zeilemarkiert(z, true);
-  // The animal shown is one of the marked ones: an unmarked current animal would be booked along
-  // with the pen (it counts as marked).
-  const int aktuell = schweinli->aktuellezeile();
-  if (schweinli->markiertanzahl() > 0 && !schweinli->zeilemarkiert(aktuell))
-    schweinli->aktuellezeile(schweinli->markiertezeile(0));
   liest_ = false;
+  aktuellesmarkiertes();
   if (schweinli->markiertanzahl() == 0) {
     dialoge().frage(QStringLiteral("ACHTUNG!!!") + zeilenumbruch + zeilenumbruch +
                     QStringLiteral("Es wurden keine Tiere im ausgewählten Stall gefunden. Deshalb wird das erste Tier "
@@ -488,6 +487,16 @@ void EE_Bewegungsdaten::komKlick(const QString& stallnr) {
     liest_ = false;
   }
   bewegungeneinlesen();
+}
+
+void EE_Bewegungsdaten::aktuellesmarkiertes() {
+  // The current animal counts as marked for a booking; while others are marked, an unmarked one
+  // would be booked along with them unseen.
+  if (schweinli->markiertanzahl() == 0 || schweinli->zeilemarkiert(schweinli->aktuellezeile())) return;
+  const bool vorher = liest_;
+  liest_ = true;
+  schweinli->aktuellezeile(schweinli->markiertezeile(0));
+  liest_ = vorher;
 }
 
 void EE_Bewegungsdaten::nextschwein1Klick(int index) {

@@ -89,6 +89,8 @@ class EE_Bewegungsdaten : public QDialog {
  private:
   class Kontext;
   void formularoeffnen();
+  // Makes the first marked animal current when the current one is not marked but others are.
+  void aktuellesmarkiertes();
   void sperren(bool gesperrt);
   QString breitenabschnitt() const;
 

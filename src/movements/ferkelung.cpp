@@ -17,6 +17,7 @@
 #include "movements/absetzung.h"
 #include "movements/ferkelbilanz.h"
 #include "movements/verschiebung.h"
+#include "movements/zahlanzeige.h"
 
 namespace ebrix {
 
@@ -161,7 +162,7 @@ void EE_Bewegungsdaten_Ferkelung::zahlregel(int i) {
   ferkelzahlenabgleichen(z, i);
   for (int k = 0; k < 3; ++k) {
     const QString& neu = k == 0 ? z.gesamt : k == 1 ? z.lebend : z.tot;
-    if (tz[k]->text() != neu) tz[k]->setText(neu);
+    zahlanzeigen(tz[k], neu);
   }
 }
 
@@ -183,11 +184,11 @@ void EE_Bewegungsdaten_Ferkelung::vorgabensetzen() {
 
 void EE_Bewegungsdaten_Ferkelung::satzanzeigen(int zeile) {
   const Bewegungskontext& k = kontext();
-  tz[0]->setText(k.satzzelle(zeile, QStringLiteral("Ferkel_Gesamt")));
-  tz[1]->setText(k.satzzelle(zeile, QStringLiteral("Ferkel_Lebendig")));
-  tz[2]->setText(k.satzzelle(zeile, QStringLiteral("Ferkel_Tot")));
-  tz[3]->setText(zahlformat(double(zahlwert(k.satzzelle(zeile, QStringLiteral("Stück_Gewicht_kg")))), 2));
-  tz[4]->setText(geldformat(k.satzzelle(zeile, QStringLiteral("Kosten"))));
+  zahlanzeigen(tz[0], k.satzzelle(zeile, QStringLiteral("Ferkel_Gesamt")));
+  zahlanzeigen(tz[1], k.satzzelle(zeile, QStringLiteral("Ferkel_Lebendig")));
+  zahlanzeigen(tz[2], k.satzzelle(zeile, QStringLiteral("Ferkel_Tot")));
+  zahlanzeigen(tz[3], geldformat(k.satzzelle(zeile, QStringLiteral("Stück_Gewicht_kg"))));
+  zahlanzeigen(tz[4], geldformat(k.satzzelle(zeile, QStringLiteral("Kosten"))));
   kom[0]->setEditText(k.satzzelle(zeile, QStringLiteral("Kommentar")));
   kom[1]->setEditText(k.satzzelle(zeile, QStringLiteral("Bemerkung")));
 }

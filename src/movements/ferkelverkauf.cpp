@@ -8,6 +8,7 @@
 #include "core/geld.h"
 #include "core/globals.h"
 #include "core/prozeduren.h"
+#include "movements/zahlanzeige.h"
 #include "platform/gitter.h"
 
 namespace ebrix {
@@ -86,7 +87,7 @@ void EE_Bewegungsdaten_Ferkelverkauf::tzverlassen(int k) {
   for (size_t i = 0; i < werte.size(); ++i) werte[i] = tz[qsizetype(i)]->text();
   verkaufsfeldverlassen(werte, k);
   for (size_t i = 0; i < werte.size(); ++i)
-    if (tz[qsizetype(i)]->text() != werte[i]) tz[qsizetype(i)]->setText(werte[i]);
+    zahlanzeigen(tz[qsizetype(i)], werte[i]);
 }
 
 // The selection by count: only in "Neu", and not while a grid click writes the count.
@@ -110,11 +111,11 @@ void EE_Bewegungsdaten_Ferkelverkauf::vorgabensetzen() {
 
 void EE_Bewegungsdaten_Ferkelverkauf::satzanzeigen(int zeile) {
   const Bewegungskontext& k = kontext();
-  tz[0]->setText(k.satzzelle(zeile, QStringLiteral("Anzahl_Verkauf")));
+  zahlanzeigen(tz[0], k.satzzelle(zeile, QStringLiteral("Anzahl_Verkauf")));
   static const char* const felder[5] = {nullptr, "Preis_je_Stück", "Einnahmen", "Stück_Gewicht_kg",
                                         "Gesamtgewicht_kg"};
   for (int i = 1; i < 5; ++i)
-    tz[i]->setText(geldformat(k.satzzelle(zeile, QString::fromUtf8(felder[i]))));
+    zahlanzeigen(tz[i], geldformat(k.satzzelle(zeile, QString::fromUtf8(felder[i]))));
   kom[0]->setEditText(k.satzzelle(zeile, QStringLiteral("Kunde")));
   kom[1]->setEditText(k.satzzelle(zeile, QStringLiteral("Kommentar")));
 }

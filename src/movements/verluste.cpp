@@ -7,6 +7,7 @@
 #include "core/feldhandler.h"
 #include "core/geld.h"
 #include "core/prozeduren.h"
+#include "movements/zahlanzeige.h"
 #include "platform/gitter.h"
 
 namespace ebrix {
@@ -71,9 +72,9 @@ void EE_Bewegungsdaten_Verluste::vorgabensetzen() {
 
 void EE_Bewegungsdaten_Verluste::satzanzeigen(int zeile) {
   const Bewegungskontext& k = kontext();
-  tz[0]->setText(k.satzzelle(zeile, QStringLiteral("Anzahl_Ferkel")));
+  zahlanzeigen(tz[0], k.satzzelle(zeile, QStringLiteral("Anzahl_Ferkel")));
   kom[0]->setEditText(k.satzzelle(zeile, QStringLiteral("Grund")));
-  tz[1]->setText(geldformat(k.satzzelle(zeile, QStringLiteral("Kosten"))));
+  zahlanzeigen(tz[1], geldformat(k.satzzelle(zeile, QStringLiteral("Kosten"))));
   kom[1]->setEditText(k.satzzelle(zeile, QStringLiteral("Kommentar")));
   kom[2]->setEditText(k.satzzelle(zeile, QStringLiteral("Bemerkung")));
 }

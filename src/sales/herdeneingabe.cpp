@@ -17,6 +17,7 @@
 #include "core/prozeduren.h"
 #include "masterdata/stammfenster.h"
 #include "movements/ferkelbilanz.h"
+#include "movements/zahlanzeige.h"
 #include "platform/dialoge.h"
 #include "platform/gitter.h"
 #include "platform/ton.h"
@@ -85,9 +86,7 @@ QComboBox* auswahl(QWidget* eltern, const QString& name, int breite, const QStri
   return k;
 }
 
-void setzen(QLineEdit* t, const QString& text) {
-  if (t->text() != text) t->setText(text);
-}
+void setzen(QLineEdit* t, const QString& text) { zahlanzeigen(t, text); }
 
 // The arrows as high as their box, so the count stays one line.
 void pfeileanpassen(Zaehlerpfeile* pfeile, QLineEdit* tz) {
@@ -287,10 +286,10 @@ void EB_Verkauf_Ferkel_Eingabe::neuanzeigen() {
 
 void EB_Verkauf_Ferkel_Eingabe::datensatzanzeigen(const std::function<QString(const QString&)>& feld) {
   tdat->setText(feld("Datum"));
-  tz[0]->setText(feld("Anzahl_Einkauf"));
-  tz[1]->setText(feld("Anzahl_Verkauf"));
+  setzen(tz[0], feld("Anzahl_Einkauf"));
+  setzen(tz[1], feld("Anzahl_Verkauf"));
   const char* felder[] = {"Preis_je_Stück", "Einnahmen", "Ausgaben", "Stück_Gewicht_kg", "Gesamtgewicht_kg"};
-  for (int i = 0; i < 5; ++i) tz[size_t(i + 2)]->setText(geldformat(feld(QString::fromUtf8(felder[i]))));
+  for (int i = 0; i < 5; ++i) setzen(tz[size_t(i + 2)], geldformat(feld(QString::fromUtf8(felder[i]))));
   kom[0]->setEditText(feld("Kunde"));
   kom[1]->setEditText(feld("Muttersau"));
   kom[2]->setEditText(feld("Kommentar"));
@@ -369,8 +368,8 @@ void EB_Verluste_Ferkel_Eingabe::neuanzeigen() {
 
 void EB_Verluste_Ferkel_Eingabe::datensatzanzeigen(const std::function<QString(const QString&)>& feld) {
   tdat->setText(feld("Datum"));
-  tz[0]->setText(feld("Anzahl_Ferkel"));
-  tz[1]->setText(geldformat(feld("Kosten")));
+  setzen(tz[0], feld("Anzahl_Ferkel"));
+  setzen(tz[1], geldformat(feld("Kosten")));
   const char* felder[] = {"Grund", "Muttersau", "Kommentar", "Bemerkung"};
   for (int i = 0; i < 4; ++i) kom[size_t(i)]->setEditText(feld(felder[i]));
 }

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCalendarWidget>
+#include <QToolButton>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -11,6 +13,7 @@
 #include "common/testdatenbank.h"
 #include "core/globals.h"
 #include "masterdata/ev_medizin.h"
+#include "masterdata/ev_termine.h"
 #include "platform/dialoge.h"
 #include "platform/gitter.h"
 #include "platform/ton.h"
@@ -72,6 +75,36 @@ TEST_F(Stammszenario, MedikamentNurMitDerTastatur) {
   EXPECT_EQ(a.dezimal("Kosten_je_Gabe"), 1.25);
   EXPECT_EQ(a.text("Behandlungsart"), "Spritze");
   EXPECT_EQ(a.text("Verabreichungsart"), "i.m.");
+}
+
+// An appointment: kind typed, date picked from the calendar beside the date box, saved with Enter.
+TEST_F(Stammszenario, TerminMitDemKalender) {
+  EV_Termine liste;
+  liste.show();
+  eingabemodus = "Neu";
+  EV_Termine_Eingabe f(liste.li, &liste);
+  zeigen(f);
+  Skriptdialoge s;
+  tippen("Tierarzt");
+  EXPECT_EQ(f.calender->text(), "...");  // the button says what it is for
+  f.calender->click();
+  ASSERT_TRUE(f.calend->isVisible());
+  f.calend->setSelectedDate(QDate(2024, 7, 3));
+  emit f.calend->clicked(QDate(2024, 7, 3));
+  EXPECT_FALSE(f.calend->isVisible());
+  EXPECT_EQ(f.tdat->text(), "03.07.2024");
+  f.tdat->setFocus();
+  tippen("");
+  tippen("");  // Wiederholung: "Einmalig"
+  ASSERT_EQ(QApplication::focusWidget(), f.ok[0]);
+  tippen("");
+  EXPECT_EQ(s.bericht(), "");
+  EXPECT_FALSE(f.isVisible());
+  Abfrage a = db().abfrage("select * from Termine");
+  ASSERT_TRUE(a.naechste());
+  EXPECT_EQ(a.text("Terminart"), "Tierarzt");
+  EXPECT_EQ(a.text("Datum"), "03.07.2024");
+  EXPECT_EQ(a.text("Wiederholung"), "Einmalig");
 }
 
 }  // namespace

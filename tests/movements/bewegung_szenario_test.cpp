@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTableView>
 #include <QTest>
 
 #include "core/globals.h"
@@ -56,6 +57,31 @@ TEST_F(Bewegungsszenario, StallwahlMachtEinTierDesStallsZumAktuellen) {
   EXPECT_EQ(s.bericht(), "");
   EXPECT_EQ(anzahl("select count(*) from Belegung where Kennung = ?", {a}), 0);
   EXPECT_EQ(anzahl("select count(*) from Belegung where Kennung in (?, ?)", {b, c}), 2);
+}
+
+// Marking with the mouse: an animal unmarked again with Ctrl is not booked with the others.
+TEST_F(Bewegungsszenario, MitStrgAbgewaehltesTierWirdNichtMitgebucht) {
+  const qint64 a = tier("1"), b = tier("2"), c = tier("3");
+  Skriptdialoge s;
+  s.frage(Bewegungseingabe::sammelfrage(2), true);
+  oeffnen(0, 1, {1});
+  QTableView* v = w->schweinli->ansicht();
+  auto klick = [v](int zeile) {
+    QTest::mouseClick(v->viewport(), Qt::LeftButton, Qt::ControlModifier,
+                      v->visualRect(v->model()->index(zeile - 1, 1)).center());
+  };
+  klick(2);
+  klick(3);
+  EXPECT_EQ(w->windowTitle(), "Bewegungsdaten für das Schwein:  3 / ");
+  klick(3);  // unmarked again
+  ASSERT_EQ(w->schweinli->markiertanzahl(), 2);
+  EXPECT_TRUE(w->schweinli->zeilemarkiert(w->schweinli->aktuellezeile()));
+  EXPECT_EQ(w->windowTitle(), "Bewegungsdaten für das Schwein:  1 / ");
+  formular<EE_Bewegungsdaten_Belegung>([](EE_Bewegungsdaten_Belegung& f) { EXPECT_TRUE(f.okKlick(0)); });
+  w->neuKlick();
+  EXPECT_EQ(s.bericht(), "");
+  EXPECT_EQ(anzahl("select count(*) from Belegung where Kennung in (?, ?)", {a, b}), 2);
+  EXPECT_EQ(anzahl("select count(*) from Belegung where Kennung = ?", {c}), 0);
 }
 
 // A service typed with the keyboard alone: Enter moves from box to box, from the last box to

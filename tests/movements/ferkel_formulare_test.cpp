@@ -439,3 +439,39 @@ TEST_F(Ferkelformular, VerkaufUndVerlustSpeichernGeldGenau) {
   EXPECT_EQ(db().wert("select Verkaufspreis from Sauen where ID = ?", {f1}).toDouble(), 12345.67);
   EXPECT_EQ(db().wert("select Kosten from Verluste").toDouble(), 99999.99);
 }
+
+// A computed or stored amount longer than the box's typing width is shown whole and saved whole
+// (the box cut "299999,97" to "299999,9", and that was stored).
+TEST_F(Ferkelformular, LangeBetraegeWerdenNichtAbgeschnitten) {
+  const qint64 sau = tier("4711");
+  db().einfuegen("Ferkelung", {{"Datum", "01.02.2024"}, {"Ferkel_Lebendig", 12}, {"Kennung", sau}});
+  const qint64 verlust = db().einfuegen("Verluste", {{"Datum", "01.03.2024"}, {"Anzahl_Ferkel", 1},
+                                                     {"Kosten", 1234567.89}, {"Kennung", sau}});
+  Skriptdialoge s;
+  oeffnen(6, 1, {1});
+  formular<EE_Bewegungsdaten_Ferkelverkauf>([&](EE_Bewegungsdaten_Ferkelverkauf& f) {
+    tippen(f.tz[0], "3");
+    tippen(f.tz[1], "99999,99");
+    EXPECT_EQ(f.tz[2]->text(), "299999,97");
+    tippen(f.tz[4], "99999,99");
+    EXPECT_EQ(f.tz[3]->text(), "33333,33");
+    EXPECT_TRUE(f.okKlick(0));
+  });
+  w->neuKlick();
+  w->optiKlick(5);
+  w->li->aktuellezeile(1);
+  formular<EE_Bewegungsdaten_Verluste>([&](EE_Bewegungsdaten_Verluste& f) {
+    EXPECT_EQ(f.tz[1]->text(), "1234567,89");
+    EXPECT_TRUE(f.okKlick(0));
+    // Typing is still held to the box's width once a shorter value is shown again.
+    f.tz[1]->setText("0,00");
+    betreten(f.tz[1]);
+    f.tz[1]->selectAll();
+    QTest::keyClicks(f.tz[1], "1234567890");
+    EXPECT_EQ(f.tz[1]->text(), "12345678");
+  });
+  w->aendernKlick();
+  EXPECT_EQ(s.bericht(), "");
+  EXPECT_EQ(db().wert("select Einnahmen from Ferkelverkauf").toDouble(), 299999.97);
+  EXPECT_EQ(db().wert("select Verluste.Kosten from Verluste where ID = ?", {verlust}).toDouble(), 1234567.89);
+}

@@ -621,3 +621,32 @@ TEST_F(Zyklusformular, BelegungUndTraechtigkeitSpeichernKostenGenau) {
   EXPECT_EQ(db().wert("select Kosten from Belegung where Kennung = ?", {sau}).toDouble(), 12345.67);
   EXPECT_EQ(db().wert("select Kosten from Trächtigkeit where Kennung = ?", {sau}).toDouble(), 99999.99);
 }
+
+// Stored and computed amounts longer than a box's typing width are shown and saved whole.
+TEST_F(Behandlungsformular, LangeBetraegeWerdenNichtAbgeschnitten) {
+  const qint64 sau = tier("1");
+  const qint64 ferk = db().einfuegen("Ferkelung", {{"Datum", "01.02.2024"}, {"Ferkel_Gesamt", 10},
+                                                   {"Ferkel_Lebendig", 10}, {"Kosten", 123456.78}, {"Kennung", sau}});
+  Skriptdialoge s;
+  oeffnen(7, 1, {1});
+  formular<EE_Bewegungsdaten_Behandlung>([&](EE_Bewegungsdaten_Behandlung& f) {
+    tippen(f.kom[6], "Impfung");
+    tippen(f.tz[0], "1");
+    tippen(f.tz[2], "99999,99");
+    tippen(f.tz[0], "3");
+    EXPECT_EQ(f.tz[2]->text(), "299999,97");
+    EXPECT_TRUE(f.okKlick(0));
+  });
+  w->neuKlick();
+  w->optiKlick(2);
+  w->li->aktuellezeile(1);
+  eingabemodus = "Ändern";
+  formular<EE_Bewegungsdaten_Ferkelung>([&](EE_Bewegungsdaten_Ferkelung& f) {
+    EXPECT_EQ(f.tz[4]->text(), "123456,78");
+    EXPECT_TRUE(f.okKlick(0));
+  });
+  w->aendernKlick();
+  EXPECT_EQ(s.bericht(), "");
+  EXPECT_EQ(db().wert("select Kosten from Behandlung").toDouble(), 299999.97);
+  EXPECT_EQ(db().wert("select Kosten from Ferkelung where ID = ?", {ferk}).toDouble(), 123456.78);
+}

@@ -371,3 +371,27 @@ TEST_F(Herdenfenster, NewAndChangeGoThroughTheEntryWindowAndReloadTheList) {
 
 }  // namespace
 }  // namespace ebrix
+
+namespace ebrix {
+namespace {
+
+// Takings of 999 piglets at 99999,99 each are shown and saved whole, not cut to the box's
+// typing width of 8 characters.
+TEST_F(Herdenfenster, LongAmountsAreShownAndSavedWhole) {
+  eingabemodus = "Neu";
+  EB_Verkauf_Ferkel_Eingabe f(nullptr);
+  f.show();
+  f.tdat->setText("10.06.2024");
+  f.tz[1]->setText("999");
+  feldhandler<Zahlenfeld>(f.tz[1])->verlassen();
+  f.tz[2]->setText("99999,99");
+  feldhandler<Zahlenfeld>(f.tz[2])->verlassen();
+  EXPECT_EQ(f.tz[3]->text(), "99899990,01");
+  Skriptdialoge s;
+  f.ok_Click(0);
+  EXPECT_EQ(s.bericht(), "");
+  EXPECT_EQ(db().wert("select Einnahmen from Ferkelverkauf").toDouble(), 99899990.01);
+}
+
+}  // namespace
+}  // namespace ebrix

@@ -1,0 +1,16 @@
+#pragma once
+// Numbers the program writes into a number box. A box's maximum length limits what is typed; a
+// computed or stored value is never cut by it (QLineEdit would cut "299999,97" to "299999,9" and
+// the next save would store that): the box widens to hold the value and narrows back for shorter
+// ones.
+
+#include <QString>
+
+class QLineEdit;
+
+namespace ebrix {
+
+// Shows text in feld (only when it differs), whatever the length typing is limited to.
+void zahlanzeigen(QLineEdit* feld, const QString& text);
+
+}  // namespace ebrix
