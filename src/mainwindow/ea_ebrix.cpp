@@ -139,6 +139,7 @@ void EA_Ebrix::oberflaecheaufbauen() {
   t = new QLineEdit(mitte);
   t->setObjectName("t");
   t->setMaxLength(15);
+  t->setMinimumWidth(110);  // room for a whole animal number on a narrow screen too
   t->setMaximumWidth(160);
   connect(t, &QLineEdit::textChanged, this, [this] { t_Change(); });
   filterzeile->addWidget(t);

@@ -13,6 +13,7 @@
 #include <QRadioButton>
 #include <QTemporaryDir>
 
+#include "common/layoutpruefung.h"
 #include "core/einstellungen.h"
 #include "core/globals.h"
 #include "core/hauptfenster.h"
@@ -287,6 +288,16 @@ struct Hauptliste : Hauptfenster {
     w->aktivieren();
   }
 };
+
+TEST_F(Hauptliste, FensterZeigtAlleFelderVoll) {
+  w->show();
+  for (int anzeige : {0, 1}) {
+    w->optianzeige[anzeige]->click();
+    EXPECT_EQ(test::layoutfehler(w.get()), QStringList()) << anzeige;
+  }
+  // the search box holds a whole animal number even when the screen is narrow
+  EXPECT_GE(w->t->width(), w->t->fontMetrics().horizontalAdvance(QString(15, u'8')) * 2 / 3);
+}
 
 TEST_F(Hauptliste, StatistikzeileUeberDieGezeigtenTiere) {
   EXPECT_EQ(listennummern(), QStringList({"120", "12", "7'1", "E5", "1%2"}));
