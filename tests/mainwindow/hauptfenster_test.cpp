@@ -621,6 +621,29 @@ TEST_F(Hauptliste, FensterAendertDatenUndDieListeHoltAuf) {
   EXPECT_EQ(s.bericht(), "");
 }
 
+TEST_F(Hauptliste, JedesFensterHoltNachDemSchliessenDieListeNach) {
+  // A piglet purchase registers animals and asks for the refill; the settings ask for it too.
+  fenster("EB_Verkauf_Ferkel", [] {
+    datenbank().einfuegen("Sauen", {{"Art", "Ferkel"}, {"Nummer", "F9"}});
+    listeneuladen = 1;
+  });
+  fenster("EO_Einstellungen", [] {
+    datenbank().einfuegen("Sauen", {{"Art", "Mast"}, {"Nummer", "M9"}});
+    listeneuladen = 1;
+  });
+  fenster("KV_Updatemanager", [] {
+    datenbank().einfuegen("Sauen", {{"Art", "Mast"}, {"Nummer", "M10"}});
+    listeneuladen = 1;
+  });
+  w->menuepunktausfuehren("XB_ferkeleinverkauf");
+  EXPECT_TRUE(listennummern().contains("F9"));
+  w->mleiste_ButtonClick("btn_einstellungen");
+  EXPECT_TRUE(listennummern().contains("M9"));
+  w->menuepunktausfuehren("O_Updatemanager");
+  EXPECT_TRUE(listennummern().contains("M10"));
+  EXPECT_EQ(listeneuladen, 0);
+}
+
 TEST_F(Hauptliste, AktionenAufMarkiertenTierenArbeitenAufDerListe) {
   Skriptdialoge s;
   s.meldung("Sie können die Schweine auch mit gedrückter STRG-Taste und der Maus markieren.");
