@@ -243,11 +243,23 @@ void Kalenderwahl::umschalten(int index) {
   }
   if (index < 0 || index >= eintraege_.size()) return;
   const Eintrag& e = eintraege_[index];
+  // The month view floats outside every layout: it needs its full size of its own.
+  calend_->resize(calend_->size().expandedTo(calend_->sizeHint()));
+  QWidget* eltern = calend_->parentWidget();
   QPoint ort = e.position;
   if (ort.isNull() && e.tdat) {
     const QPoint unten = e.tdat->mapToGlobal(e.tdat->rect().bottomLeft() + QPoint(0, 2));
-    QWidget* eltern = calend_->parentWidget();
     ort = eltern ? eltern->mapFromGlobal(unten) : unten;
+    // A box near the bottom of the window gets the month view above it.
+    if (eltern && ort.y() + calend_->height() > eltern->height()) {
+      const QPoint oben = e.tdat->mapToGlobal(e.tdat->rect().topLeft() - QPoint(0, 2 + calend_->height()));
+      ort = eltern->mapFromGlobal(oben);
+    }
+  }
+  // Wholly inside the window, so that no part of it is cut off.
+  if (eltern) {
+    ort.setX(qBound(0, ort.x(), qMax(0, eltern->width() - calend_->width())));
+    ort.setY(qBound(0, ort.y(), qMax(0, eltern->height() - calend_->height())));
   }
   calend_->move(ort);
   index_ = index;

@@ -287,6 +287,11 @@ EA_Textausgabe::EA_Textausgabe(QWidget* eltern) : QDialog(eltern) {
   haupt->addWidget(t, 1);
   haupt->addLayout(unten);
 
+  // Tab goes through the groups as they stand, left to right.
+  QWidget* reihe[] = {t,  kom,     kon[0],  kon[1],       komdrucker, druckformat[0], druckformat[1], tz,
+                      drucken, dateidrucken, plus5[0], plus1[0], plus1[1],   plus5[1],       hilfe,          abbv};
+  for (size_t i = 1; i < std::size(reihe); ++i) setTabOrder(reihe[i - 1], reihe[i]);
+
   connect(kom, qOverload<int>(&QComboBox::activated), this, [this] { kom_Click(); });
   connect(kon[0], &QCheckBox::toggled, this, [this] { kon_Click(); });
   connect(kon[1], &QCheckBox::toggled, this, [this] { kon_Click(); });

@@ -139,6 +139,7 @@ void EA_Ebrix::oberflaecheaufbauen() {
   t = new QLineEdit(mitte);
   t->setObjectName("t");
   t->setMaxLength(15);
+  t->setMinimumWidth(110);  // room for a whole animal number on a narrow screen too
   t->setMaximumWidth(160);
   connect(t, &QLineEdit::textChanged, this, [this] { t_Change(); });
   filterzeile->addWidget(t);
@@ -242,7 +243,10 @@ void EA_Ebrix::menuesaufbauen() {
   // An item that opens a window of another part of the program: it is enabled only once that window
   // exists (menuepunktefreigeben).
   auto fensterpunkt = [this](QMenu* m, const QString& name, const QString& text, const QString& formname) {
-    punkt(m, name, text, [this, formname] { fensterzeigen(formname); });
+    punkt(m, name, text, [this, formname] {
+      // the window may have asked for the list or the status: the main window catches up
+      if (fensterzeigen(formname)) aktivieren();
+    });
     formfuer_.insert(name, formname);
   };
 
@@ -329,7 +333,9 @@ void EA_Ebrix::menuesaufbauen() {
   fensterpunkt(o, "O_Exportpocketpc", "Export an Pocket-PC", "EO_Pocketexport");
   punkt(o, "O_Importpocketpc", "Import von Pocket-PC", [this] { fenstermitstatus("EO_Pocketimport"); });
   o->addSeparator();
-  punkt(o, "O_Updatemanager", "Update-Manager", [this] { fensterzeigen("KV_Updatemanager", false); });
+  punkt(o, "O_Updatemanager", "Update-Manager", [this] {
+    if (fensterzeigen("KV_Updatemanager", false)) aktivieren();
+  });
   fensterpunkt(o, "O_Datenausebrix1", "Datenübernahme aus EBRIX 1.0", "EO_Update");
 
   QMenu* h = oben("H_Hilfe", "&Hilfe");

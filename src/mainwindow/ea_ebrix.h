@@ -66,8 +66,9 @@ class EA_Ebrix : public QMainWindow {
   void mleiste_ButtonClick(const QString& schluessel);
   void popzeile_Click(int index);
 
-  // Opens a registered window modally with the hourglass (or without), then activates this
-  // window again. Without a registered window the user is told that it is not available yet.
+  // Opens a registered window modally with the hourglass (or without); false when none is
+  // registered (the user is told it is not available yet). The caller activates this window
+  // afterwards (aktivieren), after setting the flags that the menu item names.
   bool fensterzeigen(const QString& formname, bool sanduhr = true);
 
   void cmdok_Click();

@@ -76,4 +76,14 @@ inline QStringList layoutfehlerAllerSeiten(QWidget* fenster, QTabWidget* tabs) {
   return fehler;
 }
 
+// The names of the controls Tab visits, in order, starting after the window itself.
+inline QStringList tabreihenfolge(QWidget* fenster) {
+  QStringList r;
+  QWidget* w = fenster->nextInFocusChain();
+  for (int i = 0; w && w != fenster && i < 500; ++i, w = w->nextInFocusChain())
+    if ((w->focusPolicy() & Qt::TabFocus) && w->isVisibleTo(fenster) && w->isEnabled() && !w->objectName().isEmpty())
+      r << w->objectName();
+  return r;
+}
+
 }  // namespace ebrix::test

@@ -14,6 +14,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "common/layoutpruefung.h"
 #include "core/ausgabe_drucktest.h"
 #include "core/globals.h"
 #include "core/textausgabe.h"
@@ -216,6 +217,18 @@ TEST_F(Textausgabefenster, LaedtDateiUndStelltOptionenWiederHer) {
   // The preselected font is a fixed-pitch one, so that the report's columns stay in line.
   EXPECT_TRUE(QFontInfo(w.t->font()).fixedPitch()) << w.kom->currentText().toStdString();
   EXPECT_EQ(w.komdrucker->itemText(0), QString());
+}
+
+TEST_F(Textausgabefenster, FelderVollstaendigUndTabFolgtDenGruppen) {
+  schreiben({"Zeile"});
+  EA_Textausgabe w;
+  ASSERT_TRUE(w.laden());
+  w.show();
+  EXPECT_EQ(test::layoutfehler(&w), QStringList());
+  // Font, then printing, then size, as the groups stand from left to right; the buttons last.
+  EXPECT_EQ(test::tabreihenfolge(&w),
+            QStringList({"t", "kom", "kon0", "kon1", "komdrucker", "druckformat0", "druckformat1", "tz", "drucken",
+                         "dateidrucken", "plus5_0", "plus1_0", "plus1_1", "plus5_1", "hilfe", "abbv"}));
 }
 
 TEST_F(Textausgabefenster, GroesseZwischen4Und30UndRandBeimVerlassen) {

@@ -240,6 +240,30 @@ TEST(Feldhandler, KalenderOeffnetSchliesstUndTrifftDasRichtigeFeld) {
   EXPECT_FALSE(f.calend->isVisible());
 }
 
+TEST(Feldhandler, KalenderVollGrossUndGanzImFenster) {
+  Formular f;
+  f.fenster.show();
+  for (QPushButton* knopf : {f.calender0, f.calender1}) {
+    QTest::mouseClick(knopf, Qt::LeftButton);
+    ASSERT_TRUE(f.calend->isVisible());
+    EXPECT_GE(f.calend->width(), f.calend->sizeHint().width());
+    EXPECT_GE(f.calend->height(), f.calend->sizeHint().height());
+    EXPECT_TRUE(f.fenster.rect().contains(f.calend->geometry())) << f.calend->geometry().y();
+    QTest::mouseClick(knopf, Qt::LeftButton);
+  }
+  // A date box at the foot of the window: the month view opens above it.
+  auto* unten = new QLineEdit(&f.fenster);
+  auto* knopf = new QPushButton(QStringLiteral("..."), &f.fenster);
+  f.fenster.layout()->addWidget(unten);
+  f.fenster.layout()->addWidget(knopf);
+  datumsfeld(unten);
+  kalenderwahl(f.calend, knopf, unten);
+  QApplication::processEvents();
+  QTest::mouseClick(knopf, Qt::LeftButton);
+  EXPECT_TRUE(f.fenster.rect().contains(f.calend->geometry()));
+  EXPECT_LE(f.calend->geometry().bottom(), unten->geometry().top());
+}
+
 TEST(Feldhandler, ZahlverstellenInGrenzen) {
   struct Fall {
     QString ein;

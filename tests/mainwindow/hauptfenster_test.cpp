@@ -13,6 +13,7 @@
 #include <QRadioButton>
 #include <QTemporaryDir>
 
+#include "common/layoutpruefung.h"
 #include "core/einstellungen.h"
 #include "core/globals.h"
 #include "core/hauptfenster.h"
@@ -287,6 +288,16 @@ struct Hauptliste : Hauptfenster {
     w->aktivieren();
   }
 };
+
+TEST_F(Hauptliste, FensterZeigtAlleFelderVoll) {
+  w->show();
+  for (int anzeige : {0, 1}) {
+    w->optianzeige[anzeige]->click();
+    EXPECT_EQ(test::layoutfehler(w.get()), QStringList()) << anzeige;
+  }
+  // the search box holds a whole animal number even when the screen is narrow
+  EXPECT_GE(w->t->width(), w->t->fontMetrics().horizontalAdvance(QString(15, u'8')) * 2 / 3);
+}
 
 TEST_F(Hauptliste, StatistikzeileUeberDieGezeigtenTiere) {
   EXPECT_EQ(listennummern(), QStringList({"120", "12", "7'1", "E5", "1%2"}));
@@ -608,6 +619,29 @@ TEST_F(Hauptliste, FensterAendertDatenUndDieListeHoltAuf) {
   EXPECT_TRUE(listennummern().contains("99"));
   EXPECT_EQ(datenbank().wert("select Status from Sauen where Nummer = '99'").toString(), "B");
   EXPECT_EQ(s.bericht(), "");
+}
+
+TEST_F(Hauptliste, JedesFensterHoltNachDemSchliessenDieListeNach) {
+  // A piglet purchase registers animals and asks for the refill; the settings ask for it too.
+  fenster("EB_Verkauf_Ferkel", [] {
+    datenbank().einfuegen("Sauen", {{"Art", "Ferkel"}, {"Nummer", "F9"}});
+    listeneuladen = 1;
+  });
+  fenster("EO_Einstellungen", [] {
+    datenbank().einfuegen("Sauen", {{"Art", "Mast"}, {"Nummer", "M9"}});
+    listeneuladen = 1;
+  });
+  fenster("KV_Updatemanager", [] {
+    datenbank().einfuegen("Sauen", {{"Art", "Mast"}, {"Nummer", "M10"}});
+    listeneuladen = 1;
+  });
+  w->menuepunktausfuehren("XB_ferkeleinverkauf");
+  EXPECT_TRUE(listennummern().contains("F9"));
+  w->mleiste_ButtonClick("btn_einstellungen");
+  EXPECT_TRUE(listennummern().contains("M9"));
+  w->menuepunktausfuehren("O_Updatemanager");
+  EXPECT_TRUE(listennummern().contains("M10"));
+  EXPECT_EQ(listeneuladen, 0);
 }
 
 TEST_F(Hauptliste, AktionenAufMarkiertenTierenArbeitenAufDerListe) {
