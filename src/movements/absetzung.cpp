@@ -236,7 +236,7 @@ EE_Bewegungsdaten_Absetzung::EE_Bewegungsdaten_Absetzung(Bewegungskontext& konte
     tz[i] = new QLineEdit(this);
     tz[i]->setObjectName(QString("tz%1").arg(i));
     tz[i]->setMaxLength(i == 1 ? 8 : 2);
-    tz[i]->setFixedWidth(i == 1 ? 85 : 45);
+    tz[i]->setFixedWidth(zeichenbreite(tz[i], i == 1 ? 12 : 4));
     UpDown[i] = new Zaehlerpfeile(this);
     UpDown[i]->setObjectName(QString("UpDown%1").arg(i));
   }

@@ -189,7 +189,7 @@ EE_Bewegungsdaten_Behandlung::EE_Bewegungsdaten_Behandlung(Bewegungskontext& kon
     tz[i] = new QLineEdit(this);
     tz[i]->setObjectName(QString("tz%1").arg(i));
     tz[i]->setMaxLength(i == 1 ? 3 : 8);
-    tz[i]->setFixedWidth(85);
+    tz[i]->setFixedWidth(zeichenbreite(tz[i], i == 1 ? 4 : 12));
   }
   t = new QLineEdit(this);
   t->setObjectName("t");
@@ -198,7 +198,7 @@ EE_Bewegungsdaten_Behandlung::EE_Bewegungsdaten_Behandlung(Bewegungskontext& kon
   tdat1 = new QLineEdit(this);
   tdat1->setObjectName("tdat1");
   tdat1->setMaxLength(10);
-  tdat1->setFixedWidth(100);
+  tdat1->setFixedWidth(zeichenbreite(tdat1, 11));
   calender1 = new QToolButton(this);
   calender1->setObjectName("calender1");
   calender1->setText(QStringLiteral("..."));

@@ -97,7 +97,7 @@ EE_Bewegungsdaten_Ferkelung::EE_Bewegungsdaten_Ferkelung(Bewegungskontext& konte
     tz[i] = new QLineEdit(this);
     tz[i]->setObjectName(QString("tz%1").arg(i));
     tz[i]->setMaxLength(i < 3 ? 2 : 8);
-    tz[i]->setFixedWidth(i < 3 ? 45 : 85);
+    tz[i]->setFixedWidth(zeichenbreite(tz[i], i < 3 ? 4 : 12));
   }
   for (int i = 0; i < 2; ++i) {
     kom[i] = new QComboBox(this);

@@ -42,4 +42,9 @@ void zahlanzeigen(QLineEdit* feld, const QString& text) {
   if (feld->text() != text) feld->setText(text);
 }
 
+int zeichenbreite(const QWidget* feld, int zeichen) {
+  // The frame and the inner margins of a line edit, and the cursor.
+  return feld->fontMetrics().horizontalAdvance(QString(zeichen, u'0')) + 14;
+}
+
 }  // namespace ebrix

@@ -7,10 +7,15 @@
 #include <QString>
 
 class QLineEdit;
+class QWidget;
 
 namespace ebrix {
 
 // Shows text in feld (only when it differs), whatever the length typing is limited to.
 void zahlanzeigen(QLineEdit* feld, const QString& text);
+
+// The width a box needs to show `zeichen` digits whole, in its own font: counts 4 ("-99", "999"),
+// amounts 12 (999 piglets at 99999,99 are 99899990,01), dates 11.
+int zeichenbreite(const QWidget* feld, int zeichen);
 
 }  // namespace ebrix
