@@ -19,7 +19,7 @@
 #include "movements/ferkelbilanz.h"
 #include "movements/ferkelung.h"
 #include "movements/verluste.h"
-#include "movements/zahlanzeige.h"
+#include "core/zahlanzeige.h"
 #include "platform/dialoge.h"
 
 namespace ebrix {

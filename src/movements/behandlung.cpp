@@ -19,7 +19,7 @@
 #include "core/stammlisten.h"
 #include "movements/ferkelbilanz.h"
 #include "movements/ferkelung.h"
-#include "movements/zahlanzeige.h"
+#include "core/zahlanzeige.h"
 #include "platform/dialoge.h"
 
 namespace ebrix {

@@ -14,7 +14,7 @@
 #include "core/globals.h"
 #include "core/prozeduren.h"
 #include "core/stammlisten.h"
-#include "movements/zahlanzeige.h"
+#include "core/zahlanzeige.h"
 #include "platform/dialoge.h"
 #include "platform/gitter.h"
 

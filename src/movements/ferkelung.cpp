@@ -17,7 +17,7 @@
 #include "movements/absetzung.h"
 #include "movements/ferkelbilanz.h"
 #include "movements/verschiebung.h"
-#include "movements/zahlanzeige.h"
+#include "core/zahlanzeige.h"
 
 namespace ebrix {
 

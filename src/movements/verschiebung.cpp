@@ -13,7 +13,7 @@
 #include "core/prozeduren.h"
 #include "movements/ferkelbilanz.h"
 #include "movements/ferkelung.h"
-#include "movements/zahlanzeige.h"
+#include "core/zahlanzeige.h"
 #include "platform/dialoge.h"
 
 namespace ebrix {

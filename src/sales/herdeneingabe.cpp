@@ -17,7 +17,7 @@
 #include "core/prozeduren.h"
 #include "masterdata/stammfenster.h"
 #include "movements/ferkelbilanz.h"
-#include "movements/zahlanzeige.h"
+#include "core/zahlanzeige.h"
 #include "platform/dialoge.h"
 #include "platform/gitter.h"
 #include "platform/ton.h"

@@ -1,4 +1,4 @@
-#include "movements/zahlanzeige.h"
+#include "core/zahlanzeige.h"
 
 #include <QEvent>
 #include <QLineEdit>

@@ -1,8 +1,8 @@
 #pragma once
-// Numbers the program writes into a number box. A box's maximum length limits what is typed; a
-// computed or stored value is never cut by it (QLineEdit would cut "299999,97" to "299999,9" and
-// the next save would store that): the box widens to hold the value and narrows back for shorter
-// ones.
+// Numbers the program writes into a number box, the formatting on leaving it included. A box's
+// maximum length limits what is typed; a computed, formatted or stored value is never cut by it
+// (QLineEdit would cut "299999,97" to "299999,9" and the next save would store that): the box
+// widens to hold the value and narrows back for shorter ones when it is entered again.
 
 #include <QString>
 
