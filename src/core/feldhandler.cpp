@@ -20,6 +20,7 @@
 #include "core/globals.h"
 #include "core/hilfe.h"
 #include "core/prozeduren.h"
+#include "core/zahlanzeige.h"
 #include "platform/gitter.h"
 
 namespace ebrix {
@@ -166,7 +167,7 @@ void Zahlenfeld::familieVerlassen() {
     else
       return;
   }
-  if (text != tz_->text()) tz_->setText(text);
+  zahlanzeigen(tz_, text);  // "123456,00" in a box typed to 6 characters is shown whole
 }
 
 Zahlenfeld* zahlenfeld(QLineEdit* tz, int stellen, double min, double max, std::function<void()> beimVerlassen) {

@@ -1,7 +1,8 @@
 #pragma once
-// Money (and the weights booked with it) in exact fixed point: ten-thousandths, the precision of a
-// CURRENCY column. Amounts are read from the digits as typed, computed in whole numbers and rounded
-// once, half away from zero, so no cent is lost however large the amount.
+// Money (and the weights and doses booked with it) in exact fixed point: ten-thousandths, the
+// precision of a CURRENCY column. Amounts are read from the digits as typed, computed in whole
+// numbers and rounded once, half away from zero, so no cent is lost however large the amount, and a
+// typed 1,46 is stored as 1.46 (single precision stored 1.46000003814697).
 
 #include <QString>
 #include <QtGlobal>
@@ -26,7 +27,8 @@ qint64 zehntausendstelanteil(qint64 wert, qint64 mal, qint64 durch, int stellen 
 
 // zehntausendstelformat(zehntausendstel(text), stellen): the typed amount with its decimals.
 QString geldformat(const QString& text, int stellen = 2);
-// zehntausendstelwert(zehntausendstel(text)): the typed amount as the value to store.
+// zehntausendstelwert(zehntausendstel(text)): the typed amount (or weight, or dose) as the value
+// to store.
 double geldwert(const QString& text);
 
 }  // namespace ebrix

@@ -19,7 +19,7 @@
 #include "movements/ferkelbilanz.h"
 #include "movements/ferkelung.h"
 #include "movements/verluste.h"
-#include "movements/zahlanzeige.h"
+#include "core/zahlanzeige.h"
 #include "platform/dialoge.h"
 
 namespace ebrix {
@@ -98,7 +98,7 @@ QStringList absetzverlustgruende() {
 Felder absetzfelder(const Absetzeingabe& e) {
   return {{"Datum", datumergaenzen(e.datum)},
           {"Anzahl_Ferkel", ferkelanzahl(e.anzahl)},
-          {"Stück_Gewicht_kg", double(zahlwert(e.gewicht))},
+          {"Stück_Gewicht_kg", geldwert(e.gewicht)},
           {"Kommentar", feldtext(e.kommentar, 20)},
           {"Bemerkung", feldtext(e.bemerkung, 20)}};
 }
@@ -137,7 +137,7 @@ Felder ferkelfelder(const Absetzeingabe& e, const Absetztier& t, const QString& 
           {"Selektiert", leer},
           {"Mechanische_Amme", QStringLiteral("N")},
           {"Zugangsdatum", datum},
-          {"Zugangsgewicht_kg", double(zahlwert(e.gewicht))},
+          {"Zugangsgewicht_kg", geldwert(e.gewicht)},
           {"Einkaufspreis", 0},
           {"Zugangsgrund", QStringLiteral("Eigene Zucht")},
           {"Lieferant", leer},
@@ -236,7 +236,7 @@ EE_Bewegungsdaten_Absetzung::EE_Bewegungsdaten_Absetzung(Bewegungskontext& konte
     tz[i] = new QLineEdit(this);
     tz[i]->setObjectName(QString("tz%1").arg(i));
     tz[i]->setMaxLength(i == 1 ? 8 : 2);
-    tz[i]->setFixedWidth(i == 1 ? 85 : 45);
+    tz[i]->setFixedWidth(zeichenbreite(tz[i], i == 1 ? 12 : 4));
     UpDown[i] = new Zaehlerpfeile(this);
     UpDown[i]->setObjectName(QString("UpDown%1").arg(i));
   }

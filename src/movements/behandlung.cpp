@@ -19,7 +19,7 @@
 #include "core/stammlisten.h"
 #include "movements/ferkelbilanz.h"
 #include "movements/ferkelung.h"
-#include "movements/zahlanzeige.h"
+#include "core/zahlanzeige.h"
 #include "platform/dialoge.h"
 
 namespace ebrix {
@@ -115,7 +115,7 @@ QStringList behandlungbefunde(const Behandlungseingabe& e) {
   QStringList b;
   if (!istdatum(e.datum)) b << QStringLiteral("...das Datum muß eingegeben werden!");
   if (e.art.trimmed().isEmpty()) b << QStringLiteral("...die Behandlungsart eingetragen werden muß!");
-  if (!e.medikament.isEmpty() && zahlwert(e.menge) == 0)
+  if (!e.medikament.isEmpty() && zehntausendstel(e.menge) == 0)
     b << QStringLiteral("...wenn ein Medikament eingetragen ist, muß auch die Menge eingetragen werden.");
   return b;
 }
@@ -125,7 +125,7 @@ Felder behandlungfelder(const Behandlungseingabe& e) {
   return {{"Datum", datumergaenzen(e.datum)},
           {"Behandlungsart", feldtext(e.art, 20)},
           {"Medikament", feldtext(e.medikament, 20)},
-          {"Menge", double(zahlwert(e.menge))},
+          {"Menge", geldwert(e.menge)},
           {"Einheit", feldtext(e.einheit, 2)},
           {"Verabreichungsart", feldtext(e.verabreichungsart, 20)},
           {"Wartezeit_Tage", ferkelanzahl(e.wartezeittage)},
@@ -158,7 +158,7 @@ Felder medikamentfelder(const Behandlungseingabe& e) {
   return {{"Medikament", feldtext(e.medikament, 20)},
           {"Einheit", feldtext(e.einheit, 2)},
           {"Wartezeit_Tage", ferkelanzahl(e.wartezeittage)},
-          {"Menge", double(zahlwert(e.menge))},
+          {"Menge", geldwert(e.menge)},
           {"Kosten_je_Gabe", geldwert(e.kosten)},
           {"Behandlungsart", feldtext(e.art, 20)},
           {"Verabreichungsart", feldtext(e.verabreichungsart, 20)}};
@@ -189,7 +189,7 @@ EE_Bewegungsdaten_Behandlung::EE_Bewegungsdaten_Behandlung(Bewegungskontext& kon
     tz[i] = new QLineEdit(this);
     tz[i]->setObjectName(QString("tz%1").arg(i));
     tz[i]->setMaxLength(i == 1 ? 3 : 8);
-    tz[i]->setFixedWidth(85);
+    tz[i]->setFixedWidth(zeichenbreite(tz[i], i == 1 ? 4 : 12));
   }
   t = new QLineEdit(this);
   t->setObjectName("t");
@@ -198,7 +198,7 @@ EE_Bewegungsdaten_Behandlung::EE_Bewegungsdaten_Behandlung(Bewegungskontext& kon
   tdat1 = new QLineEdit(this);
   tdat1->setObjectName("tdat1");
   tdat1->setMaxLength(10);
-  tdat1->setFixedWidth(100);
+  tdat1->setFixedWidth(zeichenbreite(tdat1, 11));
   calender1 = new QToolButton(this);
   calender1->setObjectName("calender1");
   calender1->setText(QStringLiteral("..."));

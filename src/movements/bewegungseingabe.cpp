@@ -85,7 +85,8 @@ Bewegungseingabe::Bewegungseingabe(Bewegungskontext& kontext, int art, QWidget* 
     kopfgitter->addWidget(new QLabel(QString::fromUtf8(kopf[i].beschriftung), kopfrahmen), zeile, spalte);
     bezschwein[i] = new Kopfwert(kopfrahmen);
     bezschwein[i]->setObjectName(QString("bezschwein%1").arg(i));
-    bezschwein[i]->setMinimumWidth(110);
+    // Room for the longest value shown: a group of 20 characters.
+    bezschwein[i]->setMinimumWidth(bezschwein[i]->fontMetrics().horizontalAdvance(QString(20, u'x')) + 20);
     kopfgitter->addWidget(bezschwein[i], zeile, spalte + 1);
     connect(bezschwein[i], &Kopfwert::geklickt, this, [this, i] { kopfwertgeklickt(i); });
   }

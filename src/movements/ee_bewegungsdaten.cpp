@@ -163,11 +163,13 @@ EE_Bewegungsdaten::EE_Bewegungsdaten(const Gitter* datali, QWidget* eltern)
 
   auto* rechts = new QVBoxLayout;
   auto* arten = new QGroupBox(this);
-  auto* artenzeile = new QHBoxLayout(arten);
+  // Two rows of four: in one row the eight kinds alone would make the window wider than a
+  // 1024-pixel screen.
+  auto* artenzeile = new QGridLayout(arten);
   for (int i = 0; i < bewegungsartenanzahl; ++i) {
     opti[i] = new QRadioButton(QString::fromUtf8(bewegungsarten[i].tabelle), arten);
     opti[i]->setObjectName(QString("opti%1").arg(i));
-    artenzeile->addWidget(opti[i]);
+    artenzeile->addWidget(opti[i], i / 4, i % 4);
     connect(opti[i], &QRadioButton::clicked, this, [this, i] { optiKlick(i); });
   }
   rechts->addWidget(arten);

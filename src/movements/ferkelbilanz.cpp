@@ -14,6 +14,7 @@
 #include "core/globals.h"
 #include "core/prozeduren.h"
 #include "core/stammlisten.h"
+#include "core/zahlanzeige.h"
 #include "platform/dialoge.h"
 #include "platform/gitter.h"
 
@@ -279,7 +280,7 @@ Ferkeleingabe::Ferkeleingabe(Bewegungskontext& kontext, int art, int zahlfelder,
     auto* z = new QLineEdit(this);
     z->setObjectName(QStringLiteral("tz%1").arg(i));
     z->setMaxLength(i == 0 ? 3 : 8);
-    z->setFixedWidth(85);
+    z->setFixedWidth(zeichenbreite(z, i == 0 ? 4 : 12));
     tz << z;
   }
   UpDown = new Zaehlerpfeile(this);

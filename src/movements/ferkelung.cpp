@@ -17,7 +17,7 @@
 #include "movements/absetzung.h"
 #include "movements/ferkelbilanz.h"
 #include "movements/verschiebung.h"
-#include "movements/zahlanzeige.h"
+#include "core/zahlanzeige.h"
 
 namespace ebrix {
 
@@ -67,7 +67,7 @@ Felder ferkelungfelder(const Ferkelungseingabe& e) {
           {"Ferkel_Gesamt", ferkelanzahl(e.zahlen.gesamt)},
           {"Ferkel_Lebendig", ferkelanzahl(e.zahlen.lebend)},
           {"Ferkel_Tot", ferkelanzahl(e.zahlen.tot)},
-          {"Stück_Gewicht_kg", double(zahlwert(e.gewicht))},
+          {"Stück_Gewicht_kg", geldwert(e.gewicht)},
           {"Kosten", geldwert(e.kosten)},
           {"Kommentar", feldtext(e.kommentar, 20)},
           {"Bemerkung", feldtext(e.bemerkung, 20)}};
@@ -97,7 +97,7 @@ EE_Bewegungsdaten_Ferkelung::EE_Bewegungsdaten_Ferkelung(Bewegungskontext& konte
     tz[i] = new QLineEdit(this);
     tz[i]->setObjectName(QString("tz%1").arg(i));
     tz[i]->setMaxLength(i < 3 ? 2 : 8);
-    tz[i]->setFixedWidth(i < 3 ? 45 : 85);
+    tz[i]->setFixedWidth(zeichenbreite(tz[i], i < 3 ? 4 : 12));
   }
   for (int i = 0; i < 2; ++i) {
     kom[i] = new QComboBox(this);

@@ -7,7 +7,7 @@
 #include "core/feldhandler.h"
 #include "core/geld.h"
 #include "core/prozeduren.h"
-#include "movements/zahlanzeige.h"
+#include "core/zahlanzeige.h"
 #include "platform/gitter.h"
 
 namespace ebrix {

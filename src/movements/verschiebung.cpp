@@ -13,6 +13,7 @@
 #include "core/prozeduren.h"
 #include "movements/ferkelbilanz.h"
 #include "movements/ferkelung.h"
+#include "core/zahlanzeige.h"
 #include "platform/dialoge.h"
 
 namespace ebrix {
@@ -112,7 +113,7 @@ EE_Bewegungsdaten_Verschiebung::EE_Bewegungsdaten_Verschiebung(Bewegungskontext&
   tz[0] = new QLineEdit(this);
   tz[0]->setObjectName("tz0");
   tz[0]->setMaxLength(3);
-  tz[0]->setFixedWidth(45);
+  tz[0]->setFixedWidth(zeichenbreite(tz[0], 4));
   UpDown = new Zaehlerpfeile(this);
   UpDown->setObjectName("UpDown0");
   for (int i = 0; i < 3; ++i) {

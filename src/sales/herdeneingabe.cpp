@@ -17,7 +17,7 @@
 #include "core/prozeduren.h"
 #include "masterdata/stammfenster.h"
 #include "movements/ferkelbilanz.h"
-#include "movements/zahlanzeige.h"
+#include "core/zahlanzeige.h"
 #include "platform/dialoge.h"
 #include "platform/gitter.h"
 #include "platform/ton.h"
@@ -66,6 +66,8 @@ QLineEdit* zeile(QWidget* eltern, const char* name, int laenge) {
   auto* t = new QLineEdit(eltern);
   t->setObjectName(name);
   t->setMaxLength(laenge);
+  // Room for what may be typed (and for a computed amount), however the pick lists beside it widen.
+  t->setMinimumWidth(zeichenbreite(t, laenge < 8 ? laenge + 1 : 12));
   return t;
 }
 
@@ -236,6 +238,7 @@ EB_Verkauf_Ferkel_Eingabe::EB_Verkauf_Ferkel_Eingabe(Gitter* li, QWidget* eltern
   kom[2] = auswahl(rahmen, "kom2", 20, "select DISTINCT Kommentar from Ferkelverkauf");
   // The pen takes no more than Stallnr holds.
   kom[3] = auswahl(rahmen, "kom3", stallbreite, "select * from Stammdaten_Stallnummer order by Inhalt");
+  kom[3]->setMinimumWidth(kom[3]->fontMetrics().horizontalAdvance(QString(stallbreite, u'W')) + 30);
 
   g->addWidget(new QLabel("Datum:", rahmen), 0, 0);
   g->addWidget(tdat, 0, 1);

@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTableView>
 #include <QTest>
 
@@ -82,6 +83,17 @@ TEST_F(Bewegungsszenario, MitStrgAbgewaehltesTierWirdNichtMitgebucht) {
   EXPECT_EQ(s.bericht(), "");
   EXPECT_EQ(anzahl("select count(*) from Belegung where Kennung in (?, ?)", {a, b}), 2);
   EXPECT_EQ(anzahl("select count(*) from Belegung where Kennung = ?", {c}), 0);
+}
+
+// On a screen 1024 pixels wide the list takes the screen's width less a margin; every control fits.
+TEST_F(Bewegungsszenario, ListePasstAufEinenKleinenBildschirm) {
+  tier("1");
+  oeffnen(0, 1, {1});
+  w->resize(1020, 690);
+  EXPECT_LE(w->width(), 1020);
+  EXPECT_LE(w->minimumSizeHint().width(), 1020);
+  for (QWidget* k : {static_cast<QWidget*>(w->cmdschliessen), static_cast<QWidget*>(w->opti[7])})
+    EXPECT_LE(k->mapTo(w.get(), QPoint(k->width(), 0)).x(), w->width());
 }
 
 // A service typed with the keyboard alone: Enter moves from box to box, from the last box to

@@ -650,3 +650,43 @@ TEST_F(Behandlungsformular, LangeBetraegeWerdenNichtAbgeschnitten) {
   EXPECT_EQ(db().wert("select Kosten from Behandlung").toDouble(), 299999.97);
   EXPECT_EQ(db().wert("select Kosten from Ferkelung where ID = ?", {ferk}).toDouble(), 123456.78);
 }
+
+// Weights and doses are stored as typed: 1,46 as 1.46, not the single-precision 1.46000003814697
+// that the movement list then showed.
+TEST_F(Zyklusformular, GewichteUndMengenWerdenWieGetipptGespeichert) {
+  const qint64 sau = tier("412");
+  Skriptdialoge s;
+  oeffnen(2, 1, {1});
+  formular<EE_Bewegungsdaten_Ferkelung>([&](EE_Bewegungsdaten_Ferkelung& f) {
+    f.tdat->setText("01.03.2024");
+    tippen(f.tz[0], "12");
+    tippen(f.tz[3], "1,46");
+    EXPECT_TRUE(f.okKlick(0));
+  });
+  w->neuKlick();
+  w->optiKlick(3);
+  formular<EE_Bewegungsdaten_Absetzung>([&](EE_Bewegungsdaten_Absetzung& f) {
+    f.tdat->setText("29.03.2024");
+    tippen(f.tz[0], "12");
+    tippen(f.tz[1], "7,3");
+    tippen(f.kom[2], "7");
+    EXPECT_TRUE(f.okKlick(0));
+  });
+  w->neuKlick();
+  w->optiKlick(7);
+  formular<EE_Bewegungsdaten_Behandlung>([&](EE_Bewegungsdaten_Behandlung& f) {
+    tippen(f.kom[6], "Impfung");
+    tippen(f.tz[0], "1,1");
+    EXPECT_TRUE(f.okKlick(0));
+  });
+  w->neuKlick();
+  EXPECT_EQ(s.bericht(), "");
+  EXPECT_EQ(db().wert("select Stück_Gewicht_kg from Ferkelung where Kennung = ?", {sau}).toDouble(), 1.46);
+  EXPECT_EQ(db().wert("select Stück_Gewicht_kg from Absetzung where Kennung = ?", {sau}).toDouble(), 7.3);
+  EXPECT_EQ(db().wert("select min(Zugangsgewicht_kg) from Sauen where Art = 'Ferkel'").toDouble(), 7.3);
+  EXPECT_EQ(db().wert("select max(Zugangsgewicht_kg) from Sauen where Art = 'Ferkel'").toDouble(), 7.3);
+  EXPECT_EQ(db().wert("select Menge from Behandlung where Kennung = ?", {sau}).toDouble(), 1.1);
+  // The movement list shows them as stored.
+  w->optiKlick(2);
+  EXPECT_EQ(w->li->zellentext(1, "Stück_Gewicht_kg"), "1,46");
+}

@@ -6,8 +6,10 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QTest>
 
 #include "common/testdatenbank.h"
+#include "core/feldhandler.h"
 #include "core/globals.h"
 #include "platform/dialoge.h"
 #include "sales/eb_verkauf_schweine.h"
@@ -145,6 +147,29 @@ TEST_F(Verkauf, WindowReadsItsStockWhenShownAndDropsTheBookedAnimals) {
   EXPECT_EQ(f.kom[1]->findText("Neuer Käufer"), f.kom[1]->count() - 1);
   EXPECT_EQ(f.kom[1]->currentText(), "Neuer Käufer");  // the fields stay for the next booking
   EXPECT_FALSE(db().wert("select Abgangsdatum from Sauen where ID = ?", {e}).isNull());
+}
+
+// The price box takes six typed characters; leaving it formats "123456" as "123456,00", shown whole
+// (it showed "123456"), and a price typed into the window is booked as typed.
+TEST_F(Verkauf, PriceIsFormattedWholeAndBookedAsTyped) {
+  const qint64 sau = tier("S1");
+  EB_Verkauf_Schweine f;
+  f.show();
+  f.tz[1]->setFocus();
+  f.tz[1]->selectAll();
+  QTest::keyClicks(f.tz[1], "1234567");
+  EXPECT_EQ(f.tz[1]->text(), "123456");
+  feldhandler<Zahlenfeld>(f.tz[1])->verlassen();
+  EXPECT_EQ(f.tz[1]->text(), "123456,00");
+  f.tz[0]->setText("1,46");
+  feldhandler<Zahlenfeld>(f.tz[0])->verlassen();
+  f.li->item(0)->setSelected(true);
+  Skriptdialoge s;
+  s.frage("Sollen die 1 markierten Tiere wirklich als 'verkauft' gebucht werden?", true);
+  f.neu_Click();
+  EXPECT_EQ(s.bericht(), "");
+  EXPECT_EQ(db().wert("select Verkaufspreis from Sauen where ID = ?", {sau}).toDouble(), 123456.0);
+  EXPECT_EQ(db().wert("select Abgangsgewicht_kg from Sauen where ID = ?", {sau}).toDouble(), 1.46);
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "movements/zahlanzeige.h"
+#include "core/zahlanzeige.h"
 
 #include <QEvent>
 #include <QLineEdit>
@@ -40,6 +40,11 @@ void zahlanzeigen(QLineEdit* feld, const QString& text) {
   if (!b) b = new Tippbreite(feld);
   b->anpassen(int(text.size()));
   if (feld->text() != text) feld->setText(text);
+}
+
+int zeichenbreite(const QWidget* feld, int zeichen) {
+  // The frame and the inner margins of a line edit, and the cursor.
+  return feld->fontMetrics().horizontalAdvance(QString(zeichen, u'0')) + 14;
 }
 
 }  // namespace ebrix

@@ -1,0 +1,71 @@
+// The herd windows as a user sees them: every box shows its whole text and has room for what can
+// be typed, nothing is cut off or overlaps, on a small screen and with long entries in the lists.
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QLineEdit>
+
+#include "common/feldbreite.h"
+#include "common/layoutpruefung.h"
+#include "common/testdatenbank.h"
+#include "core/globals.h"
+#include "sales/eb_verkauf_schweine.h"
+#include "sales/herdeneingabe.h"
+#include "sales/herdenlisten.h"
+
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+
+namespace ebrix {
+namespace {
+
+class Herdenlayout : public test::Testdatenbank {
+ protected:
+  void SetUp() override {
+    Testdatenbank::SetUp();
+    // Long entries widen the pick lists, which must not squeeze the boxes beside them.
+    db().einfuegen("Stammdaten_Stallnummer", {{"Inhalt", "Stall-Nord"}});
+    db().einfuegen("Stammdaten_Kunde", {{"Inhalt", "Viehhandel Meier Gmb"}});
+    tier("Sau-12345678901", "Sau");
+    tier("Stall-Nord-12", "Ferkel", {{"Stallnr", "Stall-Nord"}, {"Geburtsdatum", "24.11.2024"}});
+  }
+};
+
+TEST_F(Herdenlayout, SaleAndPurchaseEntryShowsEveryBoxWhole) {
+  eingabemodus = "Neu";
+  EB_Verkauf_Ferkel_Eingabe f(nullptr);
+  f.show();
+  f.tdat->setText("14.12.2026");
+  f.kom[3]->setEditText("Stall-Nord");
+  f.tz[3]->setText("99999,99");
+  EXPECT_EQ(test::zuschmalefelder(&f), QStringList());
+  EXPECT_EQ(test::layoutfehler(&f), QStringList());
+}
+
+TEST_F(Herdenlayout, LossEntryShowsEveryBoxWhole) {
+  eingabemodus = "Neu";
+  EB_Verluste_Ferkel_Eingabe f(nullptr);
+  f.show();
+  f.tdat->setText("14.12.2026");
+  f.tz[1]->setText("99999,99");
+  EXPECT_EQ(test::zuschmalefelder(&f), QStringList());
+  EXPECT_EQ(test::layoutfehler(&f), QStringList());
+}
+
+TEST_F(Herdenlayout, SaleOfAnimalsShowsEveryBoxWhole) {
+  EB_Verkauf_Schweine f;
+  f.show();
+  EXPECT_EQ(test::zuschmalefelder(&f), QStringList());
+  EXPECT_EQ(test::layoutfehler(&f), QStringList());
+}
+
+TEST_F(Herdenlayout, ListsShowTheirButtonsWhole) {
+  EB_Verkauf_Ferkel a;
+  a.show();
+  EXPECT_EQ(test::layoutfehler(&a), QStringList());
+  EB_Verluste_Ferkel b;
+  b.show();
+  EXPECT_EQ(test::layoutfehler(&b), QStringList());
+}
+
+}  // namespace
+}  // namespace ebrix
