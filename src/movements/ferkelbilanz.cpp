@@ -9,6 +9,7 @@
 #include <QRadioButton>
 #include <QScopeGuard>
 #include <QSet>
+#include <QTableView>
 #include <QVBoxLayout>
 
 #include "core/globals.h"
@@ -238,6 +239,10 @@ Ferkelauswahl::Ferkelauswahl(Ferkelordnung ordnung, const QString& ueberschrift,
   gridli_->showgrid(true);
   l->addWidget(gridli_, 1);
   connect(gridli_, &Gitter::mausereignis, this, [this](int) { gitterklick(); });
+}
+
+QList<QWidget*> Ferkelauswahl::tabfelder() const {
+  return {optiverkauf_[0], optiverkauf_[1], optiverkauf_[2], gridli_->ansicht()};
 }
 
 void Ferkelauswahl::ferkeleinlesen() { ebrix::ferkeleinlesen(*gridli_, ordnung_); }

@@ -141,6 +141,8 @@ class Ferkelauswahl : public QWidget {
 
   Gitter* gridli() const { return gridli_; }
   QRadioButton* optiverkauf(int i) const { return optiverkauf_[i]; }
+  // Its controls in tab order, for the form's chain: the three options, then the grid.
+  QList<QWidget*> tabfelder() const;
   QLabel* ueberschrift() const { return ueberschrift_; }
   Ferkelordnung ordnung() const { return ordnung_; }
 

@@ -72,7 +72,7 @@ EE_Bewegungsdaten_Ferkelverkauf::EE_Bewegungsdaten_Ferkelverkauf(Bewegungskontex
   feldlayout()->addRow(QStringLiteral("Kunde:"), kom[0]);
   feldlayout()->addRow(QStringLiteral("Kommentar:"), kom[1]);
   feldlayout()->addRow(ferkel);
-  tabfolge({tz[0], tz[1], tz[2], tz[3], tz[4], kom[0], kom[1], gridli()});
+  tabfolge(QList<QWidget*>{tz[0], tz[1], tz[2], tz[3], tz[4], kom[0], kom[1]} + ferkel->tabfelder());
 
   anzahlfeld()->beimVerlassen = [this] { tzverlassen(0); };
   for (int k = 1; k < 5; ++k)

@@ -40,7 +40,7 @@ EE_Bewegungsdaten_Verluste::EE_Bewegungsdaten_Verluste(Bewegungskontext& kontext
   feldlayout()->addRow(QStringLiteral("Kommentar:"), kom[1]);
   feldlayout()->addRow(QStringLiteral("Bemerkung:"), kom[2]);
   feldlayout()->addRow(ferkel);
-  tabfolge({tz[0], kom[0], tz[1], kom[1], kom[2], gridli()});
+  tabfolge(QList<QWidget*>{tz[0], kom[0], tz[1], kom[1], kom[2]} + ferkel->tabfelder());
 
   // Every change of the count by a key or the arrows unmarks the piglets; leaving it raises it to
   // 1 at least (no upper rule when leaving).

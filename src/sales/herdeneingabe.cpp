@@ -120,6 +120,7 @@ Herdeneingabefenster::Herdeneingabefenster(Gitter* li, const QString& fensternam
   calender = new QToolButton(this);
   calender->setObjectName("calender");
   calender->setText("...");
+  calender->setFocusPolicy(Qt::NoFocus);  // as in every entry form: Tab goes from the date to the next box
   calend = new QCalendarWidget(this);
   calend->setObjectName("calend");
   kalenderwahl(calend, calender, tdat);
@@ -157,6 +158,8 @@ void Herdeneingabefenster::rahmenanlegen(QWidget* buchungsdaten, const QString& 
   ferkelauswahl->ferkeleinlesen();
   resize(980, 520);
 }
+
+QList<QWidget*> Herdeneingabefenster::knoepfe() const { return {ok[0], ok[1], ok[2], abbrechen}; }
 
 void Herdeneingabefenster::showEvent(QShowEvent* e) {
   QDialog::showEvent(e);
@@ -259,7 +262,8 @@ EB_Verkauf_Ferkel_Eingabe::EB_Verkauf_Ferkel_Eingabe(Gitter* li, QWidget* eltern
   }
   g->setRowStretch(11, 1);
   rahmenanlegen(rahmen, "Aufgrund des Ferkelverkaufs...", Ferkelordnung::Geburtsdatum);
-  tabreihenfolge({tdat, tz[0], kom[3], tz[1], tz[2], tz[3], tz[4], tz[5], tz[6], kom[0], kom[1], kom[2]});
+  tabreihenfolge(QList<QWidget*>{tdat, tz[0], kom[3], tz[1], tz[2], tz[3], tz[4], tz[5], tz[6], kom[0], kom[1], kom[2]} +
+                 ferkelauswahl->tabfelder() + knoepfe());
 
   connect(tz[1], &QLineEdit::textChanged, this, [this] { verkaufsanzahlgeaendert(); });
   connect(ferkelauswahl, &Ferkelauswahl::anzahlgeklickt, this, [this](int n) { tz[1]->setText(QString::number(n)); });
@@ -358,7 +362,8 @@ EB_Verluste_Ferkel_Eingabe::EB_Verluste_Ferkel_Eingabe(Gitter* li, QWidget* elte
   }
   g->setRowStretch(7, 1);
   rahmenanlegen(rahmen, "Aufgrund des Ferkelverlustes...", Ferkelordnung::Stall);
-  tabreihenfolge({tdat, tz[0], tz[1], kom[0], kom[1], kom[2], kom[3]});
+  tabreihenfolge(QList<QWidget*>{tdat, tz[0], tz[1], kom[0], kom[1], kom[2], kom[3]} + ferkelauswahl->tabfelder() +
+                 knoepfe());
   connect(ferkelauswahl, &Ferkelauswahl::anzahlgeklickt, this, [this](int n) { tz[0]->setText(QString::number(n)); });
 }
 

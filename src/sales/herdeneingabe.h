@@ -52,6 +52,8 @@ class Herdeneingabefenster : public QDialog {
   virtual Speicherergebnis speichern(qint64 id) = 0;
   virtual void nachspeichern(const Speicherergebnis&) {}
   void showEvent(QShowEvent* e) override;
+  // The buttons in tab order, after the piglet part: as they stand, left to right.
+  QList<QWidget*> knoepfe() const;
 
   Gitter* li_;
 

@@ -7,6 +7,7 @@
 
 #include "common/feldbreite.h"
 #include "common/layoutpruefung.h"
+#include "common/tabfolge.h"
 #include "movements/bewegungslistentest.h"
 
 using namespace ebrix;
@@ -70,3 +71,22 @@ std::string formularname(const ::testing::TestParamInfo<int>& info) {
 INSTANTIATE_TEST_SUITE_P(Formulare, Formlayout, ::testing::Values(2, 3, 4, 5, 6, 7), formularname);
 
 }  // namespace
+
+// A keyboard user reaches the disposal choice and the piglet grid right after the boxes, before
+// the buttons (they came only after "Schwein", behind every button).
+TEST_F(Formlayout, TabFuehrtVorDenKnoepfenDurchAbgangUndFerkelliste) {
+  for (int art : {5, 6}) {
+    oeffnen(art, 1, {1});
+    QStringList kette;
+    w->formularzeigen = [&](QDialog& f) {
+      f.show();
+      kette = test::tabkette(&f);
+    };
+    w->neuKlick();
+    const QStringList felder = art == 6 ? QStringList{"tdat", "tz0", "tz1", "tz2", "tz3", "tz4", "kom0", "kom1"}
+                                        : QStringList{"tdat", "tz0", "kom0", "tz1", "kom1", "kom2"};
+    const QStringList rest{"optiverkauf0", "optiverkauf1", "optiverkauf2", "gridli", "ok2", "ok0",
+                           "abbrechen", "nextschwein0", "nextschwein1"};
+    EXPECT_EQ(kette, felder + rest) << art;
+  }
+}

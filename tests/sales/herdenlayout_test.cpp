@@ -7,6 +7,7 @@
 
 #include "common/feldbreite.h"
 #include "common/layoutpruefung.h"
+#include "common/tabfolge.h"
 #include "common/testdatenbank.h"
 #include "core/globals.h"
 #include "sales/eb_verkauf_schweine.h"
@@ -65,6 +66,41 @@ TEST_F(Herdenlayout, ListsShowTheirButtonsWhole) {
   EB_Verluste_Ferkel b;
   b.show();
   EXPECT_EQ(test::layoutfehler(&b), QStringList());
+}
+
+}  // namespace
+}  // namespace ebrix
+
+namespace ebrix {
+namespace {
+
+// Tab runs through the booking data, then the disposal choice and the piglet grid, then the buttons.
+TEST_F(Herdenlayout, TabRunsThroughDataChoiceGridAndButtons) {
+  eingabemodus = "Neu";
+  EB_Verkauf_Ferkel_Eingabe v(nullptr);
+  v.show();
+  const QStringList teil{"optiverkauf0", "optiverkauf1", "optiverkauf2", "gridli", "ok0", "ok2", "abbrechen"};
+  EXPECT_EQ(test::tabkette(&v),
+            QStringList({"tdat", "tz0", "kom3", "tz1", "tz2", "tz3", "tz4", "tz5", "tz6", "kom0", "kom1", "kom2"}) + teil);
+  EB_Verluste_Ferkel_Eingabe l(nullptr);
+  l.show();
+  EXPECT_EQ(test::tabkette(&l), QStringList({"tdat", "tz0", "tz1", "kom0", "kom1", "kom2", "kom3"}) + teil);
+}
+
+}  // namespace
+}  // namespace ebrix
+
+namespace ebrix {
+namespace {
+
+TEST_F(Herdenlayout, SaleOfAnimalsTabsThroughItsFiveFieldsInOrder) {
+  EB_Verkauf_Schweine f;
+  f.show();
+  const QStringList kette = test::tabkette(&f);
+  const QStringList felder{"tdat0", "tz0", "tz1", "kom0", "kom1"};
+  const qsizetype anfang = kette.indexOf("tdat0");
+  ASSERT_GE(anfang, 0) << kette.join(' ').toStdString();
+  EXPECT_EQ(kette.mid(anfang, 5), felder) << kette.join(' ').toStdString();
 }
 
 }  // namespace
