@@ -17,6 +17,7 @@
 #include <QVBoxLayout>
 
 #include "core/feldhandler.h"
+#include "core/geld.h"
 #include "core/globals.h"
 #include "core/prozeduren.h"
 #include "core/stammlisten.h"
@@ -308,13 +309,14 @@ Speicherergebnis schweinspeichern(Datenbank& db, const Tierdaten& d, qint64 eige
   setze("Belegungsart", tiersicht(d.art).besamungsart ? QVariant(feldtext(d.belegungsart, 1)) : QVariant());
   setze("Mechanische_Amme", d.amme ? QStringLiteral("J") : QStringLiteral("N"));
   setze("Zugangsdatum", feldDatum(d.zugangsdatum));
-  setze("Zugangsgewicht_kg", double(zahlwert(d.zugangsgewicht)));
-  setze("Einkaufspreis", double(zahlwert(d.einkaufspreis)));
+  // Amounts and weights as typed: single precision turned 1234567,89 into 1234567,88.
+  setze("Zugangsgewicht_kg", geldwert(d.zugangsgewicht));
+  setze("Einkaufspreis", geldwert(d.einkaufspreis));
   setze("Zugangsgrund", feldtext(d.zugangsgrund, tierbreite::grund));
   setze("Lieferant", feldtext(d.lieferant, tierbreite::kunde));
   setze("Abgangsdatum", feldDatum(d.abgangsdatum));
-  setze("Abgangsgewicht_kg", double(zahlwert(d.abgangsgewicht)));
-  setze("Verkaufspreis", double(zahlwert(d.verkaufspreis)));
+  setze("Abgangsgewicht_kg", geldwert(d.abgangsgewicht));
+  setze("Verkaufspreis", geldwert(d.verkaufspreis));
   setze("Abgangsgrund", feldtext(d.abgangsgrund, tierbreite::grund));
   setze("Abnehmer", feldtext(d.abnehmer, tierbreite::kunde));
   setze("Anz_Belegungen", qlonglong(zahlwert(d.hinweise[0])));

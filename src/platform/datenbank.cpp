@@ -87,14 +87,37 @@ void binden(sqlite3* db, sqlite3_stmt* st, const QVariantList& parameter) {
   }
 }
 
-// Turns the CHECK failure of a width constraint into a sentence for the user.
-QString fehlertext(const QString& roh) {
+// The user's sentence for a failure of the database engine, with the engine's code for support.
+// Only internal failures (a statement the engine does not understand) keep the engine's own words.
+QString fehlertext(const QString& roh, int rc) {
   static const QRegularExpression re(R"(CHECK constraint failed: breite_(.+)_(\d+))");
   auto m = re.match(roh);
   if (m.hasMatch())
     return QString("Der Text für das Feld \"%1\" ist zu lang (höchstens %2 Zeichen).")
         .arg(m.captured(1), m.captured(2));
-  return "Datenbankfehler: " + roh;
+  QString satz;
+  switch (rc & 0xff) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+      satz = "Die Datenbank ist gerade von einem anderen Programm gesperrt. Bitte schließen Sie das andere "
+             "Programm und versuchen Sie es noch einmal.";
+      break;
+    case SQLITE_READONLY:
+    case SQLITE_PERM:
+    case SQLITE_AUTH:
+      satz = "Die Datenbank ist schreibgeschützt, es kann nichts gespeichert werden.";
+      break;
+    case SQLITE_IOERR: satz = "Beim Lesen oder Schreiben der Datenbank hat der Datenträger einen Fehler gemeldet."; break;
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB: satz = "Die Datenbankdatei ist beschädigt."; break;
+    case SQLITE_FULL: satz = "Der Datenträger der Datenbank ist voll."; break;
+    case SQLITE_CANTOPEN: satz = "Die Datenbankdatei kann nicht geöffnet werden."; break;
+    case SQLITE_TOOBIG: satz = "Der Wert ist zu groß für die Datenbank."; break;
+    case SQLITE_CONSTRAINT: satz = "Der Eintrag verstößt gegen eine Regel der Datenbank."; break;
+    case SQLITE_NOMEM: satz = "Der Arbeitsspeicher reicht nicht aus."; break;
+    default: return "Datenbankfehler: " + roh;
+  }
+  return satz + QString(" (Fehlercode %1)").arg(rc & 0xff);
 }
 
 }  // namespace
@@ -221,9 +244,9 @@ void Datenbank::oeffnen(const QString& pfad) {
   const int rc = sqlite3_open_v2(pfad.toUtf8().constData(), &h,
                                  SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
   if (rc != SQLITE_OK) {
-    const QString m = h ? QString::fromUtf8(sqlite3_errmsg(h)) : QString();
     if (h) sqlite3_close(h);
-    throw DatenbankFehler(QString("Die Datenbank \"%1\" kann nicht geöffnet werden: %2").arg(pfad, m), rc);
+    throw DatenbankFehler(QString("Die Datenbank \"%1\" kann nicht geöffnet werden. (Fehlercode %2)").arg(pfad).arg(rc & 0xff),
+                          rc);
   }
   db_ = h;
   pfad_ = pfad;
@@ -233,13 +256,14 @@ void Datenbank::oeffnen(const QString& pfad) {
   sqlite3_exec(db_, "PRAGMA foreign_keys=OFF; PRAGMA journal_mode=DELETE; PRAGMA synchronous=FULL;",
                nullptr, nullptr, nullptr);
   // A file that is no database at all is refused here, not at the first query.
-  char* err = nullptr;
-  if (sqlite3_exec(db_, "select count(*) from sqlite_master", nullptr, nullptr, &err) != SQLITE_OK) {
-    const QString m = QString::fromUtf8(err ? err : "");
-    sqlite3_free(err);
+  const int lesbar = sqlite3_exec(db_, "select count(*) from sqlite_master", nullptr, nullptr, nullptr);
+  if (lesbar != SQLITE_OK) {
     schliessen();
-    throw DatenbankFehler(
-        QString("Die Datei \"%1\" ist keine lesbare Datenbank: %2").arg(pfad, m));
+    // A file another program holds is no foreign file: say which it is.
+    if ((lesbar & 0xff) == SQLITE_BUSY || (lesbar & 0xff) == SQLITE_LOCKED)
+      throw DatenbankFehler(fehlertext(QString(), lesbar), lesbar);
+    throw DatenbankFehler(QString("Die Datei \"%1\" ist keine lesbare Datenbank. (Fehlercode %2)").arg(pfad).arg(lesbar & 0xff),
+                          lesbar);
   }
 }
 
@@ -255,7 +279,7 @@ void Datenbank::schliessen() {
 void Datenbank::fehler(const QString& was, int rc) const {
   const QString roh = db_ ? QString::fromUtf8(sqlite3_errmsg(db_)) : QString("keine Verbindung");
   Q_UNUSED(was);
-  throw DatenbankFehler(fehlertext(roh), rc);
+  throw DatenbankFehler(fehlertext(roh, rc), rc);
 }
 
 sqlite3_stmt* Datenbank::vorbereiten(const QString& sql, const QVariantList& parameter) {
@@ -380,20 +404,25 @@ const QVector<Spalte>& Datenbank::spalten(const QString& tabelle) const {
   auto it = spaltencache_.find(key);
   if (it != spaltencache_.end()) return *it;
   QVector<Spalte> r;
+  spaltenfehler_ = SQLITE_OK;
   if (db_) {
     sqlite3_stmt* st = nullptr;
     if (sqlite3_prepare_v2(db_, "select name, type, pk from pragma_table_info(?)", -1, &st, nullptr) ==
         SQLITE_OK) {
       const QByteArray t = tabelle.toUtf8();
       sqlite3_bind_text(st, 1, t.constData(), int(t.size()), SQLITE_TRANSIENT);
-      while (sqlite3_step(st) == SQLITE_ROW) {
+      int rc = SQLITE_ROW;
+      while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
         Spalte sp;
         sp.name = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
         const QString decl = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 1)));
         sp.typ = typAusDeklaration(decl, sqlite3_column_int(st, 2) != 0, &sp.breite);
         r << sp;
       }
+      if (rc != SQLITE_DONE) spaltenfehler_ = rc;
       sqlite3_finalize(st);
+    } else {
+      spaltenfehler_ = sqlite3_errcode(db_);
     }
   }
   if (r.isEmpty()) {
@@ -466,7 +495,11 @@ QVariant Datenbank::speicherwert(const QString& tabelle, const QString& feld, co
 }
 
 qint64 Datenbank::einfuegen(const QString& tabelle, const Felder& werte) {
-  if (spalten(tabelle).isEmpty()) throw DatenbankFehler(QString("Die Tabelle \"%1\" fehlt.").arg(tabelle));
+  if (spalten(tabelle).isEmpty()) {
+    // The table list could not be read (the file is held by another program): not a missing table.
+    if (spaltenfehler_ != SQLITE_OK) throw DatenbankFehler(fehlertext(QString(), spaltenfehler_), spaltenfehler_);
+    throw DatenbankFehler(QString("Die Tabelle \"%1\" fehlt.").arg(tabelle));
+  }
   QStringList namen, platz;
   QVariantList p;
   for (const auto& [feld, wert] : werte) {

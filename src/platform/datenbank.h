@@ -137,6 +137,7 @@ class Datenbank {
   QString pfad_;
   int tiefe_ = 0;
   mutable QHash<QString, QVector<Spalte>> spaltencache_;
+  mutable int spaltenfehler_ = 0;  // engine code of the last failed read of a table's fields
 };
 
 // Rolls back unless committed.

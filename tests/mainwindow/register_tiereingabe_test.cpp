@@ -310,6 +310,29 @@ TEST_F(Tiereingabe, NeuesTierSchreibtAlleFelder) {
   EXPECT_EQ(db().wert("select count(*) from Stammdaten_Gruppe where Inhalt = 'Zuchtsau'").toInt(), 1);
 }
 
+TEST_F(Tiereingabe, BetraegeUndGewichteBleibenAufDenCentGenau) {
+  Tierdaten d;
+  d.nummer = "7";
+  d.einkaufspreis = "1234567,89";
+  d.verkaufspreis = "987654,31";
+  d.zugangsgewicht = "123,45";
+  d.abgangsgewicht = "0,1";
+  const qint64 id = schweinspeichern(db(), d, 0).id;
+  auto wert = [&](const char* f) {
+    return db().wert(QString("select \"%1\" from Sauen where ID = ?").arg(QString::fromUtf8(f)), {id}).toDouble();
+  };
+  EXPECT_DOUBLE_EQ(wert("Einkaufspreis"), 1234567.89);
+  EXPECT_DOUBLE_EQ(wert("Verkaufspreis"), 987654.31);
+  EXPECT_NEAR(wert("Zugangsgewicht_kg"), 123.45, 1e-4);
+  // Opened again and saved unchanged, the amounts stay what they were.
+  Tierdaten wieder;
+  ASSERT_TRUE(tierlesen(db(), id, &wieder));
+  EXPECT_EQ(wieder.einkaufspreis.toStdString(), "1234567,89");
+  schweinspeichern(db(), wieder, id);
+  EXPECT_DOUBLE_EQ(wert("Einkaufspreis"), 1234567.89);
+  EXPECT_DOUBLE_EQ(wert("Verkaufspreis"), 987654.31);
+}
+
 TEST_F(Tiereingabe, EberSpeichertBesamungsartMastMitVerdeckterAmme) {
   Tierdaten eber;
   eber.art = "Eber";

@@ -2,6 +2,8 @@
 
 #include <QTemporaryDir>
 
+#include <sqlite3.h>
+
 #include "platform/datenbank.h"
 
 using namespace ebrix;
@@ -119,4 +121,41 @@ TEST(Datenbank, GarbageFileIsRefused) {
   f.close();
   Datenbank db;
   EXPECT_THROW(db.oeffnen(dir.filePath("x.mdb")), DatenbankFehler);
+}
+
+TEST_F(DB, FailuresOfTheDatabaseAreToldInGerman) {
+  // Another program holds the file (a backup tool, a database viewer): the save is refused.
+  Datenbank zweite;  // a connection that has not read the table's fields yet
+  zweite.oeffnen(dir.filePath("t.mdb"));
+  sqlite3* fremd = nullptr;
+  ASSERT_EQ(sqlite3_open(dir.filePath("t.mdb").toUtf8().constData(), &fremd), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(fremd, "begin exclusive", nullptr, nullptr, nullptr), SQLITE_OK);
+  db.ausfuehren("pragma busy_timeout = 50");
+  try {
+    db.einfuegen("T", {{"Name", "Sau"}});
+    ADD_FAILURE();
+  } catch (const DatenbankFehler& e) {
+    EXPECT_EQ(e.meldung.toStdString(),
+              "Die Datenbank ist gerade von einem anderen Programm gesperrt. Bitte schließen Sie das andere "
+              "Programm und versuchen Sie es noch einmal. (Fehlercode 5)");
+  }
+  // Not "the table is missing": the fields could not be read because of the same lock.
+  zweite.ausfuehren("pragma busy_timeout = 50");
+  try {
+    zweite.einfuegen("T", {{"Name", "Sau"}});
+    ADD_FAILURE();
+  } catch (const DatenbankFehler& e) {
+    EXPECT_TRUE(e.meldung.startsWith("Die Datenbank ist gerade von einem anderen Programm gesperrt.")) << e.meldung.toStdString();
+  }
+  sqlite3_exec(fremd, "rollback", nullptr, nullptr, nullptr);
+  sqlite3_close(fremd);
+
+  // A rule of the table (here: a counter given twice).
+  db.einfuegen("T", {{"Name", "A"}});
+  try {
+    db.ausfuehren("insert into T(ID) values (1)");
+    ADD_FAILURE();
+  } catch (const DatenbankFehler& e) {
+    EXPECT_EQ(e.meldung.toStdString(), "Der Eintrag verstößt gegen eine Regel der Datenbank. (Fehlercode 19)");
+  }
 }
