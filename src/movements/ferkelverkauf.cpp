@@ -9,6 +9,7 @@
 #include "core/globals.h"
 #include "core/prozeduren.h"
 #include "core/zahlanzeige.h"
+#include "movements/ferkelung.h"
 #include "platform/gitter.h"
 
 namespace ebrix {
@@ -138,8 +139,10 @@ Ferkelverkaufsdaten EE_Bewegungsdaten_Ferkelverkauf::daten() const {
   d.einnahmen = geldwert(tz[2]->text());
   d.gewicht = geldwert(tz[3]->text());
   d.gesamtgewicht = geldwert(tz[4]->text());
-  d.kunde = kom[0]->currentText();
-  d.kommentar = kom[1]->currentText();
+  // Texts as every booking of these tables writes them (trimmed, apostrophe as backquote), so the
+  // herd list and the pick lists hold one spelling.
+  d.kunde = feldtext(kom[0]->currentText(), 20);
+  d.kommentar = feldtext(kom[1]->currentText(), 20);
   return d;
 }
 

@@ -8,6 +8,7 @@
 #include "core/geld.h"
 #include "core/prozeduren.h"
 #include "core/zahlanzeige.h"
+#include "movements/ferkelung.h"
 #include "platform/gitter.h"
 
 namespace ebrix {
@@ -83,10 +84,11 @@ Verlustdaten EE_Bewegungsdaten_Verluste::daten() const {
   Verlustdaten d;
   d.datum = datum();
   d.anzahl = anzahl();
-  d.grund = kom[0]->currentText();
+  // Texts as every booking of this table writes them (trimmed, apostrophe as backquote).
+  d.grund = feldtext(kom[0]->currentText(), 20);
   d.kosten = geldwert(tz[1]->text());
-  d.kommentar = kom[1]->currentText();
-  d.bemerkung = kom[2]->currentText();
+  d.kommentar = feldtext(kom[1]->currentText(), 20);
+  d.bemerkung = feldtext(kom[2]->currentText(), 20);
   return d;
 }
 

@@ -475,3 +475,35 @@ TEST_F(Ferkelformular, LangeBetraegeWerdenNichtAbgeschnitten) {
   EXPECT_EQ(db().wert("select Einnahmen from Ferkelverkauf").toDouble(), 299999.97);
   EXPECT_EQ(db().wert("select Verluste.Kosten from Verluste where ID = ?", {verlust}).toDouble(), 1234567.89);
 }
+
+// Texts are written as the herd windows and every other booking write them: trimmed, an
+// apostrophe as a backquote, so one customer or reason has one spelling in the table and its lists.
+TEST_F(Ferkelformular, TexteWieInDerHerdenbuchung) {
+  const qint64 sau = tier("4711");
+  db().einfuegen("Ferkelung", {{"Datum", "01.02.2024"}, {"Ferkel_Lebendig", 12}, {"Kennung", sau}});
+  const qint64 f1 = ferkel("A1-1", "01.02.2024");
+  Skriptdialoge s;
+  oeffnen(6, 1, {1});
+  formular<EE_Bewegungsdaten_Ferkelverkauf>([&](EE_Bewegungsdaten_Ferkelverkauf& f) {
+    f.ferkel->abgangsetzen(Ferkelabgang::Abgangsdatum);
+    f.kom[0]->setEditText("Hof O'Neill ");
+    f.kom[1]->setEditText(" Läufer's");
+    EXPECT_TRUE(f.okKlick(0));
+  });
+  w->neuKlick();
+  w->optiKlick(5);
+  formular<EE_Bewegungsdaten_Verluste>([&](EE_Bewegungsdaten_Verluste& f) {
+    f.kom[0]->setEditText("Bein's ");
+    f.kom[1]->setEditText("a'b");
+    f.kom[2]->setEditText(" c'd ");
+    EXPECT_TRUE(f.okKlick(0));
+  });
+  w->neuKlick();
+  EXPECT_EQ(s.bericht(), "");
+  EXPECT_EQ(feld("Ferkelverkauf", 1, "Kunde"), "Hof O`Neill");
+  EXPECT_EQ(feld("Ferkelverkauf", 1, "Kommentar"), "Läufer`s");
+  EXPECT_EQ(feld("Sauen", f1, "Abnehmer"), "Hof O`Neill");
+  EXPECT_EQ(feld("Verluste", 1, "Grund"), "Bein`s");
+  EXPECT_EQ(feld("Verluste", 1, "Kommentar"), "a`b");
+  EXPECT_EQ(feld("Verluste", 1, "Bemerkung"), "c`d");
+}
