@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QInputDialog>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPointer>
 
@@ -78,11 +79,26 @@ Antwort QtDialoge::frageAbbrechen(const QString& text, const QString& titel, Sym
   }
 }
 
+std::unique_ptr<QInputDialog> eingabefenster(const QString& text, const QString& titel, const QString& vorgabe,
+                                             QWidget* eltern) {
+  auto dlg = std::make_unique<QInputDialog>(eltern);
+  dlg->setWindowTitle(titelOder(titel));
+  dlg->setInputMode(QInputDialog::TextInput);
+  dlg->setLabelText(text);
+  dlg->setTextValue(vorgabe);
+  // A long question wraps at a readable width instead of pushing the buttons off the screen.
+  if (auto* frage = dlg->findChild<QLabel*>()) {
+    frage->setWordWrap(true);
+    frage->setMinimumWidth(qMin(480, frage->sizeHint().width()));
+  }
+  dlg->adjustSize();
+  return dlg;
+}
+
 std::optional<QString> QtDialoge::eingabe(const QString& text, const QString& titel, const QString& vorgabe) {
-  bool ok = false;
-  const QString r = QInputDialog::getText(elternfenster(), titelOder(titel), text, QLineEdit::Normal, vorgabe, &ok);
-  if (!ok) return std::nullopt;
-  return r;
+  auto dlg = eingabefenster(text, titel, vorgabe, elternfenster());
+  if (dlg->exec() != QDialog::Accepted) return std::nullopt;
+  return dlg->textValue();
 }
 
 QString QtDialoge::dateiOeffnen(const QString& titel, const QString& ordner, const QString& filter) {

@@ -6,8 +6,10 @@
 #include <QString>
 #include <QStringList>
 #include <QVector>
+#include <memory>
 #include <optional>
 
+class QInputDialog;
 class QWidget;
 
 namespace ebrix {
@@ -43,6 +45,11 @@ void dialogeElternfenster(QWidget* w);
 // Title of boxes without a title of their own.
 QString anwendungstitel();
 void anwendungstitelSetzen(const QString& titel);
+
+// The input box as the Qt service shows it (not yet shown): its question wraps, so a long one
+// never makes the box wider than the screen.
+std::unique_ptr<QInputDialog> eingabefenster(const QString& text, const QString& titel, const QString& vorgabe,
+                                             QWidget* eltern = nullptr);
 
 class QtDialoge : public Dialogdienst {
  public:
