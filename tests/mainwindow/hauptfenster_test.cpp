@@ -4,6 +4,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QGroupBox>
+#include <QHeaderView>
+#include <QTableView>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -297,6 +299,19 @@ TEST_F(Hauptliste, FensterZeigtAlleFelderVoll) {
   }
   // the search box holds a whole animal number even when the screen is narrow
   EXPECT_GE(w->t->width(), w->t->fontMetrics().horizontalAdvance(QString(15, u'8')) * 2 / 3);
+}
+
+TEST_F(Hauptliste, ZeilenkoepfeFassenDieLaengsteNummerNachJederFuellung) {
+  w->show();
+  QHeaderView* koepfe = w->datali->ansicht()->verticalHeader();
+  QApplication::processEvents();
+  // fixed-length numbers (or a renumbered animal): the next fill shows every number whole
+  datenbank().ausfuehren("update Sauen set Nummer = '0000000' || Nummer where Art = 'Sau'");
+  w->datenschweinelesen();
+  QApplication::processEvents();
+  int breiteste = 0;
+  for (const QString& n : listennummern()) breiteste = std::max(breiteste, koepfe->fontMetrics().horizontalAdvance(n));
+  EXPECT_GE(koepfe->width(), breiteste);
 }
 
 TEST_F(Hauptliste, StatistikzeileUeberDieGezeigtenTiere) {
