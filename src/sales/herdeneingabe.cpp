@@ -77,6 +77,8 @@ QComboBox* auswahl(QWidget* eltern, const QString& name, int breite, const QStri
   k->setEditable(true);
   k->setInsertPolicy(QComboBox::NoInsert);
   auswahlfeld(k, breite);
+  // Room for a whole entry of the field's width, and the arrow.
+  k->setMinimumWidth(k->fontMetrics().horizontalAdvance(QString(breite, u'n')) + 30);
   try {
     Abfrage a = datenbank().abfrage(sql);
     while (a.naechste()) k->addItem(sqltext(a.wert(0)));
@@ -243,7 +245,6 @@ EB_Verkauf_Ferkel_Eingabe::EB_Verkauf_Ferkel_Eingabe(Gitter* li, QWidget* eltern
   kom[2] = auswahl(rahmen, "kom2", 20, "select DISTINCT Kommentar from Ferkelverkauf");
   // The pen takes no more than Stallnr holds.
   kom[3] = auswahl(rahmen, "kom3", stallbreite, "select * from Stammdaten_Stallnummer order by Inhalt");
-  kom[3]->setMinimumWidth(kom[3]->fontMetrics().horizontalAdvance(QString(stallbreite, u'W')) + 30);
 
   g->addWidget(new QLabel("Datum:", rahmen), 0, 0);
   g->addWidget(tdat, 0, 1);

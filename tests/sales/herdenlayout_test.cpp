@@ -38,6 +38,7 @@ TEST_F(Herdenlayout, SaleAndPurchaseEntryShowsEveryBoxWhole) {
   f.tdat->setText("14.12.2026");
   f.kom[3]->setEditText("Stall-Nord");
   f.tz[3]->setText("99999,99");
+  for (int i = 0; i < 3; ++i) f.kom[size_t(i)]->setEditText("Zuchtbetrieb Huber 2");
   EXPECT_EQ(test::zuschmalefelder(&f), QStringList());
   EXPECT_EQ(test::layoutfehler(&f), QStringList());
 }
@@ -48,6 +49,7 @@ TEST_F(Herdenlayout, LossEntryShowsEveryBoxWhole) {
   f.show();
   f.tdat->setText("14.12.2026");
   f.tz[1]->setText("99999,99");
+  for (QComboBox* k : f.kom) k->setEditText("Zuchtbetrieb Huber 2");  // 20 characters, as the fields hold
   EXPECT_EQ(test::zuschmalefelder(&f), QStringList());
   EXPECT_EQ(test::layoutfehler(&f), QStringList());
 }
