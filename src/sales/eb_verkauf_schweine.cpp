@@ -107,6 +107,7 @@ EB_Verkauf_Schweine::EB_Verkauf_Schweine(QWidget* eltern) : QDialog(eltern) {
   cmdschliessen->setObjectName("cmdschliessen");
   for (QPushButton* k : {neu, comhilfe, cmdschliessen}) {
     k->setAutoDefault(false);
+    enterdrueckt(k);  // Enter on the focused button presses it
     knoepfe->addWidget(k);
   }
   haupt->addLayout(knoepfe);

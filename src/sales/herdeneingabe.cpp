@@ -144,6 +144,7 @@ void Herdeneingabefenster::rahmenanlegen(QWidget* buchungsdaten, const QString& 
     ok[size_t(i)] = new QPushButton(texte[i], this);
     ok[size_t(i)]->setObjectName(QStringLiteral("ok%1").arg(i));
     ok[size_t(i)]->setAutoDefault(false);
+    enterdrueckt(ok[size_t(i)]);  // Enter on the focused button presses it
     knoepfe->addWidget(ok[size_t(i)]);
     connect(ok[size_t(i)], &QPushButton::clicked, this, [this, i] { ok_Click(i); });
   }
@@ -151,6 +152,7 @@ void Herdeneingabefenster::rahmenanlegen(QWidget* buchungsdaten, const QString& 
   abbrechen = new QPushButton("&Abbrechen", this);
   abbrechen->setObjectName("abbrechen");
   abbrechen->setAutoDefault(false);
+  enterdrueckt(abbrechen);
   knoepfe->addWidget(abbrechen);
   schliessenknopf(abbrechen, this);
   haupt->addLayout(knoepfe);

@@ -11,6 +11,7 @@
 #include "core/feldhandler.h"
 #include "core/globals.h"
 #include "core/prozeduren.h"
+#include "masterdata/stammfenster.h"
 #include "platform/dialoge.h"
 #include "platform/gitter.h"
 #include "sales/herdenbuchung.h"
@@ -39,6 +40,7 @@ Herdenlistenfenster::Herdenlistenfenster(const Herdenlistenart& art, QWidget* el
     auto* k = new QPushButton(text, this);
     k->setObjectName(name);
     k->setAutoDefault(false);
+    enterdrueckt(k);  // Enter on the focused button presses it
     knoepfe->addWidget(k);
     return k;
   };
