@@ -106,7 +106,12 @@ QStringList behandlungsarten() {
   // Alphabetical as a German reader sorts, each kind once; "Impfung" and "impfung" are two kinds.
   QCollator c(QLocale(QLocale::German, QLocale::Germany));
   c.setCaseSensitivity(Qt::CaseInsensitive);
-  std::stable_sort(l.begin(), l.end(), [&c](const QString& x, const QString& y) { return c.compare(x, y) < 0; });
+  // Spellings that differ only in case stay apart but side by side, so the same spelling from both
+  // tables always meets its twin and is dropped.
+  std::sort(l.begin(), l.end(), [&c](const QString& x, const QString& y) {
+    const int v = c.compare(x, y);
+    return v != 0 ? v < 0 : x < y;
+  });
   l.erase(std::unique(l.begin(), l.end()), l.end());
   return l;
 }

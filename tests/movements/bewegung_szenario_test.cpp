@@ -26,17 +26,7 @@ namespace {
 class Bewegungsszenario : public test::Bewegungslistentest {
  protected:
   // The next entry form is shown as a window and handed to skript, which works its keys.
-  template <class F>
-  void formular(std::function<void(F&)> skript) {
-    w->formularzeigen = [skript](QDialog& d) {
-      auto* f = qobject_cast<F*>(&d);
-      ASSERT_NE(f, nullptr);
-      f->show();
-      QApplication::setActiveWindow(f);
-      f->activateWindow();
-      skript(*f);
-    };
-  }
+  Bewegungsszenario() { alsfenster = true; }
 };
 
 // Picking a pen marks its animals; the animal shown (and booked with them) is one of them, not

@@ -17,6 +17,7 @@
 #include <functional>
 #include <memory>
 
+#include "common/tastatur.h"
 #include "common/testdatenbank.h"
 #include "core/feldhandler.h"
 #include "core/globals.h"
@@ -59,15 +60,18 @@ class Bewegungslistentest : public Testdatenbank {
     w->laden();
     w->show();
   }
-  // The next entry form the list opens is handed to skript instead of running modally.
+  // The next entry form the list opens is handed to skript instead of running modally; with
+  // alsfenster set it is first shown as the active window, for scripts that work its keys.
   template <class F>
   void formular(std::function<void(F&)> skript) {
-    w->formularzeigen = [skript](QDialog& d) {
+    w->formularzeigen = [skript, fenster = alsfenster](QDialog& d) {
       auto* f = qobject_cast<F*>(&d);
       ASSERT_NE(f, nullptr);
+      if (fenster) alsfensterzeigen(*f);
       skript(*f);
     };
   }
+  bool alsfenster = false;
 
   // A box entered, typed into and left, as a user does it with the keyboard.
   static void betreten(QWidget* feld) {

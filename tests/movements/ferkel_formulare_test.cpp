@@ -32,6 +32,12 @@ class Ferkelformular : public test::Bewegungslistentest {
   void oeffnen(int art, int aktuell, const QVector<int>& markiert) {
     test::Bewegungslistentest::oeffnen(art, aktuell, markiert, "Art = 'Sau'");
   }
+  // A sow with a litter of lebend live-born on 01.02.2024.
+  qint64 sauMitWurf(const QString& nummer, int lebend) {
+    const qint64 sau = tier(nummer);
+    db().einfuegen("Ferkelung", {{"Datum", "01.02.2024"}, {"Ferkel_Lebendig", lebend}, {"Kennung", sau}});
+    return sau;
+  }
   qint64 ferkel(const QString& nummer, const QString& geboren, const QString& stall = "A1") {
     return tier(nummer, "Ferkel", {{"Stallnr", stall}, {"Geburtsdatum", geboren}});
   }
@@ -408,8 +414,7 @@ TEST_F(Ferkelformular, VerlustgruendeFestVorDenBenutztenUndNeuerGrundDanach) {
 // Price, amount and the piglets' sale price are stored to the cent as typed and computed; single
 // precision stored 12345,67 as 12345,6699.
 TEST_F(Ferkelformular, VerkaufUndVerlustSpeichernGeldGenau) {
-  const qint64 sau = tier("4711");
-  db().einfuegen("Ferkelung", {{"Datum", "01.02.2024"}, {"Ferkel_Lebendig", 12}, {"Kennung", sau}});
+  const qint64 sau = sauMitWurf("4711", 12);
   const qint64 f1 = ferkel("A1-1", "01.02.2024");
   Skriptdialoge s;
   oeffnen(6, 1, {1});
@@ -443,8 +448,7 @@ TEST_F(Ferkelformular, VerkaufUndVerlustSpeichernGeldGenau) {
 // A computed or stored amount longer than the box's typing width is shown whole and saved whole
 // (the box cut "299999,97" to "299999,9", and that was stored).
 TEST_F(Ferkelformular, LangeBetraegeWerdenNichtAbgeschnitten) {
-  const qint64 sau = tier("4711");
-  db().einfuegen("Ferkelung", {{"Datum", "01.02.2024"}, {"Ferkel_Lebendig", 12}, {"Kennung", sau}});
+  const qint64 sau = sauMitWurf("4711", 12);
   const qint64 verlust = db().einfuegen("Verluste", {{"Datum", "01.03.2024"}, {"Anzahl_Ferkel", 1},
                                                      {"Kosten", 1234567.89}, {"Kennung", sau}});
   Skriptdialoge s;
@@ -479,8 +483,7 @@ TEST_F(Ferkelformular, LangeBetraegeWerdenNichtAbgeschnitten) {
 // Texts are written as the herd windows and every other booking write them: trimmed, an
 // apostrophe as a backquote, so one customer or reason has one spelling in the table and its lists.
 TEST_F(Ferkelformular, TexteWieInDerHerdenbuchung) {
-  const qint64 sau = tier("4711");
-  db().einfuegen("Ferkelung", {{"Datum", "01.02.2024"}, {"Ferkel_Lebendig", 12}, {"Kennung", sau}});
+  const qint64 sau = sauMitWurf("4711", 12);
   const qint64 f1 = ferkel("A1-1", "01.02.2024");
   Skriptdialoge s;
   oeffnen(6, 1, {1});

@@ -86,6 +86,13 @@ TEST_F(Behandlungslogik, ArtenlisteJedeArtEinmalGrossUndKleinGetrennt) {
   medikament("B", 1.0, "ml", 1.0, 0, "Entwurmung");
   medikament("C", 1.0, "ml", 1.0, 0, "Ätzen");
   EXPECT_EQ(behandlungsarten(), (QStringList{"Ätzen", "Entwurmung", "Impfung", "impfung"}));
+  // "Ätzen" and "ätzen" of the treatments (the database folds only ASCII letters) and "Ätzen" of a
+  // medicine: the same spelling stands once however the two tables interleave.
+  db().einfuegen("Behandlung", {{"Behandlungsart", "Ätzen"}, {"Kennung", sau}});
+  db().einfuegen("Behandlung", {{"Behandlungsart", "ätzen"}, {"Kennung", sau}});
+  const QStringList arten = behandlungsarten();
+  EXPECT_EQ(arten.count("Ätzen"), 1) << arten.join(',').toStdString();
+  EXPECT_EQ(arten.count("ätzen"), 1) << arten.join(',').toStdString();
 }
 
 struct Wartezeitfall {

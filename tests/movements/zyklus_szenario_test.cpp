@@ -31,33 +31,9 @@ class Zyklusszenario : public test::Bewegungslistentest {
     einstellungszahl[43] = 0;  // no cycle-date hints
     einstellungszahl[44] = 0;
   }
-  // The next entry form is shown as a window and handed to skript, which works its keys.
-  template <class F>
-  void formular(std::function<void(F&)> skript) {
-    w->formularzeigen = [skript](QDialog& d) {
-      auto* f = qobject_cast<F*>(&d);
-      ASSERT_NE(f, nullptr);
-      f->show();
-      QApplication::setActiveWindow(f);
-      f->activateWindow();
-      skript(*f);
-    };
-  }
-  // Types text into the box that has the focus and presses Enter.
-  static void tippen(const QString& text) {
-    QWidget* f = QApplication::focusWidget();
-    ASSERT_NE(f, nullptr);
-    if (!text.isEmpty()) {
-      // A box entered by Tab or Enter has its text selected: typing replaces it.
-      QTest::keyClicks(f, text);
-    }
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-  }
-  static QString fokus() {
-    QWidget* f = QApplication::focusWidget();
-    if (!f) return "-";
-    return f->objectName().isEmpty() && f->parentWidget() ? f->parentWidget()->objectName() : f->objectName();
-  }
+  Zyklusszenario() { alsfenster = true; }
+  static void tippen(const QString& text) { test::tastentippen(text); }
+  static QString fokus() { return test::fokusname(); }
 };
 
 TEST_F(Zyklusszenario, FerkelungUndAbsetzungMitFerkelnNurMitDerTastatur) {

@@ -12,6 +12,7 @@
 #include <QTableView>
 #include <QTest>
 
+#include "common/tastatur.h"
 #include "common/testdatenbank.h"
 #include "core/globals.h"
 #include "platform/dialoge.h"
@@ -36,17 +37,8 @@ class Herdenszenario : public test::Testdatenbank {
     tonAusgabeSetzen(nullptr);
     Testdatenbank::TearDown();
   }
-  static void tippen(const QString& text) {
-    QWidget* f = QApplication::focusWidget();
-    ASSERT_NE(f, nullptr);
-    if (!text.isEmpty()) QTest::keyClicks(f, text);
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-  }
-  static QString fokus() {
-    QWidget* f = QApplication::focusWidget();
-    if (!f) return "-";
-    return f->objectName().isEmpty() && f->parentWidget() ? f->parentWidget()->objectName() : f->objectName();
-  }
+  static void tippen(const QString& text) { test::tastentippen(text); }
+  static QString fokus() { return test::fokusname(); }
   qint64 anzahl(const QString& sql, const QVariantList& p = {}) { return db().wert(sql, p).toLongLong(); }
 };
 
@@ -58,9 +50,7 @@ TEST_F(Herdenszenario, EinkaufVerkaufUndVerlustNurMitDerTastatur) {
   liste.show();
   liste.eingabeanzeigen = [&](QDialog& d) {
     auto& e = dynamic_cast<EB_Verkauf_Ferkel_Eingabe&>(d);
-    e.show();
-    QApplication::setActiveWindow(&e);
-    e.activateWindow();
+    test::alsfensterzeigen(e);
     ASSERT_EQ(fokus(), "tdat");
     tippen("0106");
     tippen("4");  // purchase
@@ -89,9 +79,7 @@ TEST_F(Herdenszenario, EinkaufVerkaufUndVerlustNurMitDerTastatur) {
 
   liste.eingabeanzeigen = [&](QDialog& d) {
     auto& e = dynamic_cast<EB_Verkauf_Ferkel_Eingabe&>(d);
-    e.show();
-    QApplication::setActiveWindow(&e);
-    e.activateWindow();
+    test::alsfensterzeigen(e);
     tippen("1006");
     tippen("");
     tippen("");
@@ -125,9 +113,7 @@ TEST_F(Herdenszenario, EinkaufVerkaufUndVerlustNurMitDerTastatur) {
   verluste.show();
   verluste.eingabeanzeigen = [&](QDialog& d) {
     auto& e = dynamic_cast<EB_Verluste_Ferkel_Eingabe&>(d);
-    e.show();
-    QApplication::setActiveWindow(&e);
-    e.activateWindow();
+    test::alsfensterzeigen(e);
     tippen("1206");
     tippen("1");
     tippen("12,5");
