@@ -8,9 +8,10 @@
 
 #include "mainwindow/ea_ebrix.h"
 #include "mainwindow/fenstertabelle.h"
+#include "platform/anwendung.h"
 
 int main(int argc, char** argv) {
-  QApplication app(argc, argv);
+  ebrix::Anwendung app(argc, argv);
   // German numbers, dates and standard buttons whatever the system is set to.
   QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
   QTranslator qtbase;

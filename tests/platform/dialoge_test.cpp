@@ -7,6 +7,8 @@
 #include <QScreen>
 
 #include "common/layoutpruefung.h"
+#include "platform/anwendung.h"
+#include "platform/datenbank.h"
 #include "platform/dialoge.h"
 
 using namespace ebrix;
@@ -31,4 +33,16 @@ TEST(Eingabefenster, LangeFrageBrichtUmUndDasFensterPasstAufDenSchirm) {
   auto kurz = eingabefenster("Welche Stallnr?", {}, {});
   kurz->show();
   EXPECT_EQ(test::layoutfehler(kurz.get()), QStringList());
+}
+
+TEST(Ausnahmeabfangen, EinDatenbankfehlerImHandlerWirdGemeldetStattDasProgrammZuBeenden) {
+  Skriptdialoge s;
+  EXPECT_TRUE(ausnahmeabfangen([] { return true; }));
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  s.meldung("Die Datenbank ist gerade von einem anderen Programm gesperrt. (Fehlercode 5)");
+  EXPECT_FALSE(ausnahmeabfangen([]() -> bool {
+    throw DatenbankFehler("Die Datenbank ist gerade von einem anderen Programm gesperrt. (Fehlercode 5)", 5);
+  }));
+  EXPECT_EQ(s.bericht(), "");
+  EXPECT_FALSE(QApplication::overrideCursor());  // the hourglass of the failed action is gone
 }
