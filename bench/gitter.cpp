@@ -94,6 +94,26 @@ int main(int argc, char** argv) {
   app.processEvents();
   zeigen("gitter_fuellen_ohne_sperre_100000x37", t.nsecsElapsed() / 1e9);
 
+  // Row headers showing a cell (the main list shows the animal number): one pass over all rows
+  // per fill sets their width.
+  Gitter koepfe;
+  koepfe.resize(1200, 800);
+  koepfe.show();
+  spaltenAnlegen(koepfe);
+  QObject::connect(&koepfe, &Gitter::zeilenkopftext,
+                   [&koepfe](int zeile, QString* text) { *text = koepfe.zellentext(zeile, 2); });
+  app.processEvents();
+  t.restart();
+  koepfe.zeichnensperren(true);
+  for (const QString& s : texte) koepfe.zeilehinzufuegen(s);
+  koepfe.zeichnensperren(false);
+  app.processEvents();
+  zeigen("gitter_fuellen_mit_zeilenkoepfen_100000x37", t.nsecsElapsed() / 1e9);
+  t.restart();
+  koepfe.spaltesortieren(2, 2);
+  app.processEvents();
+  zeigen("gitter_sortieren_mit_zeilenkoepfen_100000", t.nsecsElapsed() / 1e9);
+
   t.restart();
   g.spaltesortieren(5, 1);
   app.processEvents();

@@ -7,7 +7,6 @@
 #include <QDate>
 #include <QFileInfo>
 #include <QGroupBox>
-#include <QHeaderView>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -21,7 +20,6 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QStyle>
-#include <QTableView>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -633,8 +631,6 @@ void EA_Ebrix::datenschweinelesen() {
   if (!sortiertabfrage) datali->spaltesortieren(einstellungszahl[25], einstellungszahl[26]);
   datali->zeichnensperren(false);
   datali->neuzeichnen();
-  // The row headers show the animal numbers: their column takes the width of this fill's longest.
-  emit datali->ansicht()->verticalHeader()->geometriesChanged();
   if (datali->zeilenanzahl() > 0) datali->aktuellezeile(1);
   menuepunktefreigeben();
   QApplication::restoreOverrideCursor();

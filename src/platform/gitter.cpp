@@ -10,6 +10,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMetaMethod>
 #include <QMouseEvent>
 #include <QProcess>
 #include <QRegularExpression>
@@ -19,9 +20,11 @@
 #include <QUrl>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 #include <numeric>
+#include <optional>
 
 #include "platform/datenbank.h"
 #include "platform/dialoge.h"
@@ -553,6 +556,141 @@ class GitterDelegat : public QStyledItemDelegate {
   Gitter::Intern* d_;
 };
 
+// The row headers: as wide as the widest row-header text of all rows. Qt's own header measures
+// only the first and last hundred rows, and a refill with as many rows as before kept the old
+// measure, which cut off longer texts (animal numbers after a renumbering). After a reset, sort or
+// removal the width is measured again once the event loop runs (one pass per fill, however many
+// steps it took); added or changed rows only widen it. Plain row numbers need only the last row.
+class Zeilenkopf : public QHeaderView {
+ public:
+  // nurNummern: true while nobody replaces the row numbers (zeilenkopftext unconnected).
+  Zeilenkopf(std::function<bool()> nurNummern, QWidget* parent)
+      : QHeaderView(Qt::Vertical, parent), nurNummern_(std::move(nurNummern)) {}
+
+  void setModel(QAbstractItemModel* modell) override {
+    if (model()) disconnect(model(), nullptr, this, nullptr);
+    QHeaderView::setModel(modell);
+    neuMessen();
+    if (!modell) return;
+    auto neu = [this] { neuMessen(); };
+    connect(modell, &QAbstractItemModel::modelReset, this, neu);
+    connect(modell, &QAbstractItemModel::layoutChanged, this, neu);
+    connect(modell, &QAbstractItemModel::rowsRemoved, this, neu);
+    connect(modell, &QAbstractItemModel::headerDataChanged, this, neu);
+    connect(modell, &QAbstractItemModel::rowsInserted, this, [this](const QModelIndex&, int von, int bis) {
+      zeilenmessen(von, bis);
+      // Inserting above the end renumbers the rows below: the last row's text may have grown.
+      if (!nurNummern_()) zeilenmessen(model()->rowCount() - 1, model()->rowCount() - 1);
+    });
+    connect(modell, &QAbstractItemModel::dataChanged, this,
+            [this](const QModelIndex& a, const QModelIndex& b) { zeilenmessen(a.row(), b.row()); });
+  }
+
+  // The width is measured again before the view next lays out.
+  void neuMessen() {
+    veraltet_ = true;
+    if (angestossen_) return;
+    angestossen_ = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+          angestossen_ = false;
+          if (veraltet_) emit geometriesChanged();  // the table view asks sizeHint again
+        },
+        Qt::QueuedConnection);
+  }
+
+  QSize sizeHint() const override {
+    if (veraltet_) {
+      veraltet_ = false;
+      breite_ = 0;
+      text_ = -1;
+      const int n = model() ? model()->rowCount() : 0;
+      nummern_ = n;
+      breitesteSuchen(nurNummern_() ? std::max(0, n - 1) : 0, n - 1);
+    }
+    return QSize(breite_, defaultSectionSize());
+  }
+
+ protected:
+  void changeEvent(QEvent* e) override {
+    if (e->type() == QEvent::FontChange || e->type() == QEvent::StyleChange) {
+      schrift_.reset();
+      neuMessen();
+    }
+    QHeaderView::changeEvent(e);
+  }
+
+ private:
+  // Width of a header text. Measuring every text with text shaping costs too much for a big list:
+  // Latin-1 texts add up their characters' advances from a table (no kerning); the widest then
+  // gets Qt's own measure, plus whatever the sum found beyond it.
+  qreal textbreite(const QString& t) const {
+    if (!schrift_) {
+      QFont f = font();
+      f.setBold(true);  // Qt sizes header sections by their text in bold
+      schrift_.emplace(f);
+      for (int c = 0; c < 256; ++c) zeichen_[size_t(c)] = schrift_->horizontalAdvance(QChar(char16_t(c)));
+    }
+    qreal b = 0;
+    for (QChar c : t) {
+      if (c.unicode() >= 256) return schrift_->horizontalAdvance(t);
+      b += zeichen_[c.unicode()];
+    }
+    return b;
+  }
+
+  // Measures the texts of rows von..bis; the header widens when one needs more room. True then.
+  bool breitesteSuchen(int von, int bis) const {
+    int breitesteZeile = -1;
+    QString breitester;
+    for (int r = std::max(0, von); r <= bis; ++r) {
+      QString t = model()->headerData(r, Qt::Vertical).toString();
+      const qreal b = textbreite(t);
+      if (b > text_) {
+        text_ = b;
+        breitesteZeile = r;
+        breitester = std::move(t);
+      }
+    }
+    if (breitesteZeile < 0) return false;
+    const int mehr = std::max(0, int(std::ceil(text_ - schrift_->horizontalAdvance(breitester))));
+    breite_ = std::max(breite_, sectionSizeFromContents(breitesteZeile).width() + mehr);
+    return true;
+  }
+
+  void zeilenmessen(int von, int bis) {
+    if (veraltet_ || !model()) return;
+    const int n = model()->rowCount();
+    if (nurNummern_()) {
+      // Row numbers grow only with another digit.
+      if (text_ >= 0 && stellen(n) <= stellen(nummern_)) return;
+      nummern_ = n;
+      von = bis = n - 1;
+    }
+    if (bis - von > 1000) {
+      neuMessen();
+      return;
+    }
+    if (breitesteSuchen(von, std::min(bis, n - 1))) emit geometriesChanged();
+  }
+
+  static int stellen(int n) {
+    int k = 1;
+    for (; n >= 10; n /= 10) ++k;
+    return k;
+  }
+
+  std::function<bool()> nurNummern_;
+  mutable int nummern_ = 0;  // row count at the last measure of plain row numbers
+  bool angestossen_ = false;
+  mutable bool veraltet_ = true;
+  mutable int breite_ = 0;  // of the header column
+  mutable qreal text_ = -1;  // of the widest text measured
+  mutable std::optional<QFontMetricsF> schrift_;
+  mutable std::array<qreal, 256> zeichen_{};  // advance of each Latin-1 character
+};
+
 // ------------------------------------------------------------------------------------ Spaltenobjekt
 
 bool Spaltenobjekt::gueltig() const { return gitter_ && spalte_ >= 1 && spalte_ <= gitter_->spaltenanzahl(); }
@@ -592,6 +730,8 @@ void Spaltenobjekt::breite(int twips) {
 Gitter::Gitter(QWidget* parent) : QWidget(parent), d(std::make_unique<Intern>()) {
   d->ansicht = new QTableView(this);
   d->modell = new GitterModell(this, d.get());
+  d->ansicht->setVerticalHeader(new Zeilenkopf(
+      [this] { return !isSignalConnected(QMetaMethod::fromSignal(&Gitter::zeilenkopftext)); }, d->ansicht));
   d->ansicht->setModel(d->modell);
   d->ansicht->setItemDelegate(new GitterDelegat(d.get(), this));
   d->ansicht->setSelectionMode(QAbstractItemView::NoSelection);
@@ -668,6 +808,17 @@ Gitter::~Gitter() {
   delete d->ansicht;
   delete delegat;
   delete d->modell;
+}
+
+// A row-header handler connected or gone changes the texts the row headers must hold.
+void Gitter::connectNotify(const QMetaMethod& signal) {
+  if (signal == QMetaMethod::fromSignal(&Gitter::zeilenkopftext))
+    static_cast<Zeilenkopf*>(d->ansicht->verticalHeader())->neuMessen();
+}
+
+void Gitter::disconnectNotify(const QMetaMethod& signal) {
+  if (signal == QMetaMethod::fromSignal(&Gitter::zeilenkopftext) && d)
+    static_cast<Zeilenkopf*>(d->ansicht->verticalHeader())->neuMessen();
 }
 
 void Gitter::speicherordnerSetzen(const QString& ordner) { speicherordnerRef() = ordner; }

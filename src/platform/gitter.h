@@ -213,6 +213,8 @@ class Gitter : public QWidget {
 
  protected:
   bool eventFilter(QObject* objekt, QEvent* ereignis) override;
+  void connectNotify(const QMetaMethod& signal) override;
+  void disconnectNotify(const QMetaMethod& signal) override;
 
  private:
   friend class Spaltenobjekt;

@@ -609,3 +609,72 @@ TEST(Gitter, ARefillReportsThatNoRowIsCurrent) {
   EXPECT_EQ(spy[0][0].toInt(), 0);
   EXPECT_EQ(g.aktuellezeile(), 0);
 }
+
+
+// ------------------------------------------------------------------ row headers
+
+namespace {
+// Room a row-header text needs (headers size their texts in bold).
+int kopfbreite(const Gitter& g, const QString& text) {
+  QFont f = g.ansicht()->verticalHeader()->font();
+  f.setBold(true);
+  return QFontMetrics(f).horizontalAdvance(text);
+}
+}  // namespace
+
+TEST_F(GebundenesGitter, RowHeadersHoldTheWidestTextOfEveryRowAfterEachFillSortAndNewRow) {
+  db.jetddl("create table Tiere(Nummer TEXT (20), ID COUNTER)");
+  for (int i = 1; i <= 500; ++i) db.einfuegen("Tiere", {{"Nummer", QString::number(i % 97)}});
+  Gitter g;
+  g.resize(600, 400);
+  g.show();
+  QObject::connect(&g, &Gitter::zeilenkopftext, [&g](int zeile, QString* text) { *text = g.zellentext(zeile, 1); });
+  QHeaderView* koepfe = g.ansicht()->verticalHeader();
+  auto fuellen = [&] {
+    g.zeichnensperren(true);
+    g.datensatzquelle(db, "Tiere", "select Nummer from Tiere order by ID");
+    g.zeichnensperren(false);
+    QApplication::processEvents();
+  };
+  fuellen();
+  const int kurz = koepfe->width();
+  EXPECT_GE(kurz, kopfbreite(g, "96"));
+
+  // A renumbered animal in the middle of a list as long as before (neither among the first nor
+  // the last hundred rows): the next fill shows its number whole.
+  const QString lang = "000000012345";
+  db.ausfuehren("update Tiere set Nummer = ? where ID = 250", {lang});
+  fuellen();
+  EXPECT_GE(koepfe->width(), kopfbreite(g, lang));
+  g.spaltesortieren(1, 2);
+  QApplication::processEvents();
+  EXPECT_GE(koepfe->width(), kopfbreite(g, lang));
+
+  // Back to short numbers: the headers narrow again.
+  db.ausfuehren("update Tiere set Nummer = '5' where ID = 250");
+  fuellen();
+  EXPECT_EQ(koepfe->width(), kurz);
+
+  // A row added afterwards with a longer text widens them.
+  g.zeilehinzufuegen("EBER-123456789", 1);
+  QApplication::processEvents();
+  EXPECT_GE(koepfe->width(), kopfbreite(g, "EBER-123456789"));
+}
+
+TEST(Gitter, PlainRowNumbersGetRoomForTheLastRowsNumber) {
+  Gitter g;
+  g.resize(400, 300);
+  g.show();
+  g.spaltehinzufuegen("N", "N");
+  for (int i = 0; i < 5; ++i) g.zeilehinzufuegen("x");
+  QApplication::processEvents();
+  QHeaderView* koepfe = g.ansicht()->verticalHeader();
+  const int einstellig = koepfe->width();
+  for (int i = 0; i < 99995; ++i) g.zeilehinzufuegen("x");
+  QApplication::processEvents();
+  EXPECT_GE(koepfe->width(), kopfbreite(g, "100000"));
+  g.gitterleeren(false);
+  g.zeilehinzufuegen("x");
+  QApplication::processEvents();
+  EXPECT_EQ(koepfe->width(), einstellig);
+}
