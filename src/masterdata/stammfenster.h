@@ -11,6 +11,7 @@
 #include <array>
 #include <functional>
 
+#include "core/listenfenster.h"
 #include "platform/datenbank.h"
 
 class QAbstractButton;
@@ -29,14 +30,6 @@ class Gitter;
 // and caption, its alignment and type; every row as its cells each followed by a TAB.
 void drucklisteerstellen(Gitter& li, Gitter& gridli, const QVector<bool>& spalten, bool mitletzter);
 
-// A push button of the master-data windows (never the default button, so Enter in a box only
-// moves on; Enter on the button itself presses it), added to the layout.
-QPushButton* knopfhinzufuegen(QWidget* fenster, QBoxLayout* layout, const char* name, const QString& text);
-
-// Enter on the focused button presses it, as Space does: a keyboard user who reaches the button
-// with Enter from the last box presses it with the next Enter.
-void enterdrueckt(QAbstractButton* knopf);
-
 // Sets the tab order of the widgets in the order given.
 void tabreihenfolge(const QList<QWidget*>& felder);
 
@@ -54,43 +47,25 @@ struct Stammlistenart {
   bool autosort = true;
 };
 
-class Stammlistenfenster : public QDialog {
+class Stammlistenfenster : public Listenfenster {
   Q_OBJECT
  public:
   Stammlistenfenster(const Stammlistenart& art, QWidget* eltern);
 
-  // Form_Activate: reads the table into li and makes the last row current.
-  void aktivieren();
+  void listen_Click() override;
+  // Keeps the ticks of the print boxes, then closes.
+  void beenden_Click() override;
 
-  void neu_Click();
-  void aendern_Click();
-  void loeschen_Click();
-  void listen_Click();
-  void beenden_Click();
-
-  Gitter* li = nullptr;
   Gitter* gridli = nullptr;  // hidden; builds the print list
   QVector<QCheckBox*> konlist;
-  QPushButton* neu = nullptr;
-  QPushButton* aendern = nullptr;
-  QPushButton* loeschen = nullptr;
-  QPushButton* listen = nullptr;  // nullptr without print boxes
-  QPushButton* hilfe = nullptr;
-  QPushButton* beenden = nullptr;
-  QMenu* popupliste = nullptr;
 
   const Stammlistenart& art() const { return art_; }
 
  protected:
-  // Shows the entry window modally (eingabemodus is set).
-  virtual void eingabezeigen() = 0;
-  void showEvent(QShowEvent* e) override;
-  bool eventFilter(QObject* o, QEvent* e) override;
+  void datensatzentfernen(qint64 id) override;
 
  private:
-  void knoepfefreigeben(bool an);
   Stammlistenart art_;
-  bool gezeigt_ = false;
 };
 
 // The entry frame. The mode (eingabemodus) is taken when the window is made and holds while it
