@@ -40,6 +40,7 @@ class Herdenlistenfenster : public Listenfenster {
 
   const Herdenlistenart& art() const { return art_; }
 
+  // The herd windows' own names of the Hilfe and Schließen buttons.
   QPushButton*& comhilfe = hilfe;
   QPushButton*& cmdschliessen = beenden;
 
