@@ -13,6 +13,7 @@
 #include "core/prozeduren.h"
 #include "platform/dialoge.h"
 #include "platform/gitter.h"
+#include "platform/ton.h"
 
 namespace ebrix {
 
@@ -53,6 +54,14 @@ QPushButton* knopfhinzufuegen(QWidget* fenster, QBoxLayout* layout, const char* 
   enterdrueckt(k);
   layout->addWidget(k);
   return k;
+}
+
+void fokusfeldverlassen(QWidget* fenster) {
+  QWidget* f = fenster->focusWidget();
+  if (!f) return;
+  auto* h = feldhandler<Eingabehandler>(f);
+  if (!h && f->parentWidget()) h = feldhandler<Eingabehandler>(f->parentWidget());
+  if (h) h->verlassen();
 }
 
 Listenfenster::Listenfenster(const Listenrahmen& rahmen, QWidget* eltern) : QDialog(eltern), rahmen_(rahmen) {
@@ -182,5 +191,83 @@ void Listenfenster::loeschen_Click() {
   }
   li->zeileloeschen(zeile);  // the grid is not bound: this removes the row from the list only
 }
+
+// ---------------------------------------------------------------- entry frame
+
+Listeneingabefenster::Listeneingabefenster(Gitter* li, const QString& fenstername, const QString& tabelle,
+                                           QWidget* eltern)
+    : QDialog(eltern), li_(li), tabelle_(tabelle), neu_(eingabemodus == QLatin1String("Neu")) {
+  setObjectName(fenstername);
+  setModal(true);
+}
+
+QHBoxLayout* Listeneingabefenster::knoepfezeile() {
+  auto* knoepfe = new QHBoxLayout;
+  const char* namen[] = {"ok0", "ok1", "ok2"};
+  const QString texte[] = {"&OK", "OK + &Vorheriger", "OK + &Nächster"};
+  for (int i = 0; i < 3; ++i) {
+    ok[size_t(i)] = knopfhinzufuegen(this, knoepfe, namen[i], texte[i]);
+    connect(ok[size_t(i)], &QPushButton::clicked, this, [this, i] { ok_Click(i); });
+  }
+  knoepfe->addStretch(1);
+  abbrechen = knopfhinzufuegen(this, knoepfe, "abbrechen", "&Abbrechen");
+  schliessenknopf(abbrechen, this);
+  return knoepfe;
+}
+
+void Listeneingabefenster::showEvent(QShowEvent* e) {
+  QDialog::showEvent(e);
+  if (!gezeigt_) {
+    gezeigt_ = true;
+    aktivieren();
+  }
+}
+
+qint64 Listeneingabefenster::listenid() const {
+  const int zeile = li_ ? li_->aktuellezeile() : 0;
+  return zeile > 0 ? li_->zellentext(zeile, "ID").toLongLong() : 0;
+}
+
+void Listeneingabefenster::aktivieren() {
+  if (neu_) {
+    neuanzeigen();
+  } else {
+    // The row as it is stored now: a row saved earlier in this opening shows its new values,
+    // so saving it again never undoes that save.
+    const int zeile = li_ ? li_->aktuellezeile() : 0;
+    bool gelesen = false;
+    if (const qint64 id = listenid(); id > 0) {
+      try {
+        Abfrage a = datenbank().abfrage(QStringLiteral("select * from %1 where ID = ?").arg(tabelle_), {id});
+        if (a.naechste()) {
+          datensatzanzeigen([&a](const QString& feld) { return a.text(feld); });
+          gelesen = true;
+        }
+      } catch (const DatenbankFehler&) {
+      }
+    }
+    if (!gelesen && zeile > 0)
+      datensatzanzeigen([this, zeile](const QString& feld) { return li_->zellentext(zeile, feld); });
+  }
+  ok[1]->setVisible(!neu_);
+  if (erstesfeld_) erstesfeld_->setFocus();
+}
+
+void Listeneingabefenster::ok_Click(int index) {
+  fokusfeldverlassen(this);
+  const qint64 id = neu_ ? 0 : listenid();
+  if (!neu_ && id == 0) {
+    dialoge().meldung("Bitte markieren Sie zuerst den Datensatz, den Sie ändern möchten.");
+    return;
+  }
+  if (!uebernehmen(id)) return;
+  if (!neu_ && index != 0)
+    li_->aktuellezeile(zeilewechseln(li_->aktuellezeile(), li_->zeilenanzahl(), index == 2 ? 1 : 0));
+  aktivieren();
+  if (index == 0) accept();
+  if (einstellungszahl[24] == 0) ton(1000, 15);
+}
+
+void Listeneingabefenster::abbrechen_Click() { reject(); }
 
 }  // namespace ebrix

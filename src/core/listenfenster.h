@@ -6,9 +6,12 @@
 
 #include <QDialog>
 #include <QString>
+#include <array>
+#include <functional>
 
 class QAbstractButton;
 class QBoxLayout;
+class QHBoxLayout;
 class QMenu;
 class QPushButton;
 class QVBoxLayout;
@@ -24,6 +27,9 @@ QPushButton* knopfhinzufuegen(QWidget* fenster, QBoxLayout* layout, const char* 
 // Enter on the focused button presses it, as Space does: a keyboard user who reaches the button
 // with Enter from the last box presses it with the next Enter.
 void enterdrueckt(QAbstractButton* knopf);
+
+// Pressed by its shortcut a button leaves the focus in its box: that box's leaving rule runs first.
+void fokusfeldverlassen(QWidget* fenster);
 
 // What tells the list windows apart.
 struct Listenrahmen {
@@ -85,6 +91,44 @@ class Listenfenster : public QDialog {
   void knoepfefreigeben(bool an);
   Listenrahmen rahmen_;
   QVBoxLayout* haupt_ = nullptr;
+  bool gezeigt_ = false;
+};
+
+// The frame of the entry windows opened by a list window. The mode (eingabemodus) is taken when
+// the window is made and holds while it is open; in Ändern the row to change is the current row of
+// the list's grid li, read anew from the table at every activation.
+class Listeneingabefenster : public QDialog {
+  Q_OBJECT
+ public:
+  // Form_Activate: the defaults of a new row, or the list's current row as it is stored now.
+  void aktivieren();
+  // ok(0) "&OK", ok(1) "OK + &Vorheriger", ok(2) "OK + &Nächster".
+  void ok_Click(int index);
+  void abbrechen_Click();
+
+  bool neumodus() const { return neu_; }
+  std::array<QPushButton*, 3> ok{};
+  QPushButton* abbrechen = nullptr;
+
+ protected:
+  Listeneingabefenster(Gitter* li, const QString& fenstername, const QString& tabelle, QWidget* eltern);
+  // The row of the OK buttons and Abbrechen, for the window to put under its fields.
+  QHBoxLayout* knoepfezeile();
+  // The fields of a new row (Neu).
+  virtual void neuanzeigen() = 0;
+  // The fields of a stored row; feld(name) gives the field's value as text.
+  virtual void datensatzanzeigen(const std::function<QString(const QString&)>& feld) = 0;
+  // Checks and saves the input (id 0: a new row), saying itself why not; true when saved.
+  virtual bool uebernehmen(qint64 id) = 0;
+  void showEvent(QShowEvent* e) override;
+
+  Gitter* li_;
+  QString tabelle_;
+  QWidget* erstesfeld_ = nullptr;  // takes the focus at every activation
+
+ private:
+  qint64 listenid() const;
+  bool neu_;
   bool gezeigt_ = false;
 };
 

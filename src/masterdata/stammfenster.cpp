@@ -4,17 +4,12 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QPushButton>
-#include <QVBoxLayout>
 
-#include "core/feldhandler.h"
 #include "core/globals.h"
-#include "core/prozeduren.h"
 #include "core/zwischenliste.h"
 #include "masterdata/stammrahmen.h"
 #include "platform/dialoge.h"
 #include "platform/gitter.h"
-#include "platform/ton.h"
 
 namespace ebrix {
 
@@ -110,95 +105,28 @@ void Stammlistenfenster::beenden_Click() {
 
 Stammeingabefenster::Stammeingabefenster(Gitter* li, const QString& fenstername, const QString& tabelle,
                                          QWidget* eltern)
-    : QDialog(eltern), li_(li), tabelle_(tabelle), neu_(eingabemodus == QLatin1String("Neu")) {
-  setObjectName(fenstername);
-  setModal(true);
-}
+    : Listeneingabefenster(li, fenstername, tabelle, eltern) {}
 
 void Stammeingabefenster::knoepfeanlegen(QWidget* erstesfeld) {
   erstesfeld_ = erstesfeld;
-  auto* knoepfe = new QHBoxLayout;
-  const char* namen[] = {"ok0", "ok1", "ok2"};
-  const QString texte[] = {"&OK", "OK + &Vorheriger", "OK + &Nächster"};
-  for (int i = 0; i < 3; ++i) {
-    ok[i] = knopfhinzufuegen(this, knoepfe, namen[i], texte[i]);
-    connect(ok[i], &QPushButton::clicked, this, [this, i] { ok_Click(i); });
-  }
-  knoepfe->addStretch(1);
-  abbrechen = knopfhinzufuegen(this, knoepfe, "abbrechen", "&Abbrechen");
-  schliessenknopf(abbrechen, this);
+  QHBoxLayout* knoepfe = knoepfezeile();
   if (auto* l = qobject_cast<QBoxLayout*>(layout())) l->addLayout(knoepfe);
 }
 
-void Stammeingabefenster::showEvent(QShowEvent* e) {
-  QDialog::showEvent(e);
-  if (!gezeigt_) {
-    gezeigt_ = true;
-    aktivieren();
-  }
-}
-
-qint64 Stammeingabefenster::listenid() const {
-  const int zeile = li_->aktuellezeile();
-  return zeile > 0 ? li_->zellentext(zeile, "ID").toLongLong() : 0;
-}
-
-void Stammeingabefenster::aktivieren() {
-  if (neu_) {
-    neuanzeigen();
-  } else {
-    // The row as it is stored now: a row saved earlier in this opening shows its new values,
-    // so saving it again never undoes that save.
-    const int zeile = li_->aktuellezeile();
-    const qint64 id = listenid();
-    bool gelesen = false;
-    if (id > 0) {
-      try {
-        Abfrage a = datenbank().abfrage(QStringLiteral("select * from %1 where ID = ?").arg(tabelle_), {id});
-        if (a.naechste()) {
-          datensatzanzeigen([&a](const QString& feld) { return a.text(feld); });
-          gelesen = true;
-        }
-      } catch (const DatenbankFehler&) {
-      }
-    }
-    if (!gelesen) datensatzanzeigen([this, zeile](const QString& feld) { return li_->zellentext(zeile, feld); });
-  }
-  ok[1]->setVisible(!neu_);
-  if (erstesfeld_) erstesfeld_->setFocus();
-}
-
-void Stammeingabefenster::ok_Click(int index) {
-  // Pressed by its shortcut the button leaves the focus in its box: the box's leaving rule first.
-  if (QWidget* f = focusWidget()) {
-    auto* h = feldhandler<Eingabehandler>(f);
-    if (!h && f->parentWidget()) h = feldhandler<Eingabehandler>(f->parentWidget());
-    if (h) h->verlassen();
-  }
-  const qint64 eigeneid = neu_ ? 0 : listenid();
-  if (!neu_ && eigeneid == 0) {
-    dialoge().meldung("Bitte markieren Sie zuerst den Datensatz, den Sie ändern möchten.");
-    return;
-  }
-  const QStringList gruende = pruefen(eigeneid);
+bool Stammeingabefenster::uebernehmen(qint64 id) {
+  const QStringList gruende = pruefen(id);
   if (!gruende.isEmpty()) {
     dialoge().meldung(eingabefehlertext(gruende));
-    return;
+    return false;
   }
   try {
-    speichern(eigeneid);
+    speichern(id);
   } catch (const DatenbankFehler& f) {
     dialoge().meldung(f.meldung, Symbol::Kritisch);
-    return;
+    return false;
   }
   nachspeichern();
-  if (!neu_ && index != 0)
-    li_->aktuellezeile(zeilewechseln(li_->aktuellezeile(), li_->zeilenanzahl(), index == 2 ? 1 : 0));
-  aktivieren();
-  if (index == 0) accept();
-  if (einstellungszahl[24] == 0) ton(1000, 15);
+  return true;
 }
-
-void Stammeingabefenster::abbrechen_Click() { reject(); }
 
 }  // namespace ebrix

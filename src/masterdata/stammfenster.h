@@ -68,43 +68,20 @@ class Stammlistenfenster : public Listenfenster {
   Stammlistenart art_;
 };
 
-// The entry frame. The mode (eingabemodus) is taken when the window is made and holds while it
-// is open; in Ändern the row to change is the current row of the list window's grid li.
-class Stammeingabefenster : public QDialog {
+// The entry frame of the master-data lists: the reasons box and saving on the frame of
+// Listeneingabefenster.
+class Stammeingabefenster : public Listeneingabefenster {
   Q_OBJECT
  public:
   Stammeingabefenster(Gitter* li, const QString& fenstername, const QString& tabelle, QWidget* eltern);
 
-  // Form_Activate: the defaults of a new row, or the list's current row as it is stored now.
-  void aktivieren();
-  // ok(0) "&OK", ok(1) "OK + &Vorheriger", ok(2) "OK + &Nächster".
-  void ok_Click(int index);
-  void abbrechen_Click();
-
-  bool neumodus() const { return neu_; }
-  std::array<QPushButton*, 3> ok{};
-  QPushButton* abbrechen = nullptr;
-
  protected:
   // Puts the buttons under the fields; call at the end of the window's constructor.
   void knoepfeanlegen(QWidget* erstesfeld);
-  // The fields of a new row (Neu). 
-  virtual void neuanzeigen() = 0;
-  // The fields of a stored row; feld(name) gives the field's value as text.
-  virtual void datensatzanzeigen(const std::function<QString(const QString&)>& feld) = 0;
   virtual QStringList pruefen(qint64 eigeneid) = 0;
   virtual qint64 speichern(qint64 id) = 0;
   virtual void nachspeichern() {}
-  void showEvent(QShowEvent* e) override;
-
-  Gitter* li_;
-  QString tabelle_;
-
- private:
-  qint64 listenid() const;
-  bool neu_;
-  bool gezeigt_ = false;
-  QWidget* erstesfeld_ = nullptr;
+  bool uebernehmen(qint64 id) override;
 };
 
 }  // namespace ebrix
