@@ -41,17 +41,9 @@ void tabreihenfolge(const QList<QWidget*>& felder) {
 namespace {
 
 Listenrahmen rahmen(const Stammlistenart& art) {
-  Listenrahmen r;
-  r.fenstername = art.fenstername;
-  r.titel = art.titel;
-  r.tabelle = art.tabelle;
-  r.sortierung = art.sortierung;
-  r.abschnitt = art.abschnitt;
-  r.loeschenohnezeile = art.loeschenohnezeile;
-  r.autosort = art.autosort;
-  r.mehrfachauswahl = true;
-  r.listen = !art.haekchenrahmen.isEmpty();
-  return r;
+  return {.fenstername = art.fenstername, .titel = art.titel, .tabelle = art.tabelle, .sortierung = art.sortierung,
+          .abschnitt = art.abschnitt, .loeschenohnezeile = art.loeschenohnezeile, .autosort = art.autosort,
+          .mehrfachauswahl = true, .listen = !art.haekchenrahmen.isEmpty()};
 }
 
 }  // namespace

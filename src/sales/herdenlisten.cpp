@@ -14,18 +14,10 @@ namespace ebrix {
 namespace {
 
 Listenrahmen rahmen(const Herdenlistenart& art) {
-  Listenrahmen r;
-  r.fenstername = art.fenstername;
-  r.titel = art.titel;
-  r.tabelle = art.tabelle;
-  r.sortierung = QStringLiteral("Datum");
-  r.abschnitt = art.abschnitt;
-  r.loeschenohnezeile = QStringLiteral("Bitte markieren Sie zuerst den Datensatz, den Sie löschen möchten.");
-  r.kopieren = true;
-  r.hilfename = "comhilfe";
-  r.beendenname = "cmdschliessen";
-  r.breite = 900;
-  return r;
+  return {.fenstername = art.fenstername, .titel = art.titel, .tabelle = art.tabelle, .sortierung = "Datum",
+          .abschnitt = art.abschnitt,
+          .loeschenohnezeile = "Bitte markieren Sie zuerst den Datensatz, den Sie löschen möchten.",
+          .kopieren = true, .hilfename = "comhilfe", .beendenname = "cmdschliessen", .breite = 900};
 }
 
 }  // namespace
