@@ -1,25 +1,18 @@
 #pragma once
-// The frames of the master-data windows: the list window (a read-only grid of the whole table,
-// Neu / Ändern / Löschen / Listen / Hilfe / Schließen, print-column boxes) and the entry window
-// (reasons box, saving, OK + Vorheriger / Nächster stepping through the list, beep).
+// The master-data windows on the list and entry frames of core/listenfenster.h: the list window
+// adds the print-column boxes and Listen, the entry window the reasons box and saving.
 // The checks and writes themselves are plain functions (medikamente.h and its neighbours).
 
 #include <QDialog>
 #include <QString>
 #include <QStringList>
 #include <QVector>
-#include <array>
-#include <functional>
 
 #include "core/listenfenster.h"
 #include "platform/datenbank.h"
 
-class QAbstractButton;
-class QBoxLayout;
 class QCheckBox;
 class QGroupBox;
-class QMenu;
-class QPushButton;
 
 namespace ebrix {
 

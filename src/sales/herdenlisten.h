@@ -12,7 +12,6 @@
 
 #include "core/listenfenster.h"
 
-
 namespace ebrix {
 
 class Gitter;
