@@ -1,5 +1,6 @@
 #include "masterdata/bestandsoptionen.h"
 
+#include "core/geld.h"
 #include "core/prozeduren.h"
 #include "masterdata/stammrahmen.h"
 #include "core/stammlisten.h"
@@ -64,7 +65,7 @@ qint64 bestandspeichern(const Bestandeingabe& e, qint64 id) {
                              {"Zeit", e.zeit},
                              {"Geschlecht", bestandcode(e.geschlecht)},
                              {"Tierart", e.tierart},
-                             {"Wert", betragwert(e.wert)},
+                             {"Wert", geldwert(e.wert)},
                              {"Mindestferkelung", zahlganz(e.mindestferkelung)},
                              {"Belegt", bestandcode(e.belegt)}});
 }

@@ -1,6 +1,7 @@
 #include "masterdata/medikamente.h"
 
 #include "core/globals.h"
+#include "core/geld.h"
 #include "core/prozeduren.h"
 #include "masterdata/stammrahmen.h"
 #include "core/stammlisten.h"
@@ -38,7 +39,7 @@ qint64 medikamentspeichern(const Medikamenteingabe& e, qint64 id) {
                              {"Menge", einfachwert(zahlwert(e.menge))},
                              {"Einheit", e.einheit},
                              {"Wartezeit_Tage", zahlganz(e.wartezeit)},
-                             {"Kosten_je_Gabe", betragwert(e.kosten)},
+                             {"Kosten_je_Gabe", geldwert(e.kosten)},
                              {"Behandlungsart", sqltext(e.behandlungsart)},
                              {"Verabreichungsart", sqltext(e.verabreichungsart)}});
 }

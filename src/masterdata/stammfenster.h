@@ -1,24 +1,18 @@
 #pragma once
-// The frames of the master-data windows: the list window (a read-only grid of the whole table,
-// Neu / Ändern / Löschen / Listen / Hilfe / Schließen, print-column boxes) and the entry window
-// (reasons box, saving, OK + Vorheriger / Nächster stepping through the list, beep).
+// The master-data windows on the list and entry frames of core/listenfenster.h: the list window
+// adds the print-column boxes and Listen, the entry window the reasons box and saving.
 // The checks and writes themselves are plain functions (medikamente.h and its neighbours).
 
 #include <QDialog>
 #include <QString>
 #include <QStringList>
 #include <QVector>
-#include <array>
-#include <functional>
 
+#include "core/listenfenster.h"
 #include "platform/datenbank.h"
 
-class QAbstractButton;
-class QBoxLayout;
 class QCheckBox;
 class QGroupBox;
-class QMenu;
-class QPushButton;
 
 namespace ebrix {
 
@@ -28,14 +22,6 @@ class Gitter;
 // (spalten[c-1] for column c; with mitletzter the last column counts too), with its caption as key
 // and caption, its alignment and type; every row as its cells each followed by a TAB.
 void drucklisteerstellen(Gitter& li, Gitter& gridli, const QVector<bool>& spalten, bool mitletzter);
-
-// A push button of the master-data windows (never the default button, so Enter in a box only
-// moves on; Enter on the button itself presses it), added to the layout.
-QPushButton* knopfhinzufuegen(QWidget* fenster, QBoxLayout* layout, const char* name, const QString& text);
-
-// Enter on the focused button presses it, as Space does: a keyboard user who reaches the button
-// with Enter from the last box presses it with the next Enter.
-void enterdrueckt(QAbstractButton* knopf);
 
 // Sets the tab order of the widgets in the order given.
 void tabreihenfolge(const QList<QWidget*>& felder);
@@ -54,82 +40,41 @@ struct Stammlistenart {
   bool autosort = true;
 };
 
-class Stammlistenfenster : public QDialog {
+class Stammlistenfenster : public Listenfenster {
   Q_OBJECT
  public:
   Stammlistenfenster(const Stammlistenart& art, QWidget* eltern);
 
-  // Form_Activate: reads the table into li and makes the last row current.
-  void aktivieren();
+  void listen_Click() override;
+  // Keeps the ticks of the print boxes, then closes.
+  void beenden_Click() override;
 
-  void neu_Click();
-  void aendern_Click();
-  void loeschen_Click();
-  void listen_Click();
-  void beenden_Click();
-
-  Gitter* li = nullptr;
   Gitter* gridli = nullptr;  // hidden; builds the print list
   QVector<QCheckBox*> konlist;
-  QPushButton* neu = nullptr;
-  QPushButton* aendern = nullptr;
-  QPushButton* loeschen = nullptr;
-  QPushButton* listen = nullptr;  // nullptr without print boxes
-  QPushButton* hilfe = nullptr;
-  QPushButton* beenden = nullptr;
-  QMenu* popupliste = nullptr;
 
   const Stammlistenart& art() const { return art_; }
 
  protected:
-  // Shows the entry window modally (eingabemodus is set).
-  virtual void eingabezeigen() = 0;
-  void showEvent(QShowEvent* e) override;
-  bool eventFilter(QObject* o, QEvent* e) override;
+  void datensatzentfernen(qint64 id) override;
 
  private:
-  void knoepfefreigeben(bool an);
   Stammlistenart art_;
-  bool gezeigt_ = false;
 };
 
-// The entry frame. The mode (eingabemodus) is taken when the window is made and holds while it
-// is open; in Ändern the row to change is the current row of the list window's grid li.
-class Stammeingabefenster : public QDialog {
+// The entry frame of the master-data lists: the reasons box and saving on the frame of
+// Listeneingabefenster.
+class Stammeingabefenster : public Listeneingabefenster {
   Q_OBJECT
  public:
   Stammeingabefenster(Gitter* li, const QString& fenstername, const QString& tabelle, QWidget* eltern);
 
-  // Form_Activate: the defaults of a new row, or the list's current row as it is stored now.
-  void aktivieren();
-  // ok(0) "&OK", ok(1) "OK + &Vorheriger", ok(2) "OK + &Nächster".
-  void ok_Click(int index);
-  void abbrechen_Click();
-
-  bool neumodus() const { return neu_; }
-  std::array<QPushButton*, 3> ok{};
-  QPushButton* abbrechen = nullptr;
-
  protected:
   // Puts the buttons under the fields; call at the end of the window's constructor.
   void knoepfeanlegen(QWidget* erstesfeld);
-  // The fields of a new row (Neu). 
-  virtual void neuanzeigen() = 0;
-  // The fields of a stored row; feld(name) gives the field's value as text.
-  virtual void datensatzanzeigen(const std::function<QString(const QString&)>& feld) = 0;
   virtual QStringList pruefen(qint64 eigeneid) = 0;
   virtual qint64 speichern(qint64 id) = 0;
   virtual void nachspeichern() {}
-  void showEvent(QShowEvent* e) override;
-
-  Gitter* li_;
-  QString tabelle_;
-
- private:
-  qint64 listenid() const;
-  bool neu_;
-  bool gezeigt_ = false;
-  QWidget* erstesfeld_ = nullptr;
+  bool uebernehmen(qint64 id) override;
 };
 
 }  // namespace ebrix

@@ -7,7 +7,6 @@
 #include <limits>
 
 #include "core/globals.h"
-#include "core/prozeduren.h"
 
 namespace ebrix {
 
@@ -43,13 +42,6 @@ int zahlganz(const QString& text) {
   if (!ok) return m.captured(1).startsWith(u'-') ? std::numeric_limits<int>::min()
                                                  : std::numeric_limits<int>::max();
   return int(std::clamp<qlonglong>(w, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
-}
-
-double betragwert(const QString& text) {
-  // zahlformat rounds the typed digits themselves; a text it cannot read goes to zahlwert.
-  QString z = zahlformat(text, 4);
-  const double d = z.replace(u',', u'.').toDouble();
-  return d != 0.0 ? d : double(zahlwert(text));
 }
 
 double einfachwert(float wert) {

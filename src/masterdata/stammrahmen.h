@@ -23,8 +23,6 @@ void haekchenergaenzen(QVector<bool>& haken);
 
 // A count as typed: its leading whole number, 0 when the text starts with none.
 int zahlganz(const QString& text);
-// An amount as typed with a decimal comma, read without a detour through single precision.
-double betragwert(const QString& text);
 // A single-precision value as the decimal it stands for (1.1f -> 1.1, not 1.10000002).
 double einfachwert(float wert);
 

@@ -20,7 +20,6 @@
 #include "core/zahlanzeige.h"
 #include "platform/dialoge.h"
 #include "platform/gitter.h"
-#include "platform/ton.h"
 
 namespace ebrix {
 
@@ -103,21 +102,12 @@ const QString sauenabfrage = QStringLiteral("select Nummer from Sauen where Art 
 
 }  // namespace
 
-void fokusfeldverlassen(QWidget* fenster) {
-  QWidget* f = fenster->focusWidget();
-  if (!f) return;
-  auto* h = feldhandler<Eingabehandler>(f);
-  if (!h && f->parentWidget()) h = feldhandler<Eingabehandler>(f->parentWidget());
-  if (h) h->verlassen();
-}
-
 // ---------------------------------------------------------------------------------------------
 Herdeneingabefenster::Herdeneingabefenster(Gitter* li, const QString& fenstername, const QString& tabelle,
                                            QWidget* eltern)
-    : QDialog(eltern), li_(li), tabelle_(tabelle), neu_(eingabemodus == QLatin1String("Neu")) {
-  setObjectName(fenstername);
-  setModal(true);
+    : Listeneingabefenster(li, fenstername, tabelle, eltern) {
   tdat = zeile(this, "tdat", 10);
+  erstesfeld_ = tdat;
   datumsfeld(tdat);
   calender = new QToolButton(this);
   calender->setObjectName("calender");
@@ -140,24 +130,7 @@ void Herdeneingabefenster::rahmenanlegen(QWidget* buchungsdaten, const QString& 
   oben->addWidget(ferkelauswahl, 1);
   haupt->addLayout(oben, 1);
 
-  auto* knoepfe = new QHBoxLayout;
-  const QString texte[] = {"&OK", "OK + &Vorheriger", "OK + &Nächster"};
-  for (int i = 0; i < 3; ++i) {
-    ok[size_t(i)] = new QPushButton(texte[i], this);
-    ok[size_t(i)]->setObjectName(QStringLiteral("ok%1").arg(i));
-    ok[size_t(i)]->setAutoDefault(false);
-    enterdrueckt(ok[size_t(i)]);  // Enter on the focused button presses it
-    knoepfe->addWidget(ok[size_t(i)]);
-    connect(ok[size_t(i)], &QPushButton::clicked, this, [this, i] { ok_Click(i); });
-  }
-  knoepfe->addStretch(1);
-  abbrechen = new QPushButton("&Abbrechen", this);
-  abbrechen->setObjectName("abbrechen");
-  abbrechen->setAutoDefault(false);
-  enterdrueckt(abbrechen);
-  knoepfe->addWidget(abbrechen);
-  schliessenknopf(abbrechen, this);
-  haupt->addLayout(knoepfe);
+  haupt->addLayout(knoepfezeile());
   calend->raise();
   ferkelauswahl->ferkeleinlesen();
   resize(980, 520);
@@ -165,62 +138,14 @@ void Herdeneingabefenster::rahmenanlegen(QWidget* buchungsdaten, const QString& 
 
 QList<QWidget*> Herdeneingabefenster::knoepfe() const { return {ok[0], ok[1], ok[2], abbrechen}; }
 
-void Herdeneingabefenster::showEvent(QShowEvent* e) {
-  QDialog::showEvent(e);
-  if (!gezeigt_) {
-    gezeigt_ = true;
-    aktivieren();
-  }
-}
-
-qint64 Herdeneingabefenster::listenid() const {
-  const int z = li_ ? li_->aktuellezeile() : 0;
-  return z > 0 ? li_->zellentext(z, "ID").toLongLong() : 0;
-}
-
-void Herdeneingabefenster::aktivieren() {
-  if (neu_) {
-    neuanzeigen();
-  } else {
-    // The row as it is stored now, so a row saved earlier in this opening shows its new values.
-    const int z = li_ ? li_->aktuellezeile() : 0;
-    bool gelesen = false;
-    if (const qint64 id = listenid(); id > 0) {
-      try {
-        Abfrage a = datenbank().abfrage(QStringLiteral("select * from %1 where ID = ?").arg(tabelle_), {id});
-        if (a.naechste()) {
-          datensatzanzeigen([&a](const QString& feld) { return a.text(feld); });
-          gelesen = true;
-        }
-      } catch (const DatenbankFehler&) {
-      }
-    }
-    if (!gelesen && z > 0) datensatzanzeigen([this, z](const QString& feld) { return li_->zellentext(z, feld); });
-  }
-  ok[1]->setVisible(!neu_);
-  tdat->setFocus();
-}
-
-void Herdeneingabefenster::ok_Click(int index) {
-  fokusfeldverlassen(this);
-  const qint64 id = neu_ ? 0 : listenid();
-  if (!neu_ && id == 0) {
-    dialoge().meldung("Bitte markieren Sie zuerst den Datensatz, den Sie ändern möchten.");
-    return;
-  }
+bool Herdeneingabefenster::uebernehmen(qint64 id) {
   const Speicherergebnis r = speichern(id);
-  if (!r.gespeichert()) return;
+  if (!r.gespeichert()) return false;
   nachspeichern(r);
   // Piglets booked out by this save are never offered (or booked out) again.
   ferkelauswahl->ferkeleinlesen();
-  if (!neu_ && index != 0)
-    li_->aktuellezeile(zeilewechseln(li_->aktuellezeile(), li_->zeilenanzahl(), index == 2 ? 1 : 0));
-  aktivieren();
-  if (index == 0) accept();
-  if (einstellungszahl[24] == 0) ton(1000, 15);
+  return true;
 }
-
-void Herdeneingabefenster::abbrechen_Click() { reject(); }
 
 // ---------------------------------------------------------------------------------------------
 EB_Verkauf_Ferkel_Eingabe::EB_Verkauf_Ferkel_Eingabe(Gitter* li, QWidget* eltern)

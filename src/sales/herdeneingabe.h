@@ -7,6 +7,7 @@
 #include <QDialog>
 #include <array>
 
+#include "core/listenfenster.h"
 #include "sales/herdenbuchung.h"
 
 class QCalendarWidget;
@@ -21,47 +22,25 @@ class Gitter;
 class Ferkelauswahl;
 class Zaehlerpfeile;
 
-// Pressed by its shortcut a button leaves the focus in its box: that box's leaving rule runs first.
-void fokusfeldverlassen(QWidget* fenster);
-
-// What both entry windows share: the date with its calendar, the piglet grid with its three
-// choices, the save buttons with the stepping through the list, and the beep.
-class Herdeneingabefenster : public QDialog {
+// What both herd entry windows share beyond the entry frame: the date with its calendar and the
+// piglet grid with its three choices.
+class Herdeneingabefenster : public Listeneingabefenster {
   Q_OBJECT
  public:
-  // Activate: the defaults of a new row, or the list's current row as it is stored now.
-  void aktivieren();
-  // ok(0) "&OK", ok(1) "OK + &Vorheriger", ok(2) "OK + &Nächster".
-  void ok_Click(int index);
-  void abbrechen_Click();
-  bool neumodus() const { return neu_; }
-
   QLineEdit* tdat = nullptr;
   QToolButton* calender = nullptr;
   QCalendarWidget* calend = nullptr;
   Ferkelauswahl* ferkelauswahl = nullptr;
-  std::array<QPushButton*, 3> ok{};
-  QPushButton* abbrechen = nullptr;
 
  protected:
   Herdeneingabefenster(Gitter* li, const QString& fenstername, const QString& tabelle, QWidget* eltern);
   // Builds the date row, the piglet part and the buttons around the window's own fields.
   void rahmenanlegen(QWidget* buchungsdaten, const QString& ueberschrift, Ferkelordnung ordnung);
-  virtual void neuanzeigen() = 0;
-  virtual void datensatzanzeigen(const std::function<QString(const QString&)>& feld) = 0;
   virtual Speicherergebnis speichern(qint64 id) = 0;
   virtual void nachspeichern(const Speicherergebnis&) {}
-  void showEvent(QShowEvent* e) override;
+  bool uebernehmen(qint64 id) override;
   // The buttons in tab order, after the piglet part: as they stand, left to right.
   QList<QWidget*> knoepfe() const;
-
-  Gitter* li_;
-
- private:
-  qint64 listenid() const;
-  QString tabelle_;
-  bool neu_;
-  bool gezeigt_ = false;
 };
 
 class EB_Verkauf_Ferkel_Eingabe : public Herdeneingabefenster {

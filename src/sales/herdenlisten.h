@@ -10,8 +10,7 @@
 #include <functional>
 #include <memory>
 
-class QMenu;
-class QPushButton;
+#include "core/listenfenster.h"
 
 namespace ebrix {
 
@@ -24,46 +23,33 @@ struct Herdenlistenart {
   QString abschnitt;    // section of the stored column widths
 };
 
-class Herdenlistenfenster : public QDialog {
+class Herdenlistenfenster : public Listenfenster {
   Q_OBJECT
  public:
   Herdenlistenfenster(const Herdenlistenart& art, QWidget* eltern);
 
   // Reloads li from the table, ordered by date; the last row (the latest booking) becomes current.
-  void eingabeneinlesen();
-  // Activate: runs when the window is shown and after each window it opened has closed.
-  void aktivieren() { eingabeneinlesen(); }
+  void eingabeneinlesen() { aktivieren(); }
 
-  void neu_Click();
-  void aendern_Click();
-  void loeschen_Click();
-  void kopieren_Click();
-  void cmdschliessen_Click();
+  void kopieren_Click() override;
+  void cmdschliessen_Click() { beenden_Click(); }
 
   // Shows the entry window modally; a test may put show() and its own drive in its place.
   std::function<void(QDialog&)> eingabeanzeigen = [](QDialog& d) { d.exec(); };
 
   const Herdenlistenart& art() const { return art_; }
 
-  Gitter* li = nullptr;
-  QPushButton* neu = nullptr;
-  QPushButton* aendern = nullptr;
-  QPushButton* loeschen = nullptr;
-  QPushButton* kopieren = nullptr;
-  QPushButton* comhilfe = nullptr;
-  QPushButton* cmdschliessen = nullptr;
-  QMenu* popupliste = nullptr;
+  // The herd windows' own names of the Hilfe and Schließen buttons.
+  QPushButton*& comhilfe = hilfe;
+  QPushButton*& cmdschliessen = beenden;
 
  protected:
   virtual std::unique_ptr<QDialog> eingabefenster() = 0;
-  void showEvent(QShowEvent* e) override;
-  bool eventFilter(QObject* o, QEvent* e) override;
+  void eingabezeigen() override;
+  void datensatzentfernen(qint64 id) override;
 
  private:
-  void eingabeoeffnen(const QString& modus);
-  void knoepfefreigeben(bool an);
   Herdenlistenart art_;
-  bool gezeigt_ = false;
 };
 
 class EB_Verkauf_Ferkel : public Herdenlistenfenster {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "common/testdatenbank.h"
+#include "core/geld.h"
 #include "core/globals.h"
 #include "masterdata/arbeitsplanoptionen.h"
 #include "masterdata/bestandsoptionen.h"
@@ -45,11 +46,11 @@ TEST(Stammrahmen, CountsAndAmountsAsTyped) {
   EXPECT_EQ(zahlganz(" 7*"), 7);
   EXPECT_EQ(zahlganz("1,9"), 1);
   EXPECT_EQ(zahlganz("99999999999"), 2147483647);
-  EXPECT_DOUBLE_EQ(betragwert("1234567,89"), 1234567.89);  // no single-precision loss
-  EXPECT_DOUBLE_EQ(betragwert("0,05"), 0.05);
-  EXPECT_DOUBLE_EQ(betragwert("-2,5"), -2.5);
-  EXPECT_DOUBLE_EQ(betragwert("12 Euro"), 12.0);
-  EXPECT_DOUBLE_EQ(betragwert(""), 0.0);
+  EXPECT_DOUBLE_EQ(geldwert("1234567,89"), 1234567.89);  // no single-precision loss
+  EXPECT_DOUBLE_EQ(geldwert("0,05"), 0.05);
+  EXPECT_DOUBLE_EQ(geldwert("-2,5"), -2.5);
+  EXPECT_DOUBLE_EQ(geldwert("12 Euro"), 12.0);
+  EXPECT_DOUBLE_EQ(geldwert(""), 0.0);
   EXPECT_DOUBLE_EQ(einfachwert(1.1f), 1.1);
 }
 
