@@ -70,8 +70,8 @@ struct Wurf {
 class Einfueger {
  public:
   Einfueger(sqlite3* db, const QString& sql) : db_(db) {
-    if (sqlite3_prepare_v2(db_, sql.toUtf8().constData(), -1, &st_, nullptr) != SQLITE_OK)
-      throw DatenbankFehler("Herdengenerator: " + QString::fromUtf8(sqlite3_errmsg(db_)));
+    if (const int rc = sqlite3_prepare_v2(db_, sql.toUtf8().constData(), -1, &st_, nullptr); rc != SQLITE_OK)
+      fehler(rc);
   }
   ~Einfueger() { sqlite3_finalize(st_); }
   qint64 schreiben(const QVariantList& werte) {
@@ -89,12 +89,14 @@ class Einfueger {
         sqlite3_bind_text(st_, i + 1, b.constData(), int(b.size()), SQLITE_TRANSIENT);
       }
     }
-    if (sqlite3_step(st_) != SQLITE_DONE)
-      throw DatenbankFehler("Herdengenerator: " + QString::fromUtf8(sqlite3_errmsg(db_)));
+    if (const int rc = sqlite3_step(st_); rc != SQLITE_DONE) fehler(rc);
     return sqlite3_last_insert_rowid(db_);
   }
 
  private:
+  [[noreturn]] void fehler(int rc) const {
+    throw DatenbankFehler("Herdengenerator: " + fehlermeldung(rc, QString::fromUtf8(sqlite3_errmsg(db_))), rc);
+  }
   sqlite3* db_;
   sqlite3_stmt* st_ = nullptr;
 };

@@ -22,7 +22,7 @@ class Anweisung {
  public:
   Anweisung(Datenbank& db, const char* sql) : db_(db.handle()) {
     if (!db_) throw DatenbankFehler("Die Datenbank ist nicht geöffnet.");
-    if (sqlite3_prepare_v2(db_, sql, -1, &st_, nullptr) != SQLITE_OK) fehler();
+    if (const int rc = sqlite3_prepare_v2(db_, sql, -1, &st_, nullptr); rc != SQLITE_OK) fehler(rc);
   }
   ~Anweisung() { sqlite3_finalize(st_); }
   Anweisung(const Anweisung&) = delete;
@@ -31,7 +31,7 @@ class Anweisung {
   bool schritt() {
     const int rc = sqlite3_step(st_);
     if (rc == SQLITE_ROW) return true;
-    if (rc != SQLITE_DONE) fehler();
+    if (rc != SQLITE_DONE) fehler(rc);
     return false;
   }
   void zuruecksetzen() {
@@ -52,10 +52,10 @@ class Anweisung {
 
  private:
   void pruefen(int rc) {
-    if (rc != SQLITE_OK) fehler();
+    if (rc != SQLITE_OK) fehler(rc);
   }
-  [[noreturn]] void fehler() const {
-    throw DatenbankFehler("Datenbankfehler: " + QString::fromUtf8(sqlite3_errmsg(db_)));
+  [[noreturn]] void fehler(int rc) const {
+    throw DatenbankFehler(fehlermeldung(rc, QString::fromUtf8(sqlite3_errmsg(db_))), rc);
   }
   sqlite3* db_;
   sqlite3_stmt* st_ = nullptr;

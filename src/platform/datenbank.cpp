@@ -87,9 +87,9 @@ void binden(sqlite3* db, sqlite3_stmt* st, const QVariantList& parameter) {
   }
 }
 
-// The user's sentence for a failure of the database engine, with the engine's code for support.
-// Only internal failures (a statement the engine does not understand) keep the engine's own words.
-QString fehlertext(const QString& roh, int rc) {
+}  // namespace
+
+QString fehlermeldung(int rc, const QString& roh) {
   static const QRegularExpression re(R"(CHECK constraint failed: breite_(.+)_(\d+))");
   auto m = re.match(roh);
   if (m.hasMatch())
@@ -119,8 +119,6 @@ QString fehlertext(const QString& roh, int rc) {
   }
   return satz + QString(" (Fehlercode %1)").arg(rc & 0xff);
 }
-
-}  // namespace
 
 QString textfalten(const QString& s) { return s.toCaseFolded(); }
 
@@ -261,7 +259,7 @@ void Datenbank::oeffnen(const QString& pfad) {
     schliessen();
     // A file another program holds is no foreign file: say which it is.
     if ((lesbar & 0xff) == SQLITE_BUSY || (lesbar & 0xff) == SQLITE_LOCKED)
-      throw DatenbankFehler(fehlertext(QString(), lesbar), lesbar);
+      throw DatenbankFehler(fehlermeldung(lesbar, QString()), lesbar);
     throw DatenbankFehler(QString("Die Datei \"%1\" ist keine lesbare Datenbank. (Fehlercode %2)").arg(pfad).arg(lesbar & 0xff),
                           lesbar);
   }
@@ -279,7 +277,7 @@ void Datenbank::schliessen() {
 void Datenbank::fehler(const QString& was, int rc) const {
   const QString roh = db_ ? QString::fromUtf8(sqlite3_errmsg(db_)) : QString("keine Verbindung");
   Q_UNUSED(was);
-  throw DatenbankFehler(fehlertext(roh, rc), rc);
+  throw DatenbankFehler(fehlermeldung(rc, roh), rc);
 }
 
 sqlite3_stmt* Datenbank::vorbereiten(const QString& sql, const QVariantList& parameter) {
@@ -497,7 +495,7 @@ QVariant Datenbank::speicherwert(const QString& tabelle, const QString& feld, co
 qint64 Datenbank::einfuegen(const QString& tabelle, const Felder& werte) {
   if (spalten(tabelle).isEmpty()) {
     // The table list could not be read (the file is held by another program): not a missing table.
-    if (spaltenfehler_ != SQLITE_OK) throw DatenbankFehler(fehlertext(QString(), spaltenfehler_), spaltenfehler_);
+    if (spaltenfehler_ != SQLITE_OK) throw DatenbankFehler(fehlermeldung(spaltenfehler_, QString()), spaltenfehler_);
     throw DatenbankFehler(QString("Die Tabelle \"%1\" fehlt.").arg(tabelle));
   }
   QStringList namen, platz;

@@ -29,6 +29,12 @@ class DatenbankFehler : public std::runtime_error {
   int sqlitecode;
 };
 
+// The user's German sentence for a failure of the database engine: sqlitecode is the engine's
+// result code (primary or extended), roh its own text. The code is added for support; only
+// internal failures (a statement the engine does not understand) keep the engine's own words.
+// Code that talks to the engine directly reports its failures with it, as this layer does.
+QString fehlermeldung(int sqlitecode, const QString& roh);
+
 enum class Feldtyp { Text, Datum, Long, Integer, Short, Single, Currency, Counter, Unbekannt };
 
 struct Spalte {

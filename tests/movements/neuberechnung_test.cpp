@@ -198,6 +198,19 @@ TEST_F(NeuberechnungMengen, AllesOderNichts) {
   EXPECT_EQ(db().transaktionstiefe(), 0);
 }
 
+TEST_F(NeuberechnungMengen, EinFehlerDerDatenbankWirdAufDeutschGemeldet) {
+  const qint64 sau = tier("1");
+  db().einfuegen("Belegung", {{"Datum", "01.02.2024"}, {"Kennung", sau}});
+  db().ausfuehren("create trigger stoerung before update on Sauen begin select raise(abort, 'Störung'); end");
+  try {
+    sauendatenberechnen(db());
+    ADD_FAILURE() << "kein Fehler gemeldet";
+  } catch (const DatenbankFehler& e) {
+    EXPECT_EQ(e.meldung.toStdString(), "Der Eintrag verstößt gegen eine Regel der Datenbank. (Fehlercode 19)");
+    EXPECT_EQ(e.sqlitecode & 0xff, 19);
+  }
+}
+
 // ---------------------------------------------------------------- both on a varied herd
 
 // A herd built to hit the corners: every kind of animal, missing and equal dates, numbers that

@@ -159,3 +159,45 @@ TEST_F(DB, FailuresOfTheDatabaseAreToldInGerman) {
     EXPECT_EQ(e.meldung.toStdString(), "Der Eintrag verstößt gegen eine Regel der Datenbank. (Fehlercode 19)");
   }
 }
+
+// ------------------------------------------------------------------ failure texts
+
+namespace {
+struct Fehlerfall {
+  const char* name;
+  int code;  // as the engine returns it, extended codes included
+  const char* roh;
+  const char* meldung;
+};
+void PrintTo(const Fehlerfall& f, std::ostream* os) { *os << f.name; }
+
+class Fehlermeldung : public ::testing::TestWithParam<Fehlerfall> {};
+}  // namespace
+
+TEST_P(Fehlermeldung, SagtDemBenutzerAufDeutschWasGeschahUndNenntDenCode) {
+  EXPECT_EQ(fehlermeldung(GetParam().code, QString::fromUtf8(GetParam().roh)).toStdString(), GetParam().meldung);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Codes, Fehlermeldung,
+    ::testing::Values(
+        Fehlerfall{"Gesperrt", SQLITE_BUSY, "database is locked",
+                   "Die Datenbank ist gerade von einem anderen Programm gesperrt. Bitte schließen Sie das andere "
+                   "Programm und versuchen Sie es noch einmal. (Fehlercode 5)"},
+        Fehlerfall{"GesperrtErweitert", SQLITE_BUSY_SNAPSHOT, "database is locked",
+                   "Die Datenbank ist gerade von einem anderen Programm gesperrt. Bitte schließen Sie das andere "
+                   "Programm und versuchen Sie es noch einmal. (Fehlercode 5)"},
+        Fehlerfall{"Schreibgeschuetzt", SQLITE_READONLY_DBMOVED, "attempt to write a readonly database",
+                   "Die Datenbank ist schreibgeschützt, es kann nichts gespeichert werden. (Fehlercode 8)"},
+        Fehlerfall{"Datentraeger", SQLITE_IOERR_WRITE, "disk I/O error",
+                   "Beim Lesen oder Schreiben der Datenbank hat der Datenträger einen Fehler gemeldet. (Fehlercode 10)"},
+        Fehlerfall{"Voll", SQLITE_FULL, "database or disk is full", "Der Datenträger der Datenbank ist voll. (Fehlercode 13)"},
+        Fehlerfall{"Beschaedigt", SQLITE_CORRUPT, "database disk image is malformed",
+                   "Die Datenbankdatei ist beschädigt. (Fehlercode 11)"},
+        Fehlerfall{"Regel", SQLITE_CONSTRAINT_TRIGGER, "Störung",
+                   "Der Eintrag verstößt gegen eine Regel der Datenbank. (Fehlercode 19)"},
+        Fehlerfall{"TextZuLang", SQLITE_CONSTRAINT_CHECK, "CHECK constraint failed: breite_Nummer_15",
+                   "Der Text für das Feld \"Nummer\" ist zu lang (höchstens 15 Zeichen)."},
+        // A statement the engine does not understand is the program's own fault: its words stay.
+        Fehlerfall{"Intern", SQLITE_ERROR, "no such column: Numer", "Datenbankfehler: no such column: Numer"}),
+    [](const auto& info) { return std::string(info.param.name); });
