@@ -189,7 +189,7 @@ void Listenfenster::loeschen_Click() {
     dialoge().meldung(f.meldung, Symbol::Kritisch);
     return;
   }
-  li->zeileloeschen(zeile);  // the grid is not bound: this removes the row from the list only
+  li->zeileentfernen(zeile);  // the record is gone already: this removes the row from the list only
 }
 
 // ---------------------------------------------------------------- entry frame

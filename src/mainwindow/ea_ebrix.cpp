@@ -885,7 +885,7 @@ void EA_Ebrix::schweinloeschen() {
     dialoge().meldung(e.meldung, Symbol::Warnung);
     return;
   }
-  datali->zeileloeschen(zeile);  // the record is gone already: this only takes the row away
+  datali->zeileentfernen(zeile);  // the record is gone already: the bound list must not delete again
 }
 
 void EA_Ebrix::datenbankkomprimieren() {

@@ -175,7 +175,7 @@ void EV_Stichworte::loeschen_Click() {
     dialoge().meldung(f.meldung, Symbol::Kritisch);
     return;
   }
-  li->zeileloeschen(zeile);
+  li->zeileentfernen(zeile);
 }
 
 void EV_Stichworte::comlisten_Click() {
@@ -226,7 +226,7 @@ void EV_Stichworte::editorschliessen() {
   // The empty row of a new entry goes with its editor.
   if (editorschluessel_ == 0 && editorzeile_ >= 1 && editorzeile_ <= li->zeilenanzahl() &&
       zeilenschluessel(editorzeile_) == 0)
-    li->zeileloeschen(editorzeile_);
+    li->zeileentfernen(editorzeile_);
   editorzeile_ = 0;
   editorschluessel_ = 0;
 }

@@ -1272,9 +1272,16 @@ bool Gitter::zeileloeschen(int zeile) {
       return false;
     }
   }
+  zeileentfernen(zeile);
+  return true;
+}
+
+void Gitter::zeileentfernen(int zeile) {
+  if (zeile < 1 || zeile > int(d->zeilen.size())) return;
+  const int r = zeile - 1;
   if (d->ausstehend) modellNeu(d.get());
   const bool warAktuell = d->aktuell == r;
-  const bool warMarkiert = z.markiert;
+  const bool warMarkiert = d->zeilen[size_t(r)].markiert;
   ++d->intern;
   d->modell->beginRemoveRows(QModelIndex(), r, r);
   if (warMarkiert) --d->markiert;
@@ -1293,7 +1300,6 @@ bool Gitter::zeileloeschen(int zeile) {
   // The row number may stay while the record under it is another one: report it.
   if (warAktuell) d->gemeldet = -1;
   aktuellePruefen();
-  return true;
 }
 
 // ---- in-place editing

@@ -149,6 +149,9 @@ class Gitter : public QWidget {
   // Removes the row; when bound, deletes its record first (a failure is shown, the row stays,
   // false). The current row stays at the same position where possible.
   bool zeileloeschen(int zeile);
+  // Takes the row out of the list only; a bound row's record stays. For a window that has deleted
+  // the record its own way (with its own question), so the grid writes nothing behind its back.
+  void zeileentfernen(int zeile);
 
   // --- In-place editing (bound grids write each change to the table at once) ----------------------
   void zellebearbeiten(int zeile, int spalte);

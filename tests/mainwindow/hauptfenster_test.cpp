@@ -14,6 +14,7 @@
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QTemporaryDir>
+#include <sqlite3.h>
 
 #include "common/layoutpruefung.h"
 #include "core/einstellungen.h"
@@ -476,6 +477,49 @@ TEST_F(Hauptliste, LoeschenMitBuchungenNurNachJa) {
   EXPECT_EQ(datenbank().wert("select count(*) from Sauen where ID = ?", {id}).toInt(), 0);
   EXPECT_EQ(datenbank().wert("select count(*) from Behandlung").toInt(), 0);
   EXPECT_EQ(w->bezstati->text(), statistik);  // the line keeps its numbers until the next fill
+}
+
+namespace {
+// From the first commit on, the database refuses every delete from Sauen (as when another
+// program takes the file right after the delete).
+struct SauenNachCommitGesperrt {
+  sqlite3* db;
+  bool committed = false;
+  explicit SauenNachCommitGesperrt(sqlite3* h) : db(h) {
+    sqlite3_commit_hook(db, [](void* p) { static_cast<SauenNachCommitGesperrt*>(p)->committed = true; return 0; }, this);
+    sqlite3_set_authorizer(
+        db,
+        [](void* p, int aktion, const char* tabelle, const char*, const char*, const char*) {
+          const bool sperren = static_cast<SauenNachCommitGesperrt*>(p)->committed && aktion == SQLITE_DELETE &&
+                               tabelle && QString::fromUtf8(tabelle).compare("Sauen", Qt::CaseInsensitive) == 0;
+          return sperren ? SQLITE_DENY : SQLITE_OK;
+        },
+        this);
+  }
+  ~SauenNachCommitGesperrt() {
+    sqlite3_set_authorizer(db, nullptr, nullptr);
+    sqlite3_commit_hook(db, nullptr, nullptr);
+  }
+};
+}  // namespace
+
+TEST_F(Hauptliste, NachDemLoeschenNimmtDieListeNurDieZeileWeg) {
+  // The window deletes the animal its own way; the list's row goes without a second delete of
+  // its own, which could fail and leave the deleted animal in the list with a stray warning.
+  Skriptdialoge s;
+  s.frage("Das Löschen eines Schweines entfernt das markierte Schwein unwiederbringlich mit allen zu diesem Schwein "
+          "gehörenden Buchungen aus der Datenbank." +
+              zeilenumbruch + zeilenumbruch + "Soll das markierte Schwein wirklich gelöscht werden?",
+          true);
+  w->datali->aktuellezeile(2);
+  const qint64 id = w->datali->zellentext(2, "ID").toLongLong();
+  {
+    SauenNachCommitGesperrt sperre(datenbank().handle());
+    w->menuepunktausfuehren("XB_schweinlöschen");
+  }
+  EXPECT_EQ(s.bericht().toStdString(), "");
+  EXPECT_EQ(listennummern(), QStringList({"120", "7'1", "E5", "1%2"}));
+  EXPECT_EQ(datenbank().wert("select count(*) from Sauen where ID = ?", {id}).toInt(), 0);
 }
 
 TEST_F(Hauptliste, KomprimierenBeendetDasProgrammOhneEinstellungen) {

@@ -333,6 +333,30 @@ TEST_F(GebundenesGitter, DeletingARowDeletesItsRecordEvenWithoutAnIdColumn) {
   EXPECT_EQ(u.aktuellezeile(), 0);
 }
 
+TEST_F(GebundenesGitter, AReadOnlyListChangesNoRecordAndTakesRowsOutOnlyFromTheView) {
+  Gitter g;  // as the main list: bound, neither Del nor typing allowed
+  g.show();
+  g.allowdelete(false);
+  g.allowedit(false);
+  g.datensatzquelle(db, "Medikamente", "select * from Medikamente order by Medikament");
+  g.aktuellezeile(2);  // Baytril
+  QTest::keyClick(g.ansicht(), Qt::Key_Delete);
+  QTest::keyClick(g.ansicht(), Qt::Key_X);
+  QTest::keyClick(g.ansicht(), Qt::Key_F2);
+  EXPECT_EQ(editor(g), nullptr);
+  EXPECT_EQ(g.zeilenanzahl(), 3);
+  EXPECT_EQ(db.wert("select group_concat(Medikament) from (select Medikament from Medikamente order by Medikament)")
+                .toString(),
+            "Amoxi,Baytril,Cobactan");
+
+  // The window deleted the record its own way: the grid only takes the row away.
+  g.zeileentfernen(2);
+  EXPECT_EQ(anzahl("Medikamente"), 3);
+  EXPECT_EQ(spalte(g, "Medikament"), QStringList({"Amoxi", "Cobactan"}));
+  EXPECT_EQ(g.aktuellezeile(), 2);  // the row after it is current now, as after zeileloeschen
+  EXPECT_TRUE(g.zeilemarkiert(2));
+}
+
 TEST_F(GebundenesGitter, RefusesAQueryItCannotBindAndKeepsRowsAfterTheQueryEnds) {
   Gitter g;
   EXPECT_THROW(g.datensatzquelle(db, "Medikamente", "select distinct Medikament from Medikamente"), DatenbankFehler);
