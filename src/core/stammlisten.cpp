@@ -1,6 +1,8 @@
 #include "core/stammlisten.h"
 
 #include <QDate>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QSet>
 
 #include "core/globals.h"
@@ -158,13 +160,25 @@ bool wartezeitpruefen(qint64 id, const QString& nummer, const QString& verkaufsd
   return wartezeitpruefen(id, nummer, kopie);
 }
 
-void buchungenloeschen(qint64 id) {
+void buchungenloeschen(qint64 id) { buchungenloeschen(QVector<qint64>{id}); }
+
+void buchungenloeschen(const QVector<qint64>& ids) {
+  if (ids.isEmpty()) return;
   Datenbank& db = datenbank();
+  const QString liste = idliste(ids);
   Transaktion t(db);
   for (const char* tabelle : {"Belegung", "Ferkelung", "Absetzung", "Trächtigkeit", "Verluste", "Verschiebung",
                               "Behandlung", "Ferkelverkauf"})
-    db.ausfuehren(QString("delete from \"%1\" where Kennung = ?").arg(QString::fromUtf8(tabelle)), {id});
+    db.ausfuehren(QString("delete from \"%1\" where Kennung in (select value from json_each(?))")
+                      .arg(QString::fromUtf8(tabelle)),
+                  {liste});
   t.bestaetigen();
+}
+
+QString idliste(const QVector<qint64>& ids) {
+  QJsonArray a;
+  for (qint64 id : ids) a.append(double(id));
+  return QString::fromUtf8(QJsonDocument(a).toJson(QJsonDocument::Compact));
 }
 
 }  // namespace ebrix

@@ -3,6 +3,7 @@
 // numbers, litter numbers, the withdrawal-period warning and the removal of an animal's bookings.
 
 #include <QString>
+#include <QVector>
 
 #include "platform/datenbank.h"
 
@@ -46,5 +47,10 @@ bool wartezeitpruefen(qint64 id, const QString& nummer, const QString& verkaufsd
 // Deletes the animal's rows of the eight event tables in one transaction (a savepoint when the
 // caller has one open: delete the Sauen row inside the caller's transaction to keep it whole).
 void buchungenloeschen(qint64 id);
+// The same for many animals at once: one statement per table, whatever their number.
+void buchungenloeschen(const QVector<qint64>& ids);
+
+// A list of IDs as one bound value, read in SQL through json_each(?): one statement for any number.
+QString idliste(const QVector<qint64>& ids);
 
 }  // namespace ebrix

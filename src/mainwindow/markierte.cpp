@@ -2,12 +2,11 @@
 
 #include <QApplication>
 #include <QHash>
-#include <QJsonArray>
-#include <QJsonDocument>
 #include <algorithm>
 
 #include "core/globals.h"
 #include "core/prozeduren.h"
+#include "core/stammlisten.h"
 #include "mainwindow/selektieren.h"
 #include "mainwindow/tiereingabe.h"
 #include "platform/dialoge.h"
@@ -15,13 +14,6 @@
 namespace ebrix {
 
 namespace {
-
-// A list of IDs as one bound value, read in SQL through json_each: one statement for any number.
-QString idliste(const QVector<qint64>& ids) {
-  QJsonArray a;
-  for (qint64 id : ids) a.append(double(id));
-  return QString::fromUtf8(QJsonDocument(a).toJson(QJsonDocument::Compact));
-}
 
 const QString keinemarkiert = QStringLiteral("Es sind keine Schweine markiert!");
 
