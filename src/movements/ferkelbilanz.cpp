@@ -121,27 +121,18 @@ int ferkelausbuchen(const QVector<qint64>& ids, Ferkelabgang abgang, const Ferke
     return 0;
   }
   // One statement per table for all the piglets, however many the booking takes out.
-  const QString liste = idliste(ferkel);
   if (abgang == Ferkelabgang::Loeschen) {
     // A piglet animal goes with its bookings: none may point to an animal that is gone.
     buchungenloeschen(ferkel);
-    db.ausfuehren(QStringLiteral("delete from Sauen where ID in (select value from json_each(?))"), {liste});
+    db.ausfuehren(QStringLiteral("delete from Sauen where ID in (select value from json_each(?))"),
+                  {idliste(ferkel)});
   } else {
     Felder f{{QStringLiteral("Abgangsdatum"), werte.datum}};
     if (werte.gewicht) f.append({QStringLiteral("Abgangsgewicht_kg"), *werte.gewicht});
     if (werte.preis) f.append({QStringLiteral("Verkaufspreis"), *werte.preis});
     if (werte.abnehmer) f.append({QStringLiteral("Abnehmer"), *werte.abnehmer});
     if (werte.grund) f.append({QStringLiteral("Abgangsgrund"), *werte.grund});
-    QStringList setzen;
-    QVariantList parameter;
-    for (const auto& [feld, wert] : f) {
-      parameter << db.speicherwert(QStringLiteral("Sauen"), feld, wert);  // checks the field, too
-      setzen << QStringLiteral("\"%1\" = ?").arg(db.spalte(QStringLiteral("Sauen"), feld)->name);
-    }
-    parameter << liste;
-    db.ausfuehren(QStringLiteral("update Sauen set ") + setzen.join(QStringLiteral(", ")) +
-                      QStringLiteral(" where ID in (select value from json_each(?))"),
-                  parameter);
+    db.aendern(QStringLiteral("Sauen"), ferkel, f);
   }
   t.bestaetigen();
   if (abgang == Ferkelabgang::Abgangsdatum && !ferkel.isEmpty()) listeneuladen = 1;

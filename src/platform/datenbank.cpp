@@ -5,6 +5,7 @@
 #include <QDate>
 #include <QFile>
 #include <QRegularExpression>
+#include <algorithm>
 #include <cmath>
 
 namespace ebrix {
@@ -516,7 +517,11 @@ qint64 Datenbank::einfuegen(const QString& tabelle, const Felder& werte) {
 }
 
 int Datenbank::aendern(const QString& tabelle, qint64 id, const Felder& werte) {
-  if (werte.isEmpty()) return 0;
+  return aendern(tabelle, QVector<qint64>{id}, werte);
+}
+
+int Datenbank::aendern(const QString& tabelle, const QVector<qint64>& ids, const Felder& werte) {
+  if (werte.isEmpty() || ids.isEmpty()) return 0;
   QStringList sets;
   QVariantList p;
   for (const auto& [feld, wert] : werte) {
@@ -525,8 +530,22 @@ int Datenbank::aendern(const QString& tabelle, qint64 id, const Felder& werte) {
     sets << quote(sp->name) + " = ?";
     p << speicherwert(tabelle, feld, wert);
   }
-  p << id;
-  return ausfuehren(QString("UPDATE %1 SET %2 WHERE ID = ?").arg(quote(tabelle), sets.join(", ")), p);
+  const QString sql = QString("UPDATE %1 SET %2 WHERE ID").arg(quote(tabelle), sets.join(", "));
+  if (ids.size() == 1) return ausfuehren(sql + " = ?", p << ids.first());
+  // Blocks keep any number of rows within the engine's limit of bound values.
+  constexpr int block = 500;
+  int geaendert = 0;
+  for (int anfang = 0; anfang < ids.size(); anfang += block) {
+    const int n = std::min<int>(block, int(ids.size()) - anfang);
+    QVariantList q = p;
+    QStringList platz;
+    for (int i = 0; i < n; ++i) {
+      q << ids[anfang + i];
+      platz << "?";
+    }
+    geaendert += ausfuehren(sql + " IN (" + platz.join(',') + ")", q);
+  }
+  return geaendert;
 }
 
 void Datenbank::beginnen() {

@@ -123,6 +123,8 @@ class Datenbank {
   // CURRENCY rounded. Field names are checked against the table. Return the new ID / changed rows.
   qint64 einfuegen(const QString& tabelle, const Felder& werte);
   int aendern(const QString& tabelle, qint64 id, const Felder& werte);
+  // The same values into the rows of all ids, in one statement per 500 ids.
+  int aendern(const QString& tabelle, const QVector<qint64>& ids, const Felder& werte);
   // Converts a value for a column as the two above do (throws DatenbankFehler on bad input).
   QVariant speicherwert(const QString& tabelle, const QString& feld, const QVariant& v) const;
 

@@ -42,6 +42,18 @@ TEST_F(DB, InsertConvertsDatesAndRoundsMoney) {
   EXPECT_THROW(db.einfuegen("T", {{"Datum", "30.02.2024"}}), DatenbankFehler);
 }
 
+TEST_F(DB, UpdateOfManyRowsConvertsLikeOneAndLeavesTheOthers) {
+  QVector<qint64> ids;
+  for (int i = 0; i < 1203; ++i) ids << db.einfuegen("T", {{"Name", "a"}});
+  QVector<qint64> gewaehlt;
+  for (int i = 0; i < ids.size(); i += 2) gewaehlt << ids[i];
+  EXPECT_EQ(db.aendern("T", gewaehlt, {{"Datum", "03.04.2024"}, {"Preis", 1.234567}}), gewaehlt.size());
+  EXPECT_EQ(db.wert("select count(*) from T where Datum = '2024-04-03' and Preis = 1.2346").toInt(), gewaehlt.size());
+  EXPECT_EQ(db.wert("select count(*) from T where Datum is null and ID % 2 = 0").toInt(), ids.size() / 2);
+  EXPECT_EQ(db.aendern("T", QVector<qint64>{}, {{"Name", "b"}}), 0);
+  EXPECT_THROW(db.aendern("T", gewaehlt, {{"Name", "123456"}}), DatenbankFehler);
+}
+
 TEST_F(DB, OverlongTextIsRefusedWithAGermanMessage) {
   try {
     db.einfuegen("T", {{"Name", "123456"}});
