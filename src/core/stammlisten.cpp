@@ -139,20 +139,31 @@ void wurfnummernneu(qint64 id) {
 
 bool wartezeitpruefen(qint64 id, const QString& nummer, QString& verkaufsdatum) {
   datumsql(verkaufsdatum);  // normalises the caller's text to dd.mm.yyyy
+  const QString ende = wartezeitenbis({id}, verkaufsdatum).value(id);
+  if (ende.isEmpty()) return false;
+  wartezeitmelden(nummer, verkaufsdatum, ende);
+  return true;
+}
+
+QHash<qint64, QString> wartezeitenbis(const QVector<qint64>& ids, const QString& verkaufsdatum) {
+  QHash<qint64, QString> r;
   const QVariant tag = datumwert(verkaufsdatum);
-  if (tag.isNull()) return false;
-  const QVariant ende = datenbank().wert(
-      "select Wartezeit_Datum from Behandlung where Kennung = ? and Wartezeit_Datum >= ? "
-      "order by Wartezeit_Datum desc limit 1",
-      {id, tag});
-  if (!ende.isValid()) return false;
+  if (tag.isNull() || ids.isEmpty()) return r;
+  Abfrage a = datenbank().abfrage(
+      "select Kennung, max(Wartezeit_Datum) from Behandlung "
+      "where Kennung in (select value from json_each(?)) and Wartezeit_Datum >= ? group by Kennung",
+      {idliste(ids), tag});
+  while (a.naechste()) r.insert(a.wert(0).toLongLong(), datumausiso(a.wert(1)));
+  return r;
+}
+
+void wartezeitmelden(const QString& nummer, const QString& verkaufsdatum, const QString& ende) {
   dialoge().meldung("ACHTUNG!!!" + zeilenumbruch + zeilenumbruch + "Sie haben beim Tier " + nummer +
                         " das Verkaufsdatum " + verkaufsdatum +
                         " eingetragen. Laut den Medizingaben liegt für das Tier eine Schlacht-/Verkaufssperre bis "
                         "zum " +
-                        ende.toString() + " vor.",
+                        ende + " vor.",
                     Symbol::Information);
-  return true;
 }
 
 bool wartezeitpruefen(qint64 id, const QString& nummer, const QString& verkaufsdatum) {

@@ -2,6 +2,7 @@
 // Record procedures on the program database datenbank(): pick-list keywords, free piglet
 // numbers, litter numbers, the withdrawal-period warning and the removal of an animal's bookings.
 
+#include <QHash>
 #include <QString>
 #include <QVector>
 
@@ -43,6 +44,11 @@ void wurfnummernneu(qint64 id);
 // True when the warning was shown.
 bool wartezeitpruefen(qint64 id, const QString& nummer, QString& verkaufsdatum);
 bool wartezeitpruefen(qint64 id, const QString& nummer, const QString& verkaufsdatum);
+// The latest end ("dd.mm.yyyy") of a withdrawal period on or after the sale day ("dd.mm.yyyy"),
+// for each of the animals that has one: one query for any number of animals.
+QHash<qint64, QString> wartezeitenbis(const QVector<qint64>& ids, const QString& verkaufsdatum);
+// The warning of wartezeitpruefen for an end found by wartezeitenbis.
+void wartezeitmelden(const QString& nummer, const QString& verkaufsdatum, const QString& ende);
 
 // Deletes the animal's rows of the eight event tables in one transaction (a savepoint when the
 // caller has one open: delete the Sauen row inside the caller's transaction to keep it whole).

@@ -86,19 +86,23 @@ Verkaufsergebnis verkaufbuchen(const QVector<qint64>& ids, const Abgangsdaten& d
         tiere.push_back({a.zahl("ID"), a.text("Nummer"), a.text("Abgangsdatum").isEmpty()});
     }
     for (const Tier& tier : tiere) {
-      if (!tier.imbestand) {
+      if (tier.imbestand)
+        r.gebucht << tier.id;
+      else
         r.nichtmehrimbestand << tier.nummer;
-        continue;
-      }
-      db.aendern("Sauen", tier.id, f);
-      r.gebucht << tier.id;
     }
+    db.aendern("Sauen", r.gebucht, f);
     t.bestaetigen();
   }
   listeneuladen = 1;
-  // The warning informs only; the departure stands.
-  for (const Tier& tier : tiere)
-    if (tier.imbestand && wartezeitpruefen(tier.id, sqltext(tier.nummer), sqltext(datum))) ++r.warnungen;
+  // The warning informs only; the departure stands. One query finds the periods of all animals.
+  const QHash<qint64, QString> sperren = wartezeitenbis(r.gebucht, datum);
+  for (const Tier& tier : tiere) {
+    const QString ende = tier.imbestand ? sperren.value(tier.id) : QString();
+    if (ende.isEmpty()) continue;
+    wartezeitmelden(sqltext(tier.nummer), datum, ende);
+    ++r.warnungen;
+  }
   return r;
 }
 

@@ -101,6 +101,24 @@ TEST_F(Verkauf, BooksTheSameDataIntoEveryChosenAnimalStillInStock) {
   EXPECT_EQ(db().wert("select Verkaufspreis from Sauen where ID = ?", {c}).toDouble(), 0.0);
 }
 
+TEST_F(Verkauf, EachAnimalSoldWithinItsWithdrawalPeriodIsWarnedOfWithItsLatestEnd) {
+  const qint64 a = tier("S1"), b = tier("S2"), c = tier("S3"), d = tier("S4");
+  auto behandlung = [this](qint64 id, const char* ende) {
+    db().einfuegen("Behandlung", {{"Datum", "01.06.2024"}, {"Wartezeit_Datum", ende}, {"Kennung", id}});
+  };
+  behandlung(a, "18.06.2024");
+  behandlung(a, "25.06.2024");
+  behandlung(a, "10.06.2024");
+  behandlung(b, "14.06.2024");  // ended the day before the sale
+  behandlung(c, "15.06.2024");  // ends on the sale day
+  Skriptdialoge s;
+  s.meldung(warnung("S1", "15.06.2024", "25.06.2024")).meldung(warnung("S3", "15.06.2024", "15.06.2024"));
+  const Verkaufsergebnis r = verkaufbuchen({d, c, b, a}, {"15.06.2024", "0", "0", "", ""});
+  EXPECT_EQ(s.bericht(), "");
+  EXPECT_EQ(r.warnungen, 2);
+  EXPECT_EQ(r.gebucht, QVector<qint64>({a, b, c, d}));
+}
+
 TEST_F(Verkauf, ManyAnimalsInOneBooking) {
   QVector<qint64> ids;
   {
