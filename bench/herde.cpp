@@ -22,6 +22,7 @@ int main(int argc, char** argv) {
     if (a[i] == "--sauen" && i + 1 < a.size()) v.sauen = a[++i].toInt();
     else if (a[i] == "--jahre" && i + 1 < a.size()) v.jahre = a[++i].toInt();
     else if (a[i] == "--seed" && i + 1 < a.size()) v.seed = a[++i].toUInt();
+    else if (a[i].startsWith('-') || !datei.isEmpty()) datei.clear(), i = a.size();  // unknown option: usage
     else datei = a[i];
   }
   if (datei.isEmpty() || QFileInfo::exists(datei)) {
