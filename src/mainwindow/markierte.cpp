@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QHash>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <algorithm>
 
 #include "core/globals.h"
@@ -128,12 +130,18 @@ QVector<Nummernkollision> nummernauffuellen(Datenbank& db, int laenge, int* geae
   }
 
   QVector<Nummernwechsel> wechsel;
-  Transaktion tr(db);
+  QJsonArray neu;
   for (const Tier& t : tiere) {
     if (t.neu == t.alt) continue;
-    db.ausfuehren("update Sauen set Nummer = ? where ID = ?", {t.neu, t.id});
+    neu.append(QJsonArray{double(t.id), t.neu});
     wechsel.append({t.alt, t.neu, t.eber});
   }
+  Transaktion tr(db);
+  // All animals in one statement, however large the herd.
+  if (!wechsel.isEmpty())
+    db.ausfuehren("update Sauen set Nummer = w.neu from (select json_extract(value, '$[0]') as id, "
+                  "json_extract(value, '$[1]') as neu from json_each(?)) w where Sauen.ID = w.id",
+                  {QString::fromUtf8(QJsonDocument(neu).toJson(QJsonDocument::Compact))});
   nummernweitergeben(db, wechsel);
   tr.bestaetigen();
   if (geaendert) *geaendert = int(wechsel.size());

@@ -8,6 +8,8 @@
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -249,9 +251,11 @@ void nummernweitergeben(Datenbank& db, const QVector<Nummernwechsel>& wechsel) {
   // One pass per table through an indexed list of the changes, however many numbers change.
   db.ausfuehren("drop table if exists temp.ebrix_nummernwechsel");
   db.ausfuehren("create temp table ebrix_nummernwechsel(alt TEXT COLLATE NOCASE, neu TEXT, eber INTEGER)");
-  for (const Nummernwechsel& w : wechsel)
-    db.ausfuehren("insert into temp.ebrix_nummernwechsel(alt, neu, eber) values (?, ?, ?)",
-                  {w.alt, w.neu, w.eber ? 1 : 0});
+  QJsonArray liste;
+  for (const Nummernwechsel& w : wechsel) liste.append(QJsonArray{w.alt, w.neu, w.eber ? 1 : 0});
+  db.ausfuehren("insert into temp.ebrix_nummernwechsel(alt, neu, eber) select json_extract(value, '$[0]'), "
+                "json_extract(value, '$[1]'), json_extract(value, '$[2]') from json_each(?)",
+                {QString::fromUtf8(QJsonDocument(liste).toJson(QJsonDocument::Compact))});
   db.ausfuehren("create index temp.ebrix_nummernwechsel_alt on ebrix_nummernwechsel(alt)");
   struct Ziel {
     const char* tabelle;
