@@ -5,6 +5,7 @@
 
 #include "core/globals.h"
 #include "core/prozeduren.h"
+#include "core/stammlisten.h"
 #include "platform/dialoge.h"
 
 namespace ebrix {
@@ -78,38 +79,55 @@ void datumsabstaendepruefen(const QString& art, const QString& saunummer, const 
   datumsabstaendepruefen(art, saunummer, b, t, f, a, g);
 }
 
-Zyklusdaten zyklusdatenlesen(qint64 id) {
-  Zyklusdaten z;
+Zyklusdaten zyklusdatenlesen(qint64 id) { return zyklusdatenlesen(QVector<qint64>{id}).value(id); }
+
+QHash<qint64, Zyklusdaten> zyklusdatenlesen(const QVector<qint64>& ids) {
+  QHash<qint64, Zyklusdaten> r;
+  if (ids.isEmpty()) return r;
   Abfrage a = datenbank().abfrage(
-      "select Nummer, Geburtsdatum, "
+      "select s.ID as ID, Nummer, Geburtsdatum, "
       "(select max(Datum) from Belegung where Kennung = s.ID) as B, "
       "(select max(Datum) from Trächtigkeit where Kennung = s.ID and Trächtig = 'J') as T, "
       "(select max(Datum) from Ferkelung where Kennung = s.ID) as F, "
       "(select max(Datum) from Absetzung where Kennung = s.ID) as A "
-      "from Sauen s where s.ID = ?",
-      {id});
-  if (!a.naechste()) return z;
-  z.gefunden = true;
-  z.nummer = a.text("Nummer");
-  z.geburtsdatum = a.text("Geburtsdatum");
-  z.belegung = datumausiso(a.wert("B"));
-  z.traechtigkeit = datumausiso(a.wert("T"));
-  z.ferkelung = datumausiso(a.wert("F"));
-  z.absetzung = datumausiso(a.wert("A"));
-  return z;
+      "from Sauen s where s.ID in (select value from json_each(?))",
+      {idliste(ids)});
+  while (a.naechste()) {
+    Zyklusdaten z;
+    z.gefunden = true;
+    z.nummer = a.text("Nummer");
+    z.geburtsdatum = a.text("Geburtsdatum");
+    z.belegung = datumausiso(a.wert("B"));
+    z.traechtigkeit = datumausiso(a.wert("T"));
+    z.ferkelung = datumausiso(a.wert("F"));
+    z.absetzung = datumausiso(a.wert("A"));
+    r.insert(a.zahl("ID"), z);
+  }
+  return r;
 }
 
 QString datumsabstaendepruefen(const QString& art, qint64 id, const QString& datum) {
-  Zyklusdaten z = zyklusdatenlesen(id);
-  if (!z.gefunden) return {};
-  if (art == "Belegung") z.belegung = datum;
-  else if (art == "Trächtigkeit") z.traechtigkeit = datum;
-  else if (art == "Ferkelung") z.ferkelung = datum;
-  else if (art == "Absetzung") z.absetzung = datum;
-  const QString m = datumsabstaendemeldung(art, z.nummer, z.belegung, z.traechtigkeit, z.ferkelung, z.absetzung,
-                                           z.geburtsdatum);
-  if (!m.isEmpty()) dialoge().meldung(m, Symbol::Information);
-  return m;
+  return datumsabstaendepruefen(art, QVector<qint64>{id}, datum).value(0);
+}
+
+QStringList datumsabstaendepruefen(const QString& art, const QVector<qint64>& ids, const QString& datum) {
+  QStringList gezeigt;
+  const QHash<qint64, Zyklusdaten> daten = zyklusdatenlesen(ids);
+  for (const qint64 id : ids) {
+    const auto it = daten.constFind(id);
+    if (it == daten.cend()) continue;
+    Zyklusdaten z = *it;
+    if (art == "Belegung") z.belegung = datum;
+    else if (art == "Trächtigkeit") z.traechtigkeit = datum;
+    else if (art == "Ferkelung") z.ferkelung = datum;
+    else if (art == "Absetzung") z.absetzung = datum;
+    const QString m = datumsabstaendemeldung(art, z.nummer, z.belegung, z.traechtigkeit, z.ferkelung, z.absetzung,
+                                             z.geburtsdatum);
+    if (m.isEmpty()) continue;
+    dialoge().meldung(m, Symbol::Information);
+    gezeigt << m;
+  }
+  return gezeigt;
 }
 
 }  // namespace ebrix

@@ -3,7 +3,10 @@
 // weaning is booked: one information box lists every gap out of tolerance and every event booked
 // without the one before it. It never blocks the booking.
 
+#include <QHash>
 #include <QString>
+#include <QStringList>
+#include <QVector>
 
 namespace ebrix {
 
@@ -34,9 +37,14 @@ struct Zyklusdaten {
   bool gefunden = false;  // false when there is no animal with that ID
 };
 Zyklusdaten zyklusdatenlesen(qint64 id);
+// The same for many animals in one query; an ID without an animal is not in the result.
+QHash<qint64, Zyklusdaten> zyklusdatenlesen(const QVector<qint64>& ids);
 
 // The check for a booking of art on datum for the animal id, against her current last dates,
 // so a farrowing booked a minute ago already counts. Returns the message shown ("" for none).
 QString datumsabstaendepruefen(const QString& art, qint64 id, const QString& datum);
+// The same check for every animal of a booking of several, in their order, their dates read by one
+// query. Returns the messages shown.
+QStringList datumsabstaendepruefen(const QString& art, const QVector<qint64>& ids, const QString& datum);
 
 }  // namespace ebrix

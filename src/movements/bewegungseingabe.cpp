@@ -277,7 +277,7 @@ bool Bewegungseingabe::okKlick(int index) {
   gebucht_ = zeilen;
 
   if (!zyklusart().isEmpty())
-    for (const qint64 kennung : b.kennungen) datumsabstaendepruefen(zyklusart(), kennung, datum());
+    datumsabstaendepruefen(zyklusart(), b.kennungen, datum());
 
   int s = 0;
   for (const Liste& l : listen_) {

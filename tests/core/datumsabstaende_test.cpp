@@ -133,6 +133,24 @@ TEST_F(ZyklusDatenbank, ChecksAgainstWhatIsBookedNowNotTheStaleSowFields) {
   EXPECT_EQ(s.bericht(), "");
 }
 
+TEST_F(ZyklusDatenbank, BookingOfSeveralSowsChecksEachInTheOrderBooked) {
+  einstellungszahl[43] = 1;
+  const qint64 a = tier("17", "Sau"), b = tier("18", "Sau"), c = tier("19", "Sau");
+  for (const qint64 id : {a, c}) db().einfuegen("Ferkelung", {{"Datum", "01.03.2006"}, {"Kennung", id}});
+  db().einfuegen("Belegung", {{"Datum", "06.11.2005"}, {"Kennung", a}});
+  db().einfuegen("Belegung", {{"Datum", "06.11.2005"}, {"Kennung", c}});
+  const QString meldung = "...Differenz Ferkelung - Belegung 19 Tage?\r\n";
+  QString kopf19 = kopf;
+  kopf19.replace("Saunummer: 17", "Saunummer: 19");
+  Skriptdialoge s;
+  s.meldung(kopf19 + meldung).meldung(kopf + meldung);
+  // b has no farrowing, 9999 no animal: neither says anything.
+  EXPECT_EQ(datumsabstaendepruefen("Belegung", QVector<qint64>{c, 9999, b, a}, "20.03.2006"),
+            QStringList({kopf19 + meldung, kopf + meldung}));
+  EXPECT_EQ(s.bericht(), "");
+  EXPECT_EQ(zyklusdatenlesen(QVector<qint64>{a, b, 9999}).keys().size(), 2);
+}
+
 TEST_F(ZyklusDatenbank, TheBoxShowsTheMessageAndNothingElse) {
   einstellungszahl[43] = 1;
   Skriptdialoge s;
