@@ -79,10 +79,14 @@ int stammdatenergaenzen(const QString& wert, const QString& tabelle) {
   return stammdatenhinzugefuegt;
 }
 
-QString freienummer(const QString& basis) {
+QString freienummer(const QString& basis) { return freienummern(basis, 1).value(0); }
+
+QStringList freienummern(const QString& basis, int anzahl) {
+  QStringList r;
+  if (anzahl <= 0) return r;
   Datenbank& db = datenbank();
   const QString vorsatz = basis.trimmed() + "-";
-  // Every number that starts with the prefix, in one read; the free one is then found here.
+  // Every number that starts with the prefix, in one read; the free ones are then found here.
   QSet<QString> belegt;
   // ASCII prefix: a range on the case-blind index ("4711-" <= Nummer < "4711.").
   QString bis = vorsatz;
@@ -93,7 +97,7 @@ QString freienummer(const QString& basis) {
                                {int(textfalten(vorsatz).size()), vorsatz});
   while (a.naechste()) belegt.insert(textfalten(a.text(0)));
   const int breite = db.spalte("Sauen", "Nummer") ? db.spalte("Sauen", "Nummer")->breite : 15;
-  for (qint64 n = 1;; ++n) {
+  for (qint64 n = 1; r.size() < anzahl; ++n) {
     const QString kandidat = vorsatz + QString::number(n);
     if (belegt.contains(textfalten(kandidat))) continue;
     if (breite > 0 && kandidat.size() > breite)
@@ -101,8 +105,9 @@ QString freienummer(const QString& basis) {
                                     "werden. Bitte eine kürzere Stallnummer verwenden.")
                                 .arg(kandidat)
                                 .arg(breite));
-    return kandidat;
+    r << kandidat;
   }
+  return r;
 }
 
 void wurfnummernneu(qint64 id) {

@@ -4,6 +4,7 @@
 
 #include <QHash>
 #include <QString>
+#include <QStringList>
 #include <QVector>
 
 #include "platform/datenbank.h"
@@ -34,6 +35,9 @@ int stammdatenergaenzen(const QString& wert, const QString& tabelle);
 // present or gone. Throws DatenbankFehler with a German text when that number would not fit
 // the 15 characters of Nummer.
 QString freienummer(const QString& basis);
+// The first anzahl such numbers in turn, as freienummer gives them when each is saved before the
+// next is sought, read by one query. Throws as freienummer when one would not fit.
+QStringList freienummern(const QString& basis, int anzahl);
 
 // Rewrites LNr (1, 2, ... by date) and LNrJahr (1, 2, ... within each calendar year) of the
 // animal's farrowings, in one transaction; rows whose numbers already fit are left alone.

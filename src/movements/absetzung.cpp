@@ -164,12 +164,11 @@ Absetzfolge absetzzusatz(const Absetzeingabe& e, const Absetztier& t) {
     return f;
   }
   f.ferkelangelegt = true;
-  const int anzahl = ferkelanzahl(e.anzahl);
-  for (int i = 1; i <= anzahl; ++i) {
-    // Each piglet is saved before the next number is sought, so they take the free numbers in turn.
-    const QString nummer = freienummer(stall);
-    db.einfuegen("Sauen", ferkelfelder(e, t, nummer, i, w.datum));
-    f.ferkelnummern << nummer;
+  // The piglets take the free numbers in turn, all found by one read.
+  const QStringList nummern = freienummern(stall, ferkelanzahl(e.anzahl));
+  for (int i = 1; i <= nummern.size(); ++i) {
+    db.einfuegen("Sauen", ferkelfelder(e, t, nummern[i - 1], i, w.datum));
+    f.ferkelnummern << nummern[i - 1];
   }
   return f;
 }

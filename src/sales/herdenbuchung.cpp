@@ -157,8 +157,8 @@ Speicherergebnis ferkelverkaufspeichern(const Ferkelverkaufsvorgang& v) {
       r.ausgebucht = ferkelausbuchen(v.ferkel, v.abgang, Ferkelabgangswerte::verkauf(datum, stueckgewicht, preis, kunde));
     // Bought piglets become animals once, when the purchase is booked, never again on a change.
     if (v.id == 0 && einkauf != 0 && !stall.isEmpty()) {
-      for (int k = 0; k < einkauf; ++k) {
-        const QString nummer = freienummer(stall);
+      // The piglets take the free numbers in turn, all found by one read.
+      for (const QString& nummer : freienummern(stall, einkauf)) {
         db.einfuegen("Sauen", {{"Art", "Ferkel"},
                                {"Nummer", nummer},
                                {"Gruppe", ""},

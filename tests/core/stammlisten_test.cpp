@@ -94,6 +94,24 @@ TEST_F(Stammdaten, FreeNumbersFillTheFirstGap) {
   EXPECT_EQ(freienummer("B"), "B-1");
 }
 
+TEST_F(Stammdaten, SeveralFreeNumbersAreTheOnesTakenInTurn) {
+  tier("4711-2");
+  tier("4711-4", "Ferkel", {{"Abgangsdatum", "01.01.2020"}});
+  EXPECT_EQ(freienummern("4711", 4), QStringList({"4711-1", "4711-3", "4711-5", "4711-6"}));
+  EXPECT_EQ(freienummern("4711", 0), QStringList());
+  // The same numbers as one at a time, each saved before the next is sought.
+  QStringList einzeln;
+  for (int i = 0; i < 4; ++i) {
+    einzeln << freienummer("4711");
+    tier(einzeln.last());
+  }
+  EXPECT_EQ(einzeln, QStringList({"4711-1", "4711-3", "4711-5", "4711-6"}));
+  // One too long among them refuses them all.
+  for (int i = 1; i <= 8; ++i) tier(QString("1234567890123-%1").arg(i));
+  EXPECT_EQ(freienummern("1234567890123", 1), QStringList({"1234567890123-9"}));
+  EXPECT_THROW(freienummern("1234567890123", 2), DatenbankFehler);
+}
+
 TEST_F(Stammdaten, AFreeNumberLongerThanTheFieldIsRefused) {
   EXPECT_EQ(freienummer("1234567890123"), "1234567890123-1");  // 15 characters fit
   for (int i = 1; i <= 9; ++i) tier(QString("1234567890123-%1").arg(i));
