@@ -158,8 +158,8 @@ Absetzfolge absetzzusatz(const Absetzeingabe& e, const Absetztier& t) {
   }
   const QString stall = feldtext(e.stallnr, 10);
   if (stall.isEmpty()) return f;
-  const Wurfstand w = wurfstand(t.id);
-  if (!w.ferkelung) {
+  const QString wurfdatum = t.wurfdatum ? *t.wurfdatum : wurfstand(t.id).datum;
+  if (datumwert(wurfdatum).isNull()) {
     f.ohneferkelung = true;
     return f;
   }
@@ -167,10 +167,32 @@ Absetzfolge absetzzusatz(const Absetzeingabe& e, const Absetztier& t) {
   // The piglets take the free numbers in turn, all found by one read.
   const QStringList nummern = freienummern(stall, ferkelanzahl(e.anzahl));
   for (int i = 1; i <= nummern.size(); ++i) {
-    db.einfuegen("Sauen", ferkelfelder(e, t, nummern[i - 1], i, w.datum));
+    db.einfuegen("Sauen", ferkelfelder(e, t, nummern[i - 1], i, wurfdatum));
     f.ferkelnummern << nummern[i - 1];
   }
   return f;
+}
+
+QHash<qint64, QString> letzteferkelungen(const QVector<qint64>& ids) {
+  QHash<qint64, QString> r;
+  if (ids.isEmpty()) return r;
+  // Newest first per sow, as wurfstand takes it; the first row of each sow counts.
+  Abfrage a = datenbank().abfrage(
+      "select Kennung, Datum from Ferkelung where Kennung in (select value from json_each(?)) "
+      "and Datum is not null order by Kennung, Datum desc, ID desc",
+      {idliste(ids)});
+  while (a.naechste()) {
+    const qint64 id = a.zahl("Kennung");
+    if (!r.contains(id)) r.insert(id, a.text("Datum"));
+  }
+  return r;
+}
+
+void wurfdatenlesen(QVector<Absetztier>& tiere) {
+  QVector<qint64> ids;
+  for (const Absetztier& t : tiere) ids << t.id;
+  const QHash<qint64, QString> daten = letzteferkelungen(ids);
+  for (Absetztier& t : tiere) t.wurfdatum = daten.value(t.id);
 }
 
 Bewegungsbuchung absetzbuchung(const Absetzeingabe& e, const QVector<Absetztier>& tiere, qint64 satzid,
@@ -181,7 +203,9 @@ Bewegungsbuchung absetzbuchung(const Absetzeingabe& e, const QVector<Absetztier>
   b.satzid = satzid;
   b.felder = absetzfelder(e);
   QHash<qint64, Absetztier> nachid;
-  for (const Absetztier& t : tiere) {
+  QVector<Absetztier> gelesen = tiere;
+  if (b.neu && !feldtext(e.stallnr, 10).isEmpty()) wurfdatenlesen(gelesen);
+  for (const Absetztier& t : gelesen) {
     b.kennungen << t.id;
     nachid.insert(t.id, t);
   }
@@ -374,12 +398,16 @@ bool EE_Bewegungsdaten_Absetzung::vorbuchen(const QVector<int>& zeilen) {
   tiere_.clear();
   folgen_.clear();
   const bool mitverlust = neumodus() && zahlwert(tz[2]->text()) > 0;
+  QVector<Absetztier> tiere;
   for (const int z : zeilen) {
     Absetztier t{k.tierid(z), k.tierzelle(z, QStringLiteral("Nummer")), false};
     if (mitverlust)
       t.verlustbuchen = dialoge().frage(verlustfrage(tz[2]->text(), zeilen.size() > 1 ? t.nummer : QString()));
-    tiere_.insert(t.id, t);
+    tiere << t;
   }
+  // The farrowings of all sows in one read, for the piglets each brings into the stock.
+  if (neumodus()) wurfdatenlesen(tiere);
+  for (const Absetztier& t : tiere) tiere_.insert(t.id, t);
   return true;
 }
 

@@ -1,4 +1,7 @@
 #pragma once
+
+#include <QHash>
+#include <optional>
 // Weaning entry: the proposed count (the piglets a sow should still have since her last
 // farrowing), the litter balance asked about before a save, the optional loss row and the weaned
 // piglets taken into the register as animals of their own. The weaning row, its loss row and its
@@ -76,7 +79,14 @@ struct Absetztier {
   qint64 id = 0;
   QString nummer;
   bool verlustbuchen = false;  // the loss question was answered Yes
+  // The date of her last farrowing ("" for none) when already read for all sows of the booking.
+  std::optional<QString> wurfdatum;
 };
+
+// The date of the last farrowing of each of the sows that has one, in one query.
+QHash<qint64, QString> letzteferkelungen(const QVector<qint64>& ids);
+// Fills wurfdatum of every sow by that one query.
+void wurfdatenlesen(QVector<Absetztier>& tiere);
 
 // What the rest of a weaning did for one sow.
 struct Absetzfolge {

@@ -126,6 +126,21 @@ TEST_F(Absetzlogik, VerlustgruendeFestZuerstDannDieBenutztenSortiert) {
 
 // --- Booking ---------------------------------------------------------------------------------------
 
+TEST_F(Absetzlogik, LetzteFerkelungAllerSauenInEinemZugWieEinzeln) {
+  const qint64 a = tier("412"), b = tier("413"), c = tier("414");
+  ferkelung(a, "01.03.2024", 10);
+  ferkelung(a, "01.09.2023", 10);
+  ferkelung(b, "02.03.2024", 9);
+  ferkelung(b, "02.03.2024", 8);  // same day: the one booked last counts
+  const QHash<qint64, QString> l = letzteferkelungen({a, b, c});
+  EXPECT_EQ(l.size(), 2);
+  for (const qint64 id : {a, b}) EXPECT_EQ(l.value(id), wurfstand(id).datum);
+  QVector<Absetztier> tiere{{a, "412", false}, {c, "414", false}};
+  wurfdatenlesen(tiere);
+  EXPECT_EQ(tiere[0].wurfdatum, std::optional<QString>("01.03.2024"));
+  EXPECT_EQ(tiere[1].wurfdatum, std::optional<QString>(""));
+}
+
 TEST_F(Absetzlogik, FerkelNehmenDieFreienNummernIhrerBuchtReihum) {
   const qint64 a = tier("412"), b = tier("413");
   ferkelung(a, "01.03.2024", 10);
