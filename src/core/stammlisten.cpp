@@ -110,26 +110,39 @@ QStringList freienummern(const QString& basis, int anzahl) {
   return r;
 }
 
-void wurfnummernneu(qint64 id) {
+void wurfnummernneu(qint64 id) { wurfnummernneu(QVector<qint64>{id}); }
+
+void wurfnummernneu(const QVector<qint64>& ids) {
+  if (ids.isEmpty()) return;
   Datenbank& db = datenbank();
   struct Wurf {
+    qint64 kennung;
     qint64 id;
     QVariant lnr, lnrjahr;
     int jahr;
   };
   QVector<Wurf> wuerfe;
   {
-    Abfrage a = db.abfrage("select ID, Datum, LNr, LNrJahr from Ferkelung where Kennung = ? order by Datum, ID", {id});
+    Abfrage a = db.abfrage(
+        "select Kennung, ID, Datum, LNr, LNrJahr from Ferkelung where Kennung in (select value from json_each(?)) "
+        "order by Kennung, Datum, ID",
+        {idliste(ids)});
     while (a.naechste()) {
       const QDate d = QDate::fromString(a.text("Datum"), "dd.MM.yyyy");
-      wuerfe.push_back({a.zahl("ID"), a.wert("LNr"), a.wert("LNrJahr"), d.isValid() ? d.year() : 0});
+      wuerfe.push_back(
+          {a.zahl("Kennung"), a.zahl("ID"), a.wert("LNr"), a.wert("LNrJahr"), d.isValid() ? d.year() : 0});
     }
   }
   if (wuerfe.isEmpty()) return;
   Transaktion t(db);
   int wurf = 1, imjahr = 1;
   int vorjahr = -1;
-  for (const Wurf& w : wuerfe) {
+  for (int i = 0; i < wuerfe.size(); ++i) {
+    const Wurf& w = wuerfe[i];
+    if (i == 0 || w.kennung != wuerfe[i - 1].kennung) {  // the next animal counts from 1
+      wurf = 1;
+      vorjahr = -1;
+    }
     // The whole year counts: a litter of 2015 after one of 2005 starts the count again.
     if (w.jahr != vorjahr) imjahr = 1;
     vorjahr = w.jahr;

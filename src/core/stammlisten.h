@@ -42,6 +42,8 @@ QStringList freienummern(const QString& basis, int anzahl);
 // Rewrites LNr (1, 2, ... by date) and LNrJahr (1, 2, ... within each calendar year) of the
 // animal's farrowings, in one transaction; rows whose numbers already fit are left alone.
 void wurfnummernneu(qint64 id);
+// The same for many animals, their farrowings read by one query.
+void wurfnummernneu(const QVector<qint64>& ids);
 
 // Warns (information box, never blocking) when a treatment of the animal keeps it from sale or
 // slaughter up to or beyond the sale date. The date is normalised in place to "dd.mm.yyyy".

@@ -43,6 +43,7 @@ Buchungsergebnis bewegungbuchen(const Bewegungsbuchung& b) {
     r.satzids << b.satzid;
     if (b.zusatz) b.zusatz(b.kennungen.first(), b.satzid);
   }
+  if (b.abschluss) b.abschluss(b.neu ? b.kennungen : QVector<qint64>{b.kennungen.first()});
   for (const auto& [text, tabelle] : b.stammdaten)
     r.stammdatenneu << (stammdatenergaenzen(text, tabelle) == stammdatenhinzugefuegt);
   t.bestaetigen();

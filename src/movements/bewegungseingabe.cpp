@@ -206,6 +206,7 @@ bool Bewegungseingabe::eingabepruefen() {
 
 bool Bewegungseingabe::vorbuchen(const QVector<int>&) { return true; }
 void Bewegungseingabe::zusatzbuchen(int, qint64, qint64) {}
+void Bewegungseingabe::abschlussbuchen(const QVector<qint64>&) {}
 void Bewegungseingabe::nachbuchen(const Buchungsergebnis&) {}
 void Bewegungseingabe::kopfwertgeklickt(int) {}
 
@@ -255,6 +256,7 @@ bool Bewegungseingabe::okKlick(int index) {
     zeilevon.insert(b.kennungen.last(), z);
   }
   b.zusatz = [&](qint64 kennung, qint64 satzid) { zusatzbuchen(zeilevon.value(kennung), kennung, satzid); };
+  b.abschluss = [this](const QVector<qint64>& kennungen) { abschlussbuchen(kennungen); };
   for (const Liste& l : listen_)
     if (!l.stammtabelle.isEmpty()) b.stammdaten.append({l.kom->currentText(), l.stammtabelle});
 

@@ -73,7 +73,7 @@ Felder ferkelungfelder(const Ferkelungseingabe& e) {
           {"Bemerkung", feldtext(e.bemerkung, 20)}};
 }
 
-void ferkelungzusatz(qint64 kennung) { wurfnummernneu(kennung); }
+void ferkelungzusatz(const QVector<qint64>& kennungen) { wurfnummernneu(kennungen); }
 
 Bewegungsbuchung ferkelungbuchung(const Ferkelungseingabe& e, const QVector<qint64>& kennungen, qint64 satzid) {
   Bewegungsbuchung b;
@@ -82,7 +82,7 @@ Bewegungsbuchung ferkelungbuchung(const Ferkelungseingabe& e, const QVector<qint
   b.satzid = satzid;
   b.felder = ferkelungfelder(e);
   b.kennungen = kennungen;
-  b.zusatz = [](qint64 kennung, qint64) { ferkelungzusatz(kennung); };
+  b.abschluss = [](const QVector<qint64>& k) { ferkelungzusatz(k); };
   b.stammdaten = {{feldtext(e.bemerkung, 20), QStringLiteral("Stammdaten_Bemerkung")}};
   return b;
 }
@@ -202,7 +202,7 @@ bool EE_Bewegungsdaten_Ferkelung::eingabepruefen() {
 
 Felder EE_Bewegungsdaten_Ferkelung::satzfelder() const { return ferkelungfelder(eingabe()); }
 
-void EE_Bewegungsdaten_Ferkelung::zusatzbuchen(int, qint64 kennung, qint64) { ferkelungzusatz(kennung); }
+void EE_Bewegungsdaten_Ferkelung::abschlussbuchen(const QVector<qint64>& kennungen) { ferkelungzusatz(kennungen); }
 
 void EE_Bewegungsdaten_Ferkelung::kopfwertgeklickt(int index) {
   // The last and next service and farrowing dates can be taken over as the farrowing date.

@@ -54,8 +54,8 @@ struct Ferkelungseingabe {
 QStringList ferkelungbefunde(const Ferkelungseingabe& e);
 // The Ferkelung record (without Kennung; LNr and LNrJahr are left to the renumbering).
 Felder ferkelungfelder(const Ferkelungseingabe& e);
-// The rest of a booked litter, inside the booking's transaction: the sow's litters renumbered.
-void ferkelungzusatz(qint64 kennung);
+// The rest of booked litters, inside the booking's transaction: the sows' litters renumbered.
+void ferkelungzusatz(const QVector<qint64>& kennungen);
 // The whole booking for bewegungbuchen: new litters for kennungen, or the change of litter satzid
 // (kennungen then holds its sow). The remark goes to its pick list.
 Bewegungsbuchung ferkelungbuchung(const Ferkelungseingabe& e, const QVector<qint64>& kennungen, qint64 satzid = 0);
@@ -95,7 +95,7 @@ class EE_Bewegungsdaten_Ferkelung : public Bewegungseingabe {
   void satzanzeigen(int zeile) override;
   bool eingabepruefen() override;
   Felder satzfelder() const override;
-  void zusatzbuchen(int zeile, qint64 kennung, qint64 satzid) override;
+  void abschlussbuchen(const QVector<qint64>& kennungen) override;
   QString zyklusart() const override { return QStringLiteral("Ferkelung"); }
   void kopfwertgeklickt(int index) override;
 

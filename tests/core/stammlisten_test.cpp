@@ -153,6 +153,18 @@ TEST_F(Stammdaten, LitterNumbersFollowTheDatesAndRestartEachYear) {
   wurfnummernneu(tier("ohne Würfe"));  // nothing to do, nothing fails
 }
 
+TEST_F(Stammdaten, LitterNumbersOfSeveralSowsEachCountFromOne) {
+  const qint64 a = tier("S1"), b = tier("S2"), c = tier("S3");
+  for (const char* d : {"15.11.2005", "10.01.2005"}) db().einfuegen("Ferkelung", {{"Datum", d}, {"Kennung", a}});
+  for (const char* d : {"20.06.2005", "02.04.2006", "01.02.2006"})
+    db().einfuegen("Ferkelung", {{"Datum", d}, {"Kennung", b}});
+  db().einfuegen("Ferkelung", {{"Datum", "01.01.2005"}, {"Kennung", c}, {"LNr", 9}, {"LNrJahr", 9}});
+  wurfnummernneu(QVector<qint64>{b, a, 9999});
+  EXPECT_EQ(wuerfe(a), "10.01.2005:1/1 15.11.2005:2/2");
+  EXPECT_EQ(wuerfe(b), "20.06.2005:1/1 01.02.2006:2/1 02.04.2006:3/2");
+  EXPECT_EQ(wuerfe(c), "01.01.2005:9/9");
+}
+
 TEST_F(Stammdaten, WithdrawalWarningNamesTheLatestEndOnOrAfterTheSale) {
   const qint64 sau = tier("W1");
   const qint64 andere = tier("W2");
