@@ -92,6 +92,8 @@ Verkaufsergebnis verkaufbuchen(const QVector<qint64>& ids, const Abgangsdaten& d
         r.nichtmehrimbestand << tier.nummer;
     }
     db.aendern("Sauen", r.gebucht, f);
+    r.grundneu = stammdatenergaenzen(sqltext(daten.grund), "Stammdaten_Abgangsgrund") == stammdatenhinzugefuegt;
+    r.abnehmerneu = stammdatenergaenzen(sqltext(daten.abnehmer), "Stammdaten_Kunde") == stammdatenhinzugefuegt;
     t.bestaetigen();
   }
   listeneuladen = 1;
@@ -126,12 +128,8 @@ Verkaufsablauf verkaeufebuchen(const QVector<qint64>& ids, const Abgangsdaten& d
   if (!v.ergebnis.nichtmehrimbestand.isEmpty())
     dialoge().meldung(QStringLiteral("Folgende Tiere sind nicht mehr im Bestand und wurden nicht gebucht:") +
                       zeilenumbruch + zeilenumbruch + v.ergebnis.nichtmehrimbestand.join(zeilenumbruch));
-  try {
-    v.grundneu = stammdatenergaenzen(sqltext(daten.grund), "Stammdaten_Abgangsgrund") == stammdatenhinzugefuegt;
-    v.abnehmerneu = stammdatenergaenzen(sqltext(daten.abnehmer), "Stammdaten_Kunde") == stammdatenhinzugefuegt;
-  } catch (const DatenbankFehler& f) {
-    dialoge().meldung(f.meldung, Symbol::Kritisch);
-  }
+  v.grundneu = v.ergebnis.grundneu;
+  v.abnehmerneu = v.ergebnis.abnehmerneu;
   v.status = Verkaufsstatus::Gebucht;
   return v;
 }

@@ -40,10 +40,13 @@ struct Verkaufsergebnis {
   QVector<qint64> gebucht;          // animals booked out, in ID order
   QStringList nichtmehrimbestand;   // numbers of chosen animals that had left already (untouched)
   int warnungen = 0;                // withdrawal warnings shown
+  bool grundneu = false;            // the reason was added to Stammdaten_Abgangsgrund
+  bool abnehmerneu = false;         // the buyer was added to Stammdaten_Kunde
 };
 
-// Writes the departure data into every animal of ids that is still in stock (one transaction; an
-// animal that left meanwhile keeps its own exit data), sets listeneuladen, then warns for each
+// Writes the departure data into every animal of ids that is still in stock (an animal that left
+// meanwhile keeps its own exit data) and the reason and buyer into their pick lists, all in one
+// transaction, sets listeneuladen, then warns for each
 // booked animal under a withdrawal period. Throws DatenbankFehler (nothing written).
 Verkaufsergebnis verkaufbuchen(const QVector<qint64>& ids, const Abgangsdaten& daten);
 

@@ -119,6 +119,16 @@ TEST_F(Verkauf, EachAnimalSoldWithinItsWithdrawalPeriodIsWarnedOfWithItsLatestEn
   EXPECT_EQ(r.gebucht, QVector<qint64>({a, b, c, d}));
 }
 
+TEST_F(Verkauf, ABuyerThatCannotBeListedUndoesTheWholeSale) {
+  const qint64 a = tier("S1"), b = tier("S2");
+  db().ausfuehren("drop table Stammdaten_Kunde");
+  Skriptdialoge s;
+  EXPECT_THROW(verkaufbuchen({a, b}, {"15.06.2024", "0", "0", "Schlachtung", "Metzger"}), DatenbankFehler);
+  EXPECT_EQ(s.bericht(), "");
+  EXPECT_EQ(db().wert("select count(*) from Sauen where Abgangsdatum is not null").toInt(), 0);
+  EXPECT_EQ(db().wert("select count(*) from Stammdaten_Abgangsgrund").toInt(), 0);
+}
+
 TEST_F(Verkauf, ManyAnimalsInOneBooking) {
   QVector<qint64> ids;
   {
