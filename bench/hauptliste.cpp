@@ -13,17 +13,12 @@
 #include "mainwindow/tierliste.h"
 #include "platform/dialoge.h"
 #include "platform/gitter.h"
+#include "messen.h"
 
 using namespace ebrix;
+using ebrix::bench::sekunden;
 
 namespace {
-
-double sekunden(const std::function<void()>& f) {
-  QElapsedTimer uhr;
-  uhr.start();
-  f();
-  return uhr.nsecsElapsed() / 1e9;
-}
 
 void betrieb(int sauen, int jahre) {
   QTemporaryDir ordner;
@@ -75,9 +70,8 @@ void betrieb(int sauen, int jahre) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  bench::headlessvorbereiten();
   QApplication app(argc, argv);
-  QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
   betrieb(1000, 10);
   if (qEnvironmentVariableIsEmpty("NUR_KLEIN")) betrieb(5000, 10);
   return 0;

@@ -22,17 +22,12 @@
 #include "movements/neuberechnung.h"
 #include "platform/dialoge.h"
 #include "platform/gitter.h"
+#include "messen.h"
 
 using namespace ebrix;
+using ebrix::bench::sekunden;
 
 namespace {
-
-double sekunden(const std::function<void()>& f) {
-  QElapsedTimer uhr;
-  uhr.start();
-  f();
-  return double(uhr.nsecsElapsed()) / 1e9;
-}
 
 void zeile(const QString& name, double wert, const char* einheit, int stellen = 3) {
   std::printf("%s: %.*f %s\n", qPrintable(name), stellen, wert, einheit);
@@ -154,9 +149,8 @@ void betrieb(int sauen, int jahre) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  bench::headlessvorbereiten();
   QApplication app(argc, argv);
-  QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
   QList<int> groessen{1000, 5000};
   int jahre = 10;
   const QStringList a = app.arguments();

@@ -212,7 +212,7 @@ Bewegungsbuchung absetzbuchung(const Absetzeingabe& e, const QVector<Absetztier>
   if (folgen) folgen->clear();
   if (b.neu)
     b.zusatz = [e, nachid, folgen](qint64 kennung, qint64) {
-      const Absetzfolge f = absetzzusatz(e, nachid.value(kennung, Absetztier{kennung, {}, false}));
+      const Absetzfolge f = absetzzusatz(e, nachid.value(kennung, Absetztier{kennung, {}, false, std::nullopt}));
       if (folgen) folgen->append(f);
     };
   b.stammdaten = {{feldtext(e.bemerkung, 20), QStringLiteral("Stammdaten_Bemerkung")},
@@ -400,7 +400,7 @@ bool EE_Bewegungsdaten_Absetzung::vorbuchen(const QVector<int>& zeilen) {
   const bool mitverlust = neumodus() && zahlwert(tz[2]->text()) > 0;
   QVector<Absetztier> tiere;
   for (const int z : zeilen) {
-    Absetztier t{k.tierid(z), k.tierzelle(z, QStringLiteral("Nummer")), false};
+    Absetztier t{k.tierid(z), k.tierzelle(z, QStringLiteral("Nummer")), false, std::nullopt};
     if (mitverlust)
       t.verlustbuchen = dialoge().frage(verlustfrage(tz[2]->text(), zeilen.size() > 1 ? t.nummer : QString()));
     tiere << t;
@@ -416,7 +416,7 @@ Felder EE_Bewegungsdaten_Absetzung::satzfelder() const { return absetzfelder(ein
 void EE_Bewegungsdaten_Absetzung::zusatzbuchen(int zeile, qint64 kennung, qint64) {
   if (!neumodus()) return;
   const Absetztier t =
-      tiere_.value(kennung, Absetztier{kennung, kontext().tierzelle(zeile, QStringLiteral("Nummer")), false});
+      tiere_.value(kennung, Absetztier{kennung, kontext().tierzelle(zeile, QStringLiteral("Nummer")), false, std::nullopt});
   folgen_ << absetzzusatz(eingabe(), t);
 }
 
