@@ -57,10 +57,6 @@ QDate alsdatum(const QString& t) {
 
 // ------------------------------------------------------------------ the list's content
 
-QString Listendaten::zelle(int zeile, int spalte) const {
-  if (zeile < 0 || zeile >= zeilen.size()) return {};
-  return zeilen[zeile].value(spalte);
-}
 
 Listendaten listendaten(const Gitter& g) {
   Listendaten d;
@@ -320,6 +316,18 @@ bool zwischenlisteUebergeben(const Gitter& gridli, QWidget* eltern) {
   }
   zwischenlisteAnzeigen(eltern);
   return true;
+}
+
+bool zwischenlisteUebergeben(const Liste& liste, QWidget* eltern) {
+  Gitter gridli;
+  gridli.zeichnensperren(true);
+  for (const Listenspalte& s : liste.spalten) {
+    const int c = gridli.spaltehinzufuegen(s.schluessel, s.titel, s.ausrichtung, s.typ);
+    if (s.breite > 0) gridli.spaltenobjekt(c).breite(s.breite);
+  }
+  for (const QStringList& z : liste.zeilen) gridli.zeilehinzufuegen(z.join(QLatin1Char('\t')));
+  gridli.zeichnensperren(false);
+  return zwischenlisteUebergeben(gridli, eltern);
 }
 
 // ------------------------------------------------------------------ the window

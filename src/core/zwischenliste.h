@@ -15,6 +15,8 @@
 #include <QVector>
 #include <functional>
 
+#include "platform/liste.h"
+
 class QMenu;
 class QPushButton;
 
@@ -24,18 +26,8 @@ class Gitter;
 
 // ------------------------------------------------------------------ the list's content
 
-struct Listenspalte {
-  QString schluessel;
-  QString titel;
-  int ausrichtung = 0;  // 0 left, 1 right, anything else as the exports say
-};
-
-struct Listendaten {
-  QVector<Listenspalte> spalten;
-  QVector<QStringList> zeilen;  // the cells of each row in column order
-  // Cell from 0; "" outside the row.
-  QString zelle(int zeile, int spalte) const;
-};
+// The list's content is the shared list value (columns with key, caption, alignment; rows).
+using Listendaten = Liste;
 
 // The columns and rows of a grid as it shows them now (sorted, edited).
 Listendaten listendaten(const Gitter& gitter);
@@ -103,6 +95,8 @@ bool dateioeffnen(const QString& pfad);
 // Saves the grid as datenordner + "gridli.txt" and shows the list window modally. A message when
 // the file cannot be written (then nothing is shown).
 bool zwischenlisteUebergeben(const Gitter& gridli, QWidget* eltern = nullptr);
+// The same for a list value: a report hands its result over without building a grid.
+bool zwischenlisteUebergeben(const Liste& liste, QWidget* eltern = nullptr);
 // Shows the list window modally for the gridli.txt already written.
 void zwischenlisteAnzeigen(QWidget* eltern = nullptr);
 // Tests replace the modal window (e.g. to read gridli.txt back); an empty function restores it.
