@@ -149,16 +149,12 @@ QVector<Terminzeile> arbeitsplanzeilen(Datenbank& db, const Arbeitsplanvorgabe& 
     plaene.append(p);
   }
 
-  // The latest end of a withdrawal period of every animal, by one grouped query.
-  QHash<qint64, QString> sperren;
-  if (v.wartezeit) {
-    Abfrage q = db.abfrage(QStringLiteral(
-        "select Kennung, max(Wartezeit_Datum) from Behandlung where Wartezeit_Datum is not null group by Kennung"));
-    while (q.naechste()) sperren.insert(q.wert(0).toLongLong(), datumtext(q.wert(1)));
-  }
-
   QString felder = QStringLiteral("ID, Nummer, Art, Stallnr, Gruppe");
   for (const QString& f : kDatumsfelder) felder += QStringLiteral(", \"%1\"").arg(f);
+  // The latest end of a withdrawal period of every animal in the same read, through the index on
+  // Kennung.
+  if (v.wartezeit)
+    felder += QStringLiteral(", (select max(Wartezeit_Datum) from Behandlung where Kennung = Sauen.ID)");
   Abfrage q = db.abfrage(tiersql(v.nurSauen, felder));
 
   QVector<Terminzeile> zeilen;
@@ -204,7 +200,7 @@ QVector<Terminzeile> arbeitsplanzeilen(Datenbank& db, const Arbeitsplanvorgabe& 
       zeilen.append(z);
     }
     if (v.wartezeit) {
-      const QString xdatum = sperren.value(tier.tier);
+      const QString xdatum = datumtext(q.wert(11));
       if (istdatum(xdatum) && datumsortierbar(xdatum) >= s) {
         Terminzeile z = sperrzeile(v.start, xdatum);
         z.tier = tier.tier;

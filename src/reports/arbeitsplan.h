@@ -77,8 +77,8 @@ inline const QString arbeitsplangleichemarken = QStringLiteral(
 // The whole run: checks, the rows, the list or day table and the handheld file's lines.
 Arbeitsplanergebnis arbeitsplan(Datenbank& db, const Arbeitsplanvorgabe& v, const Fortschritt& fortschritt = {});
 
-// The rows alone: definitions looked up by name, every animal read by one query, the withdrawal
-// dates of all animals by one grouped query.
+// The rows alone: definitions looked up by name, every animal in stock read by one query that also
+// brings its latest withdrawal date (through the index on Behandlung.Kennung).
 QVector<Terminzeile> arbeitsplanzeilen(Datenbank& db, const Arbeitsplanvorgabe& v, bool* tierevorhanden = nullptr,
                                        const Fortschritt& fortschritt = {});
 // The same rows read animal by animal, as the rules are written (the yardstick for tests and
