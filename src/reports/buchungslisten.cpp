@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <functional>
 #include <numeric>
+#include <tuple>
 
 #include "core/prozeduren.h"
 #include "platform/datenbank.h"
@@ -38,8 +39,10 @@ QString tierbedingung(int auswahl, qint64 id, QVariantList& parameter, bool alle
 bool istbetrag(const Spalte* s) { return s && (s->typ == Feldtyp::Single || s->typ == Feldtyp::Currency); }
 
 QString betragtext(const QVariant& v) {
-  const QString t = sqltext(v);
-  return t.isEmpty() ? QStringLiteral("0,00") : zahlformat(t, 2);
+  if (v.isNull() || !v.isValid()) return QStringLiteral("0,00");
+  bool zahl = false;
+  const double d = v.toDouble(&zahl);
+  return zahl ? zahlformat(d, 2) : zahlformat(sqltext(v), 2);
 }
 
 QString datumschluessel(const QString& ddmmyyyy) {
@@ -53,6 +56,8 @@ struct Ereigniszeile {
   QString datum;   // yyyymmdd
   qint64 tier = 0;
   int nummer = 0;  // rank of the animal number in German order
+  int tabelle = 0;
+  qint64 id = 0;   // the booking's own ID: rows alike in all else keep their booking order
 };
 
 // Ranks the distinct animal numbers in German order, case-blind, once.
@@ -77,13 +82,13 @@ struct Abfrageteil {
 };
 
 // The query of one table: animal fields, the event fields, the animal's ID last.
-Abfrageteil tabellenabfrage(Datenbank& db, const QString& t, const std::array<bool, 4>& tierfelder,
-                            const QStringList& felder, const Buchungslistenoptionen& o, qint64 nurtier) {
+Abfrageteil tabellenabfrage(const QString& t, const std::array<bool, 4>& tierfelder, const QStringList& felder,
+                            const Buchungslistenoptionen& o, qint64 nurtier) {
   QStringList spalten;
   for (int k = 0; k < 4; ++k)
     if (tierfelder[k]) spalten << QStringLiteral("Sauen.") + tierfeldnamen()[k];
   for (const QString& f : felder) spalten << zitiert(t) + u'.' + zitiert(f);
-  spalten << QStringLiteral("Sauen.ID");
+  spalten << QStringLiteral("Sauen.ID") << zitiert(t) + QStringLiteral(".ID");
   Abfrageteil a;
   QStringList wo;
   const QString w = tierbedingung(o.tierauswahl, o.aktuellestier, a.parameter, false);
@@ -96,9 +101,10 @@ Abfrageteil tabellenabfrage(Datenbank& db, const QString& t, const std::array<bo
   a.sql = QStringLiteral("select ") + spalten.join(QStringLiteral(", ")) + QStringLiteral(" from Sauen join ") + zitiert(t) +
           QStringLiteral(" on Sauen.ID = ") + zitiert(t) + QStringLiteral(".Kennung");
   if (!wo.isEmpty()) a.sql += QStringLiteral(" where ") + wo.join(QStringLiteral(" and "));
-  a.sql += QStringLiteral(" order by Sauen.Nummer, Sauen.ID, ") + zitiert(t) + QStringLiteral(".Datum, ") + zitiert(t) +
-           QStringLiteral(".ID");
-  Q_UNUSED(db);
+  // The event report sorts its rows itself, so only the booking list needs the engine's order.
+  if (!o.ereignisbericht)
+    a.sql += QStringLiteral(" order by Sauen.Nummer, Sauen.ID, ") + zitiert(t) + QStringLiteral(".Datum, ") + zitiert(t) +
+             QStringLiteral(".ID");
   return a;
 }
 
@@ -139,7 +145,7 @@ QStringList ereigniszellen(int i, const QVariantList& v) {
 void tabellelesen(Datenbank& db, int i, const Buchungslistenoptionen& o, qint64 nurtier, const QStringList& felder,
                   const std::function<void(Abfrage&, int)>& zeile) {
   const QString t = buchungstabellen()[i];
-  const Abfrageteil a = tabellenabfrage(db, t, o.tierfelder, felder, o, nurtier);
+  const Abfrageteil a = tabellenabfrage(t, o.tierfelder, felder, o, nurtier);
   Abfrage q = db.abfrage(a.sql, a.parameter);
   int anzahl = 0;
   while (q.naechste()) zeile(q, anzahl++);
@@ -197,6 +203,8 @@ Liste bauen(Datenbank& db, Buchungslistenoptionen o, const QVector<qint64>* tier
         z.zellen << ereigniszellen(i, v);
         z.datum = datumschluessel(datum);
         z.tier = q.wert(ntier + felder.size()).toLongLong();
+        z.id = q.wert(ntier + felder.size() + 1).toLongLong();
+        z.tabelle = i;
         zeilen.append(std::move(z));
       };
       if (tiere) {
@@ -209,15 +217,12 @@ Liste bauen(Datenbank& db, Buchungslistenoptionen o, const QVector<qint64>* tier
     const QHash<QString, int> rang = nummernrang(zeilen, 2);
     for (auto& z : zeilen) z.nummer = rang.value(z.zellen.value(2));
     if (o.nachtiergruppieren) {
-      std::stable_sort(zeilen.begin(), zeilen.end(), [](const Ereigniszeile& a, const Ereigniszeile& b) {
-        if (a.nummer != b.nummer) return a.nummer < b.nummer;
-        if (a.tier != b.tier) return a.tier < b.tier;
-        return a.datum < b.datum;
+      std::sort(zeilen.begin(), zeilen.end(), [](const Ereigniszeile& a, const Ereigniszeile& b) {
+        return std::tie(a.nummer, a.tier, a.datum, a.tabelle, a.id) < std::tie(b.nummer, b.tier, b.datum, b.tabelle, b.id);
       });
     } else {
-      std::stable_sort(zeilen.begin(), zeilen.end(), [](const Ereigniszeile& a, const Ereigniszeile& b) {
-        if (a.datum != b.datum) return a.datum < b.datum;
-        return a.nummer < b.nummer;
+      std::sort(zeilen.begin(), zeilen.end(), [](const Ereigniszeile& a, const Ereigniszeile& b) {
+        return std::tie(a.datum, a.nummer, a.tier, a.tabelle, a.id) < std::tie(b.datum, b.nummer, b.tier, b.tabelle, b.id);
       });
     }
     l.zeilen.reserve(zeilen.size() * 2);
