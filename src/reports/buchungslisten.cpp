@@ -25,7 +25,7 @@ const std::array<QString, 4>& tierfeldnamen() {
 // Where-condition of an animal set on the table Sauen (bound value for set 5).
 QString tierbedingung(int auswahl, qint64 id, QVariantList& parameter, bool alleohnebedingung) {
   switch (auswahl) {
-    case Selektierte: return QStringLiteral("Sauen.Selektiert = 'X'");
+    case SelektierteTiere: return QStringLiteral("Sauen.Selektiert = 'X'");
     case AlleSauen: return QStringLiteral("Sauen.Art = 'Sau'");
     case AlleEber: return QStringLiteral("Sauen.Art = 'Eber'");
     case AlleMasttiere: return QStringLiteral("Sauen.Art = 'Mast'");

@@ -8,6 +8,7 @@
 #include <array>
 
 #include "platform/liste.h"
+#include "reports/bericht.h"
 
 namespace ebrix {
 
@@ -21,11 +22,8 @@ const std::array<QString, kBuchungstabellen>& buchungstabellentitel();
 // The fields of one event table in the table's own order, without "Kennung" and "ID".
 QStringList buchungsfelder(Datenbank& db, int tabelle);
 
-// The animal sets of the report windows (the same six in every window that offers them).
-enum Tierauswahl { AlleImBestand = 0, Selektierte = 1, AlleSauen = 2, AlleEber = 3, AlleMasttiere = 4, AktuellesTier = 5 };
-
 struct Buchungslistenoptionen {
-  int tierauswahl = AlleImBestand;
+  int tierauswahl = AlleTiere;  // 0: the animals in stock
   qint64 aktuellestier = 0;                       // ID of the main list's current animal (set 5)
   std::array<bool, 4> tierfelder{true, true, true, true};  // Art, Nummer, Gruppe, Stallnr
   enum Zeitraum { AlleBuchungen = 0, DatumVonBis = 1, LetzteJeTier = 2 };
@@ -49,7 +47,7 @@ Liste buchungslisteEinzeln(Datenbank& db, Buchungslistenoptionen o);
 // ------------------------------------------------------------------ animal field list
 
 struct Tierfeldlistenoptionen {
-  int tierauswahl = 0;     // 0 every animal here; 1..5 as above
+  int tierauswahl = AlleTiere;  // 0: every animal
   qint64 aktuellestier = 0;
   QStringList felder;      // fields of Sauen in list order; empty: every field
   bool nichtimbetrieb = false;  // false: present at the date; true: not present at it

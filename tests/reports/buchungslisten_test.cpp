@@ -105,7 +105,7 @@ TEST_F(Buchungslisten, NummerWirdImmerGelistetUndOhneTierfeldAlleVier) {
 
 TEST_F(Buchungslisten, TierauswahlenUndAktuellesTier) {
   Buchungslistenoptionen o = belegungen();
-  o.tierauswahl = AlleImBestand;  // the departed 7 is left out
+  o.tierauswahl = AlleTiere;  // the departed 7 is left out
   EXPECT_EQ(buchungsliste(db(), o).zeilenanzahl(), 2 + 3 + 2);
   o.tierauswahl = AktuellesTier;
   o.aktuellestier = sau12;
@@ -124,7 +124,7 @@ TEST_F(Buchungslisten, FelderAusDenEinstellungenNurWennSieInDerTabelleStehen) {
 
 TEST_F(Buchungslisten, Ereignisbericht) {
   Buchungslistenoptionen o;
-  o.tierauswahl = AlleImBestand;
+  o.tierauswahl = AlleTiere;
   o.ereignisbericht = true;
   o.tierfelder = {true, true, false, false};
   const Liste l = buchungsliste(db(), o);
