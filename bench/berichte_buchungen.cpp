@@ -53,7 +53,7 @@ void betrieb(int sauen, int jahre) {
   zeile("booking_list_latest_per_animal_" + name, t, "s");
 
   // The animal-by-animal yardstick on the current animals only (every animal would take minutes).
-  bericht.tierauswahl = AlleImBestand;
+  bericht.tierauswahl = AlleTiere;
   bericht.nachtiergruppieren = false;
   t = sekunden([&] { l = buchungsliste(db, bericht); });
   zeile("event_report_present_" + name, t, "s");

@@ -161,14 +161,16 @@ QStringList vorhandenefelder(Datenbank& db, int i, const QStringList& felder) {
 
 // Every output is built from the rows of the tables in order; the animal list of the yardstick
 // reads each animal apart, the fast form reads each table at once.
-Liste bauen(Datenbank& db, Buchungslistenoptionen o, const QVector<qint64>* tiere, int* fortschritt) {
+Liste bauen(Datenbank& db, Buchungslistenoptionen o, const QVector<qint64>* tiere, const Fortschritt& fortschritt) {
   if (std::none_of(o.tierfelder.begin(), o.tierfelder.end(), [](bool b) { return b; })) o.tierfelder.fill(true);
   o.tierfelder[1] = true;  // the number is always listed
   if (o.zeitraum == Buchungslistenoptionen::LetzteJeTier) o.tierleer = false;
   const int ntier = int(std::count(o.tierfelder.begin(), o.tierfelder.end(), true));
 
   Liste l;
-  if (fortschritt) *fortschritt = 0;
+  auto schritt = [&](int i) {
+    if (fortschritt) fortschritt(i + 1, kBuchungstabellen);
+  };
   if (o.ereignisbericht) {
     l.spaltehinzufuegen(QStringLiteral("datum"), QStringLiteral("Datum"), Listenspalte::Links, Listenspalte::Datum);
     l.spaltehinzufuegen(QStringLiteral("buchung"), QStringLiteral("Buchung"));
@@ -212,7 +214,7 @@ Liste bauen(Datenbank& db, Buchungslistenoptionen o, const QVector<qint64>* tier
       } else {
         tabellelesen(db, i, o, 0, felder, zeile);
       }
-      if (fortschritt) ++*fortschritt;
+      schritt(i);
     }
     const QHash<QString, int> rang = nummernrang(zeilen, 2);
     for (auto& z : zeilen) z.nummer = rang.value(z.zellen.value(2));
@@ -237,7 +239,7 @@ Liste bauen(Datenbank& db, Buchungslistenoptionen o, const QVector<qint64>* tier
   for (int i = 0; i < kBuchungstabellen; ++i) {
     const QStringList felder = vorhandenefelder(db, i, o.felder[i]);
     if (felder.isEmpty()) {
-      if (fortschritt) ++*fortschritt;
+      schritt(i);
       continue;
     }
     const QString t = buchungstabellen()[i];
@@ -261,7 +263,7 @@ Liste bauen(Datenbank& db, Buchungslistenoptionen o, const QVector<qint64>* tier
     } else {
       tabellelesen(db, i, o, 0, felder, zeile);
     }
-    if (fortschritt) ++*fortschritt;
+    schritt(i);
     if (block.isEmpty()) continue;
 
     l.zeilehinzufuegen({t.toUpper()});
@@ -334,13 +336,13 @@ QStringList buchungslistenpruefen(const Buchungslistenoptionen& o) {
   return grund;
 }
 
-Liste buchungsliste(Datenbank& db, Buchungslistenoptionen o, int* fortschritt) {
+Liste buchungsliste(Datenbank& db, Buchungslistenoptionen o, const Fortschritt& fortschritt) {
   return bauen(db, std::move(o), nullptr, fortschritt);
 }
 
 Liste buchungslisteEinzeln(Datenbank& db, Buchungslistenoptionen o) {
   const QVector<qint64> tiere = tierliste(db, o);
-  return bauen(db, std::move(o), &tiere, nullptr);
+  return bauen(db, std::move(o), &tiere, {});
 }
 
 // ------------------------------------------------------------------ animal field list

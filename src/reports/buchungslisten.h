@@ -40,7 +40,8 @@ QStringList buchungslistenpruefen(const Buchungslistenoptionen& o);
 
 // The booking list or the event report as the options say; no rows when nothing was found.
 // Fields not in their table are left out (they can only come from an outdated settings file).
-Liste buchungsliste(Datenbank& db, Buchungslistenoptionen o, int* fortschritt = nullptr);
+// The progress counts the eight tables.
+Liste buchungsliste(Datenbank& db, Buchungslistenoptionen o, const Fortschritt& fortschritt = {});
 // The same list read animal by animal and table by table: the yardstick for the one above.
 Liste buchungslisteEinzeln(Datenbank& db, Buchungslistenoptionen o);
 
