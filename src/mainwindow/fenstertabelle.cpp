@@ -13,6 +13,7 @@
 #include "masterdata/ev_termine.h"
 #include "movements/ee_bewegungsdaten.h"
 #include "reports/eb_arbeitsplan.h"
+#include "reports/eb_tierinformation.h"
 #include "sales/eb_verkauf_schweine.h"
 #include "sales/herdenlisten.h"
 
@@ -53,6 +54,8 @@ void fensteranmelden() {
   modal<EB_Verluste_Ferkel>("EB_Verluste_Ferkel");
   modal<EB_Verkauf_Schweine>("EB_Verkauf_Schweine");
   modal<EB_Arbeitsplan>("EB_Arbeitsplan");
+  modal<EB_Tierinformation_Schweine>("EB_Tierinformation_Schweine");
+  modal<EB_Tierinformation_Buchungen>("EB_Tierinformation_Buchungen");
 }
 
 }  // namespace ebrix
