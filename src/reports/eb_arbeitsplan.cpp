@@ -13,6 +13,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "core/einstellungsnamen.h"
 #include "core/feldhandler.h"
 #include "core/globals.h"
 #include "core/hauptfenster.h"
@@ -26,21 +27,14 @@ namespace ebrix {
 
 namespace {
 
-// The window's places in the settings arrays.
-constexpr int kFelder = 14;      // einstellungszahl 14..17: kon(0..3)
-constexpr int kSortierung = 21;  // einstellungszahl: optisort
-constexpr int kZeitraum = 27;    // einstellungszahl: days after the start (woche)
-constexpr int kWartezeit = 56;   // einstellungszahl: wartezeit
-constexpr int kNurSauen = 60;    // einstellungszahl: konnurweiblich
-constexpr int kMarke = 15;       // einstellungstext: t(0)
-constexpr int kFrei = 16;        // einstellungstext: t(1)
-constexpr int kPlaene = 17;      // einstellungstext: the ticked plans
-
 constexpr std::array<int, 4> kWochentage = {6, 13, 20, 27};
+// kon(0) to kon(3): Nummer, Art, Stallnr, Gruppe.
+constexpr std::array<ez::Index, 4> kFelder = {ez::ArbeitsplanfeldNummer, ez::ArbeitsplanfeldArt,
+                                              ez::ArbeitsplanfeldStallnr, ez::ArbeitsplanfeldGruppe};
 
 // The period's length as stored: one of the lengths the buttons set, else a single day.
 int zeitraum() {
-  const int tage = einstellungszahl[kZeitraum];
+  const int tage = einstellungszahl[ez::ArbeitsplanZeitraum];
   return tage >= 0 && tage <= 27 ? tage : 0;
 }
 
@@ -154,17 +148,18 @@ EB_Arbeitsplan::EB_Arbeitsplan(QWidget* eltern)
   unten->addWidget(beenden);
   raster->addLayout(unten, 5, 0, 1, 3);
 
-  // Load: options, period, plans
-  optisort[size_t(einstellungsauswahl(einstellungszahl[kSortierung], 4, 0))]->setChecked(true);
+  // Load: options (each index checked before it is used), period, plans
+  const Fensteroptionen o = optionenlesen(fensteroptionen::EB_Arbeitsplan);
+  optisort[size_t(einstellungsauswahl(o.zahl(ez::ArbeitsplanSortierung), 4, 0))]->setChecked(true);
   for (int i = 0; i < 4; ++i) {
-    const int wert = einstellungszahl[size_t(kFelder + i)];
+    const int wert = o.zahl(kFelder[size_t(i)]);
     if (wert == 0 || wert == 1) kon[size_t(i)]->setChecked(wert == 1);
   }
-  konnurweiblich->setChecked(einstellungszahl[kNurSauen] == 1);
-  wartezeit->setChecked(einstellungszahl[kWartezeit] == 1);
+  konnurweiblich->setChecked(o.zahl(ez::ArbeitsplanNurWeiblich) == 1);
+  wartezeit->setChecked(o.zahl(ez::ArbeitsplanWartezeit) == 1);
   t[0]->setText(QStringLiteral("X"));
-  if (!einstellungstext[kMarke].isEmpty()) t[0]->setText(einstellungstext[kMarke]);
-  t[1]->setText(einstellungstext[kFrei]);
+  if (!o.text(et::ArbeitsplanMarkeTermin).isEmpty()) t[0]->setText(o.text(et::ArbeitsplanMarkeTermin));
+  t[1]->setText(o.text(et::ArbeitsplanMarkeFrei));
   tdat->setText(tagesdatum);
   endesetzen(tagesdatum);
 
@@ -174,7 +169,7 @@ EB_Arbeitsplan::EB_Arbeitsplan(QWidget* eltern)
     eintrag->setFlags(eintrag->flags() | Qt::ItemIsUserCheckable);
     eintrag->setCheckState(Qt::Unchecked);
   }
-  listemarkieren(liarplan, einstellungstext[kPlaene]);
+  listemarkieren(liarplan, o.text(et::ArbeitsplanPlaene));
   if (liarplan->count() == 0)
     dialoge().meldung(QStringLiteral("Hinweis:") + zeilenumbruch + zeilenumbruch +
                           QStringLiteral("Legen Sie in den Optionen die Arbeitspläne fest (sonst können keine "
@@ -189,7 +184,7 @@ void EB_Arbeitsplan::endesetzen(const QString& start) {
 
 void EB_Arbeitsplan::woche_Click(int index) {
   const int tage = kWochentage[size_t(std::clamp(index, 0, 3))];
-  einstellungszahl[kZeitraum] = tage;
+  einstellungszahl[ez::ArbeitsplanZeitraum] = tage;  // at once, not only by "&Schließen"
   if (istdatum(tdat->text())) endesetzen(tdat->text());
 }
 
@@ -254,14 +249,16 @@ void EB_Arbeitsplan::ok_Click(int index) {
 }
 
 void EB_Arbeitsplan::optionenspeichern() {
-  for (int i = 0; i < 4; ++i) einstellungszahl[size_t(kFelder + i)] = kon[size_t(i)]->isChecked() ? 1 : 0;
+  Fensteroptionen o = optionenlesen(fensteroptionen::EB_Arbeitsplan);
+  for (int i = 0; i < 4; ++i) o.setzen(kFelder[size_t(i)], kon[size_t(i)]->isChecked() ? 1 : 0);
   for (int i = 0; i < 4; ++i)
-    if (optisort[size_t(i)]->isChecked()) einstellungszahl[kSortierung] = i;
-  einstellungszahl[kWartezeit] = wartezeit->isChecked() ? 1 : 0;
-  einstellungszahl[kNurSauen] = konnurweiblich->isChecked() ? 1 : 0;
-  einstellungstext[kMarke] = t[0]->text();
-  einstellungstext[kFrei] = t[1]->text();
-  einstellungstext[kPlaene] = listemarkierttext(liarplan);
+    if (optisort[size_t(i)]->isChecked()) o.setzen(ez::ArbeitsplanSortierung, i);
+  o.setzen(ez::ArbeitsplanWartezeit, wartezeit->isChecked() ? 1 : 0);
+  o.setzen(ez::ArbeitsplanNurWeiblich, konnurweiblich->isChecked() ? 1 : 0);
+  o.setzen(et::ArbeitsplanMarkeTermin, t[0]->text());
+  o.setzen(et::ArbeitsplanMarkeFrei, t[1]->text());
+  o.setzen(et::ArbeitsplanPlaene, listemarkierttext(liarplan));
+  optionenschreiben(o);
 }
 
 }  // namespace ebrix
