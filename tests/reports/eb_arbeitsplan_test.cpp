@@ -2,8 +2,7 @@
 // "&Schließen", the period buttons, the checks that stop a run and leave the handheld file alone,
 // the empty result that empties it, the equal-marks message, and the golden files: a small herd
 // with the expected hand-off (gridli.txt) and handheld file beside this test.
-//
-// EBRIX_GOLDEN_SCHREIBEN=1 rewrites the golden files from the current output (then read them).
+// (goldendatei.h).
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -19,8 +18,10 @@
 
 #include "common/testdatenbank.h"
 #include "common/testhilfe.h"
+#include "goldendatei.h"
 #include "core/feldhandler.h"
 #include "core/globals.h"
+#include "core/hauptfenster.h"
 #include "core/zwischenliste.h"
 #include "platform/datenbank.h"
 #include "platform/dialoge.h"
@@ -264,6 +265,20 @@ TEST_F(Arbeitsplanfenster, DatabaseErrorKeepsTheWindowOpenAndTheFile) {
   EXPECT_EQ(angezeigt, 0);
 }
 
+TEST_F(Arbeitsplanfenster, PlanOptionsButtonOpensTheDefinitionsAndAsksToReopen) {
+  QStringList geoeffnet;
+  fensterRegistrieren("EV_Arbeitsplandaten", [&](QWidget*) { geoeffnet << "EV_Arbeitsplandaten"; });
+  EB_Arbeitsplan f;
+  f.show();
+  Skriptdialoge s;
+  s.meldung("Falls Sie Änderungen in den Arbeitsplanoptionen vorgenommen haben, dann schließen Sie bitte dieses "
+            "Modul und öffnen Sie es wieder, damit der Datenbestand wieder geladen wird!");
+  f.comarbplanoptionen->click();
+  fensterRegistrieren("EV_Arbeitsplandaten", {});
+  EXPECT_EQ(s.bericht(), "");
+  EXPECT_EQ(geoeffnet, QStringList{"EV_Arbeitsplandaten"});
+}
+
 // ---------------------------------------------------------------- golden files
 
 TEST_F(Arbeitsplanfenster, GoldenFilesOfASmallHerd) {
@@ -280,8 +295,6 @@ TEST_F(Arbeitsplanfenster, GoldenFilesOfASmallHerd) {
   kleineherde();
   einstellungszahl[27] = 6;
   einstellungszahl[56] = 1;
-  const QString golden = test::quellordner() + "/tests/reports/golden/";
-  const bool schreiben = qEnvironmentVariableIntValue("EBRIX_GOLDEN_SCHREIBEN") == 1;
   for (const Fall& fall : faelle) {
     SCOPED_TRACE(fall.name);
     for (int i = 0; i < 4; ++i) einstellungszahl[size_t(14 + i)] = fall.felder[size_t(i)] ? 1 : 0;
@@ -294,16 +307,8 @@ TEST_F(Arbeitsplanfenster, GoldenFilesOfASmallHerd) {
     f.ok[size_t(fall.knopf)]->click();
     EXPECT_EQ(s.bericht(), "");
     ASSERT_EQ(angezeigt, 1);
-    const QByteArray datei = dateiinhalt(pocket());
-    const QString gridname = golden + "arbeitsplan_" + fall.name + ".gridli.txt";
-    const QString pocketname = golden + "arbeitsplan_" + fall.name + ".pocket.txt";
-    if (schreiben) {
-      QDir().mkpath(golden);
-      ASSERT_TRUE(dateiSchreibenAtomar(gridname, gridli));
-      ASSERT_TRUE(dateiSchreibenAtomar(pocketname, datei));
-    }
-    EXPECT_EQ(gridli.toStdString(), dateiinhalt(gridname).toStdString());
-    EXPECT_EQ(datei.toStdString(), dateiinhalt(pocketname).toStdString());
+    EXPECT_EQ(test::golden(QString("arbeitsplan_%1.gridli.txt").arg(fall.name), gridli), "");
+    EXPECT_EQ(test::golden(QString("arbeitsplan_%1.pocket.txt").arg(fall.name), dateiinhalt(pocket())), "");
   }
 }
 
