@@ -122,7 +122,7 @@ void lesen(Datenbank& db, const QString& sql, QHash<qint64, int>& index, QVector
 
 }  // namespace
 
-Liste logiktest(Datenbank& db, const Logiktestoptionen& optionen, const Logiktestfortschritt& fortschritt) {
+Liste logiktest(Datenbank& db, const Logiktestoptionen& optionen, const Fortschritt& fortschritt) {
   const Logiktestoptionen o = vervollstaendigt(optionen);
   Liste l = spalten(o);
   const QDate heuteDatum = QDate::fromString(o.tagesdatum, QStringLiteral("dd.MM.yyyy"));
@@ -239,7 +239,7 @@ Liste logiktest(Datenbank& db, const Logiktestoptionen& optionen, const Logiktes
 
 // ---------------------------------------------------------------- farrowing by farrowing
 
-Liste logiktestEinzeln(Datenbank& db, const Logiktestoptionen& optionen, const Logiktestfortschritt& fortschritt) {
+Liste logiktestEinzeln(Datenbank& db, const Logiktestoptionen& optionen, const Fortschritt& fortschritt) {
   const Logiktestoptionen o = vervollstaendigt(optionen);
   Liste l = spalten(o);
   const QDate heute = QDate::fromString(o.tagesdatum, QStringLiteral("dd.MM.yyyy"));

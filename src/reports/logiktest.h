@@ -9,6 +9,7 @@
 #include <functional>
 
 #include "platform/liste.h"
+#include "reports/bericht.h"
 
 namespace ebrix {
 
@@ -26,9 +27,6 @@ struct Logiktestoptionen {
   int tageBisAbsetzung = 30;      // farrowing to weaning
 };
 
-// Progress: sows done so far and the number of sows.
-using Logiktestfortschritt = std::function<void(int wert, int maximum)>;
-
 // The three notes under the check boxes for the given cycle days (service to farrowing, service to
 // pregnancy check, farrowing to weaning).
 std::array<QString, 3> logiktestbeschriftungen(int tageBisFerkelung, int tageBisTraechtigkeit, int tageBisAbsetzung);
@@ -37,8 +35,9 @@ std::array<QString, 3> logiktestbeschriftungen(int tageBisFerkelung, int tageBis
 // partners of each farrowing found by binary search. With none of the three checks chosen all
 // three run. A farrowing not yet weaned whose weaning is not yet due (no service after it, and
 // tagesdatum at most the weaning interval plus the tolerance after it) gets no weaning finding.
-Liste logiktest(Datenbank& db, const Logiktestoptionen& o, const Logiktestfortschritt& fortschritt = {});
+// Progress: sows done so far of all sows.
+Liste logiktest(Datenbank& db, const Logiktestoptionen& o, const Fortschritt& fortschritt = {});
 // The plain reading, with single look-ups per farrowing: the yardstick.
-Liste logiktestEinzeln(Datenbank& db, const Logiktestoptionen& o, const Logiktestfortschritt& fortschritt = {});
+Liste logiktestEinzeln(Datenbank& db, const Logiktestoptionen& o, const Fortschritt& fortschritt = {});
 
 }  // namespace ebrix
