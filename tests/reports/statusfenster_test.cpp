@@ -10,11 +10,13 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QTemporaryDir>
 
 #include "common/testdatenbank.h"
 #include "core/globals.h"
 #include "core/hauptfenster.h"
 #include "core/zwischenliste.h"
+#include "mainwindow/ea_ebrix.h"
 #include "mainwindow/fenstertabelle.h"
 #include "platform/dialoge.h"
 #include "platform/gitter.h"
@@ -258,6 +260,43 @@ TEST_F(Statusfenster, LogiktestPrueftMitDerGewaehltenToleranz) {
   EXPECT_EQ(gelesen->zellentext(1, "trächtdatum"), "fehlt");
   EXPECT_EQ(gelesen->zellentext(1, "trächttage"), "?");
   EXPECT_TRUE(f.isVisible());
+}
+
+}  // namespace
+}  // namespace ebrix
+
+namespace ebrix {
+namespace {
+
+// From the main window: the menu items and the status-plan toolbar button open the windows.
+TEST(Statusfensterhauptmenue, MenuepunkteUndKnopfOeffnenDieFenster) {
+  QTemporaryDir ordner;
+  qputenv("EBRIX2_DATENORDNER", (ordner.path() + "/Daten").toUtf8());
+  datenbank().schliessen();
+  fensteranmelden();
+  {
+    EA_Ebrix w;
+    w.programmende = [] {};
+    ASSERT_TRUE(w.laden());
+    datenbank().einfuegen("Sauen", {{"Art", "Sau"}, {"Nummer", "1"}});  // no bookings: nothing to show
+    w.datenschweinelesen();
+    w.menuepunktefreigeben();
+    for (const char* p : {"A_awstatusplan", "A_awwartezeiten", "A_awlogikpruefung"})
+      EXPECT_TRUE(w.menuepunkt(QString::fromUtf8(p))->isEnabled()) << p;
+    EXPECT_TRUE(w.knopf("btn_auswert_Statusplan")->isEnabled());
+    EXPECT_EQ(w.menuepunkt("A_awlogikpruefung")->text(), "Logik-Prüfung Sauen");
+    Skriptdialoge s;
+    s.meldung(kStatusplanZu);
+    s.meldung(kStatusplanZu);
+    s.meldung("Es wurden keine Wartezeiten ab dem aktuellen Datum " + tagesdatum +
+              " gefunden. Das Modul wird deshalb wieder geschlossen!");
+    w.knopf("btn_auswert_Statusplan")->trigger();
+    w.menuepunktausfuehren("A_awstatusplan");
+    w.menuepunktausfuehren("A_awwartezeiten");
+    EXPECT_EQ(s.bericht(), "");
+  }
+  datenbank().schliessen();
+  qunsetenv("EBRIX2_DATENORDNER");
 }
 
 }  // namespace
