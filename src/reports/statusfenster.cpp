@@ -10,6 +10,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "core/einstellungsnamen.h"
 #include "core/globals.h"
 #include "core/zwischenliste.h"
 #include "platform/dialoge.h"
@@ -103,7 +104,8 @@ EB_Statusplan::EB_Statusplan(QWidget* eltern) : Berichtsfenster("EB_Statusplan",
   resize(900, 560);
 
   // Load: the five grids once, from the status codes and the cycle days of the settings.
-  const Statusplanoptionen o{tagesdatum, einstellungszahl[0], einstellungszahl[34], einstellungszahl[1]};
+  const Statusplanoptionen o{tagesdatum, einstellungszahl[ez::TageBelegungFerkelung],
+                             einstellungszahl[ez::TageFerkelungAbsetzung], einstellungszahl[ez::TageFerkelungBelegung]};
   Statusplan plan;
   berichtausfuehren([&](const Fortschritt&) { plan = statusplan(formdatenbank, o); });
   for (int i = 0; i < Statusplan::anzahl; ++i) gitterfuellen(*grids[size_t(i)], plan.listen[size_t(i)]);
@@ -145,7 +147,9 @@ EB_Logiktest::EB_Logiktest(QWidget* eltern)
     Label2[size_t(i)]->setWordWrap(true);
   }
   // Load: the notes under the checks from the cycle days of the settings.
-  const auto notizen = logiktestbeschriftungen(einstellungszahl[0], einstellungszahl[39], einstellungszahl[34]);
+  const auto notizen = logiktestbeschriftungen(einstellungszahl[ez::TageBelegungFerkelung],
+                                                einstellungszahl[ez::TageBelegungTraechtigkeit],
+                                                einstellungszahl[ez::TageFerkelungAbsetzung]);
   for (int i = 0; i < 3; ++i) {
     Label2[size_t(i + 1)]->setText(notizen[size_t(i)]);
     ul->addWidget(kon[size_t(i)]);
@@ -195,9 +199,9 @@ void EB_Logiktest::ok_Click() {
   o.nurLetzte = kon[3]->isChecked();
   o.toleranz = toleranz();
   o.tagesdatum = tagesdatum;
-  o.tageBisFerkelung = einstellungszahl[0];
-  o.tageBisTraechtigkeit = einstellungszahl[39];
-  o.tageBisAbsetzung = einstellungszahl[34];
+  o.tageBisFerkelung = einstellungszahl[ez::TageBelegungFerkelung];
+  o.tageBisTraechtigkeit = einstellungszahl[ez::TageBelegungTraechtigkeit];
+  o.tageBisAbsetzung = einstellungszahl[ez::TageFerkelungAbsetzung];
   Liste ergebnis;
   if (berichtausfuehren([&](const Fortschritt& f) { ergebnis = logiktest(formdatenbank, o, f); }))
     listeUebergeben(ergebnis);
