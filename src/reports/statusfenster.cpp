@@ -12,7 +12,6 @@
 
 #include "core/einstellungsnamen.h"
 #include "core/globals.h"
-#include "core/zwischenliste.h"
 #include "platform/dialoge.h"
 #include "platform/gitter.h"
 #include "reports/logiktest.h"
@@ -22,23 +21,6 @@
 namespace ebrix {
 
 namespace {
-
-// Shows a list value in a grid: its columns (key, caption, alignment, type) and its rows.
-void gitterfuellen(Gitter& g, const Liste& l) {
-  g.zeichnensperren(true);
-  g.gitterleeren(true);
-  for (const Listenspalte& s : l.spalten) g.spaltehinzufuegen(s.schluessel, s.titel, s.ausrichtung, s.typ);
-  for (const QStringList& z : l.zeilen) g.zeilehinzufuegen(z.join(QLatin1Char('\t')));
-  g.zeichnensperren(false);
-}
-
-// The grid as it is now, with the date and number declarations of its columns.
-Liste gitterliste(const Gitter& g) {
-  Liste l = listendaten(g);
-  auto& gg = const_cast<Gitter&>(g);  // reading a column's handle changes nothing
-  for (int c = 0; c < l.spaltenanzahl(); ++c) l.spalten[c].typ = gg.spaltenobjekt(c + 1).typ();
-  return l;
-}
 
 QPushButton* knopf(const QString& text, const QString& name, QWidget* eltern) {
   auto* k = new QPushButton(text, eltern);
@@ -108,7 +90,7 @@ EB_Statusplan::EB_Statusplan(QWidget* eltern) : Berichtsfenster("EB_Statusplan",
                              einstellungszahl[ez::TageFerkelungAbsetzung], einstellungszahl[ez::TageFerkelungBelegung]};
   Statusplan plan;
   berichtausfuehren([&](const Fortschritt&) { plan = statusplan(formdatenbank, o); });
-  for (int i = 0; i < Statusplan::anzahl; ++i) gitterfuellen(*grids[size_t(i)], plan.listen[size_t(i)]);
+  for (int i = 0; i < Statusplan::anzahl; ++i) grids[size_t(i)]->liste(plan.listen[size_t(i)]);
   sstab->setCurrentIndex(0);
 }
 
@@ -127,7 +109,7 @@ void EB_Statusplan::aktivieren() {
 void EB_Statusplan::ok_Click() {
   const int tab = sstab->currentIndex();
   if (tab < 0 || tab >= Statusplan::anzahl) return;
-  listeUebergeben(gitterliste(*grids[size_t(tab)]));
+  listeUebergeben(grids[size_t(tab)]->liste());  // as the user left it: edited, sorted
 }
 
 // ================================================================ EB_Logiktest
@@ -229,7 +211,7 @@ EB_Wartezeiten::EB_Wartezeiten(QWidget* eltern)
   // Load: the list, from the day the program started.
   Liste liste;
   berichtausfuehren([&](const Fortschritt&) { liste = wartezeiten(formdatenbank, tagesdatum); });
-  gitterfuellen(*gridli, liste);
+  gridli->liste(liste);
 }
 
 void EB_Wartezeiten::aktivieren() {
@@ -240,6 +222,6 @@ void EB_Wartezeiten::aktivieren() {
   schliessenvormerken(this);
 }
 
-void EB_Wartezeiten::ok_Click() { listeUebergeben(gitterliste(*gridli)); }
+void EB_Wartezeiten::ok_Click() { listeUebergeben(gridli->liste()); }
 
 }  // namespace ebrix
