@@ -92,6 +92,9 @@ void betrieb(int sauen, int jahre) {
 
   // Withdrawal list (the window's opening): every animal, present or gone.
   Liste w, we;
+  anzahl("wartezeiten_" + n + "_treatments", db.wert("select count(*) from Behandlung").toLongLong(), "rows");
+  const double wzkalt = sekunden([&] { w = wartezeiten(db, heute); });
+  zeile("wartezeiten_first_read_" + n, wzkalt, "s");
   const double wz = sekunden([&] { w = wartezeiten(db, heute); });
   const double wze = sekunden([&] { we = wartezeitenEinzeln(db, heute); });
   zeile("wartezeiten_" + n, wz, "s");

@@ -34,9 +34,10 @@ Liste wartezeiten(Datenbank& db, const QString& tagesdatum) {
   const QDate heute = datum(tagesdatum);
   if (!heute.isValid()) return l;
   Abfrage q = db.abfrage(
-      "select s.Nummer, s.Art, s.Gruppe, s.Stallnr, s.ID, w.xdatum from Sauen s join "
-      "(select Kennung, max(Wartezeit_Datum) as xdatum from Behandlung where Wartezeit_Datum is not null "
-      "group by Kennung) w on w.Kennung = s.ID where w.xdatum >= ? order by s.Nummer, s.ID",
+      // an animal's latest date is today or later exactly when one of its dates is: only those are grouped
+      "select s.Nummer, s.Art, s.Gruppe, s.Stallnr, s.ID, w.xdatum from (select Kennung, max(Wartezeit_Datum) "
+      "as xdatum from Behandlung where Wartezeit_Datum >= ? group by Kennung) w join Sauen s on s.ID = w.Kennung "
+      "order by s.Nummer, s.ID",
       {datumwert(heute)});
   while (q.naechste()) {
     const QDate bis = QDate::fromString(q.text(5), QStringLiteral("yyyy-MM-dd"));
