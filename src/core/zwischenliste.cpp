@@ -59,25 +59,7 @@ QDate alsdatum(const QString& t) {
 // ------------------------------------------------------------------ the list's content
 
 
-Listendaten listendaten(const Gitter& g) {
-  Listendaten d;
-  const int n = g.spaltenanzahl();
-  d.spalten.reserve(n);
-  auto& gg = const_cast<Gitter&>(g);  // reading a column's handle changes nothing
-  for (int c = 1; c <= n; ++c) {
-    const Spaltenobjekt s = gg.spaltenobjekt(c);
-    d.spalten.append({s.schluessel(), s.titel(), s.ausrichtung()});
-  }
-  const int m = g.zeilenanzahl();
-  d.zeilen.reserve(m);
-  for (int r = 1; r <= m; ++r) {
-    QStringList z;
-    z.reserve(n);
-    for (int c = 1; c <= n; ++c) z << g.zellentext(r, c);
-    d.zeilen.append(z);
-  }
-  return d;
-}
+Listendaten listendaten(const Gitter& g) { return g.liste(); }
 
 // ------------------------------------------------------------------ text export
 
@@ -309,26 +291,18 @@ void zwischenlisteAnzeigen(QWidget* eltern) {
 void zwischenlisteAnzeigerSetzen(std::function<void(QWidget*)> anzeiger) { listenanzeiger() = std::move(anzeiger); }
 
 bool zwischenlisteUebergeben(const Gitter& gridli, QWidget* eltern) {
+  return zwischenlisteUebergeben(gridli.liste(), eltern);
+}
+
+bool zwischenlisteUebergeben(const Liste& liste, QWidget* eltern) {
   QString fehler;
-  if (!gridli.listespeichern(datenordner + QStringLiteral("gridli.txt"), &fehler)) {
+  if (!listeSchreiben(liste, datenordner + QStringLiteral("gridli.txt"), &fehler)) {
     mauszeigerNormal();
     dialoge().meldung(fehler, Symbol::Information);
     return false;
   }
   zwischenlisteAnzeigen(eltern);
   return true;
-}
-
-bool zwischenlisteUebergeben(const Liste& liste, QWidget* eltern) {
-  Gitter gridli;
-  gridli.zeichnensperren(true);
-  for (const Listenspalte& s : liste.spalten) {
-    const int c = gridli.spaltehinzufuegen(s.schluessel, s.titel, s.ausrichtung, s.typ);
-    if (s.breite > 0) gridli.spaltenobjekt(c).breite(s.breite);
-  }
-  for (const QStringList& z : liste.zeilen) gridli.zeilehinzufuegen(z.join(QLatin1Char('\t')));
-  gridli.zeichnensperren(false);
-  return zwischenlisteUebergeben(gridli, eltern);
 }
 
 // ------------------------------------------------------------------ the window
@@ -480,7 +454,12 @@ void EA_Zwischenliste::roexplorer_Click(int index) {
   gridli->zeilenjeseite(einstellungszahl[ez::BerichtZeilenJeSeite]);
   gridli->seitenzahlen(einstellungszahl[ez::BerichtSeitenzahlen] == 1);
   const QString pfad = datenordner + QStringLiteral("report.htm");
-  if (!gridli->htmlspeichern(pfad)) return;
+  QString fehler;
+  if (!gridli->htmlspeichern(pfad, &fehler)) {
+    mauszeigerNormal();
+    dialoge().meldung(fehler, Symbol::Information);
+    return;
+  }
   dateioeffnen(pfad);
 }
 
