@@ -8,6 +8,7 @@
 #include "core/globals.h"
 #include "mainwindow/herdengenerator.h"
 #include "platform/datenbank.h"
+#include "platform/liste.h"
 #include "reports/buchungslisten.h"
 #include "messen.h"
 
@@ -38,7 +39,13 @@ void betrieb(int sauen, int jahre) {
   double t = sekunden([&] { l = buchungsliste(db, bericht); });
   zeile("event_report_all_sows_" + name, t, "s");
   std::printf("event_report_all_sows_%s_rows: %d rows\n", qPrintable(name), l.zeilenanzahl());
-  zeile("event_report_all_sows_" + name + "_ratio_to_limit", t / 2.0, "");
+  // What the user waits for: the list computed and written as the list window's hand-off file.
+  t = sekunden([&] {
+    l = buchungsliste(db, bericht);
+    listeSchreiben(l, ordner.path() + "/gridli.txt");
+  });
+  zeile("event_report_all_sows_handoff_" + name, t, "s");
+  zeile("event_report_all_sows_handoff_" + name + "_ratio_to_limit", t / 2.0, "");
   bericht.nachtiergruppieren = true;
   t = sekunden([&] { l = buchungsliste(db, bericht); });
   zeile("event_report_grouped_" + name, t, "s");
