@@ -33,14 +33,6 @@ QString mitte(const QString& s, int start, int laenge) {
   return s.mid(start - 1, laenge);
 }
 
-// Trims blanks only (tabs and line breaks belong to the text).
-QString leerzeichenweg(const QString& s) {
-  int a = 0, e = s.size();
-  while (a < e && s[a] == u' ') ++a;
-  while (e > a && s[e - 1] == u' ') --e;
-  return s.mid(a, e - a);
-}
-
 // The leading number of a text, read as the original's Val reads it (after the comma swap).
 double fuehrendezahl(const QString& text) {
   std::string s;
@@ -150,6 +142,13 @@ bool dateikopieren(const QString& von, const QString& nach) {
 }
 
 }  // namespace
+
+QString leerzeichenweg(const QString& s) {
+  int a = 0, e = s.size();
+  while (a < e && s[a] == u' ') ++a;
+  while (e > a && s[e - 1] == u' ') --e;
+  return s.mid(a, e - a);
+}
 
 bool ordnervorhanden(const QString& ordner) {
   if (ordner.isEmpty()) return false;

@@ -14,6 +14,7 @@
 #include "movements/ee_bewegungsdaten.h"
 #include "reports/eb_arbeitsplan.h"
 #include "reports/eb_tierinformation.h"
+#include "reports/statusfenster.h"
 #include "sales/eb_verkauf_schweine.h"
 #include "sales/herdenlisten.h"
 
@@ -56,6 +57,9 @@ void fensteranmelden() {
   modal<EB_Arbeitsplan>("EB_Arbeitsplan");
   modal<EB_Tierinformation_Schweine>("EB_Tierinformation_Schweine");
   modal<EB_Tierinformation_Buchungen>("EB_Tierinformation_Buchungen");
+  modal<EB_Statusplan>("EB_Statusplan");
+  modal<EB_Wartezeiten>("EB_Wartezeiten");
+  modal<EB_Logiktest>("EB_Logiktest");
 }
 
 }  // namespace ebrix
