@@ -309,6 +309,11 @@ TEST_F(Arbeitsplanfenster, GoldenFilesOfASmallHerd) {
     ASSERT_EQ(angezeigt, 1);
     EXPECT_EQ(test::golden(QString("arbeitsplan_%1.gridli.txt").arg(fall.name), gridli), "");
     EXPECT_EQ(test::golden(QString("arbeitsplan_%1.pocket.txt").arg(fall.name), dateiinhalt(pocket())), "");
+    // the same button again gives the same list, not one with its columns doubled
+    const QByteArray erstes = gridli;
+    f.ok[size_t(fall.knopf)]->click();
+    EXPECT_EQ(angezeigt, 2);
+    EXPECT_EQ(gridli, erstes);
   }
 }
 
