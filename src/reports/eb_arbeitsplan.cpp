@@ -121,7 +121,7 @@ EB_Arbeitsplan::EB_Arbeitsplan(QWidget* eltern)
     auto* zeile = new QHBoxLayout;
     t[size_t(i)] = new QLineEdit(this);
     t[size_t(i)]->setObjectName(QStringLiteral("t%1").arg(i));
-    t[size_t(i)]->setMaximumWidth(60);
+    t[size_t(i)]->setFixedWidth(60);
     enteralstab(t[size_t(i)]);
     zeile->addWidget(t[size_t(i)]);
     zeile->addWidget(new QLabel(markentexte[i], this), 1);

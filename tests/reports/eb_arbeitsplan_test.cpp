@@ -17,6 +17,7 @@
 #include <QRadioButton>
 
 #include "common/testdatenbank.h"
+#include "common/layoutpruefung.h"
 #include "common/testhilfe.h"
 #include "goldendatei.h"
 #include "core/feldhandler.h"
@@ -130,6 +131,12 @@ TEST_F(Arbeitsplanfenster, LoadRestoresOptionsAndOnlySchliessenStoresThem) {
   EB_Arbeitsplan wieder;
   EXPECT_TRUE(wieder.optisort[3]->isChecked());
   EXPECT_EQ(wieder.t[0]->text(), "*");
+}
+
+TEST_F(Arbeitsplanfenster, LayoutShowsEveryControlWhole) {
+  EB_Arbeitsplan f;
+  f.show();
+  EXPECT_EQ(test::layoutfehler(&f), QStringList());
 }
 
 TEST_F(Arbeitsplanfenster, WeekButtonsSetTheEndAndStoreTheLengthAtOnce) {
