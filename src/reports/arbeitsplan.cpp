@@ -64,8 +64,9 @@ void fenstersetzen(Terminzeile* z, const QString& vom, const QString& vomSchlues
   z->bis = bisSchluessel < kFruehestensSchluessel ? kFruehestens : bis;
 }
 
-Terminzeile sperrzeile(const QString& start, const QString& xdatum) {
-  Terminzeile z;
+// The withdrawal row of an animal (its fields in tier).
+Terminzeile sperrzeile(const Terminzeile& tier, const QString& start, const QString& xdatum) {
+  Terminzeile z = tier;
   z.termin = kSperre;
   z.vom = start;
   z.bis = datumsortierbar(xdatum) < kFruehestensSchluessel ? kFruehestens : xdatum;
@@ -202,13 +203,7 @@ QVector<Terminzeile> arbeitsplanzeilen(Datenbank& db, const Arbeitsplanvorgabe& 
     if (v.wartezeit) {
       const QString xdatum = datumtext(q.wert(11));
       if (istdatum(xdatum) && datumsortierbar(xdatum) >= s) {
-        Terminzeile z = sperrzeile(v.start, xdatum);
-        z.tier = tier.tier;
-        z.nummer = tier.nummer;
-        z.art = tier.art;
-        z.stallnr = tier.stallnr;
-        z.gruppe = tier.gruppe;
-        zeilen.append(z);
+        zeilen.append(sperrzeile(tier, v.start, xdatum));
       }
     }
     if (fortschritt) fortschritt(schritt, maximum);
@@ -281,13 +276,7 @@ QVector<Terminzeile> arbeitsplanzeilenEinzeln(Datenbank& db, const Arbeitsplanvo
           datumtext(db.wert(QStringLiteral("select max(Wartezeit_Datum) as xdatum from Behandlung where Kennung = ?"),
                             {tier.tier}));
       if (istdatum(xdatum) && !(datumsortierbar(xdatum) < s)) {
-        Terminzeile z = sperrzeile(v.start, xdatum);
-        z.tier = tier.tier;
-        z.nummer = tier.nummer;
-        z.art = tier.art;
-        z.stallnr = tier.stallnr;
-        z.gruppe = tier.gruppe;
-        zeilen.append(z);
+        zeilen.append(sperrzeile(tier, v.start, xdatum));
       }
     }
   }

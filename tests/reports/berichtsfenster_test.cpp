@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QToolButton>
+#include <stdexcept>
 
 #include "common/testdatenbank.h"
 #include "core/feldhandler.h"
@@ -236,6 +237,11 @@ TEST_F(Berichtsrahmen, DatabaseErrorDuringReportIsShownAndRestoresCursorAndMeter
   EXPECT_FALSE(f.berichtausfuehren([&](const Fortschritt&) { f.formdatenbank.abfrage("select * from Gibtsnicht"); }));
   ASSERT_EQ(s2.gesehen().size(), 1);
   EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+
+  // any other failure passes on, after the restore
+  EXPECT_THROW(f.berichtausfuehren([](const Fortschritt&) { throw std::logic_error("kaputt"); }), std::logic_error);
+  EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+  EXPECT_TRUE(f.meter->isHidden());
 
   // a report that ends normally restores them as well
   EXPECT_TRUE(f.berichtausfuehren([](const Fortschritt& fortschritt) { fortschritt(1, 1); }));
