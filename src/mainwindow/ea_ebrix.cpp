@@ -565,8 +565,11 @@ void EA_Ebrix::beenden() {
   const QString frage =
       sicherungsfrage(einstellungstext[26], einstellungszahl[50], QDate::currentDate(), tagesdatum);
   // The reminder offers the backup window; it is asked only once that window is in the program.
-  if (!frage.isEmpty() && fensterregistriert("Q_Datensicherung_neu") && dialoge().frage(frage))
+  if (!frage.isEmpty() && fensterregistriert("Q_Datensicherung_neu") && dialoge().frage(frage)) {
     fensterzeigen("Q_Datensicherung_neu");
+    // a restore made from the reminder ended the program: the restored settings file must stay
+    if (sofortende_) return;
+  }
   const Listenfilter f = filter();
   einstellungszahl[62] = f.anzeige;
   einstellungszahl[63] = f.verkauft;
