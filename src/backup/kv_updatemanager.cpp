@@ -21,7 +21,7 @@ const QString kStarttext =
 
 QString anzeige(const QString& text) {
   QString t = text;
-  t.replace("\r\n", "\n");
+  t.remove('\r');  // the file's own line ends and the pieces' joins alike
   return t;
 }
 
