@@ -1,6 +1,7 @@
 #pragma once
 // The maker's addresses and the advertising texts of the backup and update windows, in one place.
-// The update server's address is a setting (einstellungstext[58]); the value here is its default.
+// The update server's address is a setting (einstellungstext[et::Updateserver]); the value here is
+// its default.
 
 #include <QString>
 
@@ -12,8 +13,7 @@ inline const QString eingebauteversion = QStringLiteral("2.0.59");
 // The maker's web address as the texts show it.
 inline const QString herstellerwebadresse = QStringLiteral("www.kalto.de");
 
-// Index of the update server's address in einstellungstext; its default below.
-inline constexpr int updateadresseeinstellung = 58;
+// The update server's address when the setting is empty.
 inline const QString updateservervorgabe = QStringLiteral("https://www.kalto.de");
 // Paths on that server: the version file and the setup file, whose address is opened in the browser.
 inline const QString updatedateipfad = QStringLiteral("/Tesselhof/daten.txt");

@@ -9,6 +9,7 @@
 
 #include "backup/herstellerangaben.h"
 #include "backup/updatepruefung.h"
+#include "core/einstellungsnamen.h"
 #include "core/globals.h"
 #include "platform/dialoge.h"
 
@@ -93,7 +94,7 @@ void KV_Updatemanager::fehlermelden() {
 
 void KV_Updatemanager::updatepruefen() {
   if (updategeprueft_) return;
-  const QString server = updateserver(einstellungstext[updateadresseeinstellung]);
+  const QString server = updateserver(einstellungstext[et::Updateserver]);
   QApplication::setOverrideCursor(Qt::WaitCursor);
   const Abruf abruf = textabrufen(updatedateiadresse(server), updatezeitgrenze());
   QApplication::restoreOverrideCursor();

@@ -22,6 +22,7 @@
 
 #include "backup/herstellerangaben.h"
 #include "backup/sicherung.h"
+#include "core/einstellungsnamen.h"
 #include "core/globals.h"
 #include "core/hauptfenster.h"
 #include "core/prozeduren.h"
@@ -555,7 +556,7 @@ void Q_Datensicherung_neu::sicherungerstellen() {
   infotext[1]->setText("Die Datensicherung wurde erstellt und ist in der ZIP-Datei " + archivpfad_ +
                        " gespeichert." + lb());
   binfos[3]->setText("Das Backup " + archivname_ + " wurde erstellt.");
-  einstellungstext[26] = tagesdatum;
+  einstellungstext[et::LetzteSicherung] = tagesdatum;
   datei2->clear();
   datei2->addItems(sicherungenim(datenordner));
 }

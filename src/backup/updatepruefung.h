@@ -34,7 +34,7 @@ struct Updatestand {
 // newer than eigene ends the collecting.
 std::optional<Updatestand> updatedateiauswerten(const QString& text, const QString& eigene);
 
-// The server address from the setting (einstellungstext[58]): an http or https address, else the
+// The server address from the setting (einstellungstext[et::Updateserver]): an http or https address, else the
 // default; and the two files on it.
 QString updateserver(const QString& einstellung);
 QUrl updatedateiadresse(const QString& server);

@@ -16,6 +16,7 @@
 #include "backup/q_datensicherung_neu.h"
 #include "backup/sicherung.h"
 #include "common/testdatenbank.h"
+#include "core/einstellungsnamen.h"
 #include "core/globals.h"
 #include "core/hauptfenster.h"
 #include "platform/dialoge.h"
@@ -35,7 +36,7 @@ class Sicherungsfenster : public Testdatenbank {
  protected:
   void SetUp() override {
     Testdatenbank::SetUp();
-    einstellungstext[26] = "01.05.2024";
+    einstellungstext[et::LetzteSicherung] = "01.05.2024";
     programmsofortbeendenRegistrieren([this] { ++beendet; });
   }
   void TearDown() override {
@@ -87,7 +88,7 @@ TEST_F(Sicherungsfenster, BackupToTheDueStickAndTheCloudThenTheNextStickIsDue) {
   EXPECT_TRUE(QFile::exists(stick.filePath(kArchiv)));
   EXPECT_EQ(w->letztjahresbackup->text(), "15.06.2024");
   EXPECT_EQ(w->letztmonatsbackup->text(), "");
-  EXPECT_EQ(einstellungstext[26], "15.06.2024");
+  EXPECT_EQ(einstellungstext[et::LetzteSicherung], "15.06.2024");
   // the stick's date is on disk before the cloud step
   EXPECT_EQ(zustand(2), "15.06.2024");
   EXPECT_EQ(w->binfos[0]->text(), "Das Backup wurde mit dem Backup-Konzept für hohe Datensicherheit gestartet.");
@@ -140,7 +141,7 @@ TEST_F(Sicherungsfenster, AFailedPackingRenewsNothingAndCopiesNothing) {
                                          " ist ein Fehler aufgetreten:");
   sichern(*w, false);
   EXPECT_EQ(s.bericht(), "");
-  EXPECT_EQ(einstellungstext[26], "01.05.2024");
+  EXPECT_EQ(einstellungstext[et::LetzteSicherung], "01.05.2024");
   EXPECT_FALSE(QFile::exists(ordner() + kArchiv));
   EXPECT_EQ(dateienin(stick.path()), QStringList());
   EXPECT_EQ(w->letztjahresbackup->text(), "");

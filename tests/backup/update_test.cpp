@@ -11,6 +11,7 @@
 #include "backup/herstellerangaben.h"
 #include "backup/kv_updatemanager.h"
 #include "backup/updatepruefung.h"
+#include "core/einstellungsnamen.h"
 #include "core/globals.h"
 #include "platform/dialoge.h"
 
@@ -109,7 +110,7 @@ class Updatefenster : public ::testing::Test {
   void TearDown() override {
     seitenoeffnerSetzen({});
     updatezeitgrenzeSetzen(0);
-    einstellungstext[updateadresseeinstellung].clear();
+    einstellungstext[et::Updateserver].clear();
   }
   QStringList geoeffnet;
   const QString fehlermeldung = "Es ist ein Fehler aufgetreten! Bitte sehen Sie im Internet unter " +
@@ -118,7 +119,7 @@ class Updatefenster : public ::testing::Test {
 
 TEST_F(Updatefenster, ANewerVersionIsShownAndItsDownloadPageOpenedInTheBrowser) {
   Testserver server("Titel\r\n\r\n2.0.61: neu <b>fett</b>\r\n weiter\r\n2.0.60 mehr\r\n2.0.59: die eigene");
-  einstellungstext[updateadresseeinstellung] = server.adresse();
+  einstellungstext[et::Updateserver] = server.adresse();
   KV_Updatemanager w;
   EXPECT_EQ(w.labelakt[0]->text(), "2.0.59");
   Skriptdialoge s;
@@ -146,7 +147,7 @@ TEST_F(Updatefenster, ANewerVersionIsShownAndItsDownloadPageOpenedInTheBrowser) 
 
 TEST_F(Updatefenster, AnOlderServerVersionIsNotOffered) {
   Testserver server("Titel\n\n2.0.58: alt\n");
-  einstellungstext[updateadresseeinstellung] = server.adresse();
+  einstellungstext[et::Updateserver] = server.adresse();
   KV_Updatemanager w;
   Skriptdialoge s;
   s.frage("Möchten Sie prüfen, ob Updates verfügbar sind?", true)
@@ -159,7 +160,7 @@ TEST_F(Updatefenster, AnOlderServerVersionIsNotOffered) {
 
 TEST_F(Updatefenster, ASilentServerIsGivenUpAfterTheTimeLimitWithTheMessage) {
   Testserver server("", true);
-  einstellungstext[updateadresseeinstellung] = server.adresse();
+  einstellungstext[et::Updateserver] = server.adresse();
   updatezeitgrenzeSetzen(300);
   KV_Updatemanager w;
   Skriptdialoge s;
@@ -184,7 +185,7 @@ TEST_F(Updatefenster, ASilentServerIsGivenUpAfterTheTimeLimitWithTheMessage) {
 
 TEST_F(Updatefenster, AnUnusableAnswerOrNoServerEndsWithTheMessageAndNoAnswerClosesTheWindow) {
   Testserver server("nur eine Zeile");
-  einstellungstext[updateadresseeinstellung] = server.adresse();
+  einstellungstext[et::Updateserver] = server.adresse();
   KV_Updatemanager w;
   {
     Skriptdialoge s;
@@ -195,7 +196,7 @@ TEST_F(Updatefenster, AnUnusableAnswerOrNoServerEndsWithTheMessageAndNoAnswerClo
   {
     QTcpServer frei;
     frei.listen(QHostAddress::LocalHost, 0);
-    einstellungstext[updateadresseeinstellung] = QString("http://127.0.0.1:%1").arg(frei.serverPort());
+    einstellungstext[et::Updateserver] = QString("http://127.0.0.1:%1").arg(frei.serverPort());
     frei.close();  // nothing listens there now
     Skriptdialoge s;
     s.frage("Möchten Sie prüfen, ob Updates verfügbar sind?", true).meldung(fehlermeldung);
