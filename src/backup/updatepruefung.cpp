@@ -6,6 +6,7 @@
 #include <QNetworkProxyFactory>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QSslConfiguration>
 #include <QStringDecoder>
 #include <QTimer>
 
@@ -19,6 +20,11 @@ namespace {
 Seitenoeffner& oeffner() {
   static Seitenoeffner o;
   return o;
+}
+
+QList<QSslCertificate>& zertifikate() {
+  static QList<QSslCertificate> z;
+  return z;
 }
 
 int& zeitgrenze() {
@@ -101,6 +107,11 @@ Abruf textabrufen(const QUrl& adresse, int zeitgrenzeMs) {
   QNetworkRequest anfrage(adresse);
   anfrage.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
   anfrage.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
+  if (!zertifikate().isEmpty()) {
+    QSslConfiguration ssl = QSslConfiguration::defaultConfiguration();
+    ssl.setCaCertificates(zertifikate());
+    anfrage.setSslConfiguration(ssl);
+  }
   QNetworkReply* antwort = netz.get(anfrage);
   QEventLoop schleife;
   QTimer uhr;
@@ -135,6 +146,8 @@ Abruf textabrufen(const QUrl& adresse, int zeitgrenzeMs) {
   delete antwort;
   return a;
 }
+
+void updatezertifikateSetzen(const QList<QSslCertificate>& z) { zertifikate() = z; }
 
 void updatezeitgrenzeSetzen(int ms) { zeitgrenze() = ms; }
 int updatezeitgrenze() { return zeitgrenze() > 0 ? zeitgrenze() : 15000; }

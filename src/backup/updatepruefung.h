@@ -3,6 +3,8 @@
 // version file daten.txt, fetching a text over HTTP(S) with a time limit, and the seam through
 // which the download page is opened in the browser.
 
+#include <QList>
+#include <QSslCertificate>
 #include <QString>
 #include <QUrl>
 #include <QVector>
@@ -50,6 +52,8 @@ struct Abruf {
   QString fehler;
 };
 Abruf textabrufen(const QUrl& adresse, int zeitgrenzeMs = 15000);
+// For tests: the only certificates an HTTPS fetch trusts (an empty list restores the system's).
+void updatezertifikateSetzen(const QList<QSslCertificate>& zertifikate);
 // For tests: the time limit of the update check (15 s unless set; 0 restores it).
 void updatezeitgrenzeSetzen(int ms);
 int updatezeitgrenze();

@@ -5,6 +5,9 @@
 #include <QElapsedTimer>
 #include <QPlainTextEdit>
 #include <QLabel>
+#include <QFile>
+#include <QSslKey>
+#include <QSslServer>
 #include <QTcpServer>
 #include <QTcpSocket>
 
@@ -13,6 +16,7 @@
 #include "backup/updatepruefung.h"
 #include "core/einstellungsnamen.h"
 #include "core/globals.h"
+#include "common/testhilfe.h"
 #include "platform/dialoge.h"
 
 using namespace ebrix;
@@ -72,13 +76,26 @@ TEST(Versionsdatei, TheServerAddressComesFromTheSettingWithTheMakersHostAsDefaul
   EXPECT_EQ(setupadresse("https://a.example").toString(), "https://a.example/Tesselhof/ebrix20_setup.exe");
 }
 
+QByteArray fixtur(const QString& name) {
+  QFile f(ebrix::test::quellordner() + "/tests/backup/testzertifikat/" + name);
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
 // A small HTTP server on 127.0.0.1: answers every request with the body, or never answers.
+// With https it speaks TLS with a self-signed certificate for 127.0.0.1 (a test fixture).
 class Testserver {
  public:
-  explicit Testserver(QByteArray body, bool schweigen = false) : body_(std::move(body)), schweigen_(schweigen) {
-    server_.listen(QHostAddress::LocalHost, 0);
-    QObject::connect(&server_, &QTcpServer::newConnection, [this] {
-      while (QTcpSocket* s = server_.nextPendingConnection()) {
+  explicit Testserver(QByteArray body, bool schweigen = false, bool https = false)
+      : server_(https ? new QSslServer : new QTcpServer), body_(std::move(body)), schweigen_(schweigen), https_(https) {
+    if (https) {
+      QSslConfiguration c = QSslConfiguration::defaultConfiguration();
+      c.setLocalCertificate(QSslCertificate(fixtur("loopback_zertifikat.pem")));
+      c.setPrivateKey(QSslKey(fixtur("loopback_schluessel.pem"), QSsl::Rsa));
+      static_cast<QSslServer*>(server_.get())->setSslConfiguration(c);
+    }
+    server_->listen(QHostAddress::LocalHost, 0);
+    QObject::connect(server_.get(), &QTcpServer::pendingConnectionAvailable, [this] {
+      while (QTcpSocket* s = server_->nextPendingConnection()) {
         QObject::connect(s, &QTcpSocket::readyRead, s, [this, s] {
           anfrage_ += s->readAll();
           if (schweigen_ || !anfrage_.contains("\r\n\r\n")) return;
@@ -89,13 +106,16 @@ class Testserver {
       }
     });
   }
-  QString adresse() const { return QString("http://127.0.0.1:%1").arg(server_.serverPort()); }
+  QString adresse() const {
+    return QString("%1://127.0.0.1:%2").arg(https_ ? "https" : "http").arg(server_->serverPort());
+  }
   QByteArray anfrage() const { return anfrage_; }
 
  private:
-  QTcpServer server_;
+  std::unique_ptr<QTcpServer> server_;
   QByteArray body_;
   bool schweigen_;
+  bool https_;
   QByteArray anfrage_;
 };
 
@@ -110,6 +130,7 @@ class Updatefenster : public ::testing::Test {
   void TearDown() override {
     seitenoeffnerSetzen({});
     updatezeitgrenzeSetzen(0);
+    updatezertifikateSetzen({});
     einstellungstext[et::Updateserver].clear();
   }
   QStringList geoeffnet;
@@ -118,7 +139,9 @@ class Updatefenster : public ::testing::Test {
 };
 
 TEST_F(Updatefenster, ANewerVersionIsShownAndItsDownloadPageOpenedInTheBrowser) {
-  Testserver server("Titel\r\n\r\n2.0.61: neu <b>fett</b>\r\n weiter\r\n2.0.60 mehr\r\n2.0.59: die eigene");
+  Testserver server("Titel\r\n\r\n2.0.61: neu <b>fett</b>\r\n weiter\r\n2.0.60 mehr\r\n2.0.59: die eigene",
+                    false, true);
+  updatezertifikateSetzen({QSslCertificate(fixtur("loopback_zertifikat.pem"))});
   einstellungstext[et::Updateserver] = server.adresse();
   KV_Updatemanager w;
   EXPECT_EQ(w.labelakt[0]->text(), "2.0.59");
@@ -143,6 +166,19 @@ TEST_F(Updatefenster, ANewerVersionIsShownAndItsDownloadPageOpenedInTheBrowser) 
   w.aktivieren();
   EXPECT_EQ(s2.bericht(), "");
   EXPECT_EQ(geoeffnet.size(), 1);
+}
+
+TEST_F(Updatefenster, HttpsWorksWithATrustedCertificateAndFailsWithAnUntrustedOne) {
+  Testserver server("Titel\n\n2.0.59: die eigene\n", false, true);
+  ASSERT_TRUE(server.adresse().startsWith("https://"));
+  // without trust in the test certificate the fetch fails
+  const Abruf ohne = textabrufen(updatedateiadresse(server.adresse()), 3000);
+  EXPECT_FALSE(ohne.ok);
+  EXPECT_FALSE(ohne.zeitueberschritten);
+  updatezertifikateSetzen({QSslCertificate(fixtur("loopback_zertifikat.pem"))});
+  const Abruf mit = textabrufen(updatedateiadresse(server.adresse()), 3000);
+  EXPECT_TRUE(mit.ok) << mit.fehler.toStdString();
+  EXPECT_EQ(mit.text, "Titel\n\n2.0.59: die eigene\n");
 }
 
 TEST_F(Updatefenster, AnOlderServerVersionIsNotOffered) {
