@@ -14,6 +14,7 @@
 #include "masterdata/ev_stichworte.h"
 #include "masterdata/ev_termine.h"
 #include "movements/ee_bewegungsdaten.h"
+#include "reports/eb_tierinformation.h"
 #include "sales/eb_verkauf_schweine.h"
 #include "sales/herdenlisten.h"
 
@@ -55,6 +56,8 @@ void fensteranmelden() {
   modal<EB_Verkauf_Schweine>("EB_Verkauf_Schweine");
   modal<Q_Datensicherung_neu>("Q_Datensicherung_neu");
   modal<KV_Updatemanager>("KV_Updatemanager");
+  modal<EB_Tierinformation_Schweine>("EB_Tierinformation_Schweine");
+  modal<EB_Tierinformation_Buchungen>("EB_Tierinformation_Buchungen");
 }
 
 }  // namespace ebrix
