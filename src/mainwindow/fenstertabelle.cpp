@@ -12,6 +12,7 @@
 #include "masterdata/ev_stichworte.h"
 #include "masterdata/ev_termine.h"
 #include "movements/ee_bewegungsdaten.h"
+#include "reports/eb_bestandsregister.h"
 #include "reports/eb_tierinformation.h"
 #include "sales/eb_verkauf_schweine.h"
 #include "sales/herdenlisten.h"
@@ -54,6 +55,7 @@ void fensteranmelden() {
   modal<EB_Verkauf_Schweine>("EB_Verkauf_Schweine");
   modal<EB_Tierinformation_Schweine>("EB_Tierinformation_Schweine");
   modal<EB_Tierinformation_Buchungen>("EB_Tierinformation_Buchungen");
+  modal<EB_Bestandsregister>("EB_Bestandsregister");
 }
 
 }  // namespace ebrix
