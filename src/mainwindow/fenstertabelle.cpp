@@ -12,6 +12,7 @@
 #include "masterdata/ev_stichworte.h"
 #include "masterdata/ev_termine.h"
 #include "movements/ee_bewegungsdaten.h"
+#include "reports/eb_bestandsregister.h"
 #include "reports/eb_tierinformation.h"
 #include "reports/statusfenster.h"
 #include "sales/eb_verkauf_schweine.h"
@@ -58,6 +59,7 @@ void fensteranmelden() {
   modal<EB_Statusplan>("EB_Statusplan");
   modal<EB_Wartezeiten>("EB_Wartezeiten");
   modal<EB_Logiktest>("EB_Logiktest");
+  modal<EB_Bestandsregister>("EB_Bestandsregister");
 }
 
 }  // namespace ebrix
