@@ -14,7 +14,9 @@
 #include "masterdata/ev_stichworte.h"
 #include "masterdata/ev_termine.h"
 #include "movements/ee_bewegungsdaten.h"
+#include "reports/eb_bestandsregister.h"
 #include "reports/eb_tierinformation.h"
+#include "reports/statusfenster.h"
 #include "sales/eb_verkauf_schweine.h"
 #include "sales/herdenlisten.h"
 
@@ -58,6 +60,10 @@ void fensteranmelden() {
   modal<KV_Updatemanager>("KV_Updatemanager");
   modal<EB_Tierinformation_Schweine>("EB_Tierinformation_Schweine");
   modal<EB_Tierinformation_Buchungen>("EB_Tierinformation_Buchungen");
+  modal<EB_Statusplan>("EB_Statusplan");
+  modal<EB_Wartezeiten>("EB_Wartezeiten");
+  modal<EB_Logiktest>("EB_Logiktest");
+  modal<EB_Bestandsregister>("EB_Bestandsregister");
 }
 
 }  // namespace ebrix
