@@ -10,11 +10,12 @@ namespace ebrix {
 // The program's own version, shown and compared by the update check.
 inline const QString eingebauteversion = QStringLiteral("2.0.59");
 
-// The maker's web address as the texts show it.
-inline const QString herstellerwebadresse = QStringLiteral("www.kalto.de");
+// The maker's web address as the texts show it: a placeholder under the reserved .example name until
+// the maker's own address is set; the update server is a setting (et::Updateserver).
+inline const QString herstellerwebadresse = QStringLiteral("www.tesselhof.example");
 
 // The update server's address when the setting is empty.
-inline const QString updateservervorgabe = QStringLiteral("https://www.kalto.de");
+inline const QString updateservervorgabe = QStringLiteral("https://www.tesselhof.example");
 // Paths on that server: the version file and the setup file, whose address is opened in the browser.
 inline const QString updatedateipfad = QStringLiteral("/Tesselhof/daten.txt");
 inline const QString setupdateipfad = QStringLiteral("/Tesselhof/ebrix20_setup.exe");
