@@ -19,6 +19,7 @@
 #include <QVBoxLayout>
 
 #include "core/einstellungsnamen.h"
+#include "core/eingabehilfen.h"
 #include "core/feldhandler.h"
 #include "core/geld.h"
 #include "core/globals.h"
@@ -32,9 +33,6 @@
 namespace ebrix {
 
 namespace {
-
-// A box's text as it is stored: trimmed, apostrophes as backquotes, cut to the field's width.
-QString feldtext(const QString& s, int breite) { return sqltext(s).left(breite); }
 
 // A date box for the database: Null when empty, else the date it shows. Text that is no date is
 // handed on as it is, so the database layer refuses it instead of storing Null silently.

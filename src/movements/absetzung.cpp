@@ -99,8 +99,8 @@ Felder absetzfelder(const Absetzeingabe& e) {
   return {{"Datum", datumergaenzen(e.datum)},
           {"Anzahl_Ferkel", ferkelanzahl(e.anzahl)},
           {"Stück_Gewicht_kg", geldwert(e.gewicht)},
-          {"Kommentar", feldtext(e.kommentar, 20)},
-          {"Bemerkung", feldtext(e.bemerkung, 20)}};
+          {"Kommentar", feldtext(e.kommentar, "Absetzung", "Kommentar")},
+          {"Bemerkung", feldtext(e.bemerkung, "Absetzung", "Bemerkung")}};
 }
 
 Felder absetzverlustfelder(const Absetzeingabe& e, const Absetztier& t) {
@@ -119,8 +119,8 @@ Felder ferkelfelder(const Absetzeingabe& e, const Absetztier& t, const QString& 
   const QString leer;
   return {{"Art", e.mast ? QStringLiteral("Mast") : QStringLiteral("Ferkel")},
           {"Nummer", nummer},
-          {"Gruppe", feldtext(e.gruppe, 20)},
-          {"Stallnr", feldtext(e.stallnr, 10)},
+          {"Gruppe", feldtext(e.gruppe, "Sauen", "Gruppe")},
+          {"Stallnr", feldtext(e.stallnr, "Sauen", "Stallnr")},
           {"BoxDatum", datum},
           {"Ohrmarke", leer},
           {"Tätowierung", (sqltext(t.nummer) + "-" + QString::number(lfd)).left(20)},

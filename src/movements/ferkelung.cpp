@@ -21,8 +21,6 @@
 
 namespace ebrix {
 
-QString feldtext(const QString& text, int breite) { return sqltext(text.left(breite)); }
-
 void ferkelzahlenabgleichen(Ferkelzahlen& z, int box) {
   const int t = ferkelanzahl(z.tot);
   switch (box) {
@@ -69,8 +67,8 @@ Felder ferkelungfelder(const Ferkelungseingabe& e) {
           {"Ferkel_Tot", ferkelanzahl(e.zahlen.tot)},
           {"Stück_Gewicht_kg", geldwert(e.gewicht)},
           {"Kosten", geldwert(e.kosten)},
-          {"Kommentar", feldtext(e.kommentar, 20)},
-          {"Bemerkung", feldtext(e.bemerkung, 20)}};
+          {"Kommentar", feldtext(e.kommentar, "Ferkelung", "Kommentar")},
+          {"Bemerkung", feldtext(e.bemerkung, "Ferkelung", "Bemerkung")}};
 }
 
 void ferkelungzusatz(const QVector<qint64>& kennungen) { wurfnummernneu(kennungen); }

@@ -9,6 +9,7 @@
 #include <array>
 #include <functional>
 
+#include "core/eingabehilfen.h"
 #include "movements/bewegungsbuchung.h"
 #include "movements/bewegungseingabe.h"
 
@@ -20,9 +21,7 @@ namespace ebrix {
 
 // --- Shared by the cycle entry forms ---------------------------------------------------------------
 
-// A typed text as stored: its first breite characters, then through sqltext (trimmed, apostrophes
-// as backquotes), so it always fits the field.
-QString feldtext(const QString& text, int breite);
+// A typed text as stored: feldtext of core/eingabehilfen.h.
 
 // --- Farrowing -------------------------------------------------------------------------------------
 

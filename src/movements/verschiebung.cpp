@@ -18,7 +18,9 @@
 
 namespace ebrix {
 
-QString partnernummer(const QString& text) { return text.left(20).trimmed().left(15).trimmed(); }
+QString partnernummer(const QString& text) {
+  return eingabekuerzen(text, feldbreite(QStringLiteral("Verschiebung"), QStringLiteral("Zu_Saunr")));
+}
 
 qint64 partnersuchen(const QString& nummer, qint64 ausser) {
   const QString n = partnernummer(nummer);
@@ -69,17 +71,17 @@ QString verschiebungverstellen(const QString& anzahl, int schritt) {
 Felder verschiebungfelder(const Verschiebungseingabe& e) {
   return {{"Datum", datumergaenzen(e.datum)},
           {"Anzahl_Ferkel", ferkelanzahl(e.anzahl)},
-          {"Zu_Saunr", feldtext(partnernummer(e.partner), 15)},
-          {"Kommentar", feldtext(e.kommentar, 20)},
-          {"Bemerkung", feldtext(e.bemerkung, 20)}};
+          {"Zu_Saunr", feldtext(partnernummer(e.partner), "Verschiebung", "Zu_Saunr")},
+          {"Kommentar", feldtext(e.kommentar, "Verschiebung", "Kommentar")},
+          {"Bemerkung", feldtext(e.bemerkung, "Verschiebung", "Bemerkung")}};
 }
 
 Felder gegenbuchungfelder(const Verschiebungseingabe& e, const QString& eigenenummer, qint64 partnerid) {
   return {{"Datum", datumergaenzen(e.datum)},
           {"Anzahl_Ferkel", -ferkelanzahl(e.anzahl)},
-          {"Zu_Saunr", feldtext(eigenenummer, 15)},
-          {"Kommentar", feldtext(e.kommentar, 20)},
-          {"Bemerkung", feldtext(e.bemerkung, 20)},
+          {"Zu_Saunr", feldtext(eigenenummer, "Verschiebung", "Zu_Saunr")},
+          {"Kommentar", feldtext(e.kommentar, "Verschiebung", "Kommentar")},
+          {"Bemerkung", feldtext(e.bemerkung, "Verschiebung", "Bemerkung")},
           {"Kennung", partnerid}};
 }
 
