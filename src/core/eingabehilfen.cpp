@@ -46,10 +46,14 @@ int feldbreite(const QString& tabelle, const QString& feld) {
   return breiten.value(tabelle + u'.' + feld, 0);
 }
 
-QString eingabefehlertext(const QStringList& gruende) {
-  QString text = QStringLiteral("Die Eingabe kann nicht übernommen werden, weil...") + zeilenumbruch + zeilenumbruch;
-  for (const QString& g : gruende) text += g + zeilenumbruch;
+QString befundtext(const QString& einleitung, const QStringList& befunde) {
+  QString text = einleitung + zeilenumbruch + zeilenumbruch;
+  for (const QString& b : befunde) text += b + zeilenumbruch;
   return text;
+}
+
+QString eingabefehlertext(const QStringList& gruende) {
+  return befundtext(QStringLiteral("Die Eingabe kann nicht übernommen werden, weil..."), gruende);
 }
 
 int zahlganz(const QString& text) {

@@ -30,7 +30,9 @@ QString feldtext(const QString& text, const QString& tabelle, const QString& fel
 // a field that is no text field or no field of the table. Exact names, as the schema spells them.
 int feldbreite(const QString& tabelle, const QString& feld);
 
-// "Die Eingabe kann nicht übernommen werden, weil...", an empty line, then each reason on a line.
+// A findings box: the lead sentence, an empty line, then each finding on a line of its own.
+QString befundtext(const QString& einleitung, const QStringList& befunde);
+// befundtext with "Die Eingabe kann nicht übernommen werden, weil...".
 QString eingabefehlertext(const QStringList& gruende);
 
 // A count as typed: its leading whole number, 0 when the text starts with none; beyond the range

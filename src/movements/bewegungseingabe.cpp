@@ -15,6 +15,7 @@
 #include <QVBoxLayout>
 
 #include "core/datumsabstaende.h"
+#include "core/eingabehilfen.h"
 #include "core/einstellungsnamen.h"
 #include "core/feldhandler.h"
 #include "core/globals.h"
@@ -212,9 +213,7 @@ void Bewegungseingabe::nachbuchen(const Buchungsergebnis&) {}
 void Bewegungseingabe::kopfwertgeklickt(int) {}
 
 void Bewegungseingabe::befundemelden(const QString& einleitung, const QStringList& befunde) {
-  QString text = einleitung + zeilenumbruch + zeilenumbruch;
-  for (const QString& b : befunde) text += b + zeilenumbruch;
-  dialoge().meldung(text, Symbol::Information);
+  dialoge().meldung(befundtext(einleitung, befunde), Symbol::Information);
 }
 
 // A button pressed by its shortcut leaves the focus where it was; the box being typed in must
@@ -327,7 +326,7 @@ void Bewegungseingabe::tabfolge(const QList<QWidget*>& felder) {
   QList<QWidget*> folge{tdat};
   folge += felder;
   folge += {ok[2], ok[0], abbrechen, nextschwein[0], nextschwein[1], ok[1]};
-  for (int i = 1; i < folge.size(); ++i) QWidget::setTabOrder(folge[i - 1], folge[i]);
+  tabreihenfolge(folge);
 }
 
 void Bewegungseingabe::stammdatenliste(QComboBox* kom, const QString& stammtabelle) {
