@@ -379,7 +379,10 @@ bool EE_Bewegungsdaten_Behandlung::eingabepruefen() {
   return false;
 }
 
-Felder EE_Bewegungsdaten_Behandlung::satzfelder() const { return behandlungfelder(eingabe()); }
+Bewegungsbuchung EE_Bewegungsdaten_Behandlung::buchung(const QVector<int>&, const QVector<qint64>& kennungen,
+                                                       qint64 satzid) {
+  return behandlungbuchung(eingabe(), kennungen, satzid);
+}
 
 void EE_Bewegungsdaten_Behandlung::nachbuchen(const Buchungsergebnis&) { medikamentanbieten(eingabe()); }
 

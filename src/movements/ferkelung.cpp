@@ -198,9 +198,10 @@ bool EE_Bewegungsdaten_Ferkelung::eingabepruefen() {
   return false;
 }
 
-Felder EE_Bewegungsdaten_Ferkelung::satzfelder() const { return ferkelungfelder(eingabe()); }
-
-void EE_Bewegungsdaten_Ferkelung::abschlussbuchen(const QVector<qint64>& kennungen) { ferkelungzusatz(kennungen); }
+Bewegungsbuchung EE_Bewegungsdaten_Ferkelung::buchung(const QVector<int>&, const QVector<qint64>& kennungen,
+                                                      qint64 satzid) {
+  return ferkelungbuchung(eingabe(), kennungen, satzid);
+}
 
 void EE_Bewegungsdaten_Ferkelung::kopfwertgeklickt(int index) {
   // The last and next service and farrowing dates can be taken over as the farrowing date.

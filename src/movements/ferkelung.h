@@ -93,8 +93,7 @@ class EE_Bewegungsdaten_Ferkelung : public Bewegungseingabe {
   void vorgabensetzen() override;
   void satzanzeigen(int zeile) override;
   bool eingabepruefen() override;
-  Felder satzfelder() const override;
-  void abschlussbuchen(const QVector<qint64>& kennungen) override;
+  Bewegungsbuchung buchung(const QVector<int>& zeilen, const QVector<qint64>& kennungen, qint64 satzid) override;
   QString zyklusart() const override { return QStringLiteral("Ferkelung"); }
   void kopfwertgeklickt(int index) override;
 

@@ -191,10 +191,11 @@ bool EE_Bewegungsdaten_Verschiebung::eingabepruefen() {
   return false;
 }
 
-Felder EE_Bewegungsdaten_Verschiebung::satzfelder() const { return verschiebungfelder(eingabe()); }
-
-void EE_Bewegungsdaten_Verschiebung::zusatzbuchen(int zeile, qint64, qint64) {
-  if (neumodus()) gegenbuchungschreiben(eingabe(), kontext().tierzelle(zeile, QStringLiteral("Nummer")), partnerid_);
+// One animal only: the current one (no batch booking).
+Bewegungsbuchung EE_Bewegungsdaten_Verschiebung::buchung(const QVector<int>& zeilen, const QVector<qint64>& kennungen,
+                                                         qint64 satzid) {
+  return verschiebungbuchung(eingabe(), kennungen.value(0),
+                             kontext().tierzelle(zeilen.value(0), QStringLiteral("Nummer")), partnerid_, satzid);
 }
 
 void EE_Bewegungsdaten_Verschiebung::nachbuchen(const Buchungsergebnis&) {
