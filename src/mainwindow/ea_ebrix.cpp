@@ -479,8 +479,8 @@ bool EA_Ebrix::laden() {
     setGeometry(r.x(), r.y(), r.width(), std::max(px(4000), r.height() - px(600)));
   }
   fensteraufteilen();
-  filtersetzen(filterbegrenzen(
-      {einstellungszahl[ez::FilterAnzeige], einstellungszahl[ez::FilterVerkauft], einstellungszahl[ez::FilterSauen]}));
+  const Fensteroptionen o = optionenlesen(fensteroptionen::EA_Ebrix);
+  filtersetzen(filterbegrenzen({o.zahl(ez::FilterAnzeige), o.zahl(ez::FilterVerkauft), o.zahl(ez::FilterSauen)}));
   return true;
 }
 
@@ -552,9 +552,11 @@ void EA_Ebrix::beenden() {
     if (sofortende_) return;
   }
   const Listenfilter f = filter();
-  einstellungszahl[ez::FilterAnzeige] = f.anzeige;
-  einstellungszahl[ez::FilterVerkauft] = f.verkauft;
-  einstellungszahl[ez::FilterSauen] = f.sauen;
+  Fensteroptionen o = optionenlesen(fensteroptionen::EA_Ebrix);
+  o.setzen(ez::FilterAnzeige, f.anzeige);
+  o.setzen(ez::FilterVerkauft, f.verkauft);
+  o.setzen(ez::FilterSauen, f.sauen);
+  optionenschreiben(o);
   QString fehler;
   if (!einstellungenspeichern(&fehler)) dialoge().meldung(fehler, Symbol::Warnung);
   datenbank().schliessen();
