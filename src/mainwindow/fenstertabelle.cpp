@@ -16,6 +16,7 @@
 #include "movements/ee_bewegungsdaten.h"
 #include "reports/eb_arbeitsplan.h"
 #include "reports/eb_bestandsregister.h"
+#include "reports/eb_sauenkarte.h"
 #include "reports/eb_tierinformation.h"
 #include "reports/statusfenster.h"
 #include "sales/eb_verkauf_schweine.h"
@@ -66,6 +67,7 @@ void fensteranmelden() {
   modal<EB_Wartezeiten>("EB_Wartezeiten");
   modal<EB_Logiktest>("EB_Logiktest");
   modal<EB_Bestandsregister>("EB_Bestandsregister");
+  modal<EB_Sauenkarte>("EB_Sauenkarte");
 }
 
 }  // namespace ebrix
