@@ -12,6 +12,7 @@
 #include "masterdata/ev_stichworte.h"
 #include "masterdata/ev_termine.h"
 #include "movements/ee_bewegungsdaten.h"
+#include "reports/eb_bestand.h"
 #include "reports/eb_bestandsregister.h"
 #include "reports/eb_tierinformation.h"
 #include "reports/statusfenster.h"
@@ -60,6 +61,7 @@ void fensteranmelden() {
   modal<EB_Wartezeiten>("EB_Wartezeiten");
   modal<EB_Logiktest>("EB_Logiktest");
   modal<EB_Bestandsregister>("EB_Bestandsregister");
+  modal<EB_Bestand>("EB_Bestand");
 }
 
 }  // namespace ebrix
