@@ -15,6 +15,7 @@
 #include "masterdata/ev_termine.h"
 #include "movements/ee_bewegungsdaten.h"
 #include "reports/eb_arbeitsplan.h"
+#include "reports/eb_bestand.h"
 #include "reports/eb_bestandsregister.h"
 #include "reports/eb_sauenkarte.h"
 #include "reports/eb_tierinformation.h"
@@ -68,6 +69,7 @@ void fensteranmelden() {
   modal<EB_Logiktest>("EB_Logiktest");
   modal<EB_Bestandsregister>("EB_Bestandsregister");
   modal<EB_Sauenkarte>("EB_Sauenkarte");
+  modal<EB_Bestand>("EB_Bestand");
 }
 
 }  // namespace ebrix
