@@ -13,6 +13,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include "common/layoutpruefung.h"
 #include "common/testdatenbank.h"
 #include "core/einstellungsnamen.h"
 #include "core/globals.h"
@@ -123,6 +124,41 @@ TEST_F(Sauenkarte, ContentOfSeveralServicesLossesMissingWeaningAndSameDayDoubleS
   ASSERT_TRUE(k.termine);
   EXPECT_EQ(*k.termine, (Kartentermine{"11.10.2024", "09.11.2024", "16.11.2024", false, true}));
   EXPECT_EQ(sauenkarteEinzeln(db(), koepfe[0], {}), k);
+}
+
+TEST_F(Sauenkarte, EventsOnTheBoundsBelongToTheEarlierService) {
+  const qint64 s = tier("B", "Sau", {{"L_Belegung", "01.05.2024"}});
+  belegung(s, "01.01.2024", "E1");
+  verlust(s, "01.01.2024", 5, "Krank");  // on the service date: not this service's
+  belegung(s, "01.05.2024", "E2");
+  ferkelung(s, "01.05.2024", 1, 8, 0);   // on the next service's date: still the earlier one's
+  verlust(s, "01.05.2024", 2, "");       // an empty reason counts as other losses
+  absetzung(s, "01.05.2024", 9);         // not after the farrowing: no weaning
+  absetzung(s, "20.05.2024", 9);         // after the next service: outside the bound
+  const Kartenkopf kopf = sauenkartenkoepfe(db())[0];
+  const Kartendaten k = sauenkarten(db(), {kopf}, {})[0];
+  ASSERT_EQ(k.zeilen.size(), 2);
+  EXPECT_EQ(k.zeilen[0].ferkelung, "01.05.2024");
+  EXPECT_EQ(k.zeilen[0].tragetage, 121);
+  EXPECT_EQ(k.zeilen[0].verluste, 2);
+  EXPECT_EQ(k.zeilen[0].sonstige, 2);
+  EXPECT_FALSE(k.zeilen[0].mitAbsetzung);
+  EXPECT_FALSE(k.zeilen[0].umrauschtage.has_value());
+  EXPECT_FALSE(k.zeilen[1].mitFerkelung);
+  EXPECT_EQ(k.zeilen[1].verluste, 0);
+  EXPECT_EQ(sauenkarteEinzeln(db(), kopf, {}), k);
+  // more weaned than born alive: added before weaning, nothing lost
+  const qint64 c = tier("C", "Sau");
+  belegung(c, "01.01.2024", "E1");
+  ferkelung(c, "26.04.2024", 1, 8, 0);
+  absetzung(c, "20.05.2024", 9);
+  const Kartenkopf kopf2 = sauenkartenkoepfe(db())[1];
+  const Kartendaten k2 = sauenkarten(db(), {kopf2}, {})[0];
+  EXPECT_EQ(k2.zeilen[0].abgesetztZahl, 9);
+  EXPECT_EQ(k2.zeilen[0].zugesetzt, 1);
+  EXPECT_EQ(k2.zeilen[0].verloren, 0);
+  EXPECT_EQ(k2.summen.zugesetzt, 1);
+  EXPECT_EQ(sauenkarteEinzeln(db(), kopf2, {}), k2);
 }
 
 TEST_F(Sauenkarte, PrintsTheExactLinesOfTheCard) {
@@ -423,6 +459,12 @@ TEST_F(Sauenkartenfenster, ListsPresentSowsAndMarksByEachButton) {
   db().ausfuehren("update Sauen set Aenderung = null");
   f.alletier_Click(2);  // the list keeps the values of Load time
   EXPECT_EQ(markiert(f), QList<int>({1, 3}));
+}
+
+TEST_F(Sauenkartenfenster, LayoutShowsEveryControlWhole) {
+  EB_Sauenkarte f;
+  f.show();
+  EXPECT_EQ(test::layoutfehler(&f), QStringList());
 }
 
 TEST_F(Sauenkartenfenster, NothingMarkedOrAnsweredNoPrintsNothingAndKeepsTheMarks) {
