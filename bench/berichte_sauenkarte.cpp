@@ -2,7 +2,8 @@
 // cards (the comparison line), whether both gave the same cards, and the printing of those cards
 // into the recording sink and into a PDF file.
 //
-//   bench_berichte_sauenkarte [--sauen N] [--jahre J] [--karten K]   (default: 1000 sows, 10 years, 200)
+//   bench_berichte_sauenkarte [--sauen N] [--jahre J] [--karten K] [--pdf DATEI]
+//   (default: 1000 sows, 10 years, 200 cards; --pdf keeps the printed cards in that file)
 //
 // Prints one "name: value unit" line per figure.
 #include <QApplication>
@@ -29,7 +30,7 @@ void anzahl(const QString& name, qint64 wert, const char* einheit) {
   std::fflush(stdout);
 }
 
-void betrieb(int sauen, int jahre, int kartenzahl) {
+void betrieb(int sauen, int jahre, int kartenzahl, const QString& pdfdatei) {
   QTemporaryDir ordner;
   const QString pfad = ordner.filePath("ebrix2.mdb");
   datenbankdateianlegen(pfad);
@@ -74,14 +75,15 @@ void betrieb(int sauen, int jahre, int kartenzahl) {
 
   QPrinter drucker(QPrinter::HighResolution);
   drucker.setOutputFormat(QPrinter::PdfFormat);
-  drucker.setOutputFileName(ordner.filePath("karten.pdf"));
+  const QString pdfpfad = pdfdatei.isEmpty() ? ordner.filePath("karten.pdf") : pdfdatei;
+  drucker.setOutputFileName(pdfpfad);
   drucker.setPageSize(QPageSize(QPageSize::A4));
   Druckerziel pdf(drucker);
   bool ok = false;
   const double pdfzeit = sekunden([&] { ok = sauenkartendrucken(pdf, karten); });
   zeile("sauenkarte_print_pdf_" + k, pdfzeit, "s");
   anzahl("sauenkarte_print_pdf_" + k + "_ok", ok ? 1 : 0, "bool");
-  anzahl("sauenkarte_print_pdf_" + k + "_size", QFileInfo(ordner.filePath("karten.pdf")).size() / 1024, "KiB");
+  anzahl("sauenkarte_print_pdf_" + k + "_size", QFileInfo(pdfpfad).size() / 1024, "KiB");
   db.schliessen();
 }
 
@@ -91,14 +93,16 @@ int main(int argc, char** argv) {
   bench::headlessvorbereiten();
   QApplication app(argc, argv);
   int sauen = 1000, jahre = 10, karten = 200;
+  QString pdf;
   const QStringList a = app.arguments();
   for (int i = 1; i + 1 < a.size(); ++i) {
     if (a[i] == "--sauen") sauen = a[++i].toInt();
     else if (a[i] == "--jahre") jahre = a[++i].toInt();
     else if (a[i] == "--karten") karten = a[++i].toInt();
+    else if (a[i] == "--pdf") pdf = a[++i];
   }
   try {
-    betrieb(sauen, jahre, karten);
+    betrieb(sauen, jahre, karten, pdf);
   } catch (const DatenbankFehler& e) {
     std::fprintf(stderr, "%s\n", qPrintable(e.meldung));
     return 1;

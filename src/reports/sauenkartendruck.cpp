@@ -21,19 +21,23 @@ struct Stueck {
   bool fett = false;
 };
 
-// One printed line of a card: its pieces, size, and whether it lies in the history table (a
-// page break before it repeats the table headings).
+// One printed line of a card: its pieces, size, whether it lies in the history table below the
+// headings (a page break before it repeats them), and the group of lines it is kept together
+// with on one page (0: none).
 struct Kartendruckzeile {
   QVector<Stueck> stuecke;  // none: an empty line in the font of `fett`
   int groesse = 10;
   bool fett = false;
   bool tabelle = false;
+  int gruppe = 0;
 };
 
-Kartendruckzeile leer(int groesse, bool fett) { return {{}, groesse, fett, false}; }
-Kartendruckzeile einfach(const QString& t, int groesse, bool fett, bool tabelle = false) {
-  return {{{t, fett}}, groesse, fett, tabelle};
+Kartendruckzeile leer(int groesse, bool fett, int gruppe = 0) { return {{}, groesse, fett, false, gruppe}; }
+Kartendruckzeile einfach(const QString& t, int groesse, bool fett, bool tabelle = false, int gruppe = 0) {
+  return {{{t, fett}}, groesse, fett, tabelle, gruppe};
 }
+
+enum Gruppe { Keine = 0, Tabellenkopf, Summen, Ferkelblock, Absetzblock, Belegungsblock };
 
 // A computed whole number right-aligned; never cut, a wider number widens the line.
 QString rechts(int zahl, int breite) { return QString::number(zahl).rightJustified(breite, u' '); }
@@ -45,9 +49,9 @@ QVector<Kartendruckzeile> kopfzeilen(const Kartendaten& k) {
           einfach(k.kopf.nummer + QStringLiteral(" / ") + k.kopf.stallnr, 50, true)};
 }
 
-QVector<Kartendruckzeile> tabellenkopf() {
-  return {einfach(kartenkopfzeile1(), 10, true, true), einfach(kartenkopfzeile2(), 10, true, true),
-          einfach(QString(93, u'-'), 10, false, true)};
+QVector<Kartendruckzeile> tabellenkopf(int gruppe = Keine) {
+  return {einfach(kartenkopfzeile1(), 10, true, false, gruppe), einfach(kartenkopfzeile2(), 10, true, false, gruppe),
+          einfach(QString(93, u'-'), 10, false, false, gruppe)};
 }
 
 Kartendruckzeile historienzeile(const Kartenzeile& z) {
@@ -101,31 +105,38 @@ QVector<Kartendruckzeile> kartenzeilen(const Kartendaten& k) {
   const QStringList werte = {k.kopf.gruppe, k.kopf.geburtsdatum, k.kopf.ohrmarke, k.kopf.taetowierung, k.kopf.rasse};
   for (int i = 0; i < marken.size(); ++i) z << einfach(marken[i] + werte[i], 10, false);
   z << leer(10, false);
-  z << tabellenkopf();
+  z << tabellenkopf(Tabellenkopf);
   for (const Kartenzeile& h : k.zeilen) z << historienzeile(h);
-  z << einfach(QString(93, u'-'), 10, false, true);
-  z << einfach(summenzeile(k.summen), 10, true, true);
+  if (!k.zeilen.isEmpty()) z[z.size() - int(k.zeilen.size())].gruppe = Tabellenkopf;  // not alone below the headings
+  z << einfach(QString(93, u'-'), 10, false, true, Summen);
+  z << einfach(summenzeile(k.summen), 10, true, true, Summen);
   z << leer(10, true) << leer(10, true);
   if (k.termine) {
     const Kartentermine& t = *k.termine;
     const QString striche(56, u'-');
     if (t.ferkelblock) {
-      z << einfach(QStringLiteral("Abferkeln"), 10, true) << einfach(datumszeile(t.ferkelung), 40, true)
-        << einfach(QStringLiteral("Ferkeldatum | Lebendig |  Tot  | Bemerkung"), 10, false)
-        << einfach(striche, 10, false) << einfach(QStringLiteral("            |          |       |"), 10, false)
-        << leer(10, false) << leer(10, false) << leer(10, false);
+      const int g = Ferkelblock;
+      z << einfach(QStringLiteral("Abferkeln"), 10, true, false, g) << einfach(datumszeile(t.ferkelung), 40, true, false, g)
+        << einfach(QStringLiteral("Ferkeldatum | Lebendig |  Tot  | Bemerkung"), 10, false, false, g)
+        << einfach(striche, 10, false, false, g)
+        << einfach(QStringLiteral("            |          |       |"), 10, false, false, g) << leer(10, false)
+        << leer(10, false) << leer(10, false);
     }
     if (t.absetzblock) {
-      z << leer(10, true) << einfach(QStringLiteral("Absetzen"), 10, true)
-        << einfach(datumszeile(t.absetzung), 40, true)
-        << einfach(QStringLiteral("Absetzdatum | Abgang |  Verluste  | Bemerkung"), 10, false)
-        << einfach(striche, 10, false) << einfach(QStringLiteral("            |        |            |"), 10, false)
-        << leer(10, false) << leer(10, false) << leer(10, false);
+      const int g = Absetzblock;
+      z << leer(10, true) << einfach(QStringLiteral("Absetzen"), 10, true, false, g)
+        << einfach(datumszeile(t.absetzung), 40, true, false, g)
+        << einfach(QStringLiteral("Absetzdatum | Abgang |  Verluste  | Bemerkung"), 10, false, false, g)
+        << einfach(striche, 10, false, false, g)
+        << einfach(QStringLiteral("            |        |            |"), 10, false, false, g) << leer(10, false)
+        << leer(10, false) << leer(10, false);
     }
-    z << leer(10, true) << einfach(QStringLiteral("Nächste Belegung nach der Absetzung"), 10, true)
-      << einfach(datumszeile(t.belegung), 40, true)
-      << einfach(QStringLiteral("Belegungsdatum | Ebernummer | Bemerkung"), 10, false) << einfach(striche, 10, false)
-      << einfach(QStringLiteral("               |            |"), 10, false) << leer(10, false);
+    const int g = Belegungsblock;
+    z << leer(10, true) << einfach(QStringLiteral("Nächste Belegung nach der Absetzung"), 10, true, false, g)
+      << einfach(datumszeile(t.belegung), 40, true, false, g)
+      << einfach(QStringLiteral("Belegungsdatum | Ebernummer | Bemerkung"), 10, false, false, g)
+      << einfach(striche, 10, false, false, g)
+      << einfach(QStringLiteral("               |            |"), 10, false, false, g) << leer(10, false);
   }
   return z;
 }
@@ -168,8 +179,18 @@ bool sauenkartendrucken(Druckziel& ziel, const QVector<Kartendaten>& karten, QSt
     }
     const QVector<Kartendruckzeile> zeilen = kartenzeilen(karten[i]);
     bool seitenanfang = true;  // a fresh page takes its next line whatever its size
-    for (const Kartendruckzeile& z : zeilen) {
-      if (!seitenanfang && !ziel.passt(z.groesse)) {
+    for (int j = 0; j < zeilen.size(); ++j) {
+      const Kartendruckzeile& z = zeilen[j];
+      if (z.stuecke.isEmpty()) {
+        // a blank line at the foot of a page is left out rather than begin a page
+        if (seitenanfang || ziel.passt({z.groesse})) ausgeben(ziel, z);
+        continue;
+      }
+      // the line, or the whole group it begins
+      QVector<int> groessen{z.groesse};
+      if (z.gruppe != Keine && (j == 0 || zeilen[j - 1].gruppe != z.gruppe))
+        for (int e = j + 1; e < zeilen.size() && zeilen[e].gruppe == z.gruppe; ++e) groessen << zeilen[e].groesse;
+      if (!seitenanfang && !ziel.passt(groessen)) {
         if (!ziel.neueseite()) {
           ziel.beenden();
           return scheitern(kKeineSeite);
@@ -217,7 +238,11 @@ void Druckaufzeichnung::zeilenende() {
   zeile_ = {};
 }
 
-bool Druckaufzeichnung::passt(int punkte) const { return seitenhoehe_ <= 0 || belegt_ + punkte <= seitenhoehe_; }
+bool Druckaufzeichnung::passt(const QVector<int>& groessen) const {
+  int punkte = 0;
+  for (const int g : groessen) punkte += g;
+  return seitenhoehe_ <= 0 || belegt_ + punkte <= seitenhoehe_;
+}
 
 bool Druckaufzeichnung::neueseite() {
   ++neueseiten_;
@@ -297,9 +322,11 @@ void Druckerziel::zeilenende() {
   y_ += zeilenhoehe(groesse_);
 }
 
-bool Druckerziel::passt(int punkte) const {
+bool Druckerziel::passt(const QVector<int>& groessen) const {
   const double hoehe = drucker_.pageLayout().paintRectPixels(drucker_.resolution()).height();
-  return y_ + zeilenhoehe(punkte) <= hoehe;
+  double y = y_;
+  for (const int g : groessen) y += zeilenhoehe(g);
+  return y <= hoehe;
 }
 
 bool Druckerziel::neueseite() {

@@ -5,7 +5,9 @@
 // bold characters, so the exact lines of a card are checked without a printer.
 //
 // A card that does not fit on its page goes on on the next one, which repeats the card's title
-// and, inside the history table, its headings.
+// and, inside the history table, its headings. The table headings with the first history line,
+// the closing line with the totals, and each block of an expected date are kept together on one
+// page; a blank line that no longer fits at the foot of a page is left out.
 
 #include <QString>
 #include <QStringList>
@@ -29,8 +31,8 @@ class Druckziel {
   virtual void text(const QString& t) = 0;
   // Ends the line: the next one starts at the left edge, one line of the current size lower.
   virtual void zeilenende() = 0;
-  // Whether a line of that size still fits on the current page.
-  virtual bool passt(int punkte) const = 0;
+  // Whether lines of these sizes (one after the other) still fit on the current page.
+  virtual bool passt(const QVector<int>& groessen) const = 0;
   virtual bool neueseite() = 0;
   // Ends the job; false when it failed (nothing or not all was printed).
   virtual bool beenden() = 0;
@@ -67,7 +69,7 @@ class Druckaufzeichnung : public Druckziel {
   void schrift(int punkte, bool fett) override;
   void text(const QString& t) override;
   void zeilenende() override;
-  bool passt(int punkte) const override;
+  bool passt(const QVector<int>& groessen) const override;
   bool neueseite() override;
   bool beenden() override;
   QString fehler() const override { return fehler_; }
@@ -104,7 +106,7 @@ class Druckerziel : public Druckziel {
   void schrift(int punkte, bool fett) override;
   void text(const QString& t) override;
   void zeilenende() override;
-  bool passt(int punkte) const override;
+  bool passt(const QVector<int>& groessen) const override;
   bool neueseite() override;
   bool beenden() override;
   QString fehler() const override { return fehler_; }

@@ -325,6 +325,26 @@ TEST_F(Sauenkarte, ALongCardBreaksInsideRepeatingTitleAndHeadings) {
   EXPECT_EQ(historienzeilen, 30);  // none lost at a page end, none doubled
 }
 
+TEST_F(Sauenkarte, ABlockOfAnExpectedDateIsNeverSplit) {
+  musterSau();
+  // 330 points: the card fits up to the weaning block, whose 80 points of lines no longer do
+  Druckaufzeichnung a(330);
+  ASSERT_TRUE(sauenkartendrucken(a, sauenkarten(db(), sauenkartenkoepfe(db()), {})));
+  ASSERT_EQ(a.seiten.size(), 2);
+  EXPECT_EQ(a.seiten[0].last().text, "");
+  QStringList zwei;
+  for (const Druckzeile& z : a.seiten[1]) zwei << z.text;
+  EXPECT_EQ(zwei.mid(0, 10), QStringList({"", "Sauenkarte zum Abferkeln", "", "S1 / A3", "Absetzen", "Sa  09.11.2024",
+                                          "Absetzdatum | Abgang |  Verluste  | Bemerkung", kStriche56,
+                                          "            |        |            |", ""}));
+  EXPECT_TRUE(zwei.contains("Nächste Belegung nach der Absetzung"));
+  // blank lines at the foot of a page are left out, never carried over
+  Druckaufzeichnung b(265);
+  ASSERT_TRUE(sauenkartendrucken(b, sauenkarten(db(), sauenkartenkoepfe(db()), {})));
+  EXPECT_EQ(b.seiten[0].size(), 22);  // up to the totals and the two blank lines after them (260 points)
+  EXPECT_EQ(b.seiten[1][4].text, "Absetzen");
+}
+
 TEST_F(Sauenkarte, FailingJobsReportWhy) {
   musterSau();
   const QVector<Kartendaten> karten = sauenkarten(db(), sauenkartenkoepfe(db()), {}) +
