@@ -16,6 +16,7 @@
 #include "reports/statusfenster.h"
 #include "sales/eb_verkauf_schweine.h"
 #include "sales/herdenlisten.h"
+#include "statistics/eb_statistiken.h"
 
 namespace ebrix {
 
@@ -58,6 +59,7 @@ void fensteranmelden() {
   modal<EB_Statusplan>("EB_Statusplan");
   modal<EB_Wartezeiten>("EB_Wartezeiten");
   modal<EB_Logiktest>("EB_Logiktest");
+  modal<EB_Statistiken>("EB_Statistiken");
 }
 
 }  // namespace ebrix
