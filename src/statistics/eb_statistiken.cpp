@@ -19,6 +19,9 @@
 #include "core/globals.h"
 #include "core/prozeduren.h"
 #include "platform/dialoge.h"
+#include "statistics/eberstatistik.h"
+#include "statistics/jahreskennzahlen.h"
+#include "statistics/wurfstatistik.h"
 
 namespace ebrix {
 
@@ -244,11 +247,34 @@ void EB_Statistiken::ok_Click(int index) {
     kon[0]->setChecked(true);
     allemarkieren(li1, true);
   }
-  switch (index) {
-    case KnopfJeSau: jesauausfuehren(zeitraum()); break;
-    case KnopfBetriebsstatistik: betriebsstatistikausfuehren(zeitraum()); break;
-    default: break;
+  if (index == KnopfJeSau) {
+    jesauausfuehren(zeitraum());
+    return;
   }
+  if (index == KnopfBetriebsstatistik) {
+    betriebsstatistikausfuehren(zeitraum());
+    return;
+  }
+  const int jahrvon = boxzahl(t[0]->text()), jahrbis = boxzahl(t[1]->text());
+  const int wurfvon = boxzahl(t[2]->text()), wurfbis = boxzahl(t[3]->text());
+  Eberauswahl eber{};
+  for (int i = 0; i < kEberkennzahlen && i < li2->count(); ++i)
+    eber[size_t(i)] = li2->item(i)->checkState() == Qt::Checked;
+  Liste l;
+  if (!berichtausfuehren([&](const Fortschritt& f) {
+        switch (index) {
+          case KnopfJeJahr: l = jejahr(formdatenbank, {sauenauswahl(), jahrvon, jahrbis}, f); break;
+          case KnopfJeWurf: l = jewurf(formdatenbank, wurfvon, wurfbis, f); break;
+          case KnopfJeEber: l = jeeber(formdatenbank, eber, f); break;
+          case KnopfEberJeJahr: l = eberjejahr(formdatenbank, eber, jahrvon, jahrbis, f); break;
+          case KnopfFerkelungsuebersicht: l = ferkelungsuebersicht(formdatenbank, wurfvon, wurfbis, f); break;
+          default: return;
+        }
+        // "Je Wurf" closes with its own totals row.
+        if (index != KnopfJeWurf) summenzeilenanhaengen(l);
+      }))
+    return;
+  listeUebergeben(l);
 }
 
 void EB_Statistiken::jesauausfuehren(std::optional<Zeitraum> z) {

@@ -205,6 +205,52 @@ TEST_F(Statistikfenster, BetriebsstatistikVomEberReiterUndLeeresErgebnis) {
   EXPECT_EQ(listen, 0);
 }
 
+TEST_F(Statistikfenster, WurfUebersichtUndEberMitIhrenSummenzeilen) {
+  Skriptdialoge keine;  // no message expected
+  db().ausfuehren("update Ferkelung set LNr = 1");
+  EB_Statistiken f;
+  f.show();
+  f.ok[2]->click();  // "Je Wurf": its own totals row, no SCHNITT / SUMME
+  ASSERT_EQ(listen, 1);
+  ASSERT_EQ(gezeigt.zeilenanzahl(), 11);
+  EXPECT_EQ(gezeigt.zeilen[0].join('|'), "1|12|0|0,0|0|0,0");
+  EXPECT_EQ(gezeigt.zelle(10, 0), "GESAMT");
+
+  f.ok[6]->click();  // the overview of the selected sow: summary rows with their labels only
+  ASSERT_EQ(listen, 2);
+  ASSERT_EQ(gezeigt.zeilenanzahl(), 4);
+  EXPECT_EQ(gezeigt.zelle(1, 0), ".");
+  EXPECT_EQ(gezeigt.zeilen[2].join('|'), "SCHNITT||||||||||");
+  EXPECT_EQ(gezeigt.zeilen[3].join('|'), "SUMME||||||||||");
+
+  tier("E9", "Eber");
+  db().ausfuehren("update Belegung set Ebernr = 'E9'");
+  EXPECT_EQ(markiert(f.li1).size(), 29);  // "Je Wurf" ticked them all
+  f.alletier[1]->click();
+  f.li1->item(0)->setCheckState(Qt::Checked);
+  f.sstab->setCurrentIndex(1);
+  f.ok[3]->click();  // no boar figure ticked: all of them, whatever the sow list holds
+  ASSERT_EQ(listen, 3);
+  EXPECT_EQ(markiert(f.li2).size(), 7);
+  EXPECT_EQ(markiert(f.li1).size(), 1);
+  ASSERT_EQ(gezeigt.zeilenanzahl(), 3);
+  EXPECT_EQ(gezeigt.zeilen[0].join('|'), "E9|||2|2,0|10.01.2024|05.02.2024|0|0|");
+  EXPECT_EQ(gezeigt.zeilen[1].join('|'), "SCHNITT|||2,0|2,0|||0,0|0,0|0,0");
+  EXPECT_EQ(gezeigt.zeilen[2].join('|'), "SUMME|||2,0|2,0|||0,0|0,0|0,0");
+
+  f.t[0]->setText("2023");
+  f.ok[4]->click();
+  ASSERT_EQ(listen, 4);
+  EXPECT_EQ(gezeigt.spaltenanzahl(), 6);  // no first and last service per year
+  EXPECT_EQ(gezeigt.zeilen[1].join('|'), "2024|2|0,2|0|0|");
+  f.sstab->setCurrentIndex(0);
+  f.ok[1]->click();
+  ASSERT_EQ(listen, 5);
+  EXPECT_EQ(gezeigt.spaltenanzahl(), 2);  // the one ticked sow figure
+  EXPECT_EQ(gezeigt.zeilen[1].join('|'), "2024|114,0");
+  EXPECT_EQ(keine.bericht(), "");
+}
+
 TEST_F(Statistikfenster, AuswahlNurMitSchliessenGespeichert) {
   {
     EB_Statistiken f;

@@ -222,6 +222,7 @@ TEST_F(Sauenkennzahlen, SummenzeilenLassenLeereUndNullenImSchnittAus) {
 
 TEST_F(Sauenkennzahlen, BetriebsstatistikMitRemontierung) {
   // 40 animals (no piglets) present on 01.01.2024, 10 of them leave in the period, 4 arrive.
+  Transaktion anlegen(db());
   for (int i = 0; i < 40; ++i) {
     Felder f{{"Zugangsdatum", "01.06.2020"}};
     if (i < 10) f += {{"Abgangsdatum", QString("%1.03.2024").arg(10 + i)}};
@@ -233,6 +234,7 @@ TEST_F(Sauenkennzahlen, BetriebsstatistikMitRemontierung) {
   db().aendern("Sauen", s, {{"Selektiert", "X"}, {"Zugangsdatum", "01.01.2021"}});
   const qint64 s2 = tier("102", "Sau", {{"Selektiert", "X"}, {"Zugangsdatum", "01.01.2021"}});
   ereignis("Belegung", s2, "10.01.2023");
+  anlegen.bestaetigen();
 
   Betriebsoptionen o;
   o.zeitraum = Zeitraum{QDate(2023, 1, 1), QDate(2023, 12, 31)};
