@@ -1,6 +1,8 @@
 // Time of the statistics on a generated farm: "Je Sau" with every figure for every sow, and the
 // farm report of every sow, each beside its per-sow reading on a sample of sows (the comparison
-// line), and whether both readings gave the same rows on the sample.
+// line), and whether both readings gave the same rows on the sample; then the figures per year,
+// per litter number, the farrowing overview and the boar statistics, each beside its per-figure
+// reading (on a few years or the whole herd as said in the line's name).
 //
 //   bench_statistik [--sauen N] [--jahre J] [--stichprobe S]   (default: 1000 sows, 10 years, 50)
 //
@@ -12,7 +14,10 @@
 #include "core/datenbankschema.h"
 #include "mainwindow/herdengenerator.h"
 #include "platform/datenbank.h"
+#include "statistics/eberstatistik.h"
+#include "statistics/jahreskennzahlen.h"
 #include "statistics/sauenkennzahlen.h"
+#include "statistics/wurfstatistik.h"
 #include "messen.h"
 
 using namespace ebrix;
@@ -90,6 +95,52 @@ void betrieb(int sauen, int jahre, int stichprobe) {
   const double ba = sekunden([&] { r = betriebsstatistik(db, bo); });
   zeile("farm_report_all_sows_" + n, ba, "s");
   anzahl("farm_report_all_sows_" + n + "_lines", r.size(), "lines");
+
+  // Per year: all sow figures for the ten years; the per-figure form on two years.
+  const int bis = v.ende.year(), von = bis - 9;
+  const Jahresoptionen jo{alleSauenkennzahlen(), von, bis};
+  Liste jl, jle;
+  zeile("jejahr_all_figures_10_years_" + n, sekunden([&] { jl = jejahr(db, jo); }), "s");
+  const Jahresoptionen jo2{alleSauenkennzahlen(), bis - 1, bis};
+  const double j2 = sekunden([&] { jl = jejahr(db, jo2); });
+  const double j2e = sekunden([&] { jle = jejahrEinzeln(db, jo2); });
+  zeile("jejahr_all_figures_2_years_" + n, j2, "s");
+  zeile("jejahr_all_figures_2_years_per_figure_" + n, j2e, "s");
+  anzahl("jejahr_2_years_" + n + "_same_as_per_figure", jl.zeilen == jle.zeilen ? 1 : 0, "bool");
+
+  // Per litter number 1 to 20, beside the per-sow reading.
+  Liste wl, wle;
+  const double jw = sekunden([&] { wl = jewurf(db, 1, 20); });
+  const double jwe = sekunden([&] { wle = jewurfEinzeln(db, 1, 20); });
+  zeile("jewurf_1_to_20_" + n, jw, "s");
+  zeile("jewurf_1_to_20_per_sow_" + n, jwe, "s");
+  anzahl("jewurf_" + n + "_same_as_per_sow", wl.zeilen == wle.zeilen ? 1 : 0, "bool");
+
+  // Farrowing overview of every sow, litters 1 to 20, beside the per-litter reading.
+  Liste fl, fle;
+  const double fu = sekunden([&] { fl = ferkelungsuebersicht(db, 1, 20); });
+  const double fue = sekunden([&] { fle = ferkelungsuebersichtEinzeln(db, 1, 20); });
+  zeile("farrowing_overview_all_sows_" + n, fu, "s");
+  anzahl("farrowing_overview_all_sows_" + n + "_rows", fl.zeilenanzahl(), "rows");
+  zeile("farrowing_overview_all_sows_per_litter_" + n, fue, "s");
+  anzahl("farrowing_overview_" + n + "_same_as_per_litter", fl.zeilen == fle.zeilen ? 1 : 0, "bool");
+
+  // Boars: every figure per boar and per year of the ten, beside the per-service reading.
+  Eberauswahl ea;
+  ea.fill(true);
+  Liste el, ele;
+  anzahl("boar_" + n + "_services", db.wert("select count(*) from Belegung").toLongLong(), "rows");
+  const double je = sekunden([&] { el = jeeber(db, ea); });
+  zeile("jeeber_all_figures_" + n, je, "s");
+  const double jee = sekunden([&] { ele = jeeberEinzeln(db, ea); });
+  zeile("jeeber_all_figures_per_service_" + n, jee, "s");
+  anzahl("jeeber_" + n + "_same_as_per_service", el.zeilen == ele.zeilen ? 1 : 0, "bool");
+  const double ej = sekunden([&] { el = eberjejahr(db, ea, von, bis); });
+  zeile("eber_jejahr_10_years_" + n, ej, "s");
+  const double eje = sekunden([&] { ele = eberjejahrEinzeln(db, ea, bis - 1, bis); });
+  zeile("eber_jejahr_2_years_per_service_" + n, eje, "s");
+  el = eberjejahr(db, ea, bis - 1, bis);
+  anzahl("eber_jejahr_2_years_" + n + "_same_as_per_service", el.zeilen == ele.zeilen ? 1 : 0, "bool");
   db.schliessen();
 }
 
