@@ -186,14 +186,31 @@ TEST_F(Statistikfenster, BetriebsstatistikVomEberReiterUndLeeresErgebnis) {
   EXPECT_EQ(z.filter("Remontierungsrate").size(), 0);  // nobody arrived or left
   EXPECT_EQ(z.last(), QString(56, '='));
 
+  // One date box empty: the message, then the report over all events, without rates.
+  f.tdat[1]->clear();
+  {
+    Skriptdialoge s;
+    s.meldung(
+        "Es sind keine Zeitwerte für die Auswertung angegeben. Die Statistik wird deshalb zeitlich unbegrenzt "
+        "berechnet.");
+    f.ok[5]->click();
+    EXPECT_EQ(s.bericht(), "");
+  }
+  ASSERT_EQ(texte, 2);
+  EXPECT_EQ(zeilen[1], "Zeitraum: 01.01.2024 - ");
+  EXPECT_EQ(zeilen.size(), 6 + 29 + 6 + 1);
+  EXPECT_FALSE(f.kon[0]->isChecked());  // ticked by the report, cleared by the period rule
+
   db().ausfuehren("update Sauen set Selektiert = null");
   {
     Skriptdialoge s;
+    s.meldung("Es sind keine Zeitwerte für die Auswertung angegeben. Die Statistik wird deshalb zeitlich "
+              "unbegrenzt berechnet.");
     s.meldung("Keine zu listenden Daten gefunden");
     f.ok[5]->click();
     EXPECT_EQ(s.bericht(), "");
   }
-  EXPECT_EQ(texte, 1);
+  EXPECT_EQ(texte, 2);
 
   db().ausfuehren("delete from Sauen");
   {

@@ -124,7 +124,7 @@ TEST_F(Sauenkennzahlen, PartnerNichtUeberEinFruehereresEreignisDerGezaehltenArt)
 }
 
 TEST_F(Sauenkennzahlen, SauOhneEreignisseUndGleicheTage) {
-  tier("leer`x", "Sau", {{"Stallnr", "S"}});
+  tier("leer'x", "Sau", {{"Stallnr", "S"}});  // shown with a backquote
   tier("E1", "Eber");
   const qint64 g = tier("gilt");
   ereignis("Ferkelung", g, "01.03.2024", {{"Ferkel_Gesamt", 10}, {"Ferkel_Lebendig", 10}});
