@@ -10,6 +10,7 @@
 #include <QListWidget>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -34,10 +35,9 @@ QPushButton* knopf(QWidget* eltern, const QString& text, const QString& name) {
   return k;
 }
 
-QListWidget* liste(QWidget* eltern, const QString& name, bool markierbar) {
+QListWidget* liste(QWidget* eltern, const QString& name) {
   auto* l = new QListWidget(eltern);
   l->setObjectName(name);
-  Q_UNUSED(markierbar);
   return l;
 }
 
@@ -63,6 +63,11 @@ QWidget* listenseite(QWidget* eltern, QListWidget* anzeige, QListWidget* kurz, c
   g->addWidget(l1, 0, 1);
   g->addWidget(anzeige, 1, 0);
   g->addWidget(kurz, 1, 1);
+  // The short names stay beside their display texts.
+  QObject::connect(anzeige->verticalScrollBar(), &QScrollBar::valueChanged, kurz->verticalScrollBar(),
+                   &QScrollBar::setValue);
+  QObject::connect(kurz->verticalScrollBar(), &QScrollBar::valueChanged, anzeige->verticalScrollBar(),
+                   &QScrollBar::setValue);
   g->setColumnStretch(0, 3);
   g->setColumnStretch(1, 2);
   auto* k = new QHBoxLayout;
@@ -90,10 +95,10 @@ EB_Statistiken::EB_Statistiken(QWidget* eltern)
 
   sstab = new QTabWidget(this);
   sstab->setObjectName(QStringLiteral("sstab"));
-  li1 = liste(sstab, QStringLiteral("li1"), true);
-  li1x = liste(sstab, QStringLiteral("li1x"), false);
-  li2 = liste(sstab, QStringLiteral("li2"), true);
-  li2x = liste(sstab, QStringLiteral("li2x"), false);
+  li1 = liste(sstab, QStringLiteral("li1"));
+  li1x = liste(sstab, QStringLiteral("li1x"));
+  li2 = liste(sstab, QStringLiteral("li2"));
+  li2x = liste(sstab, QStringLiteral("li2x"));
   li1x->setSelectionMode(QAbstractItemView::NoSelection);
   li2x->setSelectionMode(QAbstractItemView::NoSelection);
   fuellen(li1, li1x, sauenkennzahlen());
@@ -185,11 +190,12 @@ EB_Statistiken::EB_Statistiken(QWidget* eltern)
   lage->addWidget(ok[6]);
   lage->addWidget(Label2_4);
   auto* fuss = new QHBoxLayout;
-  fuss->addWidget(meter, 1);
+  fuss->addWidget(meter, 3);
+  fuss->addStretch(1);
   fuss->addWidget(hilfe);
   fuss->addWidget(beenden);
   lage->addLayout(fuss);
-  resize(860, 620);
+  resize(860, 680);
 
   // Load: the kept ranges and figure choices.
   const Fensteroptionen o = optionenlesen(fensteroptionen::EB_Statistiken);
