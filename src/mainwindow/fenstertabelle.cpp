@@ -22,6 +22,7 @@
 #include "reports/statusfenster.h"
 #include "sales/eb_verkauf_schweine.h"
 #include "sales/herdenlisten.h"
+#include "statistics/eb_statistiken.h"
 
 namespace ebrix {
 
@@ -70,6 +71,7 @@ void fensteranmelden() {
   modal<EB_Bestandsregister>("EB_Bestandsregister");
   modal<EB_Sauenkarte>("EB_Sauenkarte");
   modal<EB_Bestand>("EB_Bestand");
+  modal<EB_Statistiken>("EB_Statistiken");
 }
 
 }  // namespace ebrix
