@@ -32,6 +32,32 @@
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace ebrix {
+
+// Readable failures for the card values.
+inline std::string tage(const std::optional<int>& t) { return t ? std::to_string(*t) : "-"; }
+inline void PrintTo(const Kartentermine& t, std::ostream* os) {
+  *os << "{" << t.ferkelung.toStdString() << ", " << t.absetzung.toStdString() << ", " << t.belegung.toStdString()
+      << ", ferkelblock " << t.ferkelblock << ", absetzblock " << t.absetzblock << "}";
+}
+inline void PrintTo(const Kartensummen& s, std::ostream* os) {
+  *os << "{" << s.lebendig << " " << s.tot << " | " << s.verluste << " " << s.verhungert << " " << s.totgelegen << " "
+      << s.graetscher << " " << s.sonstige << " | " << s.abgesetzt << " " << s.verloren << " " << s.zugesetzt << "}";
+}
+inline void PrintTo(const Kartenzeile& z, std::ostream* os) {
+  *os << "{" << z.nummer << " " << z.belegung.toStdString() << " " << z.eber.toStdString() << " N "
+      << z.naechste.toStdString() << " F " << z.ferkelung.toStdString() << " " << z.lebendig.toStdString() << "/"
+      << z.tot.toStdString() << " V " << z.verluste << " W " << z.absetzung.toStdString() << " "
+      << z.abgesetzt.toStdString() << " Tage " << tage(z.tragetage) << " " << tage(z.saeugetage) << " "
+      << tage(z.absetzbelegungstage) << " " << tage(z.umrauschtage) << "}";
+}
+inline void PrintTo(const Kartendaten& k, std::ostream* os) {
+  *os << "Karte " << k.kopf.id << " " << k.kopf.nummer.toStdString() << ": ";
+  for (const Kartenzeile& z : k.zeilen) PrintTo(z, os);
+  *os << " Summen ";
+  PrintTo(k.summen, os);
+  if (k.termine) PrintTo(*k.termine, os);
+}
+
 namespace {
 
 const QString kStriche93(93, u'-');
