@@ -573,6 +573,24 @@ TEST_F(Sauenkartenfenster, AFailingPrinterIsReportedAndClearsNoMark) {
   EXPECT_EQ(aenderung(c), "X");
 }
 
+TEST_F(Sauenkartenfenster, MarksAreClearedAllOrNone) {
+  EB_Sauenkarte f;
+  f.alletier_Click(2);
+  db().ausfuehren(QString("create trigger nein before update of Aenderung on Sauen when old.ID = %1 "
+                          "begin select raise(abort, 'gesperrt'); end")
+                      .arg(c));
+  Skriptdialoge s;
+  s.frage(bestaetigung(2), true);
+  s.meldung("~Die Sauenkarten wurden gedruckt, aber die Änderungsmarkierungen der Sauen konnten nicht gelöscht "
+            "werden.\r\n");
+  f.ok_Click();
+  EXPECT_EQ(s.bericht(), "");
+  ASSERT_TRUE(aufzeichnung);
+  EXPECT_TRUE(aufzeichnung->beendet);
+  EXPECT_EQ(aenderung(b), "X");
+  EXPECT_EQ(aenderung(c), "X");
+}
+
 TEST_F(Sauenkartenfenster, ADatabaseErrorStopsTheRunWithAMessage) {
   EB_Sauenkarte f;
   f.alletier_Click(0);
