@@ -35,6 +35,13 @@ namespace ebrix {
 
 // Readable failures for the card values.
 inline std::string tage(const std::optional<int>& t) { return t ? std::to_string(*t) : "-"; }
+inline void PrintTo(const Kartenkopf& k, std::ostream* os) {
+  *os << "{" << k.id;
+  for (const QString& t : {k.nummer, k.stallnr, k.gruppe, k.geburtsdatum, k.ohrmarke, k.taetowierung, k.rasse,
+                           k.letzteBelegung})
+    *os << ", " << t.toStdString();
+  *os << "}";
+}
 inline void PrintTo(const Kartentermine& t, std::ostream* os) {
   *os << "{" << t.ferkelung.toStdString() << ", " << t.absetzung.toStdString() << ", " << t.belegung.toStdString()
       << ", ferkelblock " << t.ferkelblock << ", absetzblock " << t.absetzblock << "}";
@@ -505,6 +512,17 @@ TEST_F(Sauenkartenfenster, ListsPresentSowsAndMarksByEachButton) {
   db().ausfuehren("update Sauen set Aenderung = null");
   f.alletier_Click(2);  // the list keeps the values of Load time
   EXPECT_EQ(markiert(f), QList<int>({1, 3}));
+}
+
+TEST_F(Sauenkartenfenster, CardHeadsComeFromTheListCells) {
+  musterSau("4");
+  EB_Sauenkarte f;
+  const QVector<Kartenkopf> koepfe = sauenkartenkoepfe(db());
+  ASSERT_EQ(f.datali->zeilenanzahl(), koepfe.size());
+  for (int z = 1; z <= f.datali->zeilenanzahl(); ++z) EXPECT_EQ(f.kartenkopf(z), koepfe[z - 1]) << z;
+  EXPECT_EQ(f.kartenkopf(4).taetowierung, "T9");
+  EXPECT_EQ(f.kartenkopf(4).geburtsdatum, "01.02.2020");
+  EXPECT_EQ(f.kartenkopf(4).letzteBelegung, "17.06.2024");
 }
 
 TEST_F(Sauenkartenfenster, LayoutShowsEveryControlWhole) {
