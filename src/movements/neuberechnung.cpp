@@ -83,7 +83,6 @@ Datum datumaus(const Hoechstes& h) { return h.rang == 0 ? Datum() : Datum(std::s
 // What the event tables say of one animal.
 struct Summen {
   qint64 id = 0;
-  bool besucht = false;  // read with its animal's row
   qint64 ferkelungen = 0;
   Zahl gesamt, lebend;
   Hoechstes lferkelung, lbelegung, ltraechtigkeit, labsetzung;
@@ -324,52 +323,47 @@ int sauendatenberechnen(Datenbank& db) {
       if (Summen* s = tiervon(summen, a, 0)) hoechstesnehmen(s->labsetzung, a, 1);
   }
 
-  // The animals whose stored fields may differ from the computed ones: every animal that is not
-  // in the state of one without events (the piglets, mostly) and every animal with events.
-  // The condition only skips rows the rule would leave as they are (boars are never skipped).
+  // Three groups of animals, each row in exactly one: those with events and the boars, compared
+  // one by one; every other animal gets the values of an animal without events, by one
+  // statement that leaves the rows already holding them untouched.
+  std::string mitbuchung = "[";
+  for (const Summen& s : summen.alle()) {
+    if (mitbuchung.size() > 1) mitbuchung += ',';
+    mitbuchung += std::to_string(s.id);
+  }
+  mitbuchung += ']';
   constexpr const char* felder =
       "select ID, Art, Nummer, Anz_Belegungen, Anz_Ferkelungen, Anz_Ferkel_Gesamt, Anz_Ferkel_Lebend, "
       "N_Belegung, N_Ferkelung, L_Belegung, L_Ferkelung, L_Trächtigkeit, L_Absetzung, Aenderung from Sauen ";
-  Anweisung sauen(db, std::string(felder) +
-                          "where not (Anz_Belegungen is 0 and Anz_Ferkelungen is 0 and Anz_Ferkel_Gesamt is null "
-                          "and Anz_Ferkel_Lebend is null and N_Belegung is null and N_Ferkelung is null "
-                          "and L_Belegung is null and L_Ferkelung is null and L_Trächtigkeit is null "
-                          "and L_Absetzung is null and Art is not 'Eber' collate binary)");
   Sauenschreiber schreiber(db, eberbelegungen, einstellungszahl[0], einstellungszahl[1]);
-  static const Summen keinebuchung;
   int geschrieben = 0;
-  // Animals without events (no boars) all get the same values: written by one statement below.
-  std::string ohnebuchung;
-  while (sauen.schritt()) {
-    const qint64 id = sauen.zahl(0);
-    Summen* gefunden = summen.finden(id);
-    if (gefunden) {
-      gefunden->besucht = true;
-    } else if (sauen.text(1) != "Eber") {
-      ohnebuchung += ohnebuchung.empty() ? '[' : ',';
-      ohnebuchung += std::to_string(id);
-      continue;
-    }
-    geschrieben += schreiber.abgleichen(sauen, gefunden ? *gefunden : keinebuchung);
+  {
+    Anweisung sauen(db, std::string(felder) + "where ID in (select value from json_each(?))");
+    sauen.bindenohnekopie(1, mitbuchung);
+    while (sauen.schritt()) geschrieben += schreiber.abgleichen(sauen, *summen.finden(sauen.zahl(0)));
   }
-  if (!ohnebuchung.empty()) {
-    ohnebuchung += ']';
+  {
+    // Art = 'Eber' finds them through the index; the rule takes the exact spelling only.
+    static const Summen keinebuchung;
+    Anweisung eber(db, std::string(felder) +
+                           "where Art = 'Eber' and Art = 'Eber' collate binary "
+                           "and ID not in (select value from json_each(?))");
+    eber.bindenohnekopie(1, mitbuchung);
+    while (eber.schritt()) geschrieben += schreiber.abgleichen(eber, keinebuchung);
+  }
+  {
     Anweisung leeren(db,
                      "update Sauen set Anz_Belegungen = 0, Anz_Ferkelungen = 0, Anz_Ferkel_Gesamt = null, "
                      "Anz_Ferkel_Lebend = null, N_Belegung = null, N_Ferkelung = null, L_Belegung = null, "
                      "L_Ferkelung = null, L_Trächtigkeit = null, L_Absetzung = null "
-                     "where ID in (select value from json_each(?))");
-    leeren.bindenohnekopie(1, ohnebuchung);
+                     "where not (Anz_Belegungen is 0 and Anz_Ferkelungen is 0 and Anz_Ferkel_Gesamt is null "
+                     "and Anz_Ferkel_Lebend is null and N_Belegung is null and N_Ferkelung is null "
+                     "and L_Belegung is null and L_Ferkelung is null and L_Trächtigkeit is null "
+                     "and L_Absetzung is null) and Art is not 'Eber' collate binary "
+                     "and ID not in (select value from json_each(?))");
+    leeren.bindenohnekopie(1, mitbuchung);
     leeren.ausfuehren();
     geschrieben += leeren.geaendert();
-  }
-  // Animals with events whose fields still hold the state of none (a new sow's first booking).
-  Anweisung sau(db, std::string(felder) + "where ID = ?");
-  for (const Summen& s : summen.alle()) {
-    if (s.besucht) continue;
-    sau.binden(1, s.id);
-    if (sau.schritt()) geschrieben += schreiber.abgleichen(sau, s);
-    sau.zuruecksetzen();
   }
   t.bestaetigen();
   return geschrieben;
