@@ -16,7 +16,7 @@
 
 #include "core/globals.h"
 #include "mainwindow/ea_ebrix.h"
-#include "mainwindow/herdengenerator.h"
+#include "testhilfe/herdengenerator.h"
 #include "mainwindow/statussetzen.h"
 #include "movements/bewegungsarten.h"
 #include "movements/ee_bewegungsdaten.h"

@@ -17,6 +17,9 @@
 
 namespace ebrix::test {
 
+// Folder of the source tree (for shared fixtures beside the project).
+inline QString quellordner() { return QStringLiteral(EBRIX_QUELLORDNER); }
+
 // The day the tests take as today unless they set tagesdatum themselves.
 inline const QString testtagesdatum = QStringLiteral("15.06.2024");
 
@@ -49,6 +52,15 @@ class Testdatenbank : public ::testing::Test {
   QString ordner() const { return umgebung_->ordner(); }
   qint64 tier(const QString& nummer, const QString& art = QStringLiteral("Sau"), const Felder& weitere = {}) {
     return umgebung_->tier(nummer, art, weitere);
+  }
+  // A pregnancy check of the animal.
+  void pruefung(qint64 kennung, const QString& datum, const QString& traechtig) {
+    db().einfuegen("Trächtigkeit", {{"Datum", datum}, {"Trächtig", traechtig}, {"Kennung", kennung}});
+  }
+  // The animal's Status as stored, "<Null>" for Null.
+  QString status(qint64 id) {
+    const QVariant v = db().wert("select Status from Sauen where ID = ?", {id});
+    return v.isNull() ? QStringLiteral("<Null>") : v.toString();
   }
 
  private:
