@@ -15,6 +15,7 @@
 #include <functional>
 
 #include "core/globals.h"
+#include "core/einstellungsnamen.h"
 #include "mainwindow/ea_ebrix.h"
 #include "testhilfe/herdengenerator.h"
 #include "mainwindow/statussetzen.h"
@@ -85,8 +86,8 @@ void betrieb(int sauen, int jahre) {
   Herdenvorgabe v;
   v.sauen = sauen;
   v.jahre = jahre;
-  v.tageBisFerkelung = einstellungszahl[0];
-  v.tageBisBelegung = einstellungszahl[1];
+  v.tageBisFerkelung = einstellungszahl[ez::TageBelegungFerkelung];
+  v.tageBisBelegung = einstellungszahl[ez::TageFerkelungBelegung];
   Herdenumfang u;
   const double erzeugt = sekunden([&] { u = herdeerzeugen(db, v); });
   const QString n = QString("%1_sows").arg(sauen);

@@ -6,6 +6,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "core/einstellungsnamen.h"
 #include "core/globals.h"
 #include "core/prozeduren.h"
 #include "platform/anweisung.h"
@@ -335,7 +336,8 @@ int sauendatenberechnen(Datenbank& db) {
   constexpr const char* felder =
       "select ID, Art, Nummer, Anz_Belegungen, Anz_Ferkelungen, Anz_Ferkel_Gesamt, Anz_Ferkel_Lebend, "
       "N_Belegung, N_Ferkelung, L_Belegung, L_Ferkelung, L_Trächtigkeit, L_Absetzung, Aenderung from Sauen ";
-  Sauenschreiber schreiber(db, eberbelegungen, einstellungszahl[0], einstellungszahl[1]);
+  Sauenschreiber schreiber(db, eberbelegungen, einstellungszahl[ez::TageBelegungFerkelung],
+                           einstellungszahl[ez::TageFerkelungBelegung]);
   int geschrieben = 0;
   {
     Anweisung sauen(db, std::string(felder) + "where ID in (select value from json_each(?))");
@@ -426,7 +428,7 @@ int sauendatenberechnenEinzeln(Datenbank& db, int schritt) {
       const QString x = sqltext(datumausiso(a.wert("xdatum")));
       if (!x.isEmpty()) {
         lferkelung = x;
-        nbelegung = plustage(x, einstellungszahl[1]);
+        nbelegung = plustage(x, einstellungszahl[ez::TageFerkelungBelegung]);
       }
     }
     {
@@ -439,7 +441,7 @@ int sauendatenberechnenEinzeln(Datenbank& db, int schritt) {
       while (a.naechste()) ++anzbelegungen;
     }
     lbelegung = hoechstesdatum(db, "select max(Datum) as xdatum from Belegung where Kennung = ?", id);
-    if (!lbelegung.isEmpty()) nferkelung = plustage(lbelegung, einstellungszahl[0]);
+    if (!lbelegung.isEmpty()) nferkelung = plustage(lbelegung, einstellungszahl[ez::TageBelegungFerkelung]);
     ltraechtigkeit = hoechstesdatum(
         db, "select max(Datum) as xdatum from Trächtigkeit where Trächtig = 'J' and Kennung = ?", id);
     labsetzung = hoechstesdatum(db, "select max(Datum) as xdatum from Absetzung where Kennung = ?", id);
