@@ -266,9 +266,10 @@ class Sauenschreiber {
 
 int sauendatenberechnen() { return sauendatenberechnen(datenbank()); }
 
-// Each event table is read once in storage order and summed per animal in memory; then the
-// animals are read once and only the rows whose values change are written. No step looks rows
-// up through an index, so the time grows with the rows and no faster.
+// Each event table is read once in storage order and summed per animal in memory (no event row
+// is fetched through an index, whose order is not the table's: that made the time grow faster
+// than the farm). Then only the animals with events and the boars are read and compared; the
+// rest are set to the values of an animal without events by one statement inside the engine.
 int sauendatenberechnen(Datenbank& db) {
   statusneuberechnen = 1;
   listeneuladen = 1;
