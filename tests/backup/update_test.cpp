@@ -12,11 +12,11 @@
 #include <QTcpSocket>
 
 #include "backup/herstellerangaben.h"
-#include "common/testdatenbank.h"
 #include "backup/kv_updatemanager.h"
 #include "backup/updatepruefung.h"
 #include "core/einstellungsnamen.h"
 #include "core/globals.h"
+#include "common/testhilfe.h"
 #include "platform/dialoge.h"
 
 using namespace ebrix;

@@ -17,9 +17,6 @@
 
 namespace ebrix::test {
 
-// Folder of the source tree (for shared fixtures beside the project).
-inline QString quellordner() { return QStringLiteral(EBRIX_QUELLORDNER); }
-
 // The day the tests take as today unless they set tagesdatum themselves.
 inline const QString testtagesdatum = QStringLiteral("15.06.2024");
 

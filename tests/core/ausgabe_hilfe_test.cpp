@@ -8,7 +8,7 @@
 #include <QStringDecoder>
 #include <QTemporaryDir>
 
-#include "common/testdatenbank.h"
+#include "common/testhilfe.h"
 #include "core/globals.h"
 #include "core/hilfe.h"
 #include "platform/dialoge.h"
