@@ -262,6 +262,27 @@ class Sauenschreiber {
   std::string schluessel_;
 };
 
+// A larger page cache while every row of Sauen may be rewritten: the changed pages stay in memory
+// until the commit instead of being spilled to the file (with a journal sync) half-way.
+class Seitenpuffer {
+ public:
+  explicit Seitenpuffer(Datenbank& db) : db_(db), vorher_(db.wert("PRAGMA cache_size").toLongLong()) {
+    db_.ausfuehren("PRAGMA cache_size = -65536");  // 64 MB
+  }
+  ~Seitenpuffer() {
+    try {
+      db_.ausfuehren(QString("PRAGMA cache_size = %1").arg(vorher_));
+    } catch (...) {
+    }
+  }
+  Seitenpuffer(const Seitenpuffer&) = delete;
+  Seitenpuffer& operator=(const Seitenpuffer&) = delete;
+
+ private:
+  Datenbank& db_;
+  const qint64 vorher_;
+};
+
 }  // namespace
 
 int sauendatenberechnen() { return sauendatenberechnen(datenbank()); }
@@ -273,6 +294,7 @@ int sauendatenberechnen() { return sauendatenberechnen(datenbank()); }
 int sauendatenberechnen(Datenbank& db) {
   statusneuberechnen = 1;
   listeneuladen = 1;
+  Seitenpuffer puffer(db);
   Transaktion t(db);
 
   Summentabelle summen = [&] {
