@@ -29,13 +29,9 @@
 
 using namespace ebrix;
 using ebrix::bench::sekunden;
+using ebrix::bench::zeile;
 
 namespace {
-
-void zeile(const QString& name, double wert, const char* einheit, int stellen = 3) {
-  std::printf("%s: %.*f %s\n", qPrintable(name), stellen, wert, einheit);
-  std::fflush(stdout);
-}
 
 // The floor: every column the recompute reads, of every row of the four event tables it sums
 // and of the animal table, fetched straight from SQLite: no recompute can be cheaper than this.
@@ -160,20 +156,10 @@ void betrieb(int sauen, int jahre) {
 int main(int argc, char** argv) {
   bench::headlessvorbereiten();
   QApplication app(argc, argv);
-  QList<int> groessen{1000, 5000};
-  int jahre = 10;
-  const QStringList a = app.arguments();
-  for (int i = 1; i + 1 < a.size(); ++i) {
-    if (a[i] == "--sauen") {
-      groessen.clear();
-      for (const QString& s : a[++i].split(',')) groessen << s.toInt();
-    } else if (a[i] == "--jahre") {
-      jahre = a[++i].toInt();
-    }
-  }
-  if (a.contains("--stress")) groessen << 20000;
+  bench::Betriebe b = bench::betriebsargumente(app.arguments(), {{1000, 5000}, 10});
+  if (app.arguments().contains("--stress")) b.sauen << 20000;
   try {
-    for (const int s : groessen) betrieb(s, jahre);
+    for (const int s : b.sauen) betrieb(s, b.jahre);
   } catch (const DatenbankFehler& e) {
     std::fprintf(stderr, "%s\n", qPrintable(e.meldung));
     return 1;
