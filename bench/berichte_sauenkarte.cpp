@@ -13,7 +13,7 @@
 #include <cstdio>
 
 #include "core/datenbankschema.h"
-#include "mainwindow/herdengenerator.h"
+#include "testhilfe/herdengenerator.h"
 #include "platform/datenbank.h"
 #include "reports/sauenkarte.h"
 #include "reports/sauenkartendruck.h"

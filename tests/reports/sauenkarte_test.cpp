@@ -21,7 +21,7 @@
 #include "core/textausgabe.h"
 #include "mainwindow/ea_ebrix.h"
 #include "mainwindow/fenstertabelle.h"
-#include "mainwindow/herdengenerator.h"
+#include "testhilfe/herdengenerator.h"
 #include "platform/datenbank.h"
 #include "platform/dialoge.h"
 #include "platform/gitter.h"
