@@ -50,8 +50,22 @@ QLabel* textlabel(const QString& text, QWidget* eltern) {
   return l;
 }
 
+// A push button never wraps its caption: a long one is broken at blanks so that the window fits a
+// small screen.
+QString umbrochen(const QString& text, int zeichen = 100) {
+  QString aus, zeile;
+  for (const QString& wort : text.split(QLatin1Char(' '))) {
+    if (!zeile.isEmpty() && zeile.size() + 1 + wort.size() > zeichen) {
+      aus += zeile + QLatin1Char('\n');
+      zeile.clear();
+    }
+    zeile += (zeile.isEmpty() ? QString() : QStringLiteral(" ")) + wort;
+  }
+  return aus + zeile;
+}
+
 QPushButton* knopf(const QString& name, const QString& text, QWidget* eltern) {
-  auto* k = new QPushButton(text, eltern);
+  auto* k = new QPushButton(umbrochen(text), eltern);
   k->setObjectName(name);
   k->setAutoDefault(false);
   return k;

@@ -259,4 +259,14 @@ TEST_F(Sicherungsfenster, ClosingPrunesTheDataFolderToTheNewestThree) {
   EXPECT_EQ(s2.bericht(), "");
 }
 
+// The window must fit a 1280x900 screen: no caption or button may lie beyond its right edge.
+TEST_F(Sicherungsfenster, TheWindowFitsASmallScreen) {
+  auto w = oeffnen();
+  w->show();
+  EXPECT_LE(w->minimumSizeHint().width(), 1280);
+  EXPECT_LE(w->minimumSizeHint().height(), 900);
+  EXPECT_LE(w->width(), 1280);
+  EXPECT_LE(w->height(), 900);
+}
+
 }  // namespace
