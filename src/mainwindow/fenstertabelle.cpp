@@ -16,6 +16,8 @@
 #include "movements/ee_bewegungsdaten.h"
 #include "reports/eb_arbeitsplan.h"
 #include "reports/eb_bestandsregister.h"
+#include "reports/eb_deckungsbeitrag.h"
+#include "reports/eb_gruppierungen.h"
 #include "reports/eb_tierinformation.h"
 #include "reports/statusfenster.h"
 #include "sales/eb_verkauf_schweine.h"
@@ -66,6 +68,8 @@ void fensteranmelden() {
   modal<EB_Wartezeiten>("EB_Wartezeiten");
   modal<EB_Logiktest>("EB_Logiktest");
   modal<EB_Bestandsregister>("EB_Bestandsregister");
+  modal<EB_Deckungsbeitrag>("EB_Deckungsbeitrag");
+  modal<EB_Gruppierungen>("EB_Gruppierungen");
 }
 
 }  // namespace ebrix
