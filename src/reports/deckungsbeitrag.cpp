@@ -205,16 +205,77 @@ qint64 futtertage(const QDate& zugang, const QDate& geburt, const QDate& abgang,
 }
 
 QString waehrungsformat(qint64 zehntausendstel) {
+  static const QString null = QStringLiteral("0,00 €");
+  if (zehntausendstel > -50 && zehntausendstel < 50) return null;  // the most frequent cell, shared
   QString t = zehntausendstelformat(zehntausendstel, 2);  // "-1234,56"
   const bool minus = t.startsWith(u'-');
   if (minus) t.remove(0, 1);
   const int komma = int(t.indexOf(u','));
   for (int i = (komma < 0 ? int(t.size()) : komma) - 3; i > 0; i -= 3) t.insert(i, u'.');
-  if (minus && t != QLatin1String("0,00")) t.prepend(u'-');
+  if (minus) t.prepend(u'-');
   return t + QStringLiteral(" €");
 }
 
 // ================================================================== fast form
+
+namespace {
+
+// One animal as the fast form reads it: years and day numbers computed by the database, money in
+// ten-thousandths, so a pass over every animal converts no date text.
+struct Tierdaten {
+  QStringList kopf;
+  qint64 id = 0;
+  bool mitnummer = false;
+  int abgangsjahr = 0, kaufjahr = 0;  // 0: no date
+  qint64 verkauf = 0, einkauf = 0;
+  qint64 beginn = 0, ende = 0;        // Julian day numbers; 0: no date
+  qint64 satz = 0;                    // feed rate of its kind
+};
+
+// Every animal of the condition, one call each.
+template <class F>
+void tierelesen(Datenbank& db, const Deckungsbeitragsoptionen& o, const Bedingung& f, bool mitkopf, F&& je) {
+  Abfrage q = db.abfrage(
+      QStringLiteral("select Art, Nummer, Gruppe, Stallnr, ID, Nummer IS NOT NULL, "
+                     "cast(substr(Abgangsdatum, 1, 4) as integer), cast(round(Verkaufspreis * 10000) as integer), "
+                     "cast(substr(coalesce(Zugangsdatum, Geburtsdatum), 1, 4) as integer), "
+                     "cast(round(Einkaufspreis * 10000) as integer), "
+                     "cast(julianday(coalesce(Zugangsdatum, Geburtsdatum)) + 0.5 as integer), "
+                     "cast(julianday(Abgangsdatum) + 0.5 as integer) from Sauen") +
+          wo(f) + QStringLiteral(" order by ID"),
+      f.werte);
+  Tierdaten t;
+  while (q.naechste()) {
+    const QString art = q.text(0);
+    if (mitkopf) {
+      t.kopf.clear();
+      for (int k = 0; k < 4; ++k)
+        if (o.tierfelder[k]) t.kopf << (k == 0 ? art : q.text(k));
+    }
+    t.id = q.wert(4).toLongLong();
+    t.mitnummer = q.wert(5).toLongLong() != 0;
+    t.abgangsjahr = q.wert(6).toInt();
+    t.verkauf = q.wert(7).toLongLong();
+    t.kaufjahr = q.wert(8).toInt();
+    t.einkauf = q.wert(9).toLongLong();
+    t.beginn = q.wert(10).toLongLong();
+    t.ende = q.wert(11).toLongLong();
+    t.satz = futtersatz(o, art);
+    je(t);
+  }
+}
+
+// Feed days between two Julian days (both counted) of an animal present from beginn to ende (0:
+// from the first / to the last day): the same rule as futtertage.
+qint64 futtertagejd(qint64 beginn, qint64 ende, qint64 von, qint64 bis) {
+  const qint64 b = beginn == 0 ? von : qMax(beginn, von);
+  const qint64 e = ende == 0 ? bis : qMin(ende, bis);
+  return qMax<qint64>(0, e - b + 1);
+}
+
+bool imjahr(int jahr, const Deckungsbeitragsoptionen& o) { return jahr != 0 && jahr >= o.vonjahr && jahr <= o.bisjahr; }
+
+}  // namespace
 
 Liste deckungsbeitrag(Datenbank& db, const Deckungsbeitragsoptionen& o, const Fortschritt& fortschritt) {
   const QString von = iso(o.vonjahr, "01-01"), bis = iso(o.bisjahr, "12-31");
@@ -226,24 +287,11 @@ Liste deckungsbeitrag(Datenbank& db, const Deckungsbeitragsoptionen& o, const Fo
     for (int j = 0; j < jahre; ++j) zeilen[j].kopf << QString::number(o.vonjahr + j);
     auto eintragen = [&](int posten, Abfrage q) {
       while (q.naechste()) {
-        const int j = int(q.zahl(QStringLiteral("j"))) - o.vonjahr;
+        const int j = q.wert(0).toInt() - o.vonjahr;
         if (j >= 0 && j < jahre) zeilen[j].werte[posten] += q.wert(1).toLongLong();
       }
     };
     const Bedingung f = tierfilter(o, true);
-    if (o.posten[Tierverkauf])
-      eintragen(Tierverkauf,
-                db.abfrage(QStringLiteral("select cast(substr(Abgangsdatum, 1, 4) as integer) as j, %1 from Sauen "
-                                          "where Abgangsdatum between ? and ?%2 group by j")
-                               .arg(geldsumme("Verkaufspreis"), und(f)),
-                           QVariantList{von, bis} + f.werte));
-    if (o.posten[Tiereinkauf])
-      eintragen(Tiereinkauf,
-                db.abfrage(QStringLiteral("select cast(substr(coalesce(Zugangsdatum, Geburtsdatum), 1, 4) as integer) "
-                                          "as j, %1 from Sauen where coalesce(Zugangsdatum, Geburtsdatum) "
-                                          "between ? and ?%2 group by j")
-                               .arg(geldsumme("Einkaufspreis"), und(f)),
-                           QVariantList{von, bis} + f.werte));
     for (const Buchungsposten& b : kBuchungsposten) {
       if (!o.posten[b.posten]) continue;
       const QString t = QString::fromUtf8(b.tabelle), feld = QStringLiteral("e.") + QString::fromUtf8(b.feld);
@@ -260,19 +308,26 @@ Liste deckungsbeitrag(Datenbank& db, const Deckungsbeitragsoptionen& o, const Fo
                                            .arg(geldsumme(QString::fromUtf8(b.feld))),
                                        {von, bis}));
     }
-    if (o.posten[Futterkosten]) {
-      const Bedingung ff = tierfilter(o, false);
-      Abfrage q = db.abfrage(
-          QStringLiteral("select Art, Geburtsdatum, Zugangsdatum, Abgangsdatum from Sauen") + wo(ff), ff.werte);
-      while (q.naechste()) {
-        const qint64 satz = futtersatz(o, q.text(0));
-        if (satz == 0) continue;
-        const QDate geburt = datum(q.wert(1)), zugang = datum(q.wert(2)), abgang = datum(q.wert(3));
-        for (int j = 0; j < jahre; ++j) {
-          const int jahr = o.vonjahr + j;
-          zeilen[j].werte[Futterkosten] += futterkosten(satz, futtertage(zugang, geburt, abgang, jahr, jahr));
-        }
+    // Sale, purchase and feed in one pass over the animals. Sale and purchase count, with choice 0,
+    // only animals with a number; the feed charge every animal of the set.
+    if (o.posten[Tierverkauf] || o.posten[Tiereinkauf] || o.posten[Futterkosten]) {
+      QVector<qint64> jahresanfang(jahre), jahresende(jahre);
+      for (int j = 0; j < jahre; ++j) {
+        jahresanfang[j] = QDate(o.vonjahr + j, 1, 1).toJulianDay();
+        jahresende[j] = QDate(o.vonjahr + j, 12, 31).toJulianDay();
       }
+      tierelesen(db, o, tierfilter(o, false), false, [&](const Tierdaten& t) {
+        if (t.mitnummer || o.tierauswahl != AlleTiere) {
+          if (o.posten[Tierverkauf] && imjahr(t.abgangsjahr, o))
+            zeilen[t.abgangsjahr - o.vonjahr].werte[Tierverkauf] += t.verkauf;
+          if (o.posten[Tiereinkauf] && imjahr(t.kaufjahr, o))
+            zeilen[t.kaufjahr - o.vonjahr].werte[Tiereinkauf] += t.einkauf;
+        }
+        if (o.posten[Futterkosten] && t.satz != 0)
+          for (int j = 0; j < jahre; ++j)
+            zeilen[j].werte[Futterkosten] +=
+                futterkosten(t.satz, futtertagejd(t.beginn, t.ende, jahresanfang[j], jahresende[j]));
+      });
     }
     melden(fortschritt, jahre, jahre);
     return liste(o, zeilen);
@@ -287,34 +342,23 @@ Liste deckungsbeitrag(Datenbank& db, const Deckungsbeitragsoptionen& o, const Fo
                            {von, bis});
     while (q.naechste()) summen[q.wert(0).toLongLong()][b.posten] += q.wert(1).toLongLong();
   }
+  const qint64 spannenanfang = QDate(o.vonjahr, 1, 1).toJulianDay(), spannenende = QDate(o.bisjahr, 12, 31).toJulianDay();
   const Bedingung f = tierfilter(o, false);
-  const qint64 anzahl = db.wert(QStringLiteral("select count(*) from Sauen") + wo(f), f.werte).toLongLong();
-  Abfrage q = db.abfrage(QStringLiteral("select Art, Nummer, Gruppe, Stallnr, Geburtsdatum, Zugangsdatum, "
-                                        "Einkaufspreis, Abgangsdatum, Verkaufspreis, ID from Sauen") +
-                             wo(f) + QStringLiteral(" order by ID"),
-                         f.werte);
-  int n = 0;
-  while (q.naechste()) {
+  const int anzahl = int(db.wert(QStringLiteral("select count(*) from Sauen") + wo(f), f.werte).toLongLong());
+  zeilen.reserve(anzahl);
+  tierelesen(db, o, f, true, [&](const Tierdaten& t) {
     Zeile z;
-    z.kopf = tierkopf(o, q);
-    const auto it = summen.constFind(q.zahl(QStringLiteral("ID")));
+    z.kopf = t.kopf;
+    const auto it = summen.constFind(t.id);
     if (it != summen.cend()) z.werte = *it;
-    for (int i = 0; i < kPosten; ++i)
-      if (!o.posten[i]) z.werte[i] = 0;
-    const QDate geburt = datum(q.wert(4)), zugang = datum(q.wert(5)), abgang = datum(q.wert(7));
-    if (o.posten[Tierverkauf] && abgang.isValid() && abgang.year() >= o.vonjahr && abgang.year() <= o.bisjahr)
-      z.werte[Tierverkauf] = geld(q.wert(8));
-    const QDate kauf = zugang.isValid() ? zugang : geburt;
-    if (o.posten[Tiereinkauf] && kauf.isValid() && kauf.year() >= o.vonjahr && kauf.year() <= o.bisjahr)
-      z.werte[Tiereinkauf] = geld(q.wert(6));
-    if (o.posten[Futterkosten]) {
-      const qint64 satz = futtersatz(o, q.text(0));
-      if (satz != 0) z.werte[Futterkosten] = futterkosten(satz, futtertage(zugang, geburt, abgang, o.vonjahr, o.bisjahr));
-    }
+    if (o.posten[Tierverkauf] && imjahr(t.abgangsjahr, o)) z.werte[Tierverkauf] = t.verkauf;
+    if (o.posten[Tiereinkauf] && imjahr(t.kaufjahr, o)) z.werte[Tiereinkauf] = t.einkauf;
+    if (o.posten[Futterkosten] && t.satz != 0)
+      z.werte[Futterkosten] = futterkosten(t.satz, futtertagejd(t.beginn, t.ende, spannenanfang, spannenende));
     zeilen.push_back(std::move(z));
-    if (++n % 256 == 0) melden(fortschritt, n, int(anzahl));
-  }
-  melden(fortschritt, n, int(anzahl));
+    if (zeilen.size() % 1024 == 0) melden(fortschritt, int(zeilen.size()), anzahl);
+  });
+  melden(fortschritt, int(zeilen.size()), anzahl);
   return liste(o, zeilen);
 }
 
