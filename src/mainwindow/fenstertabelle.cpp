@@ -15,6 +15,7 @@
 #include "masterdata/ev_termine.h"
 #include "movements/ee_bewegungsdaten.h"
 #include "reports/eb_arbeitsplan.h"
+#include "reports/eb_bestand.h"
 #include "reports/eb_bestandsregister.h"
 #include "reports/eb_deckungsbeitrag.h"
 #include "reports/eb_gruppierungen.h"
@@ -22,6 +23,7 @@
 #include "reports/statusfenster.h"
 #include "sales/eb_verkauf_schweine.h"
 #include "sales/herdenlisten.h"
+#include "statistics/eb_statistiken.h"
 
 namespace ebrix {
 
@@ -70,6 +72,8 @@ void fensteranmelden() {
   modal<EB_Bestandsregister>("EB_Bestandsregister");
   modal<EB_Deckungsbeitrag>("EB_Deckungsbeitrag");
   modal<EB_Gruppierungen>("EB_Gruppierungen");
+  modal<EB_Bestand>("EB_Bestand");
+  modal<EB_Statistiken>("EB_Statistiken");
 }
 
 }  // namespace ebrix
