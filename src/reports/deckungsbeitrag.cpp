@@ -1,6 +1,7 @@
 #include "reports/deckungsbeitrag.h"
 
 #include <QHash>
+#include <QSet>
 #include <QVector>
 #include <cmath>
 
@@ -235,13 +236,17 @@ struct Tierdaten {
 // Every animal of the condition, one call each.
 template <class F>
 void tierelesen(Datenbank& db, const Deckungsbeitragsoptionen& o, const Bedingung& f, bool mitkopf, F&& je) {
+  // Day numbers only for the kinds that can carry a feed rate (most rows are piglets).
   Abfrage q = db.abfrage(
-      QStringLiteral("select Art, Nummer, Gruppe, Stallnr, ID, Nummer IS NOT NULL, "
+      QStringLiteral("select Art, %1, ID, Nummer IS NOT NULL, "
                      "cast(substr(Abgangsdatum, 1, 4) as integer), cast(round(Verkaufspreis * 10000) as integer), "
                      "cast(substr(coalesce(Zugangsdatum, Geburtsdatum), 1, 4) as integer), "
                      "cast(round(Einkaufspreis * 10000) as integer), "
-                     "cast(julianday(coalesce(Zugangsdatum, Geburtsdatum)) + 0.5 as integer), "
-                     "cast(julianday(Abgangsdatum) + 0.5 as integer) from Sauen") +
+                     "case when Art in ('Sau', 'Eber', 'Mast') then "
+                     "cast(julianday(coalesce(Zugangsdatum, Geburtsdatum)) + 0.5 as integer) end, "
+                     "case when Art in ('Sau', 'Eber', 'Mast') then cast(julianday(Abgangsdatum) + 0.5 as integer) "
+                     "end from Sauen")
+              .arg(mitkopf ? QStringLiteral("Nummer, Gruppe, Stallnr") : QStringLiteral("null, null, null")) +
           wo(f) + QStringLiteral(" order by ID"),
       f.werte);
   Tierdaten t;
@@ -285,49 +290,44 @@ Liste deckungsbeitrag(Datenbank& db, const Deckungsbeitragsoptionen& o, const Fo
     if (jahre <= 0) return liste(o, zeilen);
     zeilen.resize(jahre);
     for (int j = 0; j < jahre; ++j) zeilen[j].kopf << QString::number(o.vonjahr + j);
-    auto eintragen = [&](int posten, Abfrage q) {
-      while (q.naechste()) {
-        const int j = q.wert(0).toInt() - o.vonjahr;
-        if (j >= 0 && j < jahre) zeilen[j].werte[posten] += q.wert(1).toLongLong();
+    // Sale, purchase and feed in one pass over the animals, which also gives the animals whose
+    // bookings count. Sale, purchase and bookings count, with choice 0, only animals with a number;
+    // the feed charge every animal of the set.
+    QSet<qint64> imsatz;
+    QVector<qint64> jahresanfang(jahre), jahresende(jahre);
+    for (int j = 0; j < jahre; ++j) {
+      jahresanfang[j] = QDate(o.vonjahr + j, 1, 1).toJulianDay();
+      jahresende[j] = QDate(o.vonjahr + j, 12, 31).toJulianDay();
+    }
+    tierelesen(db, o, tierfilter(o, false), false, [&](const Tierdaten& t) {
+      if (t.mitnummer || o.tierauswahl != AlleTiere) {
+        imsatz.insert(t.id);
+        if (o.posten[Tierverkauf] && imjahr(t.abgangsjahr, o))
+          zeilen[t.abgangsjahr - o.vonjahr].werte[Tierverkauf] += t.verkauf;
+        if (o.posten[Tiereinkauf] && imjahr(t.kaufjahr, o))
+          zeilen[t.kaufjahr - o.vonjahr].werte[Tiereinkauf] += t.einkauf;
       }
-    };
-    const Bedingung f = tierfilter(o, true);
+      if (o.posten[Futterkosten] && t.satz != 0)
+        for (int j = 0; j < jahre; ++j)
+          zeilen[j].werte[Futterkosten] +=
+              futterkosten(t.satz, futtertagejd(t.beginn, t.ende, jahresanfang[j], jahresende[j]));
+    });
+    // The bookings: one sum per animal and year, joined with the set in memory (a join in the
+    // database would read the large animal table once per booking).
     for (const Buchungsposten& b : kBuchungsposten) {
       if (!o.posten[b.posten]) continue;
-      const QString t = QString::fromUtf8(b.tabelle), feld = QStringLiteral("e.") + QString::fromUtf8(b.feld);
-      eintragen(b.posten,
-                db.abfrage(QStringLiteral("select cast(substr(e.Datum, 1, 4) as integer) as j, %1 from \"%2\" e "
-                                          "join Sauen on e.Kennung = Sauen.ID where e.Datum between ? and ?%3 "
-                                          "group by j")
-                               .arg(geldsumme(feld), t, und(f)),
-                           QVariantList{von, bis} + f.werte));
-      if ((b.posten == Ferkelverkauf || b.posten == Ferkeleinkauf) && mitherde(o))
-        eintragen(b.posten, db.abfrage(QStringLiteral("select cast(substr(Datum, 1, 4) as integer) as j, %1 from "
-                                                      "Ferkelverkauf where Kennung = 0 and Datum between ? and ? "
-                                                      "group by j")
-                                           .arg(geldsumme(QString::fromUtf8(b.feld))),
-                                       {von, bis}));
-    }
-    // Sale, purchase and feed in one pass over the animals. Sale and purchase count, with choice 0,
-    // only animals with a number; the feed charge every animal of the set.
-    if (o.posten[Tierverkauf] || o.posten[Tiereinkauf] || o.posten[Futterkosten]) {
-      QVector<qint64> jahresanfang(jahre), jahresende(jahre);
-      for (int j = 0; j < jahre; ++j) {
-        jahresanfang[j] = QDate(o.vonjahr + j, 1, 1).toJulianDay();
-        jahresende[j] = QDate(o.vonjahr + j, 12, 31).toJulianDay();
+      const QString feld = QString::fromUtf8(b.feld);
+      Abfrage q = db.abfrage(QStringLiteral("select Kennung, cast(substr(Datum, 1, 4) as integer) as j, %1 from \"%2\" "
+                                            "where Datum between ? and ? group by Kennung, j")
+                                 .arg(geldsumme(feld), QString::fromUtf8(b.tabelle)),
+                             {von, bis});
+      while (q.naechste()) {
+        const qint64 kennung = q.wert(0).toLongLong();
+        const int j = q.wert(1).toInt() - o.vonjahr;
+        const bool herde = kennung == 0 && (b.posten == Ferkelverkauf || b.posten == Ferkeleinkauf) && mitherde(o);
+        if (j >= 0 && j < jahre && (herde || (kennung != 0 && imsatz.contains(kennung))))
+          zeilen[j].werte[b.posten] += q.wert(2).toLongLong();
       }
-      tierelesen(db, o, tierfilter(o, false), false, [&](const Tierdaten& t) {
-        if (t.mitnummer || o.tierauswahl != AlleTiere) {
-          if (o.posten[Tierverkauf] && imjahr(t.abgangsjahr, o))
-            zeilen[t.abgangsjahr - o.vonjahr].werte[Tierverkauf] += t.verkauf;
-          if (o.posten[Tiereinkauf] && imjahr(t.kaufjahr, o))
-            zeilen[t.kaufjahr - o.vonjahr].werte[Tiereinkauf] += t.einkauf;
-        }
-        if (o.posten[Futterkosten] && t.satz != 0)
-          for (int j = 0; j < jahre; ++j)
-            zeilen[j].werte[Futterkosten] +=
-                futterkosten(t.satz, futtertagejd(t.beginn, t.ende, jahresanfang[j], jahresende[j]));
-      });
     }
     melden(fortschritt, jahre, jahre);
     return liste(o, zeilen);
