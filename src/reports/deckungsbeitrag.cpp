@@ -1,8 +1,8 @@
 #include "reports/deckungsbeitrag.h"
 
 #include <QHash>
-#include <QSet>
 #include <QVector>
+#include <algorithm>
 #include <cmath>
 
 #include "core/geld.h"
@@ -77,6 +77,12 @@ qint64 futtersatz(const Deckungsbeitragsoptionen& o, const QString& art) {
 
 qint64 futterkosten(qint64 satz, qint64 tage) { return zehntausendstelanteil(satz, tage, 365, 2); }
 
+// As the window does it: no animal field ticked lists all four, so the sum row has its first cell.
+Deckungsbeitragsoptionen vollstaendig(Deckungsbeitragsoptionen o) {
+  if (std::none_of(o.tierfelder.begin(), o.tierfelder.end(), [](bool b) { return b; })) o.tierfelder.fill(true);
+  return o;
+}
+
 struct Zeile {
   QStringList kopf;
   std::array<qint64, kPosten> werte{};
@@ -103,8 +109,12 @@ Liste liste(const Deckungsbeitragsoptionen& o, const QVector<Zeile>& zeilen) {
   l.spaltehinzufuegen(QStringLiteral("10"), postentitel()[kPosten], Listenspalte::Rechts);
 
   std::array<qint64, kPosten + 1> gesamt{};
+  l.zeilen.reserve(zeilen.size() + 1);
+  l.schluessel.reserve(zeilen.size() + 1);
   for (const Zeile& z : zeilen) {
-    QStringList zellen = z.kopf;
+    QStringList zellen;
+    zellen.reserve(z.kopf.size() + kPosten + 1);
+    zellen += z.kopf;
     qint64 summe = 0;
     for (int i = 0; i < kPosten; ++i) {
       if (!o.posten[i]) continue;
@@ -114,7 +124,8 @@ Liste liste(const Deckungsbeitragsoptionen& o, const QVector<Zeile>& zeilen) {
     }
     gesamt[kPosten] += summe;
     zellen << waehrungsformat(summe);
-    l.zeilehinzufuegen(zellen);
+    l.zeilen.push_back(std::move(zellen));
+    l.schluessel.push_back(0);
   }
   bool summenzeile = false;
   for (qint64 g : gesamt) summenzeile = summenzeile || g != 0;
@@ -236,9 +247,11 @@ struct Tierdaten {
 // Every animal of the condition, one call each.
 template <class F>
 void tierelesen(Datenbank& db, const Deckungsbeitragsoptionen& o, const Bedingung& f, bool mitkopf, F&& je) {
-  // Day numbers only for the kinds that can carry a feed rate (most rows are piglets).
+  // The kind as a number (1 sow, 2 boar, 3 fattening pig, 0 other) and day numbers only for the
+  // kinds that can carry a feed rate: most rows are piglets.
   Abfrage q = db.abfrage(
-      QStringLiteral("select Art, %1, ID, Nummer IS NOT NULL, "
+      QStringLiteral("select case Art when 'Sau' then 1 when 'Eber' then 2 when 'Mast' then 3 else 0 end, %1, ID, "
+                     "Nummer IS NOT NULL, "
                      "cast(substr(Abgangsdatum, 1, 4) as integer), cast(round(Verkaufspreis * 10000) as integer), "
                      "cast(substr(coalesce(Zugangsdatum, Geburtsdatum), 1, 4) as integer), "
                      "cast(round(Einkaufspreis * 10000) as integer), "
@@ -246,26 +259,26 @@ void tierelesen(Datenbank& db, const Deckungsbeitragsoptionen& o, const Bedingun
                      "cast(julianday(coalesce(Zugangsdatum, Geburtsdatum)) + 0.5 as integer) end, "
                      "case when Art in ('Sau', 'Eber', 'Mast') then cast(julianday(Abgangsdatum) + 0.5 as integer) "
                      "end from Sauen")
-              .arg(mitkopf ? QStringLiteral("Nummer, Gruppe, Stallnr") : QStringLiteral("null, null, null")) +
+              .arg(mitkopf ? QStringLiteral("Art, Nummer, Gruppe, Stallnr") : QStringLiteral("null, null, null, null")) +
           wo(f) + QStringLiteral(" order by ID"),
       f.werte);
   Tierdaten t;
   while (q.naechste()) {
-    const QString art = q.text(0);
     if (mitkopf) {
       t.kopf.clear();
       for (int k = 0; k < 4; ++k)
-        if (o.tierfelder[k]) t.kopf << (k == 0 ? art : q.text(k));
+        if (o.tierfelder[k]) t.kopf << q.text(1 + k);
     }
-    t.id = q.wert(4).toLongLong();
-    t.mitnummer = q.wert(5).toLongLong() != 0;
-    t.abgangsjahr = q.wert(6).toInt();
-    t.verkauf = q.wert(7).toLongLong();
-    t.kaufjahr = q.wert(8).toInt();
-    t.einkauf = q.wert(9).toLongLong();
-    t.beginn = q.wert(10).toLongLong();
-    t.ende = q.wert(11).toLongLong();
-    t.satz = futtersatz(o, art);
+    const int art = q.wert(0).toInt();
+    t.id = q.wert(5).toLongLong();
+    t.mitnummer = q.wert(6).toLongLong() != 0;
+    t.abgangsjahr = q.wert(7).toInt();
+    t.verkauf = q.wert(8).toLongLong();
+    t.kaufjahr = q.wert(9).toInt();
+    t.einkauf = q.wert(10).toLongLong();
+    t.beginn = q.wert(11).toLongLong();
+    t.ende = q.wert(12).toLongLong();
+    t.satz = art >= 1 && art <= 3 ? o.futtersatz[art - 1] : 0;
     je(t);
   }
 }
@@ -282,7 +295,8 @@ bool imjahr(int jahr, const Deckungsbeitragsoptionen& o) { return jahr != 0 && j
 
 }  // namespace
 
-Liste deckungsbeitrag(Datenbank& db, const Deckungsbeitragsoptionen& o, const Fortschritt& fortschritt) {
+Liste deckungsbeitrag(Datenbank& db, const Deckungsbeitragsoptionen& optionen, const Fortschritt& fortschritt) {
+  const Deckungsbeitragsoptionen o = vollstaendig(optionen);
   const QString von = iso(o.vonjahr, "01-01"), bis = iso(o.bisjahr, "12-31");
   QVector<Zeile> zeilen;
   if (!o.nachtier) {
@@ -293,7 +307,7 @@ Liste deckungsbeitrag(Datenbank& db, const Deckungsbeitragsoptionen& o, const Fo
     // Sale, purchase and feed in one pass over the animals, which also gives the animals whose
     // bookings count. Sale, purchase and bookings count, with choice 0, only animals with a number;
     // the feed charge every animal of the set.
-    QSet<qint64> imsatz;
+    QVector<qint64> imsatz;  // ascending, as the animals are read
     QVector<qint64> jahresanfang(jahre), jahresende(jahre);
     for (int j = 0; j < jahre; ++j) {
       jahresanfang[j] = QDate(o.vonjahr + j, 1, 1).toJulianDay();
@@ -301,7 +315,7 @@ Liste deckungsbeitrag(Datenbank& db, const Deckungsbeitragsoptionen& o, const Fo
     }
     tierelesen(db, o, tierfilter(o, false), false, [&](const Tierdaten& t) {
       if (t.mitnummer || o.tierauswahl != AlleTiere) {
-        imsatz.insert(t.id);
+        imsatz.push_back(t.id);
         if (o.posten[Tierverkauf] && imjahr(t.abgangsjahr, o))
           zeilen[t.abgangsjahr - o.vonjahr].werte[Tierverkauf] += t.verkauf;
         if (o.posten[Tiereinkauf] && imjahr(t.kaufjahr, o))
@@ -309,8 +323,8 @@ Liste deckungsbeitrag(Datenbank& db, const Deckungsbeitragsoptionen& o, const Fo
       }
       if (o.posten[Futterkosten] && t.satz != 0)
         for (int j = 0; j < jahre; ++j)
-          zeilen[j].werte[Futterkosten] +=
-              futterkosten(t.satz, futtertagejd(t.beginn, t.ende, jahresanfang[j], jahresende[j]));
+          if (const qint64 tage = futtertagejd(t.beginn, t.ende, jahresanfang[j], jahresende[j]); tage > 0)
+            zeilen[j].werte[Futterkosten] += futterkosten(t.satz, tage);
     });
     // The bookings: one sum per animal and year, joined with the set in memory (a join in the
     // database would read the large animal table once per booking).
@@ -325,7 +339,7 @@ Liste deckungsbeitrag(Datenbank& db, const Deckungsbeitragsoptionen& o, const Fo
         const qint64 kennung = q.wert(0).toLongLong();
         const int j = q.wert(1).toInt() - o.vonjahr;
         const bool herde = kennung == 0 && (b.posten == Ferkelverkauf || b.posten == Ferkeleinkauf) && mitherde(o);
-        if (j >= 0 && j < jahre && (herde || (kennung != 0 && imsatz.contains(kennung))))
+        if (j >= 0 && j < jahre && (herde || (kennung != 0 && std::binary_search(imsatz.cbegin(), imsatz.cend(), kennung))))
           zeilen[j].werte[b.posten] += q.wert(2).toLongLong();
       }
     }
@@ -364,7 +378,9 @@ Liste deckungsbeitrag(Datenbank& db, const Deckungsbeitragsoptionen& o, const Fo
 
 // ================================================================== plain form
 
-Liste deckungsbeitragEinzeln(Datenbank& db, const Deckungsbeitragsoptionen& o, const Fortschritt& fortschritt) {
+Liste deckungsbeitragEinzeln(Datenbank& db, const Deckungsbeitragsoptionen& optionen,
+                             const Fortschritt& fortschritt) {
+  const Deckungsbeitragsoptionen o = vollstaendig(optionen);
   QVector<Zeile> zeilen;
   auto summe = [&](const QString& sql, const QVariantList& werte) { return db.wert(sql, werte).toLongLong(); };
   if (!o.nachtier) {

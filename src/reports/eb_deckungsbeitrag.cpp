@@ -144,7 +144,7 @@ EB_Deckungsbeitrag::EB_Deckungsbeitrag(QWidget* eltern)
   t[0]->setText(QString::number(von));
   t[1]->setText(QString::number(bis));
   const QString kosten = o.text(et::DeckungsbeitragKosten);
-  for (int i = 0; i < kPosten && i < kosten.size(); ++i) konkost[i]->setChecked(kosten[i] != u'0');
+  for (int i = 0; i < kPosten && i < kosten.size(); ++i) konkost[i]->setChecked(kosten[i].isDigit() && kosten[i] != u'0');
   const ez::Index tierfelder[4] = {ez::TierfeldArt, ez::TierfeldNummer, ez::TierfeldGruppe, ez::TierfeldStallnr};
   for (int k = 0; k < 4; ++k) kontier[k]->setChecked(o.zahl(tierfelder[k]) == 1);
   optiauswertung[einstellungsauswahl(o.zahl(ez::DeckungsbeitragAuswertung), 2)]->setChecked(true);

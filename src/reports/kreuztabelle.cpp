@@ -1,9 +1,7 @@
 #include "reports/kreuztabelle.h"
 
 #include <QHash>
-#include <QMap>
 #include <algorithm>
-#include <cmath>
 
 #include "platform/datenbank.h"
 
