@@ -95,6 +95,7 @@ EB_Gruppierungen::EB_Gruppierungen(QWidget* eltern)
   datali->showgrid(true);
   datali->allowedit(false);
   datali->allowdelete(false);
+  datali->setMinimumWidth(420);  // the right half of the window
   ok = knopf(this, QStringLiteral("&Listen"), QStringLiteral("ok"));
   connect(ok, &QPushButton::clicked, this, [this] { ok_Click(); });
   meter->hide();
