@@ -5,6 +5,8 @@
 #include <QApplication>
 #include <QTemporaryDir>
 #include <cstdio>
+#include <ctime>
+#include <functional>
 
 #include "core/datenbankschema.h"
 #include "mainwindow/herdengenerator.h"
@@ -18,6 +20,14 @@ using ebrix::bench::sekunden;
 using ebrix::bench::zeile;
 
 namespace {
+
+// Processor time of the work (this process only): on a loaded machine the wall time above it
+// includes waiting for a core.
+double prozessorsekunden(const std::function<void()>& f) {
+  const std::clock_t a = std::clock();
+  f();
+  return double(std::clock() - a) / CLOCKS_PER_SEC;
+}
 
 void betrieb(int sauen, int jahre) {
   QTemporaryDir ordner;
@@ -40,6 +50,8 @@ void betrieb(int sauen, int jahre) {
   std::printf("margin_by_animal_%s_rows: %d rows\n", qPrintable(name), l.zeilenanzahl());
   zeile("margin_by_animal_" + name + "_ratio_to_limit", t / 1.0, "");
   l = {};
+  zeile("margin_by_animal_cpu_" + name, prozessorsekunden([&] { l = deckungsbeitrag(db, o); }), "s");
+  l = {};
   t = sekunden([&] { l = deckungsbeitragEinzeln(db, o); });
   zeile("margin_by_animal_per_animal_" + name, t, "s");
   l = {};
@@ -47,6 +59,8 @@ void betrieb(int sauen, int jahre) {
   t = sekunden([&] { l = deckungsbeitrag(db, o); });
   zeile("margin_by_year_" + name, t, "s");
   zeile("margin_by_year_" + name + "_ratio_to_limit", t / 0.5, "");
+  l = {};
+  zeile("margin_by_year_cpu_" + name, prozessorsekunden([&] { l = deckungsbeitrag(db, o); }), "s");
   l = {};
   t = sekunden([&] { l = deckungsbeitragEinzeln(db, o); });
   zeile("margin_by_year_per_year_" + name, t, "s");

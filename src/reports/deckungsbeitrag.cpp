@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include <sqlite3.h>
+
 #include "core/geld.h"
 #include "platform/datenbank.h"
 
@@ -232,6 +234,56 @@ QString waehrungsformat(qint64 zehntausendstel) {
 
 namespace {
 
+// A statement read straight by column number: the passes over every animal and every booking
+// read only whole numbers, which need no value wrapper per cell.
+class Roh {
+ public:
+  Roh(Datenbank& db, const QString& sql, const QVariantList& werte) : db_(db.handle()) {
+    const QByteArray text = sql.toUtf8();
+    pruefen(sqlite3_prepare_v2(db_, text.constData(), int(text.size()), &st_, nullptr));
+    try {
+      for (int i = 0; i < werte.size(); ++i) {
+        const QVariant& v = werte[i];
+        if (v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::Int) {
+          pruefen(sqlite3_bind_int64(st_, i + 1, v.toLongLong()));
+        } else {
+          const QByteArray t = v.toString().toUtf8();
+          pruefen(sqlite3_bind_text(st_, i + 1, t.constData(), int(t.size()), SQLITE_TRANSIENT));
+        }
+      }
+    } catch (...) {
+      sqlite3_finalize(st_);
+      throw;
+    }
+  }
+  ~Roh() { sqlite3_finalize(st_); }
+  Roh(const Roh&) = delete;
+  Roh& operator=(const Roh&) = delete;
+  bool naechste() {
+    const int rc = sqlite3_step(st_);
+    if (rc == SQLITE_ROW) return true;
+    if (rc != SQLITE_DONE) pruefen(rc);
+    return false;
+  }
+  qint64 zahl(int i) const { return sqlite3_column_int64(st_, i); }
+  QString text(int i) const {
+    return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st_, i)), sqlite3_column_bytes(st_, i));
+  }
+
+ private:
+  void pruefen(int rc) const {
+    if (rc != SQLITE_OK)
+      throw DatenbankFehler(fehlermeldung(sqlite3_extended_errcode(db_), QString::fromUtf8(sqlite3_errmsg(db_))), rc);
+  }
+  sqlite3* db_;
+  sqlite3_stmt* st_ = nullptr;
+};
+
+// The value of a money field in ten-thousandths, as stored (rounded to four decimals); 0 for Null.
+QString geldwertsql(const QString& feld) {
+  return QStringLiteral("coalesce(cast(round(%1 * 10000) as integer), 0)").arg(feld);
+}
+
 // One animal as the fast form reads it: years and day numbers computed by the database, money in
 // ten-thousandths, so a pass over every animal converts no date text.
 struct Tierdaten {
@@ -249,7 +301,7 @@ template <class F>
 void tierelesen(Datenbank& db, const Deckungsbeitragsoptionen& o, const Bedingung& f, bool mitkopf, F&& je) {
   // The kind as a number (1 sow, 2 boar, 3 fattening pig, 0 other) and day numbers only for the
   // kinds that can carry a feed rate: most rows are piglets.
-  Abfrage q = db.abfrage(
+  Roh q(db,
       QStringLiteral("select case Art when 'Sau' then 1 when 'Eber' then 2 when 'Mast' then 3 else 0 end, %1, ID, "
                      "Nummer IS NOT NULL, "
                      "cast(substr(Abgangsdatum, 1, 4) as integer), cast(round(Verkaufspreis * 10000) as integer), "
@@ -269,15 +321,15 @@ void tierelesen(Datenbank& db, const Deckungsbeitragsoptionen& o, const Bedingun
       for (int k = 0; k < 4; ++k)
         if (o.tierfelder[k]) t.kopf << q.text(1 + k);
     }
-    const int art = q.wert(0).toInt();
-    t.id = q.wert(5).toLongLong();
-    t.mitnummer = q.wert(6).toLongLong() != 0;
-    t.abgangsjahr = q.wert(7).toInt();
-    t.verkauf = q.wert(8).toLongLong();
-    t.kaufjahr = q.wert(9).toInt();
-    t.einkauf = q.wert(10).toLongLong();
-    t.beginn = q.wert(11).toLongLong();
-    t.ende = q.wert(12).toLongLong();
+    const qint64 art = q.zahl(0);
+    t.id = q.zahl(5);
+    t.mitnummer = q.zahl(6) != 0;
+    t.abgangsjahr = int(q.zahl(7));
+    t.verkauf = q.zahl(8);
+    t.kaufjahr = int(q.zahl(9));
+    t.einkauf = q.zahl(10);
+    t.beginn = q.zahl(11);
+    t.ende = q.zahl(12);
     t.satz = art >= 1 && art <= 3 ? o.futtersatz[art - 1] : 0;
     je(t);
   }
@@ -326,21 +378,23 @@ Liste deckungsbeitrag(Datenbank& db, const Deckungsbeitragsoptionen& optionen, c
           if (const qint64 tage = futtertagejd(t.beginn, t.ende, jahresanfang[j], jahresende[j]); tage > 0)
             zeilen[j].werte[Futterkosten] += futterkosten(t.satz, tage);
     });
-    // The bookings: one sum per animal and year, joined with the set in memory (a join in the
-    // database would read the large animal table once per booking).
+    // The bookings, each row added to its year when its animal is in the set: joined in memory (a
+    // join in the database would read the large animal table once per booking, a grouping sort
+    // every booking).
     for (const Buchungsposten& b : kBuchungsposten) {
       if (!o.posten[b.posten]) continue;
-      const QString feld = QString::fromUtf8(b.feld);
-      Abfrage q = db.abfrage(QStringLiteral("select Kennung, cast(substr(Datum, 1, 4) as integer) as j, %1 from \"%2\" "
-                                            "where Datum between ? and ? group by Kennung, j")
-                                 .arg(geldsumme(feld), QString::fromUtf8(b.tabelle)),
-                             {von, bis});
+      const bool herde = (b.posten == Ferkelverkauf || b.posten == Ferkeleinkauf) && mitherde(o);
+      Roh q(db,
+            QStringLiteral("select coalesce(Kennung, -1), cast(substr(Datum, 1, 4) as integer), %1 from \"%2\" "
+                           "where Datum between ? and ?")
+                .arg(geldwertsql(QString::fromUtf8(b.feld)), QString::fromUtf8(b.tabelle)),
+            {von, bis});
       while (q.naechste()) {
-        const qint64 kennung = q.wert(0).toLongLong();
-        const int j = q.wert(1).toInt() - o.vonjahr;
-        const bool herde = kennung == 0 && (b.posten == Ferkelverkauf || b.posten == Ferkeleinkauf) && mitherde(o);
-        if (j >= 0 && j < jahre && (herde || (kennung != 0 && std::binary_search(imsatz.cbegin(), imsatz.cend(), kennung))))
-          zeilen[j].werte[b.posten] += q.wert(2).toLongLong();
+        const qint64 kennung = q.zahl(0);
+        const qint64 j = q.zahl(1) - o.vonjahr;
+        if (j >= 0 && j < jahre &&
+            (kennung == 0 ? herde : std::binary_search(imsatz.cbegin(), imsatz.cend(), kennung)))
+          zeilen[j].werte[b.posten] += q.zahl(2);
       }
     }
     melden(fortschritt, jahre, jahre);
@@ -351,10 +405,11 @@ Liste deckungsbeitrag(Datenbank& db, const Deckungsbeitragsoptionen& optionen, c
   QHash<qint64, std::array<qint64, kPosten>> summen;
   for (const Buchungsposten& b : kBuchungsposten) {
     if (!o.posten[b.posten]) continue;
-    Abfrage q = db.abfrage(QStringLiteral("select Kennung, %1 from \"%2\" where Datum between ? and ? group by Kennung")
-                               .arg(geldsumme(QString::fromUtf8(b.feld)), QString::fromUtf8(b.tabelle)),
-                           {von, bis});
-    while (q.naechste()) summen[q.wert(0).toLongLong()][b.posten] += q.wert(1).toLongLong();
+    Roh q(db,
+          QStringLiteral("select Kennung, %1 from \"%2\" where Datum between ? and ? and Kennung <> 0")
+              .arg(geldwertsql(QString::fromUtf8(b.feld)), QString::fromUtf8(b.tabelle)),
+          {von, bis});
+    while (q.naechste()) summen[q.zahl(0)][b.posten] += q.zahl(1);
   }
   const qint64 spannenanfang = QDate(o.vonjahr, 1, 1).toJulianDay(), spannenende = QDate(o.bisjahr, 12, 31).toJulianDay();
   const Bedingung f = tierfilter(o, false);

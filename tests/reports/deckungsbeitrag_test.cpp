@@ -98,6 +98,8 @@ TEST_F(Deckungsbeitrag, NachTierenSummenVonHandGerechnet) {
 }
 
 TEST_F(Deckungsbeitrag, HerdenbuchungenNurFuerAlleTiereUndAlleSauen) {
+  // A sale booked for no animal at all (no Kennung) is neither the herd's nor an animal's.
+  db().einfuegen("Ferkelverkauf", {{"Datum", "03.06.2024"}, {"Einnahmen", 77}, {"Ausgaben", 11}});
   o.vonjahr = o.bisjahr = 2024;
   o.posten = {};
   o.posten[Ferkelverkauf] = o.posten[Ferkeleinkauf] = true;
