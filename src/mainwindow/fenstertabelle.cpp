@@ -7,6 +7,7 @@
 #include "core/hauptfenster.h"
 #include "core/hilfe.h"
 #include "core/textausgabe.h"
+#include "exchange/pocketfenster.h"
 #include "mainwindow/tiereingabe.h"
 #include "masterdata/ev_arbeitsplandaten.h"
 #include "masterdata/ev_bestandsdaten.h"
@@ -64,6 +65,8 @@ void fensteranmelden() {
   modal<EB_Wartezeiten>("EB_Wartezeiten");
   modal<EB_Logiktest>("EB_Logiktest");
   modal<EB_Bestandsregister>("EB_Bestandsregister");
+  modal<EO_Pocketexport>("EO_Pocketexport");
+  modal<EO_Pocketimport>("EO_Pocketimport");
 }
 
 }  // namespace ebrix
