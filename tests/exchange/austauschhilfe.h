@@ -8,9 +8,13 @@
 #include <QStringList>
 #include <QVector>
 #include <array>
+#include <ostream>
 
 #include "core/satzleser.h"
 #include "platform/textdatei.h"
+
+// Readable texts in the failures of the tests.
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace ebrix::test {
 
