@@ -52,7 +52,7 @@ bool austauschkopieren(const QString& programm, const QString& quelle, const QSt
   return dateiSchreibenAtomar(ziel, daten, fehler);
 }
 
-QString ordnermitstrich(const QString& ordner) {
+QString austauschpfad(const QString& ordner) {
   QString o = ordner.trimmed();
   if (!o.isEmpty() && !o.endsWith(u'/') && !o.endsWith(u'\\')) o += u'/';
   return o;

@@ -19,7 +19,7 @@ bool austauschkopieren(const QString& programm, const QString& quelle, const QSt
                        int wartezeitms = 120000);
 
 // The folder with a trailing "/" ("" stays "").
-QString ordnermitstrich(const QString& ordner);
+QString austauschpfad(const QString& ordner);
 
 // The hash under which a return file is remembered (SHA-256, hex).
 QString pockethash(const QByteArray& daten);

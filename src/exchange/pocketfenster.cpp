@@ -222,7 +222,7 @@ void EO_Pocketexport::schritt2() {
                                      "aus."));
     return;
   }
-  const QString ordner = ordnermitstrich(austausch.austauschordner->text());
+  const QString ordner = austauschpfad(austausch.austauschordner->text());
   QString fehler;
   mauszeigerSanduhr();
   const bool kopiert =
@@ -316,7 +316,7 @@ void EO_Pocketimport::schritt1() {
     dialoge().meldung(befund);
     return;
   }
-  const QString ordner = ordnermitstrich(austausch.austauschordner->text());
+  const QString ordner = austauschpfad(austausch.austauschordner->text());
   const QString quelle = ordner + pocketimportdateiname;
   const bool programm = !austausch.kopierprogramm->text().trimmed().isEmpty();
   if (!programm && !QFile::exists(quelle)) {
