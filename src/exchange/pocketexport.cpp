@@ -1,6 +1,11 @@
 #include "exchange/pocketexport.h"
 
 #include <QFile>
+#include <QHash>
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <cstring>
 
 #include "core/prozeduren.h"
 #include "platform/textdatei.h"
@@ -35,7 +40,8 @@ const Ereignistabelle ereignistabellen[] = {
                    "t.Bemerkung"},
 };
 
-// Sections 11 to 37. An empty field name marks list 23, the numbers of the present animals.
+// Sections 11 to 37, in file order. An empty field name marks list 23, the numbers of the present
+// animals (or sows).
 const std::pair<const char*, const char*> auswahllisten[] = {
     {"Belegung", "Ebernr"},          {"Belegung", "Belegungsstation"}, {"Belegung", "Kommentar"},
     {"Belegung", "Bemerkung"},       {"Ferkelung", "Kommentar"},       {"Ferkelung", "Bemerkung"},
@@ -47,6 +53,52 @@ const std::pair<const char*, const char*> auswahllisten[] = {
     {"Behandlung", "Tierarzt"},      {"Behandlung", "Beleg_Nr"},       {"Behandlung", "Kommentar"},
     {"Behandlung", "Bemerkung"},     {"Ferkelverkauf", "Kunde"},       {"Ferkelverkauf", "Kommentar"},
 };
+
+// The distinct values of every column of the query, each list as "select distinct F ... order by
+// F" gives it for a NOCASE text field (Null first; of values equal but for case, the first one
+// read), all from one scan of the table: a table's many lists cost one read, not one each.
+QVector<QStringList> auswahlwerte(Datenbank& db, const QString& sql) {
+  sqlite3_stmt* st = nullptr;
+  const QByteArray text = sql.toUtf8();
+  if (sqlite3_prepare_v2(db.handle(), text.constData(), int(text.size()), &st, nullptr) != SQLITE_OK)
+    throw DatenbankFehler(fehlermeldung(sqlite3_errcode(db.handle()), QString::fromUtf8(sqlite3_errmsg(db.handle()))),
+                          sqlite3_errcode(db.handle()));
+  const int n = sqlite3_column_count(st);
+  QVector<bool> null(n, false);
+  QVector<QHash<QByteArray, QByteArray>> werte(n);  // key: ASCII letters lowered, as NOCASE compares
+  QVector<QByteArray> letzter(n);                   // the previous row's value: most rows repeat it
+  QVector<bool> letztergueltig(n, false);
+  int rc;
+  while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+    for (int i = 0; i < n; ++i) {
+      if (sqlite3_column_type(st, i) == SQLITE_NULL) {
+        null[i] = true;
+        continue;
+      }
+      const char* p = reinterpret_cast<const char*>(sqlite3_column_text(st, i));
+      const int len = sqlite3_column_bytes(st, i);
+      if (letztergueltig[i] && letzter[i].size() == len && std::memcmp(letzter[i].constData(), p, size_t(len)) == 0)
+        continue;
+      letzter[i] = QByteArray(p, len);
+      letztergueltig[i] = true;
+      QByteArray schluessel = letzter[i];
+      for (char& c : schluessel)
+        if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
+      if (!werte[i].contains(schluessel)) werte[i].insert(schluessel, letzter[i]);
+    }
+  }
+  sqlite3_finalize(st);
+  if (rc != SQLITE_DONE)
+    throw DatenbankFehler(fehlermeldung(rc, QString::fromUtf8(sqlite3_errmsg(db.handle()))), rc);
+  QVector<QStringList> r(n);
+  for (int i = 0; i < n; ++i) {
+    if (null[i]) r[i] << QStringLiteral("Null");
+    QList<QByteArray> schluessel = werte[i].keys();
+    std::sort(schluessel.begin(), schluessel.end());  // bytewise, as NOCASE after folding
+    for (const QByteArray& k : schluessel) r[i] << pocketlistenwert(QString::fromUtf8(werte[i].value(k)));
+  }
+  return r;
+}
 
 // Appends one section: its count line and its lines.
 void abschnitt(QStringList& aus, const QStringList& zeilen, bool ereignis) {
@@ -97,7 +149,7 @@ Pocketexport pocketexportzeilen(Datenbank& db, const Pocketexportoptionen& o, co
                  "s.Anz_Belegungen, s.Anz_Ferkelungen, "
                  "case when coalesce(s.Anz_Ferkelungen, 0) = 0 then null else s.Anz_Ferkel_Lebend end "
                  "from Sauen s where s.Abgangsdatum is null" +
-                 nursauen + (sortierung == 2 ? " order by s.Stallnr, s.Nummer, s.ID" : " order by s.Nummer, s.ID")),
+                 nursauen + (sortierung == 2 ? " order by +s.Stallnr, +s.Nummer, s.ID" : " order by +s.Nummer, s.ID")),
       0);
   if (tiere.isEmpty()) {
     e.keinetiere = true;
@@ -113,7 +165,7 @@ Pocketexport pocketexportzeilen(Datenbank& db, const Pocketexportoptionen& o, co
                                             : QStringLiteral("s.Nummer, t.Datum, t.ID");
   for (const Ereignistabelle& t : ereignistabellen) {
     const QString tabelle = QString::fromUtf8(t.tabelle);
-    QString sql = QString("select s.Nummer, %1 from Sauen s join \"%2\" t on s.ID = t.Kennung "
+    QString sql = QString("select s.Nummer, %1 from \"%2\" t cross join Sauen s on s.ID = t.Kennung "
                           "where s.Abgangsdatum is null")
                       .arg(QString::fromUtf8(t.spalten), tabelle) +
                   nursauen;
@@ -140,18 +192,22 @@ Pocketexport pocketexportzeilen(Datenbank& db, const Pocketexportoptionen& o, co
     abschnitt(e.zeilen, zeilenlesen(db.abfrage(sql, p), 2), true);
   }
 
-  // Sections 11 to 37: the pick lists.
-  for (const auto& [tabelle, feld] : auswahllisten) {
-    const QString f = QString::fromUtf8(feld);
-    const QString sql =
-        f.isEmpty() ? "select distinct s.Nummer from Sauen s where s.Abgangsdatum is null" + nursauen +
-                          " order by s.Nummer"
-                    : QString("select distinct \"%1\" from \"%2\" order by \"%1\"").arg(f, QString::fromUtf8(tabelle));
-    QStringList werte;
-    Abfrage q = db.abfrage(sql);
-    while (q.naechste()) werte << pocketlistenwert(q.wert(0));
-    abschnitt(e.zeilen, werte, false);
+  // Sections 11 to 37: the pick lists, every table read once for all of its lists.
+  QHash<QString, QStringList> felderjetabelle;
+  for (const auto& [tabelle, feld] : auswahllisten)
+    if (*feld) felderjetabelle[QString::fromUtf8(tabelle)] << QString::fromUtf8(feld);
+  QHash<QString, QStringList> listen;  // "table.field" -> values
+  for (auto it = felderjetabelle.cbegin(); it != felderjetabelle.cend(); ++it) {
+    QStringList spalten;
+    for (const QString& f : it.value()) spalten << '"' + f + '"';
+    const QVector<QStringList> w =
+        auswahlwerte(db, QString("select %1 from \"%2\"").arg(spalten.join(", "), it.key()));
+    for (int i = 0; i < it.value().size(); ++i) listen.insert(it.key() + u'.' + it.value()[i], w[i]);
   }
+  listen.insert(QStringLiteral("Sauen."),
+                auswahlwerte(db, "select s.Nummer from Sauen s where s.Abgangsdatum is null" + nursauen).value(0));
+  for (const auto& [tabelle, feld] : auswahllisten)
+    abschnitt(e.zeilen, listen.value(QString::fromUtf8(tabelle) + u'.' + QString::fromUtf8(feld)), false);
   return e;
 }
 
