@@ -8,6 +8,7 @@
 #include "common/testdatenbank.h"
 #include "core/globals.h"
 #include "exchange/pocketexport.h"
+#include "mainwindow/herdengenerator.h"
 
 using namespace ebrix;
 using namespace ebrix::test;
@@ -149,6 +150,54 @@ TEST_F(Pocketexporttest, OhneTiereBleibtDieAlteDatei) {
   QStringList z;
   ASSERT_TRUE(textdateiLesen(ordner() + pocketexportdateiname, &z));
   EXPECT_EQ(z, QStringList{"alt"});
+}
+
+// The pick lists, read by one scan per table, against the plain "select distinct F from T order by F"
+// of each list, on generated herds with values that differ only in case, Nulls and empty texts.
+TEST(Pocketauswahllisten, GleichDenEinfachenAbfragen) {
+  const char* listen[][2] = {
+      {"Belegung", "Ebernr"},        {"Belegung", "Belegungsstation"}, {"Belegung", "Kommentar"},
+      {"Belegung", "Bemerkung"},     {"Ferkelung", "Kommentar"},       {"Ferkelung", "Bemerkung"},
+      {"Absetzung", "Kommentar"},    {"Absetzung", "Bemerkung"},       {"Sauen", "Stallnr"},
+      {"Trächtigkeit", "Kommentar"}, {"Trächtigkeit", "Bemerkung"},    {"Verluste", "Grund"},
+      {"Sauen", ""},                 {"Verluste", "Kommentar"},        {"Verluste", "Bemerkung"},
+      {"Verschiebung", "Kommentar"}, {"Verschiebung", "Bemerkung"},    {"Behandlung", "Behandlungsart"},
+      {"Behandlung", "Medikament"},  {"Behandlung", "Einheit"},        {"Behandlung", "Verabreichungsart"},
+      {"Behandlung", "Tierarzt"},    {"Behandlung", "Beleg_Nr"},       {"Behandlung", "Kommentar"},
+      {"Behandlung", "Bemerkung"},   {"Ferkelverkauf", "Kunde"},       {"Ferkelverkauf", "Kommentar"}};
+  for (const quint32 seed : {3u, 11u}) {
+    Testumgebung u;
+    herdeerzeugen(u.db(), 40, 2, seed);
+    // Spellings that differ in case only, an empty text and a Null in the same field.
+    u.db().ausfuehren("update Belegung set Kommentar = 'Rausche' where ID % 7 = 0");
+    u.db().ausfuehren("update Belegung set Kommentar = 'RAUSCHE' where ID % 7 = 1");
+    u.db().ausfuehren("update Belegung set Kommentar = '' where ID % 7 = 2");
+    u.db().ausfuehren("update Belegung set Kommentar = null where ID % 7 = 3");
+    u.db().ausfuehren("update Behandlung set Tierarzt = 'dr. Ärger' where ID % 5 = 0");
+    u.db().ausfuehren("update Behandlung set Tierarzt = 'Dr. Ärger' where ID % 5 = 1");
+    for (const bool nursauen : {false, true}) {
+      const Pocketexport e = pocketexportzeilen(u.db(), {0, nursauen, ""}, {});
+      ASSERT_FALSE(e.keinetiere);
+      const Abschnittsdatei a = abschnittelesen(satzelesen(cp1252kodieren(e.zeilen.join("\r\n") + "\r\n")), 37);
+      ASSERT_TRUE(a.ok()) << a.fehler.toStdString();
+      for (int l = 0; l < 27; ++l) {
+        const QString feld = QString::fromUtf8(listen[l][1]);
+        const QString sql =
+            feld.isEmpty()
+                ? QString("select distinct Nummer from Sauen where Abgangsdatum is null%1 order by Nummer")
+                      .arg(nursauen ? " and Art = 'Sau'" : "")
+                : QString("select distinct \"%1\" from \"%2\" order by \"%1\"").arg(feld, QString::fromUtf8(listen[l][0]));
+        QStringList einfach;
+        Abfrage q = u.db().abfrage(sql);
+        while (q.naechste()) einfach << pocketlistenwert(q.wert(0));
+        QStringList gelesen;
+        for (const Satz& z : a.abschnitte[10 + l].saetze) gelesen << z.felder.join(u'\t');
+        // Of spellings equal but for case either may stand for them; compare case-blind.
+        EXPECT_EQ(gelesen.join(u'|').toLower(), einfach.join(u'|').toLower()) << listen[l][0] << "." << listen[l][1];
+        EXPECT_EQ(gelesen.size(), einfach.size());
+      }
+    }
+  }
 }
 
 TEST(Pocketwerte, TextformenUndAnzahlzeilen) {
