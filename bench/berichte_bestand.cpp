@@ -8,6 +8,7 @@
 #include "core/datenbankschema.h"
 #include "mainwindow/herdengenerator.h"
 #include "platform/datenbank.h"
+#include "reports/bestandslisten.h"
 #include "reports/bestandsregister.h"
 #include "messen.h"
 
@@ -47,6 +48,23 @@ void betrieb(int sauen, int jahre) {
   o.summiert = false;
   const double e = sekunden([&] { r = bestandsregisterEinzeln(db, o); });
   zeile("stock_register_year_per_animal_" + name, e, "s");
+
+  // Stock lists: the default groups and the 15 categories counted at the last day.
+  Bestandslistenoptionen b;
+  b.bezugsdatum = "30.06.2025";
+  b.tagesdatum = "30.06.2025";
+  b.nurimbetrieb = true;
+  const QVector<Bestandsgruppe> gruppen = bestandsgruppen(db);
+  Liste l;
+  t = sekunden([&] { l = gruppenuebersicht(db, gruppen, b); });
+  zeile("stock_groups_overview_" + name, t, "s");
+  zeile("stock_groups_overview_" + name + "_ratio_to_limit", t / 0.5, "");
+  const double g = sekunden([&] { l = gruppenuebersichtEinzeln(db, gruppen, b); });
+  zeile("stock_groups_overview_one_query_per_group_" + name, g, "s");
+  t = sekunden([&] { l = kategorieuebersicht(db, b); });
+  zeile("stock_categories_overview_" + name, t, "s");
+  t = sekunden([&] { l = kategorieliste(db, 1, b); });
+  zeile("stock_category_list_all_sows_" + name, t, "s");
 }
 
 }  // namespace

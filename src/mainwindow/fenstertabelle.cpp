@@ -15,6 +15,8 @@
 #include "masterdata/ev_stichworte.h"
 #include "masterdata/ev_termine.h"
 #include "movements/ee_bewegungsdaten.h"
+#include "reports/eb_arbeitsplan.h"
+#include "reports/eb_bestand.h"
 #include "reports/eb_bestandsregister.h"
 #include "reports/eb_tierinformation.h"
 #include "reports/statusfenster.h"
@@ -57,6 +59,7 @@ void fensteranmelden() {
   modal<EB_Verkauf_Ferkel>("EB_Verkauf_Ferkel");
   modal<EB_Verluste_Ferkel>("EB_Verluste_Ferkel");
   modal<EB_Verkauf_Schweine>("EB_Verkauf_Schweine");
+  modal<EB_Arbeitsplan>("EB_Arbeitsplan");
   modal<Q_Datensicherung_neu>("Q_Datensicherung_neu");
   modal<KV_Updatemanager>("KV_Updatemanager");
   modal<EB_Tierinformation_Schweine>("EB_Tierinformation_Schweine");
@@ -67,6 +70,7 @@ void fensteranmelden() {
   modal<EB_Bestandsregister>("EB_Bestandsregister");
   modal<EO_Pocketexport>("EO_Pocketexport");
   modal<EO_Pocketimport>("EO_Pocketimport");
+  modal<EB_Bestand>("EB_Bestand");
 }
 
 }  // namespace ebrix
