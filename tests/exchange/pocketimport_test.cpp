@@ -278,6 +278,35 @@ TEST_F(Pocketimporttest, DatumNurAlsTagMonatJahr) {
                                     "Zeile wurde nicht importiert."});
 }
 
+TEST_F(Pocketimporttest, TexteWerdenAufIhreFeldbreiteGekuerzt) {
+  const QString lang = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ0123");
+  const QString nummer = QStringLiteral("1234567890123456789");
+  std::array<QStringList, 8> a;
+  a[BEL] = {neuezeile({nummer, "03.06.2024", lang, "1", "K", lang, "", lang, lang})};
+  a[VERL] = {neuezeile({"8888888888888888", "09.06.2024", "1", lang, "", lang, lang})};
+  a[BEH] = {neuezeile({"47", "11.06.2024", lang, lang, "1", "mlx", lang, "3", "", lang, lang, "1", lang, lang})};
+  a[FVK] = {neuezeile({"", "12.06.2024", "", "", "", "1", "", "", "", lang, lang})};
+  Pocketimportantworten an;
+  an.anlegen = {nummer};
+  const Pocketimportergebnis e = buchen(a, an);
+  EXPECT_EQ(e.gebucht, 4);
+  EXPECT_EQ(text("select Nummer from Sauen where ID = ?", {e.neuesauen.value(0)}), nummer.left(15));
+  Abfrage b = db().abfrage("select Ebernr, Belegungsstation, Kommentar, Bemerkung from Belegung");
+  ASSERT_TRUE(b.naechste());
+  EXPECT_EQ(b.text(0), lang.left(15));
+  for (int i = 1; i < 4; ++i) EXPECT_EQ(b.text(i), lang.left(20));
+  EXPECT_EQ(text("select Muttersau from Verluste"), "888888888888888");
+  EXPECT_EQ(text("select Grund from Verluste"), lang.left(20));
+  Abfrage t = db().abfrage("select Behandlungsart, Medikament, Einheit, Verabreichungsart, Tierarzt, Beleg_Nr, "
+                           "Kommentar, Bemerkung from Behandlung");
+  ASSERT_TRUE(t.naechste());
+  EXPECT_EQ(t.text(2), "ml");
+  for (int i : {0, 1, 3, 4, 5, 6, 7}) EXPECT_EQ(t.text(i), lang.left(20)) << i;
+  EXPECT_EQ(text("select Medikament from Medikamente where Einheit = 'ml'"), lang.left(20));
+  EXPECT_EQ(text("select Kunde from Ferkelverkauf"), lang.left(20));
+  EXPECT_EQ(text("select Inhalt from Stammdaten_Kunde where Inhalt like 'ABC%'"), lang.left(20));
+}
+
 TEST_F(Pocketimporttest, AbsetzanzahlWirdMitFrageGekappt) {
   std::array<QStringList, 8> a;
   a[FERK] = {neuezeile({"48", "01.06.2024", "9", "8", "1", "", "", "", ""})};
