@@ -167,6 +167,34 @@ TEST_F(Austauschfenster, ImportHolenBuchenUndZweitenImportAblehnen) {
   EXPECT_EQ(db().wert("select count(*) from Belegung").toLongLong(), 2);
 }
 
+TEST_F(Austauschfenster, FragenZuMehrdeutigerNummerUndAbsetzanzahl) {
+  tier("60");
+  const qint64 zweite60 = tier("60");
+  db().einfuegen("Ferkelung", {{"Datum", "01.05.2024"}, {"Ferkel_Lebendig", 11}, {"Kennung", sau47}});
+  std::array<QStringList, 8> a;
+  a[0] = {neuezeile({"60", "03.06.2024", "E1", "1", "K", "", "", "", ""})};
+  a[2] = {neuezeile({"47", "06.06.2024", "14", "", "", "", ""})};
+  dateiSchreibenAtomar(ordner() + pocketimportdateiname, rueckdatei(a));
+  EO_Pocketimport w;
+  {
+    Skriptdialoge s;
+    s.eingabe("Die Nummer 60 tragen mehrere Tiere:\r\n1 = Sau, im Bestand\r\n2 = Sau, im Bestand\r\n\r\nBitte geben Sie "
+              "die Zahl des Tieres ein, auf das die Buchungen dieser Nummer gehen sollen. Ohne Eingabe werden sie nicht "
+              "importiert.",
+              "2");
+    s.frage("Bei der Sau 47 sollen 14 Ferkel abgesetzt werden, im Wurf vom 01.05.2024 wurden aber nur 11 Ferkel lebend "
+            "geboren.\r\n\r\nSollen nur 11 Ferkel als abgesetzt gebucht werden? (Nein: die 14 Ferkel werden gebucht.)",
+            true);
+    s.meldung("~Der Import wurde abgeschlossen.");
+    s.meldung("~ACHTUNG!!!");
+    s.meldung("~ACHTUNG!!!");
+    w.ok_Click(1);
+    EXPECT_EQ(s.bericht(), "");
+  }
+  EXPECT_EQ(db().wert("select Kennung from Belegung").toLongLong(), zweite60);
+  EXPECT_EQ(db().wert("select Anzahl_Ferkel from Absetzung").toLongLong(), 11);
+}
+
 TEST_F(Austauschfenster, FehlerhafteDateiUndAbgelehnteFrage) {
   textdateiSchreiben(ordner() + pocketimportdateiname, {" 2 ", neuezeile({"47", "03.06.2024", "", "", "", "", "", "", ""})});
   EO_Pocketimport w;
