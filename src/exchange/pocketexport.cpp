@@ -106,13 +106,25 @@ void abschnitt(QStringList& aus, const QStringList& zeilen, bool ereignis) {
   aus += zeilen;
 }
 
+// SINGLE fields go out with at most 7 significant digits, as the single-precision value reads.
+bool einfachegenauigkeit(const QString& spalte) {
+  return spalte == u"Stück_Gewicht_kg" || spalte == u"Gesamtgewicht_kg" || spalte == u"Menge";
+}
+
 QStringList zeilenlesen(Abfrage q, int anhang) {
   QStringList r;
   const int n = q.spaltenanzahl();
+  QVector<bool> single(n);
+  for (int i = 0; i < n; ++i) single[i] = einfachegenauigkeit(q.spaltenname(i));
   while (q.naechste()) {
     QStringList z;
     z.reserve(n + anhang);
-    for (int i = 0; i < n; ++i) z << pocketwert(q.wert(i));
+    for (int i = 0; i < n; ++i) {
+      const QVariant w = q.wert(i);
+      z << pocketwert(single[i] && w.typeId() == QMetaType::Double
+                          ? QVariant(QString::number(w.toDouble(), 'g', 7).toDouble())
+                          : w);
+    }
     for (int i = 0; i < anhang; ++i) z << QString();
     r << z.join(u'\t');
   }

@@ -261,9 +261,9 @@ EO_Pocketimport::EO_Pocketimport(QWidget* eltern) : QDialog(eltern) {
           "Datei kann auch mit dem Dateimanager aus dem Hauptverzeichnis des Pocket-PC in den Datenordner kopiert "
           "werden.",
       QStringLiteral("Importieren der eingelesenen Dateien in die Datenbasis von EBRIX 2.0 - WICHTIG: Sie sollten rechts "
-                     "das Feld 'Je Maßnahme, Tag und Tier nur eine Buchung zulassen' aktiviert lassen, um versehentliche "
+                     "das Feld 'Je Maßnahme, Tag nur Tier nur eine Buchung zulassen' aktivieren, um versehentliche "
                      "Doppelimporte zu vermeiden. Der Nachteil ist, daß wenn Sie bei einem Tier an einem Tag und einer "
-                     "Maßnahme zwei oder mehr Buchungen vorgenommen haben (kann eigentlich nur bei den Behandlungen der "
+                     "Maßnahme zwei oder mehr Buchungen vorgenommen haben (kann eigentlich nur bei den Behandlunen der "
                      "Fall sein), dann wird nur eine Buchung akzeptiert.")};
   for (int i = 0; i < 2; ++i) {
     ok[i] = new QPushButton(QString::fromUtf8(knoepfe[i]), this);

@@ -140,6 +140,16 @@ TEST_F(Pocketexporttest, SortierungNurSauenUndDatumsgrenze) {
   EXPECT_EQ(t[2].zeilen.size(), 3);
 }
 
+TEST_F(Pocketexporttest, ZahlenInKuerzesterForm) {
+  db().einfuegen("Ferkelung", {{"Datum", "01.06.2024"}, {"Ferkel_Gesamt", 12}, {"Stück_Gewicht_kg", 1.23456789},
+                               {"Kosten", 123456.7891}, {"Kennung", sau47}});
+  db().einfuegen("Behandlung", {{"Datum", "02.06.2024"}, {"Menge", 2.0}, {"Kosten", 0.5}, {"Kennung", sau47}});
+  const QVector<Teil> t = exportieren({0, false, ""});
+  // SINGLE to 7 significant digits, CURRENCY to its 4 decimals, whole values without a comma.
+  EXPECT_EQ(t[3].zeilen, QStringList{"47\t01.06.2024\t12\t\t\t1,234568\t123456,7891\t\t\t\t"});
+  EXPECT_EQ(t[8].zeilen, QStringList{"47\t02.06.2024\t\t\t2\t\t\t\t\t\t\t0,5\t\t\t\t"});
+}
+
 TEST_F(Pocketexporttest, OhneTiereBleibtDieAlteDatei) {
   textdateiSchreiben(ordner() + pocketexportdateiname, {"alt"});
   db().ausfuehren("update Sauen set Abgangsdatum = '2024-01-01'");
