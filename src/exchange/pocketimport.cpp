@@ -295,6 +295,9 @@ Pocketimportergebnis pocketimportbuchen(Datenbank& db, const Pocketimportplan& p
             << QStringLiteral("Folgende Daten wurden importiert") << QString()
             << QStringLiteral("Saunummer       Importart  Dateninhalte") << QString(39, u'=');
   if (!plan.fehler.isEmpty()) return e;
+  // The movement bookings write through the program's connection; a second one would split the import.
+  if (&db != &datenbank())
+    throw DatenbankFehler(QStringLiteral("Interner Fehler: der Import muss über die Verbindung des Programms buchen."));
   Transaktion t(db);
 
   // The rows already booked on the file's days, per table, for the duplicate rule.
