@@ -265,6 +265,18 @@ TEST_F(Pocketimporttest, FehlerhafteDateiAendertNichts) {
   EXPECT_EQ(alles(), vorher);
 }
 
+TEST_F(Pocketimporttest, NurZeilenMitGenauNImKennzeichen) {
+  std::array<QStringList, 8> a;
+  EXPECT_EQ(buchen(a).bericht.size(), 6);  // eight empty sections: the header alone
+  a[BEL] = {"47\t03.06.2024\t\t\t\t\t\t\t\tJ\t", "47\t04.06.2024\t\t\t\t\t\t\t\t\tN",
+            "47\t05.06.2024\t\t\t\t\t\t\t\t N\t", "47\t06.06.2024\t\t\t\t\t\t\t\tN\t"};
+  a[ABS] = {"47\t07.06.2024\t1\t\t\t\tN\t", "47\t08.06.2024\t1\t\t\t\t\tN"};  // the weaning's flag is column 7
+  const Pocketimportergebnis e = buchen(a);
+  EXPECT_EQ(e.gebucht, 2);
+  EXPECT_EQ(text("select group_concat(Datum) from Belegung"), "2024-06-06");
+  EXPECT_EQ(text("select group_concat(Datum) from Absetzung"), "2024-06-08");
+}
+
 TEST_F(Pocketimporttest, DatumNurAlsTagMonatJahr) {
   EXPECT_EQ(pocketdatum("3.6.2024"), "03.06.2024");
   EXPECT_EQ(pocketdatum(" 03.06.2024 "), "03.06.2024");
