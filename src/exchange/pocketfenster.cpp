@@ -35,6 +35,7 @@ QLabel* erklaerung(const QString& text, QWidget* eltern, const QString& name) {
   auto* l = new QLabel(text, eltern);
   l->setObjectName(name);
   l->setWordWrap(true);
+  l->setMinimumWidth(420);  // wrapped text needs a width to reserve its height
   return l;
 }
 
@@ -108,6 +109,7 @@ EO_Pocketexport::EO_Pocketexport(QWidget* eltern) : QDialog(eltern) {
   setObjectName("EO_Pocketexport");
   setWindowTitle(QStringLiteral("Daten an einen Windows-Pocket-PC exportieren"));
   auto* v = new QVBoxLayout(this);
+  v->setSizeConstraint(QLayout::SetMinimumSize);  // never squeezed below what the texts need
   Label1 = erklaerung(QStringLiteral("Bevor Daten exportiert werden, muss das Programm für den Pocket-PC auf dem "
                                      "Gerät installiert sein."),
                       this, "Label1");
@@ -254,6 +256,7 @@ EO_Pocketimport::EO_Pocketimport(QWidget* eltern) : QDialog(eltern) {
   setObjectName("EO_Pocketimport");
   setWindowTitle(QStringLiteral("Datenimport vom Pocket-PC"));
   auto* v = new QVBoxLayout(this);
+  v->setSizeConstraint(QLayout::SetMinimumSize);
   const char* knoepfe[] = {"Import Schritt 1", "Import Schritt 2"};
   const QString erklaerungen[] = {
       "Holt die Importdaten auf den Computer: kopiert die Datei " + pocketimportdateiname +

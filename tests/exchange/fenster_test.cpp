@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 
 #include "austauschhilfe.h"
+#include "common/layoutpruefung.h"
 #include "common/testdatenbank.h"
 #include "core/einstellungsnamen.h"
 #include "core/globals.h"
@@ -193,6 +194,15 @@ TEST_F(Austauschfenster, FragenZuMehrdeutigerNummerUndAbsetzanzahl) {
   }
   EXPECT_EQ(db().wert("select Kennung from Belegung").toLongLong(), zweite60);
   EXPECT_EQ(db().wert("select Anzahl_Ferkel from Absetzung").toLongLong(), 11);
+}
+
+TEST_F(Austauschfenster, BeideFensterOhneAbgeschnitteneTexte) {
+  EO_Pocketexport e;
+  e.show();
+  EXPECT_EQ(layoutfehler(&e), QStringList());
+  EO_Pocketimport i;
+  i.show();
+  EXPECT_EQ(layoutfehler(&i), QStringList());
 }
 
 TEST_F(Austauschfenster, FehlerhafteDateiUndAbgelehnteFrage) {
