@@ -25,13 +25,9 @@
 
 using namespace ebrix;
 using ebrix::bench::sekunden;
+using ebrix::bench::zeile;
 
 namespace {
-
-void zeile(const QString& name, double wert, const char* einheit, int stellen = 3) {
-  std::printf("%s: %.*f %s\n", qPrintable(name), stellen, wert, einheit);
-  std::fflush(stdout);
-}
 
 QString neu(const QStringList& spalten) { return (spalten + QStringList{"N", ""}).join(u'\t'); }
 
