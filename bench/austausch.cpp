@@ -17,7 +17,7 @@
 #include "exchange/pocketexport.h"
 #include "exchange/pocketimport.h"
 #include "mainwindow/ea_ebrix.h"
-#include "mainwindow/herdengenerator.h"
+#include "testhilfe/herdengenerator.h"
 #include "movements/neuberechnung.h"
 #include "platform/dialoge.h"
 #include "platform/textdatei.h"

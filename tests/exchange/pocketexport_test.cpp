@@ -8,7 +8,7 @@
 #include "common/testdatenbank.h"
 #include "core/globals.h"
 #include "exchange/pocketexport.h"
-#include "mainwindow/herdengenerator.h"
+#include "testhilfe/herdengenerator.h"
 
 using namespace ebrix;
 using namespace ebrix::test;
