@@ -7,6 +7,7 @@
 #include "core/hauptfenster.h"
 #include "core/hilfe.h"
 #include "core/textausgabe.h"
+#include "exchange/pocketfenster.h"
 #include "mainwindow/tiereingabe.h"
 #include "masterdata/ev_arbeitsplandaten.h"
 #include "masterdata/ev_bestandsdaten.h"
@@ -70,6 +71,8 @@ void fensteranmelden() {
   modal<EB_Logiktest>("EB_Logiktest");
   modal<EB_Bestandsregister>("EB_Bestandsregister");
   modal<EB_Sauenkarte>("EB_Sauenkarte");
+  modal<EO_Pocketexport>("EO_Pocketexport");
+  modal<EO_Pocketimport>("EO_Pocketimport");
   modal<EB_Bestand>("EB_Bestand");
   modal<EB_Statistiken>("EB_Statistiken");
 }
