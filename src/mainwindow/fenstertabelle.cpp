@@ -7,6 +7,7 @@
 #include "core/hauptfenster.h"
 #include "core/hilfe.h"
 #include "core/textausgabe.h"
+#include "exchange/pocketfenster.h"
 #include "mainwindow/tiereingabe.h"
 #include "masterdata/ev_arbeitsplandaten.h"
 #include "masterdata/ev_bestandsdaten.h"
@@ -19,6 +20,7 @@
 #include "reports/eb_bestandsregister.h"
 #include "reports/eb_deckungsbeitrag.h"
 #include "reports/eb_gruppierungen.h"
+#include "reports/eb_sauenkarte.h"
 #include "reports/eb_tierinformation.h"
 #include "reports/statusfenster.h"
 #include "sales/eb_verkauf_schweine.h"
@@ -72,6 +74,9 @@ void fensteranmelden() {
   modal<EB_Bestandsregister>("EB_Bestandsregister");
   modal<EB_Deckungsbeitrag>("EB_Deckungsbeitrag");
   modal<EB_Gruppierungen>("EB_Gruppierungen");
+  modal<EB_Sauenkarte>("EB_Sauenkarte");
+  modal<EO_Pocketexport>("EO_Pocketexport");
+  modal<EO_Pocketimport>("EO_Pocketimport");
   modal<EB_Bestand>("EB_Bestand");
   modal<EB_Statistiken>("EB_Statistiken");
 }
