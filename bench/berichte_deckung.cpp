@@ -9,7 +9,7 @@
 #include <functional>
 
 #include "core/datenbankschema.h"
-#include "mainwindow/herdengenerator.h"
+#include "testhilfe/herdengenerator.h"
 #include "messen.h"
 #include "platform/datenbank.h"
 #include "reports/deckungsbeitrag.h"

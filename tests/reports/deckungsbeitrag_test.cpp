@@ -11,7 +11,7 @@
 #include "common/testdatenbank.h"
 #include "core/globals.h"
 #include "core/zwischenliste.h"
-#include "mainwindow/herdengenerator.h"
+#include "testhilfe/herdengenerator.h"
 #include "platform/dialoge.h"
 #include "platform/liste.h"
 #include "reports/deckungsbeitrag.h"

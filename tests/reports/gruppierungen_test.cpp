@@ -8,7 +8,7 @@
 
 #include "common/testdatenbank.h"
 #include "core/zwischenliste.h"
-#include "mainwindow/herdengenerator.h"
+#include "testhilfe/herdengenerator.h"
 #include "platform/dialoge.h"
 #include "platform/gitter.h"
 #include "platform/liste.h"
