@@ -121,7 +121,7 @@ TEST_F(Deckungsbeitrag, HerdenbuchungenNurFuerAlleTiereUndAlleSauen) {
   }
 }
 
-TEST_F(Deckungsbeitrag, FuttertageZaehlenBeideEndenUndNieUnterNull) {
+TEST(Deckungsbeitragsregeln, FuttertageZaehlenBeideEndenUndNieUnterNull) {
   struct Fall {
     QDate zugang, geburt, abgang;
     int von, bis;
@@ -141,7 +141,7 @@ TEST_F(Deckungsbeitrag, FuttertageZaehlenBeideEndenUndNieUnterNull) {
   for (const Fall& f : faelle) EXPECT_EQ(futtertage(f.zugang, f.geburt, f.abgang, f.von, f.bis), f.tage);
 }
 
-TEST_F(Deckungsbeitrag, JahresPruefungen) {
+TEST(Deckungsbeitragsregeln, JahresPruefungen) {
   const QString umgedreht = "...das 'Wirtschaftsjahr von' größer ist als das 'Wirtschaftsjahr bis'.";
   const QString dreissig = "...die Auswertung max. über 30 Jahre erlaubt ist.";
   const QString vierstellig = "...das Wirtschaftsjahr immer 4-stellig angegeben werden muß.";
