@@ -19,6 +19,7 @@
 #include "reports/eb_arbeitsplan.h"
 #include "reports/eb_bestand.h"
 #include "reports/eb_bestandsregister.h"
+#include "reports/eb_sauenkarte.h"
 #include "reports/eb_tierinformation.h"
 #include "reports/statusfenster.h"
 #include "sales/eb_verkauf_schweine.h"
@@ -70,6 +71,7 @@ void fensteranmelden() {
   modal<EB_Wartezeiten>("EB_Wartezeiten");
   modal<EB_Logiktest>("EB_Logiktest");
   modal<EB_Bestandsregister>("EB_Bestandsregister");
+  modal<EB_Sauenkarte>("EB_Sauenkarte");
   modal<EB_Bestand>("EB_Bestand");
   modal<EB_Statistiken>("EB_Statistiken");
   modal<Q_Importtabelle>("Q_Importtabelle");
