@@ -15,7 +15,7 @@
 #include "core/satzleser.h"
 #include "exchange/tabellenimport.h"
 #include "exchange/uebernahme.h"
-#include "mainwindow/herdengenerator.h"
+#include "testhilfe/herdengenerator.h"
 #include "platform/textdatei.h"
 #include "messen.h"
 

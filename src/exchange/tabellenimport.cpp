@@ -1,11 +1,10 @@
 #include "exchange/tabellenimport.h"
 
-#include <sqlite3.h>
-
 #include <QDate>
 #include <QSet>
 
 #include "core/prozeduren.h"
+#include "platform/anweisung.h"
 
 namespace ebrix {
 
@@ -23,40 +22,6 @@ bool steuerzeichen(QChar c) {
   return u < 0x20 || u == 0x7F || (u >= 0x80 && u < 0xA0);
 }
 
-class Einfuegen {
- public:
-  Einfuegen(Datenbank& db, const QString& sql) : db_(db.handle()) {
-    if (!db_) throw DatenbankFehler("Die Datenbank ist nicht geöffnet.");
-    const QByteArray t = sql.toUtf8();
-    if (const int rc = sqlite3_prepare_v2(db_, t.constData(), int(t.size()), &st_, nullptr); rc != SQLITE_OK)
-      fehler(rc);
-  }
-  ~Einfuegen() { sqlite3_finalize(st_); }
-  Einfuegen(const Einfuegen&) = delete;
-  Einfuegen& operator=(const Einfuegen&) = delete;
-  void binden(int i, const QVariant& v) {
-    int rc;
-    if (!v.isValid() || v.isNull()) {
-      rc = sqlite3_bind_null(st_, i);
-    } else {
-      const QByteArray b = v.toString().toUtf8();
-      rc = sqlite3_bind_text(st_, i, b.constData(), int(b.size()), SQLITE_TRANSIENT);
-    }
-    if (rc != SQLITE_OK) fehler(rc);
-  }
-  void schreiben() {
-    const int rc = sqlite3_step(st_);
-    sqlite3_reset(st_);
-    if (rc != SQLITE_DONE) fehler(rc);
-  }
-
- private:
-  [[noreturn]] void fehler(int rc) const {
-    throw DatenbankFehler(fehlermeldung(rc, QString::fromUtf8(sqlite3_errmsg(db_))), rc);
-  }
-  sqlite3* db_;
-  sqlite3_stmt* st_ = nullptr;
-};
 
 }  // namespace
 
@@ -164,7 +129,7 @@ Tabellenimportergebnis tabelleimportieren(Datenbank& db, const Satzdatei& datei,
       ", null, null, null, null, null, null, null, null, 0, 0, 0, 0, 0, 0, 0, 0, '', '', '', '', '', '', 'N')";
 
   Transaktion tx(db);
-  Einfuegen ins(db, sql);
+  Anweisung ins(db, sql);
   QString letzte;
   for (int s = 1; s < datei.saetze.size(); ++s) {
     const QStringList& zellen = datei.saetze[s].felder;
@@ -192,7 +157,7 @@ Tabellenimportergebnis tabelleimportieren(Datenbank& db, const Satzdatei& datei,
       if (r == importNummer) letzte = v.toString();
       if (r == importOhrmarke && o.ohrmarkenpruefung) ohrmarken.insert(vergleichsform(v.toString()));
     }
-    ins.schreiben();
+    ins.ausfuehren();
     ++e.importiert;
     if (fortschritt && e.importiert % 500 == 0) fortschritt(e.importiert, letzte);
   }
