@@ -9,7 +9,10 @@
 #include <QPlainTextEdit>
 #include <QTabWidget>
 
+#include "common/layoutpruefung.h"
 #include "common/testdatenbank.h"
+#include "core/hauptfenster.h"
+#include "exchange/eo_update.h"
 #include "core/globals.h"
 #include "exchange/q_importtabelle.h"
 #include "exchange/tabellenimport.h"
@@ -179,6 +182,8 @@ TEST_F(Tabellenimport, AssistentFuehrtDurchDenImport) {
     f.write(datei({"Art;Saunummer;Ohrmarke;Stallnummer", "Eber;E1;DE9;Eberbucht", "Sau;S2;DE1;Abf. 1", ""}));
   }
   tier("1", "Sau", {{"Ohrmarke", "DE1"}});
+  int beendet = 0;
+  programmsofortbeendenRegistrieren([&] { ++beendet; });
   Q_Importtabelle w;
   EXPECT_EQ(w.windowTitle(), "Datenimport aus Datenbanken und Tabellenkalkulationen");
   EXPECT_EQ(w.SSTab1->count(), 4);
@@ -238,6 +243,24 @@ TEST_F(Tabellenimport, AssistentFuehrtDurchDenImport) {
   EXPECT_EQ(anzahl(db(), "select count(*) from Sauen"), 2);
   EXPECT_EQ(listeneuladen, 1);
   EXPECT_EQ(statusneuberechnen, 1);
+  EXPECT_EQ(beendet, 0);  // the program goes on; the main list reloads instead
+  programmsofortbeendenRegistrieren({});
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Tabellenimport, FensterSindAufKleinemBildschirmLesbar) {
+  Q_Importtabelle w;
+  w.show();
+  for (int seite = 0; seite < 4; ++seite) {
+    w.SSTab1->setCurrentIndex(seite);
+    EXPECT_EQ(layoutfehler(&w), QStringList()) << "Seite " << seite;
+  }
+  EO_Update u;
+  u.show();
+  EXPECT_EQ(layoutfehler(&u), QStringList());
 }
 
 }  // namespace
