@@ -8,6 +8,7 @@
 #include "core/hilfe.h"
 #include "core/textausgabe.h"
 #include "exchange/eo_update.h"
+#include "exchange/pocketfenster.h"
 #include "exchange/q_importtabelle.h"
 #include "mainwindow/tiereingabe.h"
 #include "masterdata/ev_arbeitsplandaten.h"
@@ -72,6 +73,8 @@ void fensteranmelden() {
   modal<EB_Logiktest>("EB_Logiktest");
   modal<EB_Bestandsregister>("EB_Bestandsregister");
   modal<EB_Sauenkarte>("EB_Sauenkarte");
+  modal<EO_Pocketexport>("EO_Pocketexport");
+  modal<EO_Pocketimport>("EO_Pocketimport");
   modal<EB_Bestand>("EB_Bestand");
   modal<EB_Statistiken>("EB_Statistiken");
   modal<Q_Importtabelle>("Q_Importtabelle");
