@@ -7,7 +7,9 @@
 #include "core/hauptfenster.h"
 #include "core/hilfe.h"
 #include "core/textausgabe.h"
+#include "exchange/eo_update.h"
 #include "exchange/pocketfenster.h"
+#include "exchange/q_importtabelle.h"
 #include "mainwindow/tiereingabe.h"
 #include "masterdata/ev_arbeitsplandaten.h"
 #include "masterdata/ev_bestandsdaten.h"
@@ -79,6 +81,8 @@ void fensteranmelden() {
   modal<EO_Pocketimport>("EO_Pocketimport");
   modal<EB_Bestand>("EB_Bestand");
   modal<EB_Statistiken>("EB_Statistiken");
+  modal<Q_Importtabelle>("Q_Importtabelle");
+  modal<EO_Update>("EO_Update");
 }
 
 }  // namespace ebrix
