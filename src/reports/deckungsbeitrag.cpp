@@ -5,9 +5,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include <sqlite3.h>
 
 #include "core/geld.h"
+#include "platform/anweisung.h"
 #include "platform/datenbank.h"
 
 namespace ebrix {
@@ -238,45 +238,15 @@ namespace {
 // read only whole numbers, which need no value wrapper per cell.
 class Roh {
  public:
-  Roh(Datenbank& db, const QString& sql, const QVariantList& werte) : db_(db.handle()) {
-    const QByteArray text = sql.toUtf8();
-    pruefen(sqlite3_prepare_v2(db_, text.constData(), int(text.size()), &st_, nullptr));
-    try {
-      for (int i = 0; i < werte.size(); ++i) {
-        const QVariant& v = werte[i];
-        if (v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::Int) {
-          pruefen(sqlite3_bind_int64(st_, i + 1, v.toLongLong()));
-        } else {
-          const QByteArray t = v.toString().toUtf8();
-          pruefen(sqlite3_bind_text(st_, i + 1, t.constData(), int(t.size()), SQLITE_TRANSIENT));
-        }
-      }
-    } catch (...) {
-      sqlite3_finalize(st_);
-      throw;
-    }
+  Roh(Datenbank& db, const QString& sql, const QVariantList& werte) : a_(db, sql) {
+    for (int i = 0; i < werte.size(); ++i) a_.binden(i + 1, werte[i]);
   }
-  ~Roh() { sqlite3_finalize(st_); }
-  Roh(const Roh&) = delete;
-  Roh& operator=(const Roh&) = delete;
-  bool naechste() {
-    const int rc = sqlite3_step(st_);
-    if (rc == SQLITE_ROW) return true;
-    if (rc != SQLITE_DONE) pruefen(rc);
-    return false;
-  }
-  qint64 zahl(int i) const { return sqlite3_column_int64(st_, i); }
-  QString text(int i) const {
-    return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st_, i)), sqlite3_column_bytes(st_, i));
-  }
+  bool naechste() { return a_.schritt(); }
+  qint64 zahl(int i) const { return a_.zahl(i); }
+  QString text(int i) const { return a_.qtext(i); }
 
  private:
-  void pruefen(int rc) const {
-    if (rc != SQLITE_OK)
-      throw DatenbankFehler(fehlermeldung(sqlite3_extended_errcode(db_), QString::fromUtf8(sqlite3_errmsg(db_))), rc);
-  }
-  sqlite3* db_;
-  sqlite3_stmt* st_ = nullptr;
+  Anweisung a_;
 };
 
 // The value of a money field in ten-thousandths, as stored (rounded to four decimals); 0 for Null.
