@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPointer>
+#include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <cmath>
@@ -48,6 +49,39 @@ bool echterFokuswechsel(const QFocusEvent* f) {
 QString zahlOhneBlanks(double wert) { return QString::number(static_cast<qint64>(std::llround(wert))); }
 
 const char* kalenderEigenschaft = "ebrix_kalender";
+
+// The form's keys that reach the window: no control of the form used them.
+class Formulartasten : public QObject {
+ public:
+  explicit Formulartasten(QDialog* fenster) : QObject(fenster), fenster_(fenster) {
+    setObjectName(QStringLiteral("formulartasten"));
+    fenster->installEventFilter(this);
+  }
+  QPointer<QAbstractButton> abbrechen;
+
+ protected:
+  bool eventFilter(QObject* objekt, QEvent* ereignis) override {
+    if (objekt != fenster_ || ereignis->type() != QEvent::KeyPress) return false;
+    auto* k = static_cast<QKeyEvent*>(ereignis);
+    if (k->modifiers() & ~Qt::KeypadModifier) return false;
+    if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
+      QWidget* fokus = QApplication::focusWidget();
+      auto* knopf = qobject_cast<QAbstractButton*>(fokus);
+      const bool druckknopf = qobject_cast<QPushButton*>(fokus) || qobject_cast<QToolButton*>(fokus);
+      if (!knopf || !druckknopf || knopf->window() != fenster_) return false;
+      if (knopf->isEnabled() && knopf->isVisible()) knopf->click();
+      return true;
+    }
+    if (k->key() == Qt::Key_Escape && abbrechen && abbrechen->isEnabled()) {
+      abbrechen->click();
+      return true;
+    }
+    return false;
+  }
+
+ private:
+  QDialog* fenster_;
+};
 
 class Enterfilter : public QObject {
  public:
@@ -92,6 +126,9 @@ bool Eingabehandler::eventFilter(QObject* objekt, QEvent* ereignis) {
       // Shortcuts (copy, paste, undo) are commands, not typed characters.
       if (k->text().isEmpty() || (k->modifiers() & (Qt::ControlModifier | Qt::MetaModifier))) return false;
       const int code = k->text().at(0).unicode();
+      // Delete ("\x7f"), Esc, Tab and the other control characters are command keys, not typing;
+      // Backspace alone is filtered like a character, as the families expect.
+      if ((code < 32 && code != 8) || code == 127) return false;
       const bool durch = taste(code) != 0;
       nachTaste();
       return !durch;
@@ -335,7 +372,14 @@ void hilfeknopf(QAbstractButton* knopf, const QString& fenstername) {
   });
 }
 
+void formulartasten(QDialog* fenster, QAbstractButton* abbrechen) {
+  auto* t = fenster->findChild<Formulartasten*>(QStringLiteral("formulartasten"), Qt::FindDirectChildrenOnly);
+  if (!t) t = new Formulartasten(fenster);
+  if (abbrechen) t->abbrechen = abbrechen;
+}
+
 void schliessenknopf(QAbstractButton* knopf, QWidget* fenster, std::function<void()> vorher) {
+  if (auto* d = qobject_cast<QDialog*>(fenster)) formulartasten(d, knopf);
   QObject::connect(knopf, &QAbstractButton::clicked, fenster, [fenster, vorher] {
     if (vorher) vorher();
     if (auto* d = qobject_cast<QDialog*>(fenster))

@@ -17,6 +17,7 @@
 class QAbstractButton;
 class QCalendarWidget;
 class QComboBox;
+class QDialog;
 class QLineEdit;
 class QMenu;
 class QToolButton;
@@ -37,7 +38,8 @@ enum class Fokusregel {
 void enteralstab(QWidget* feld);
 
 // Base of the input families: Enter as Tab, the focus-in rule, the key filter and the leaving
-// rule. The window's own rules go into beimBetreten / beimVerlassen and run after the family's.
+// rule. The key filter sees typed characters only (and Backspace): Delete, Esc and the other
+// command keys that a desktop sends with a control character pass to the box and the window. The window's own rules go into beimBetreten / beimVerlassen and run after the family's.
 class Eingabehandler : public QObject {
   Q_OBJECT
  public:
@@ -207,8 +209,14 @@ void zaehlerpfeile(Zaehlerpfeile* UpDown, std::function<void(int schritt)> verst
 void hilfeknopf(QAbstractButton* knopf, const QString& fenstername = {});
 
 // Close button: runs vorher (storing the window's options), then closes the window (a dialog
-// is rejected). Nothing is written to the database.
+// is rejected). Nothing is written to the database. In a dialog it is also the form's Esc
+// (formulartasten).
 void schliessenknopf(QAbstractButton* knopf, QWidget* fenster, std::function<void()> vorher = {});
+
+// The keys of a whole form: Enter on a focused push or tool button presses it, as the space bar
+// does (also for buttons added later); Esc from any control closes the form as abbrechen does
+// (a click on it), or rejects the dialog when there is none. Calling it again changes abbrechen.
+void formulartasten(QDialog* fenster, QAbstractButton* abbrechen = nullptr);
 
 // The popup menu of a list: one item per button, captioned like it, running its click; nullptr
 // gives a separator line. Items follow the buttons' enabled state when the menu opens.

@@ -305,6 +305,7 @@ EA_Textausgabe::EA_Textausgabe(QWidget* eltern) : QDialog(eltern) {
   connect(dateidrucken, &QPushButton::clicked, this, [this] { dateidrucken_Click(); });
   connect(abbv, &QPushButton::clicked, this, [this] { abbv_Click(); });
   hilfeknopf(hilfe, QStringLiteral("EA_Textausgabe"));
+  formulartasten(this, abbv);
 }
 
 void EA_Textausgabe::zeigen(QWidget* eltern) {

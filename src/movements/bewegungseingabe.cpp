@@ -142,6 +142,7 @@ Bewegungseingabe::Bewegungseingabe(Bewegungskontext& kontext, int art, QWidget* 
   knoepfe->addWidget(abbrechen);
   haupt->addLayout(knoepfe);
   connect(abbrechen, &QPushButton::clicked, this, &Bewegungseingabe::abbrechenKlick);
+  formulartasten(this, abbrechen);
 
   // The month view floats over the form, hidden until called.
   calend = new QCalendarWidget(this);

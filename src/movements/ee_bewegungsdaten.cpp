@@ -208,6 +208,7 @@ EE_Bewegungsdaten::EE_Bewegungsdaten(const Gitter* datali, QWidget* eltern)
   connect(nextschwein1[1], &QPushButton::clicked, this, [this] { nextschwein1Klick(1); });
   connect(comhilfe, &QPushButton::clicked, this, &EE_Bewegungsdaten::hilfeKlick);
   connect(cmdschliessen, &QPushButton::clicked, this, &QDialog::accept);
+  formulartasten(this, cmdschliessen);
   connect(kom, &QComboBox::textActivated, this, &EE_Bewegungsdaten::komKlick);
 
   // Any change of the current animal shows its records, so a change never hits another animal's.
