@@ -70,8 +70,16 @@ QStringList textauswertung(const Listendaten& d, const QString& trenner, bool da
 
 // ------------------------------------------------------------------ spreadsheet export
 
-Zellwert zellwert(const QString& text) {
+Zellwert zellwert(const QString& text, int typ) {
   Zellwert z;
+  if (typ == Listenspalte::Datum) {
+    const QDate d = alsdatum(text);
+    if (d.isValid()) {
+      z.art = Zellart::Datum;
+      z.datum = d;
+      return z;
+    }
+  }
   static const QRegularExpression zahl(QStringLiteral("^[+-]?(\\d{1,11})?(,\\d*)?$"));
   if (!text.contains(QLatin1Char('.'))) {
     const QRegularExpressionMatch m = zahl.match(text);
@@ -90,12 +98,6 @@ Zellwert zellwert(const QString& text) {
         return z;
       }
     }
-    return z;
-  }
-  const QDate d = alsdatum(text);
-  if (d.isValid()) {
-    z.art = Zellart::Datum;
-    z.datum = d;
   }
   return z;
 }
@@ -177,7 +179,7 @@ bool tabelleSchreiben(const Listendaten& d, const Tabellenkopf& kopf, const QStr
     for (int c = 0; c < n; ++c) {
       const QString t = d.zelle(r, c);
       if (t.isEmpty()) continue;
-      const Zellwert z = zellwert(t);
+      const Zellwert z = zellwert(t, d.spalten[c].typ);
       merken(c, t, z);
       switch (z.art) {
         case Zellart::Zahl:
@@ -194,6 +196,8 @@ bool tabelleSchreiben(const Listendaten& d, const Tabellenkopf& kopf, const QStr
       }
     }
   }
+  // The date above the captions is a date cell: a narrower column would show it as "###".
+  if (kopf.datum && n > 0 && alsdatum(kopf.tagesdatum).isValid()) breite[0] = qMax(breite[0], 10);
   for (int c = 0; c < n; ++c)
     worksheet_set_column(ws, lxw_col_t(c), lxw_col_t(c), qBound(4, breite[c], 80) + 2.0, rechts(c) ? rechtsZahl : nullptr);
 

@@ -47,7 +47,7 @@ struct Zellwert {
 // dotted text that looks like a date in a column that is not of type date (a pen "3.1.12").
 // Numbers that are identifiers stay text: a leading zero before a digit ("0815") or more than 11
 // digits before the comma (ear tags).
-Zellwert zellwert(const QString& text);
+Zellwert zellwert(const QString& text, int typ = Listenspalte::Text);
 
 struct Tabellenkopf {
   QString ueberschrift;  // einstellungstext(25); "" for none

@@ -8,9 +8,12 @@
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QMenu>
+#include <QMimeDatabase>
+#include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScreen>
+#include <QStandardPaths>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -36,6 +39,25 @@ std::function<void(QWidget*)>& listenanzeiger() {
 }
 
 const QString kKeineDaten = QStringLiteral("Es sind keine Daten in der Liste.");
+
+// Whether the desktop names a program for the file's type. A desktop with xdg-open but no such
+// program opens nothing while QDesktopServices reports success; without xdg-mime we cannot tell.
+bool programmfuerdatei(const QString& pfad) {
+  const QString xdgmime = QStandardPaths::findExecutable(QStringLiteral("xdg-mime"));
+  if (xdgmime.isEmpty()) return true;
+  auto standardprogramm = [&](const QString& typ) {
+    QProcess p;
+    p.start(xdgmime, {QStringLiteral("query"), QStringLiteral("default"), typ});
+    if (!p.waitForFinished(5000) || p.exitStatus() != QProcess::NormalExit) return true;  // unknown: try
+    return !p.readAllStandardOutput().trimmed().isEmpty();
+  };
+  const QString typ = QMimeDatabase().mimeTypeForFile(pfad).name();
+  if (standardprogramm(typ)) return true;
+  // A browser may be known only as the handler of web addresses or through $BROWSER.
+  if (typ == QLatin1String("text/html"))
+    return !qEnvironmentVariableIsEmpty("BROWSER") || standardprogramm(QStringLiteral("x-scheme-handler/http"));
+  return false;
+}
 
 }  // namespace
 
@@ -86,6 +108,7 @@ void dateioeffnerSetzen(Dateioeffner o) { oeffner() = std::move(o); }
 
 bool dateioeffnen(const QString& pfad) {
   if (oeffner()) return oeffner()(pfad);
+  if (!programmfuerdatei(pfad)) return false;
   return QDesktopServices::openUrl(QUrl::fromLocalFile(pfad));
 }
 
@@ -202,8 +225,10 @@ EA_Zwischenliste::~EA_Zwischenliste() = default;
 void EA_Zwischenliste::laden() {
   if (QScreen* s = QApplication::primaryScreen()) setGeometry(s->availableGeometry());
   gridli->listeladen(datenordner + QStringLiteral("gridli.txt"));
+  spaltentypen_.clear();
+  for (int c = 1; c <= gridli->spaltenanzahl(); ++c) spaltentypen_ << gridli->spaltenobjekt(c).typ();
 
-  // A column whose first cell reads as a date sorts as dates.
+  // A column whose first cell reads as a date sorts as dates (the exports keep the given types).
   if (gridli->zeilenanzahl() > 0)
     for (int c = 1; c <= gridli->spaltenanzahl(); ++c)
       if (alsdatum(gridli->zellentext(1, c)).isValid()) gridli->spaltenobjekt(c).typ(Gitter::Datum);
@@ -245,7 +270,9 @@ void EA_Zwischenliste::comexcel_Click() {
   kopf.datum = einstellungszahl[46] == 1;
   kopf.tagesdatum = tagesdatum;
   QString fehler;
-  if (!tabelleSchreiben(listendaten(*gridli), kopf, pfad, &fehler)) {
+  Listendaten d = listendaten(*gridli);
+  for (int c = 0; c < d.spalten.size(); ++c) d.spalten[c].typ = spaltentypen_.value(c, Listenspalte::Text);
+  if (!tabelleSchreiben(d, kopf, pfad, &fehler)) {
     mauszeigerNormal();
     dialoge().meldung(fehler, Symbol::Information);
     return;
@@ -253,7 +280,10 @@ void EA_Zwischenliste::comexcel_Click() {
   letztetabelle_ = pfad;
   mauszeigerNormal();
   if (!dateioeffnen(pfad)) {
-    dialoge().meldung(QStringLiteral("Excel konnte nicht geöffnet werden!"), Symbol::Information);
+    dialoge().meldung(QStringLiteral("Excel konnte nicht geöffnet werden!") + zeilenumbruch + zeilenumbruch +
+                          QStringLiteral("Die Tabelle wurde gespeichert unter:") + zeilenumbruch +
+                          QDir::toNativeSeparators(pfad),
+                      Symbol::Information);
     excelfehler = 1;
   }
 }
@@ -274,7 +304,11 @@ void EA_Zwischenliste::roexplorer_Click(int index) {
   gridli->seitenzahlen(einstellungszahl[47] == 1);
   const QString pfad = datenordner + QStringLiteral("report.htm");
   if (!gridli->htmlspeichern(pfad)) return;
-  dateioeffnen(pfad);
+  if (!dateioeffnen(pfad))
+    dialoge().meldung(QStringLiteral("Der Browser konnte nicht geöffnet werden!") + zeilenumbruch + zeilenumbruch +
+                          QStringLiteral("Die Liste wurde gespeichert unter:") + zeilenumbruch +
+                          QDir::toNativeSeparators(pfad),
+                      Symbol::Information);
 }
 
 void EA_Zwischenliste::popzeile_Click(int index) {

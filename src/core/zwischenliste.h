@@ -40,8 +40,9 @@ void fusszeileseiteText(bool seitenzahlenAn, int seite, int seitenanzahl, QStrin
 
 // ------------------------------------------------------------------ opening files
 
-// Opens a file with the desktop's program for it (spreadsheet, browser). Tests install their own
-// opener, so that nothing is started; an empty function restores the desktop.
+// Opens a file with the desktop's program for it (spreadsheet, browser); false when the desktop
+// has none for its type or cannot start it. Tests install their own opener, so that nothing is
+// started; an empty function restores the desktop.
 using Dateioeffner = std::function<bool(const QString& pfad)>;
 void dateioeffnerSetzen(Dateioeffner oeffner);
 bool dateioeffnen(const QString& pfad);
@@ -89,6 +90,7 @@ class EA_Zwischenliste : public QDialog {
  private:
   bool leermelden();
   QString letztetabelle_;
+  QVector<int> spaltentypen_;  // the column types the list was handed over with
 };
 
 }  // namespace ebrix
