@@ -50,8 +50,8 @@ struct Zellwert {
 Zellwert zellwert(const QString& text, int typ = Listenspalte::Text);
 
 struct Tabellenkopf {
-  QString ueberschrift;  // einstellungstext(25); "" for none
-  bool datum = false;    // einstellungszahl(46) == 1
+  QString ueberschrift;  // et::Berichtskopftext; "" for none
+  bool datum = false;    // ez::BerichtskopfDatum == 1
   QString tagesdatum;
 };
 // The row (from 0) of the column captions: 0, 2 with a heading or a date, 3 with both.

@@ -13,6 +13,7 @@
 #include <cmath>
 #include <string>
 
+#include "core/einstellungsnamen.h"
 #include "core/globals.h"
 #include "platform/dialoge.h"
 
@@ -233,7 +234,7 @@ QString datumkurz(const QString& datum) {
 }
 
 bool loeschenbestaetigen() {
-  if (einstellungszahl[55] != 1) return true;
+  if (einstellungszahl[ez::LoeschenBestaetigen] != 1) return true;
   return dialoge().frage(
       QStringLiteral("Soll der markierte Datensatz wirklich unwiederbringlich gelöscht werden?"));
 }

@@ -30,7 +30,7 @@ QDate datumlesen(const QString& text);
 bool istdatum(const QString& text);
 
 QString datumkurz(const QString& datum);  // "dd.mm.yy" or 8 blanks
-bool loeschenbestaetigen();               // asks when einstellungszahl[55] == 1
+bool loeschenbestaetigen();               // asks when ez::LoeschenBestaetigen is 1
 
 // Steps the current row of the main list (0 previous, 1 next, wrapping round).
 // The main window registers its list; without one nothing happens.

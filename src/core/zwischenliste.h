@@ -67,8 +67,8 @@ class EA_Zwischenliste : public QDialog {
   explicit EA_Zwischenliste(QWidget* eltern = nullptr);
   ~EA_Zwischenliste() override;
 
-  // Load: reads gridli.txt, marks date columns, runs the automatic output of einstellungszahl(45),
-  // fits the columns when einstellungszahl(54) is 1.
+  // Load: reads gridli.txt, marks date columns, runs the automatic output of ez::Listenausgabe,
+  // fits the columns when ez::ZwischenlisteSpaltenAnpassen is 1.
   void laden();
 
   void comexcel_Click();
