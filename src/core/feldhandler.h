@@ -9,6 +9,7 @@
 #include <QList>
 #include <QObject>
 #include <QPoint>
+#include <QRect>
 #include <QString>
 #include <QWidget>
 #include <functional>
@@ -217,6 +218,17 @@ void schliessenknopf(QAbstractButton* knopf, QWidget* fenster, std::function<voi
 // does (also for buttons added later); Esc from any control closes the form as abbrechen does
 // (a click on it), or rejects the dialog when there is none. Calling it again changes abbrechen.
 void formulartasten(QDialog* fenster, QAbstractButton* abbrechen = nullptr);
+
+// A window's size on the screen: its frame (title bar and borders included) stays inside the
+// available area of its screen (the screen less the desktop's panels), so its buttons are seen.
+// The frame is measured once the window is shown; before that a title bar and thin borders are
+// assumed, and the window is fitted again when it shows. gewuenscht is the client rectangle in
+// screen coordinates; a window that wants more gets what fits.
+void fensteranpassen(QWidget* fenster, const QRect& gewuenscht);
+// The whole available area for the window, frame included.
+void bildschirmfuellen(QWidget* fenster);
+// The client rectangle that fills the available area of the window's screen, frame included.
+QRect bildschirmflaeche(const QWidget* fenster);
 
 // The popup menu of a list: one item per button, captioned like it, running its click; nullptr
 // gives a separator line. Items follow the buttons' enabled state when the menu opens.

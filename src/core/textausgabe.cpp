@@ -416,7 +416,7 @@ bool EA_Textausgabe::laden() {
   int g = schriftgroesse();
   schriftgroessesetzen(g);
 
-  if (QScreen* s = QApplication::primaryScreen()) setGeometry(s->availableGeometry());
+  bildschirmfuellen(this);
 
   kom_Click();
   druckformat[einstellungszahl[ez::DruckQuerformat] != 0 ? 1 : 0]->setChecked(true);

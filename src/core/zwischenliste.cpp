@@ -198,7 +198,7 @@ EA_Zwischenliste::EA_Zwischenliste(QWidget* eltern) : QDialog(eltern) {
 EA_Zwischenliste::~EA_Zwischenliste() = default;
 
 void EA_Zwischenliste::laden() {
-  if (QScreen* s = QApplication::primaryScreen()) setGeometry(s->availableGeometry());
+  bildschirmfuellen(this);
   gridli->listeladen(datenordner + QStringLiteral("gridli.txt"));
   spaltentypen_.clear();
   for (int c = 1; c <= gridli->spaltenanzahl(); ++c) spaltentypen_ << gridli->spaltenobjekt(c).typ();

@@ -24,6 +24,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "core/feldhandler.h"
 #include "core/datenbankschema.h"
 #include "core/einstellungen.h"
 #include "core/einstellungsnamen.h"
@@ -496,9 +497,9 @@ bool EA_Ebrix::laden() {
   Gitter::speicherordnerSetzen(datenordner);
 
   // The window fills the screen but for a strip at the bottom.
-  if (QScreen* s = screen()) {
-    const QRect r = s->availableGeometry();
-    setGeometry(r.x(), r.y(), r.width(), std::max(px(4000), r.height() - px(600)));
+  {
+    const QRect r = bildschirmflaeche(this);
+    fensteranpassen(this, QRect(r.x(), r.y(), r.width(), std::max(px(4000), r.height() - px(600))));
   }
   fensteraufteilen();
   filtersetzen(filterbegrenzen(

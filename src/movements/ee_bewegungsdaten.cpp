@@ -237,9 +237,10 @@ EE_Bewegungsdaten::EE_Bewegungsdaten(const Gitter* datali, QWidget* eltern)
   connect(entf, &QShortcut::activated, this, &EE_Bewegungsdaten::loeschenKlick);
 
   // The designed size, smaller on a small screen.
-  if (const QScreen* s = QGuiApplication::primaryScreen()) {
-    const QSize platz = s->availableSize();
-    resize(qMin(1067, platz.width() - 4), qMin(733, platz.height() - 80));
+  {
+    const QRect platz = bildschirmflaeche(this);
+    const QSize groesse(qMin(1067, platz.width()), qMin(733, platz.height()));
+    fensteranpassen(this, QRect(platz.center() - QPoint(groesse.width() / 2, groesse.height() / 2), groesse));
   }
 }
 

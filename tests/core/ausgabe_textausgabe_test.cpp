@@ -14,6 +14,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "common/bildschirm.h"
 #include "common/layoutpruefung.h"
 #include "core/ausgabe_drucktest.h"
 #include "core/globals.h"
@@ -237,6 +238,17 @@ TEST_F(Textausgabefenster, FehlendeDateiMeldetUndOeffnetNicht) {
   EA_Textausgabe w;
   EXPECT_FALSE(w.laden());
   EXPECT_EQ(s.bericht(), "");
+}
+
+// The window fills the screen's free area, title bar included, with its buttons in sight.
+TEST_F(Textausgabefenster, PasstMitKnoepfenAufDenBildschirm) {
+  schreiben({"Bestandsliste"});
+  Skriptdialoge s;
+  EA_Textausgabe w;
+  ASSERT_TRUE(w.laden());
+  EXPECT_EQ(test::bildschirmfehler(w), QStringList());
+  const QRect frei = w.screen()->availableGeometry();
+  EXPECT_GE(w.frameGeometry().height(), frei.height() * 3 / 4);  // still as large as there is room
 }
 
 TEST_F(Textausgabefenster, LaedtDateiUndStelltOptionenWiederHer) {

@@ -9,6 +9,7 @@
 #include <QProcess>
 #include <QXmlStreamReader>
 
+#include "common/bildschirm.h"
 #include "common/testdatenbank.h"
 #include "core/globals.h"
 #include "core/textausgabe.h"
@@ -395,6 +396,15 @@ TEST_F(Listenfenster, LaedtUndErkenntDatumsspalten) {
   EXPECT_TRUE(geoeffnet.isEmpty());
   EXPECT_EQ(textfenster, 0);
   EXPECT_EQ(s.bericht(), "");
+}
+
+TEST_F(Listenfenster, PasstMitKnoepfenAufDenBildschirm) {
+  uebergeben({"4711\t01.02.2024\t10,00"});
+  EA_Zwischenliste w;
+  w.laden();
+  EXPECT_EQ(test::bildschirmfehler(w), QStringList());
+  const QRect frei = w.screen()->availableGeometry();
+  EXPECT_GE(w.frameGeometry().height(), frei.height() * 3 / 4);
 }
 
 TEST_F(Listenfenster, LeereListeMeldetBeiExcelUndText) {

@@ -16,6 +16,7 @@
 #include <QTemporaryDir>
 #include <sqlite3.h>
 
+#include "common/bildschirm.h"
 #include "common/layoutpruefung.h"
 #include "core/einstellungen.h"
 #include "core/globals.h"
@@ -177,6 +178,12 @@ TEST_F(Hauptfenster, UpdatehinweisJedenZwanzigstenStart) {
   EXPECT_EQ(zaehler, 2);
   zaehler = 39;
   EXPECT_TRUE(startzaehlen(zaehler));
+}
+
+TEST_F(Hauptfenster, PasstMitRahmenAufDenBildschirm) {
+  Skriptdialoge s;
+  starten();
+  EXPECT_EQ(test::bildschirmfehler(*w), QStringList());
 }
 
 TEST_F(Hauptfenster, AktivierungRechnetStatusUndLaedtDieListeUndBehaeltDieZeile) {
