@@ -74,7 +74,7 @@ int statussetzen(Datenbank& db) {
     Abfrage a = db.abfrage(
         "select t.Kennung, t.Datum || '', t.ID, ifnull(t.\"Trächtig\", '') from \"Trächtigkeit\" t "
         "join Sauen s on s.ID = t.Kennung "
-        "where s.Art = 'Sau' and s.Abgangsdatum is null and t.Datum > s.L_Belegung");
+        "where s.Art = 'Sau' and ifnull(s.Abgangsdatum, '') = '' and t.Datum > s.L_Belegung");
     while (a.naechste()) {
       Pruefung p{a.text(1), a.wert(2).toLongLong(), a.text(3)};
       auto it = pruefungen.find(a.wert(0).toLongLong());

@@ -34,9 +34,9 @@ QString tierlistenabfrage(Datenbank& db, const Listenfilter& f, const QString& s
                           bool* sortiert) {
   QString sql = "select " + tierlistenfelder().join(", ") + " from Sauen";
   if (f.verkauft == 0)
-    sql += " where Abgangsdatum IS NULL";
+    sql += " where ifnull(Abgangsdatum, '') = ''";
   else if (f.verkauft == 1)
-    sql += " where Abgangsdatum IS NOT NULL";
+    sql += " where ifnull(Abgangsdatum, '') <> ''";
   static const char* const arten[] = {"", "Sau", "Eber", "Mast", "Ferkel"};
   if (f.anzeige >= 1 && f.anzeige <= 4) {
     sql += sql.contains("where") ? " and" : " where";

@@ -22,7 +22,7 @@ qint64 verkaufszeilenid(const QString& zeile) { return zeile.mid(32, 10).trimmed
 QVector<Bestandstier> tiereimbestand() {
   QVector<Bestandstier> r;
   Abfrage a = datenbank().abfrage(
-      QStringLiteral("select Art, Nummer, Stallnr, ID from Sauen where Abgangsdatum IS NULL order by Art, Nummer"));
+      QStringLiteral("select Art, Nummer, Stallnr, ID from Sauen where ifnull(Abgangsdatum, '') = '' order by Art, Nummer"));
   while (a.naechste()) {
     const qint64 id = a.zahl("ID");
     r.push_back({id, verkaufszeile(a.text("Art"), a.text("Nummer"), a.text("Stallnr"), id)});

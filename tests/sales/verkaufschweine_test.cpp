@@ -44,6 +44,15 @@ TEST_F(Verkauf, LinesHaveFixedColumnsAndGiveTheirIdBack) {
   EXPECT_TRUE(b[1].zeile.startsWith("Sau  S2"));
 }
 
+// An empty text in Abgangsdatum (imports, files edited elsewhere) is no departure: in stock.
+TEST_F(Verkauf, LeeresAbgangsdatumIstImBestand) {
+  const qint64 s3 = tier("S3");
+  db().ausfuehren("update Sauen set Abgangsdatum = '' where ID = ?", {s3});
+  const QVector<Bestandstier> b = tiereimbestand();
+  ASSERT_EQ(b.size(), 1);
+  EXPECT_EQ(b[0].id, s3);
+}
+
 TEST_F(Verkauf, ChecksListTheDateFirstAndWriteNothing) {
   Skriptdialoge s;
   s.meldung("Die Verkäufe können nicht gebucht werden, weil...\r\n\r\n...das Abgangsdatum nicht korrekt ist.\r\n"
