@@ -51,7 +51,7 @@ EB_Verkauf_Schweine::EB_Verkauf_Schweine(QWidget* eltern) : QDialog(eltern) {
   auto* haupt = new QVBoxLayout(this);
 
   haupt->addWidget(new QLabel("Verkaufs-Auswahlliste der im Bestand befindlichen Schweine", this));
-  auto* kopf = new QLabel("Art  Nummer          Stallnr    ID", this);
+  auto* kopf = new QLabel("Art    Nummer          Stallnr    ID", this);
   kopf->setFont(festbreite());
   haupt->addWidget(kopf);
   li = new QListWidget(this);
