@@ -215,7 +215,10 @@ void EA_Ebrix::oberflaecheaufbauen() {
   haupt->addWidget(bezstati);
   setCentralWidget(mitte);
 
-  connect(datali, &Gitter::zeilegewechselt, this, [this](int) { menuepunktefreigeben(); });
+  connect(datali, &Gitter::zeilegewechselt, this, [this](int) {
+    menuepunktefreigeben();
+    datenblattfolgen();
+  });
   connect(datali, &Gitter::doppelklick, this, [this](int) { cmdok_Click(); });
   connect(datali, &Gitter::kontextereignis, this, [this](int) { popupliste->exec(QCursor::pos()); });
   connect(datali, &Gitter::sortiert, this, [this] { sortiert(); });
@@ -542,6 +545,7 @@ void EA_Ebrix::aktivieren() {
     datenschweinelesen();
     if (zeile < 1) zeile = 1;
     if (zeile <= datali->zeilenanzahl()) datali->aktuellezeile(zeile);
+    datenblattfolgen();
   }
   if (erstaktivierung == 0) {
     erstaktivierung = 1;
@@ -641,6 +645,7 @@ void EA_Ebrix::datenschweinelesen() {
   datali->neuzeichnen();
   if (datali->zeilenanzahl() > 0) datali->aktuellezeile(1);
   menuepunktefreigeben();
+  datenblattfolgen();  // the row number may stay while the animal in it changed
   QApplication::restoreOverrideCursor();
 
   statistikzeigen();
@@ -853,6 +858,7 @@ QString EA_Ebrix::datenblattzeigen() {
     return datali->zellentext(datali->aktuellezeile(), spalte);
   });
   if (blatt.isNull()) return blatt;
+  datenblattgezeigt_ = true;
   QString anzeige = blatt;
   anzeige.replace(zeilenumbruch, "\n");
   Text1->setPlainText(anzeige);
@@ -860,6 +866,15 @@ QString EA_Ebrix::datenblattzeigen() {
 }
 
 void EA_Ebrix::cmdok_Click() { datenblattzeigen(); }
+
+void EA_Ebrix::datenblattfolgen() {
+  if (!datenblattgezeigt_) return;  // the panel stays empty until the sheet is asked for
+  if (datali->aktuellezeile() < 1) {
+    Text1->clear();
+    return;
+  }
+  datenblattzeigen();
+}
 
 void EA_Ebrix::comdrucken_Click() {
   if (datali->aktuellezeile() < 1) {
@@ -894,6 +909,7 @@ void EA_Ebrix::schweinloeschen() {
     return;
   }
   datali->zeileentfernen(zeile);  // the record is gone already: the bound list must not delete again
+  datenblattfolgen();
 }
 
 void EA_Ebrix::datenbankkomprimieren() {

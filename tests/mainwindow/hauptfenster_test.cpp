@@ -461,6 +461,41 @@ TEST_F(Hauptliste, ZeilenschritteLaufenRundUndZeigenDasDatenblatt) {
   EXPECT_EQ(datali(), w->datali);
 }
 
+// Once shown, the data sheet beside the list follows the current row: a click or key, the search,
+// a refill after a booking, a deletion (whose question names no animal).
+TEST_F(Hauptliste, DatenblattFolgtDerAktuellenZeile) {
+  auto nummer = [&] {
+    const QStringList z = w->Text1->toPlainText().split('\n');
+    return z.size() > 2 ? z[2].mid(21).trimmed() : QStringLiteral("<leer>");
+  };
+  w->datali->aktuellezeile(1);
+  w->cmdok_Click();
+  EXPECT_EQ(nummer(), "120");
+  w->datali->aktuellezeile(3);  // a click or an arrow key
+  EXPECT_EQ(nummer(), "7'1");
+  w->t->setText("E");  // the search
+  w->t_Change();
+  EXPECT_EQ(w->datali->zellentext(w->datali->aktuellezeile(), "Nummer"), "E5");
+  EXPECT_EQ(nummer(), "E5");
+  // a booking renumbered the animal; the refill keeps the row, the sheet shows what is stored now
+  datenbank().ausfuehren("update Sauen set Nummer = 'E6' where Nummer = 'E5'");
+  listeneuladen = 1;
+  w->aktivieren();
+  EXPECT_EQ(w->datali->zellentext(w->datali->aktuellezeile(), "Nummer"), "E6");
+  EXPECT_EQ(nummer(), "E6");
+  // a deletion: the sheet names the animal that is current now, or nothing
+  Skriptdialoge s;
+  s.alleFragen(true);
+  w->menuepunktausfuehren("XB_schweinlöschen");
+  const int zeile = w->datali->aktuellezeile();
+  if (zeile > 0)
+    EXPECT_EQ(nummer(), w->datali->zellentext(zeile, "Nummer"));
+  else
+    EXPECT_EQ(w->Text1->toPlainText(), "");
+  w->datali->aktuellezeile(0);
+  EXPECT_EQ(w->Text1->toPlainText(), "");
+}
+
 TEST_F(Hauptliste, LoeschenMitBuchungenNurNachJa) {
   Skriptdialoge s;
   const QString frage =
