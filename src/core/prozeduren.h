@@ -68,6 +68,8 @@ int tastedezimalzahl(int taste);
 
 QString zahlsql(float wert);
 
+// Trims blanks only (tabs and line breaks belong to the text).
+QString leerzeichenweg(const QString& s);
 QString textrechtsbuendig(const QString& text, int breite);
 QString textlinksbuendig(const QString& text, int breite);
 

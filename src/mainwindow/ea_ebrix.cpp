@@ -573,8 +573,11 @@ void EA_Ebrix::beenden() {
       sicherungsfrage(einstellungstext[et::LetzteSicherung], einstellungszahl[ez::TageSicherungserinnerung],
                       QDate::currentDate(), tagesdatum);
   // The reminder offers the backup window; it is asked only once that window is in the program.
-  if (!frage.isEmpty() && fensterregistriert("Q_Datensicherung_neu") && dialoge().frage(frage))
+  if (!frage.isEmpty() && fensterregistriert("Q_Datensicherung_neu") && dialoge().frage(frage)) {
     fensterzeigen("Q_Datensicherung_neu");
+    // a restore made from the reminder ended the program: the restored settings file must stay
+    if (sofortende_) return;
+  }
   const Listenfilter f = filter();
   einstellungszahl[ez::FilterAnzeige] = f.anzeige;
   einstellungszahl[ez::FilterVerkauft] = f.verkauft;
