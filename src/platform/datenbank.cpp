@@ -160,15 +160,18 @@ QString datumausiso(const QVariant& iso) {
 Abfrage::Abfrage(Datenbank* db, sqlite3_stmt* st) : db_(db), st_(st) {
   const int n = sqlite3_column_count(st_);
   datum_.resize(n);
+  typen_.fill(Feldtyp::Unbekannt, n);
   for (int i = 0; i < n; ++i) {
     namen_ << QString::fromUtf8(sqlite3_column_name(st_, i));
     const char* decl = sqlite3_column_decltype(st_, i);
     datum_[i] = decl && QByteArray(decl).trimmed().toUpper() == "DATETIME";
+    int breite = 0;
+    if (decl) typen_[i] = typAusDeklaration(QString::fromUtf8(decl), false, &breite);
   }
 }
 
 Abfrage::Abfrage(Abfrage&& o) noexcept
-    : db_(o.db_), st_(o.st_), datum_(std::move(o.datum_)), namen_(std::move(o.namen_)) {
+    : db_(o.db_), st_(o.st_), datum_(std::move(o.datum_)), typen_(std::move(o.typen_)), namen_(std::move(o.namen_)) {
   o.st_ = nullptr;
 }
 
@@ -178,6 +181,7 @@ Abfrage& Abfrage::operator=(Abfrage&& o) noexcept {
     db_ = o.db_;
     st_ = o.st_;
     datum_ = std::move(o.datum_);
+    typen_ = std::move(o.typen_);
     namen_ = std::move(o.namen_);
     o.st_ = nullptr;
   }
@@ -206,6 +210,8 @@ int Abfrage::spaltenindex(const QString& name) const {
 }
 
 bool Abfrage::istdatum(int i) const { return i >= 0 && i < datum_.size() && datum_[i]; }
+
+Feldtyp Abfrage::feldtyp(int i) const { return i >= 0 && i < typen_.size() ? typen_[i] : Feldtyp::Unbekannt; }
 
 QVariant Abfrage::wert(int i) const {
   if (!st_ || i < 0 || i >= namen_.size()) return {};

@@ -75,6 +75,8 @@ class Abfrage {
   qint64 zahl(const QString& name) const { return wert(name).toLongLong(); }
   double dezimal(const QString& name) const { return wert(name).toDouble(); }
   bool istdatum(int i) const;
+  // The declared type of a result column that is a table's field (Unbekannt for computed ones).
+  Feldtyp feldtyp(int i) const;
 
  private:
   friend class Datenbank;
@@ -82,6 +84,7 @@ class Abfrage {
   Datenbank* db_ = nullptr;
   sqlite3_stmt* st_ = nullptr;
   QVector<bool> datum_;
+  QVector<Feldtyp> typen_;
   QStringList namen_;
 };
 

@@ -29,6 +29,7 @@
 #include "platform/datenbank.h"
 #include "platform/dialoge.h"
 #include "platform/textdatei.h"
+#include "platform/zahltext.h"
 
 namespace ebrix {
 
@@ -167,11 +168,13 @@ QString zahlAlsText(double d) {
   return s;
 }
 
-QString wertAlsText(const QVariant& v) {
+// A stored SINGLE or CURRENCY shows as the shortest decimal its field holds (feldzahltext).
+QString wertAlsText(const QVariant& v, Feldtyp typ = Feldtyp::Unbekannt) {
   if (!v.isValid() || v.isNull()) return {};
   switch (v.typeId()) {
     case QMetaType::Double:
     case QMetaType::Float:
+      if (typ == Feldtyp::Single || typ == Feldtyp::Currency) return feldzahltext(v.toDouble(), typ);
       return zahlAlsText(v.toDouble());
     default:
       return v.toString();
@@ -879,7 +882,7 @@ void Gitter::datensatzquelle(Abfrage& abfrage) {
         ++werte[size_t(i)];
         if (istZahlTyp(v)) ++zahlen[size_t(i)];
       }
-      z.anhaengen(wertAlsText(v));
+      z.anhaengen(wertAlsText(v, abfrage.feldtyp(i)));
     }
     zeilen.push_back(std::move(z));
   }
@@ -931,7 +934,7 @@ void Gitter::datensatzquelle(Datenbank& db, const QString& tabelle, const QStrin
   while (a.naechste()) {
     Zeile z;
     z.ende.reserve(size_t(n));
-    for (int i = 1; i < n; ++i) z.anhaengen(wertAlsText(a.wert(i)));
+    for (int i = 1; i < n; ++i) z.anhaengen(wertAlsText(a.wert(i), a.feldtyp(i)));
     z.schluessel = a.wert(0).toLongLong();
     zeilen.push_back(std::move(z));
   }
