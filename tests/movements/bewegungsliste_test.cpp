@@ -530,6 +530,7 @@ TEST_F(Bewegungsliste, KopfwertAlsBelegungsdatum) {
     f.abbrechenKlick();
   });
   w->neuKlick();
+  EXPECT_EQ(skriptgelaufen, 1);  // the form opened and its script ran
   EXPECT_EQ(anzahl("select count(*) from Belegung"), 0);
 }
 

@@ -212,6 +212,7 @@ TEST_F(Ferkelformular, VerkaufTippenUndPfeile) {
     EXPECT_EQ(f.tz[0]->text(), "1");
   });
   w->neuKlick();
+  EXPECT_EQ(skriptgelaufen, 1);  // the form opened and its script ran
 }
 
 TEST_F(Ferkelformular, VerkaufSammelbuchungOhneBehaltenwarnungUndBilanz) {
@@ -287,6 +288,7 @@ TEST_F(Ferkelformular, VerlustMarkenSetzenAnzahlUndAnzahlLoeschtMarken) {
     EXPECT_EQ(f.tz[0]->text(), "99");
   });
   w->neuKlick();
+  EXPECT_EQ(skriptgelaufen, 1);  // the form opened and its script ran
 }
 
 // Leaving the count box by Tab keeps the marks (as the herd loss form does): OK books out the
@@ -441,6 +443,7 @@ TEST_F(Ferkelformular, VerlustgruendeFestVorDenBenutztenUndNeuerGrundDanach) {
     EXPECT_GE(f.kom[0]->findText("Zu schwach"), 0);
   });
   w->neuKlick();
+  EXPECT_EQ(skriptgelaufen, 1);  // the form opened and its script ran
 }
 
 }  // namespace
