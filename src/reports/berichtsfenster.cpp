@@ -65,6 +65,7 @@ Berichtsfenster::Berichtsfenster(const QString& formname, const QString& titel, 
   beenden->setObjectName(QStringLiteral("beenden"));
   beenden->setAutoDefault(false);
   connect(beenden, &QPushButton::clicked, this, [this] { beenden_Click(); });
+  formulartasten(this, beenden);  // Enter presses a focused button, Esc closes as Schließen does
   meter = new QProgressBar(this);
   meter->setObjectName(QStringLiteral("meter"));
   meter->setRange(0, 1);

@@ -13,6 +13,8 @@
 #include <QRadioButton>
 #include <QToolButton>
 
+#include "common/knopftasten.h"
+#include "common/tastatur.h"
 #include "common/testdatenbank.h"
 #include "core/feldhandler.h"
 #include "core/globals.h"
@@ -94,6 +96,21 @@ TEST_F(Berichtsrahmen, EmptyMainListDisablesCurrentAnimalAndStoredChoiceFallsBac
   EXPECT_EQ(f.naechster[0]->text(), "&Vorheriger");
   EXPECT_EQ(f.naechster[1]->text(), "&Nächster");
   EXPECT_FALSE(Berichtsfenster::aktuellestier().has_value());
+}
+
+TEST_F(Berichtsrahmen, EnterPressesTheFocusedButtonAndEscClosesFromTheDateBox) {
+  dreiTiere();
+  {
+    Probefenster f;
+    test::alsfensterzeigen(f);
+    QLineEdit* tdat = f.findChild<QLineEdit*>();
+    ASSERT_NE(tdat, nullptr);
+    tdat->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(tdat, Qt::Key_Escape);
+    EXPECT_FALSE(f.isVisible());
+  }
+  Probefenster f;
+  EXPECT_EQ(test::knoepfeohneenter(f), QStringList());
 }
 
 TEST_F(Berichtsrahmen, CurrentAnimalCaptionStepButtonsAndWrapAround) {
