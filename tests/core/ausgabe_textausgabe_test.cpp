@@ -14,6 +14,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "common/knopftasten.h"
 #include "common/bildschirm.h"
 #include "common/layoutpruefung.h"
 #include "core/ausgabe_drucktest.h"
@@ -249,6 +250,13 @@ TEST_F(Textausgabefenster, PasstMitKnoepfenAufDenBildschirm) {
   EXPECT_EQ(test::bildschirmfehler(w), QStringList());
   const QRect frei = w.screen()->availableGeometry();
   EXPECT_GE(w.frameGeometry().height(), frei.height() * 3 / 4);  // still as large as there is room
+}
+
+TEST_F(Textausgabefenster, EnterDruecktJedenKnopf) {
+  schreiben({"Bestandsliste"});
+  EA_Textausgabe w;
+  ASSERT_TRUE(w.laden());
+  EXPECT_EQ(test::knoepfeohneenter(w), QStringList());
 }
 
 TEST_F(Textausgabefenster, LaedtDateiUndStelltOptionenWiederHer) {

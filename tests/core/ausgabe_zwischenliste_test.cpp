@@ -9,6 +9,7 @@
 #include <QProcess>
 #include <QXmlStreamReader>
 
+#include "common/knopftasten.h"
 #include "common/bildschirm.h"
 #include "common/testdatenbank.h"
 #include "core/globals.h"
@@ -405,6 +406,13 @@ TEST_F(Listenfenster, PasstMitKnoepfenAufDenBildschirm) {
   EXPECT_EQ(test::bildschirmfehler(w), QStringList());
   const QRect frei = w.screen()->availableGeometry();
   EXPECT_GE(w.frameGeometry().height(), frei.height() * 3 / 4);
+}
+
+TEST_F(Listenfenster, EnterDruecktJedenKnopf) {
+  uebergeben({"4711\t01.02.2024\t10,00"});
+  EA_Zwischenliste w;
+  w.laden();
+  EXPECT_EQ(test::knoepfeohneenter(w), QStringList());
 }
 
 TEST_F(Listenfenster, LeereListeMeldetBeiExcelUndText) {
