@@ -14,6 +14,7 @@
 #include "masterdata/ev_stichworte.h"
 #include "masterdata/ev_termine.h"
 #include "movements/ee_bewegungsdaten.h"
+#include "reports/eb_arbeitsplan.h"
 #include "reports/eb_bestandsregister.h"
 #include "reports/eb_tierinformation.h"
 #include "reports/statusfenster.h"
@@ -56,6 +57,7 @@ void fensteranmelden() {
   modal<EB_Verkauf_Ferkel>("EB_Verkauf_Ferkel");
   modal<EB_Verluste_Ferkel>("EB_Verluste_Ferkel");
   modal<EB_Verkauf_Schweine>("EB_Verkauf_Schweine");
+  modal<EB_Arbeitsplan>("EB_Arbeitsplan");
   modal<Q_Datensicherung_neu>("Q_Datensicherung_neu");
   modal<KV_Updatemanager>("KV_Updatemanager");
   modal<EB_Tierinformation_Schweine>("EB_Tierinformation_Schweine");

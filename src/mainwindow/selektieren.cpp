@@ -14,6 +14,7 @@
 #include "core/einstellungsnamen.h"
 #include "core/feldhandler.h"
 #include "core/globals.h"
+#include "core/sanduhr.h"
 #include "core/prozeduren.h"
 #include "platform/dialoge.h"
 
@@ -183,11 +184,6 @@ EB_Selektieren::EB_Selektieren(std::function<void()> neuladen, QWidget* eltern)
   v->addLayout(knoepfe);
 }
 
-void EB_Selektieren::showEvent(QShowEvent* e) {
-  QDialog::showEvent(e);
-  QApplication::restoreOverrideCursor();
-}
-
 void EB_Selektieren::auswahlwert(int index, QString* text) const {
   static const int kombination[11] = {-1, -1, 0, 1, 2, 3, 4, -1, -1, -1, 5};
   const int k = kombination[index];
@@ -197,16 +193,15 @@ void EB_Selektieren::auswahlwert(int index, QString* text) const {
 void EB_Selektieren::entselekt_Click(int index) {
   QString auswahl;
   auswahlwert(index, &auswahl);
-  QApplication::setOverrideCursor(Qt::WaitCursor);
+  Sanduhr uhr;
   try {
     selektieren(datenbank(), index, auswahl, kon->isChecked());
   } catch (const DatenbankFehler& f) {
-    QApplication::restoreOverrideCursor();
+    uhr.beenden();
     dialoge().meldung(f.meldung, Symbol::Kritisch);
     return;
   }
   if (neuladen_) neuladen_();
-  QApplication::restoreOverrideCursor();
 }
 
 
