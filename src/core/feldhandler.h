@@ -40,7 +40,8 @@ void enteralstab(QWidget* feld);
 
 // Base of the input families: Enter as Tab, the focus-in rule, the key filter and the leaving
 // rule. The key filter sees typed characters only (and Backspace): Delete, Esc and the other
-// command keys that a desktop sends with a control character pass to the box and the window. The window's own rules go into beimBetreten / beimVerlassen and run after the family's.
+// command keys that a desktop sends with a control character pass to the box and the window.
+// The window's own rules go into beimBetreten / beimVerlassen and run after the family's.
 class Eingabehandler : public QObject {
   Q_OBJECT
  public:

@@ -171,7 +171,11 @@ Abfrage::Abfrage(Datenbank* db, sqlite3_stmt* st) : db_(db), st_(st) {
 }
 
 Abfrage::Abfrage(Abfrage&& o) noexcept
-    : db_(o.db_), st_(o.st_), datum_(std::move(o.datum_)), typen_(std::move(o.typen_)), namen_(std::move(o.namen_)) {
+    : db_(o.db_),
+      st_(o.st_),
+      datum_(std::move(o.datum_)),
+      typen_(std::move(o.typen_)),
+      namen_(std::move(o.namen_)) {
   o.st_ = nullptr;
 }
 
