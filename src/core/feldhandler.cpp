@@ -132,8 +132,13 @@ bool Eingabehandler::eventFilter(QObject* objekt, QEvent* ereignis) {
       if (k->text().isEmpty() || (k->modifiers() & (Qt::ControlModifier | Qt::MetaModifier))) return false;
       const int code = k->text().at(0).unicode();
       // Delete ("\x7f"), Esc, Tab and the other control characters are command keys, not typing;
-      // Backspace alone is filtered like a character, as the families expect.
-      if ((code < 32 && code != 8) || code == 127) return false;
+      // Backspace alone is filtered like a character, as the families expect. Delete changes the
+      // text as Backspace does: the family's rule after a key runs, and the key goes through.
+      if (code == 127) {
+        nachTaste();
+        return false;
+      }
+      if (code < 32 && code != 8) return false;
       const bool durch = taste(code) != 0;
       nachTaste();
       return !durch;

@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -317,6 +318,16 @@ TEST_F(Ferkelformular, VerlustTabAusDerAnzahlBehaeltDieMarken) {
     f.tz[0]->setFocus(Qt::TabFocusReason);
     QTest::keyClick(f.tz[0], Qt::Key_Backtab, Qt::ShiftModifier);
     EXPECT_EQ(f.ferkel->markiertanzahl(), 2);
+    // Delete changes the count as Backspace does, and so unmarks, as every typed change does
+    f.tz[0]->setCursorPosition(0);
+    QKeyEvent entf(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier, QStringLiteral("\x7f"));
+    QApplication::sendEvent(f.tz[0], &entf);
+    EXPECT_EQ(f.tz[0]->text(), "");
+    EXPECT_EQ(f.ferkel->markiertanzahl(), 0);
+    f.gridli()->zeilemarkiert(1, true);
+    f.gridli()->zeilemarkiert(2, true);
+    f.ferkel->gitterklick();
+    EXPECT_EQ(f.tz[0]->text(), "2");
     EXPECT_TRUE(f.okKlick(0));
   });
   w->neuKlick();
