@@ -77,8 +77,9 @@ class Formulartasten : public QObject {
       if (knopf->isEnabled() && knopf->isVisible()) knopf->click();
       return true;
     }
-    if (k->key() == Qt::Key_Escape && abbrechen && abbrechen->isEnabled()) {
-      abbrechen->click();
+    if (k->key() == Qt::Key_Escape && abbrechen) {
+      // As the button: while it is disabled (an entry being edited) Esc closes nothing either.
+      if (abbrechen->isEnabled()) abbrechen->click();
       return true;
     }
     return false;

@@ -362,6 +362,13 @@ TEST(Feldhandler, EscSchliesstDasFormularAusJedemFeldWieAbbrechen) {
     EXPECT_EQ(f.fenster.result(), QDialog::Rejected);
     EXPECT_EQ(gespeichert, vorher + 1);  // as the cancel button: its own steps ran
   }
+  // A disabled cancel button: Esc closes nothing either.
+  abbrechen->setEnabled(false);
+  f.fenster.show();
+  QApplication::setActiveWindow(&f.fenster);
+  f.tdat0->setFocus(Qt::TabFocusReason);
+  QTest::keyClick(f.tdat0, Qt::Key_Escape);
+  EXPECT_TRUE(f.fenster.isVisible());
 }
 
 TEST(Feldhandler, EnterDruecktDenFokussiertenKnopf) {
