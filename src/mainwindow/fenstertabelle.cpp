@@ -15,11 +15,13 @@
 #include "masterdata/ev_termine.h"
 #include "movements/ee_bewegungsdaten.h"
 #include "reports/eb_arbeitsplan.h"
+#include "reports/eb_bestand.h"
 #include "reports/eb_bestandsregister.h"
 #include "reports/eb_tierinformation.h"
 #include "reports/statusfenster.h"
 #include "sales/eb_verkauf_schweine.h"
 #include "sales/herdenlisten.h"
+#include "statistics/eb_statistiken.h"
 
 namespace ebrix {
 
@@ -66,6 +68,8 @@ void fensteranmelden() {
   modal<EB_Wartezeiten>("EB_Wartezeiten");
   modal<EB_Logiktest>("EB_Logiktest");
   modal<EB_Bestandsregister>("EB_Bestandsregister");
+  modal<EB_Bestand>("EB_Bestand");
+  modal<EB_Statistiken>("EB_Statistiken");
 }
 
 }  // namespace ebrix
