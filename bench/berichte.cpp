@@ -13,7 +13,7 @@
 #include "core/datenbankschema.h"
 #include "core/einstellungen.h"
 #include "core/globals.h"
-#include "mainwindow/herdengenerator.h"
+#include "testhilfe/herdengenerator.h"
 #include "platform/datenbank.h"
 #include "platform/textdatei.h"
 #include "reports/arbeitsplan.h"

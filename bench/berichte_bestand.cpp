@@ -6,7 +6,7 @@
 #include <cstdio>
 
 #include "core/datenbankschema.h"
-#include "mainwindow/herdengenerator.h"
+#include "testhilfe/herdengenerator.h"
 #include "platform/datenbank.h"
 #include "reports/bestandslisten.h"
 #include "reports/bestandsregister.h"

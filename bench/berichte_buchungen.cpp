@@ -6,7 +6,7 @@
 
 #include "core/datenbankschema.h"
 #include "core/globals.h"
-#include "mainwindow/herdengenerator.h"
+#include "testhilfe/herdengenerator.h"
 #include "platform/datenbank.h"
 #include "platform/liste.h"
 #include "reports/buchungslisten.h"

@@ -12,7 +12,7 @@
 #include <cstdio>
 
 #include "core/datenbankschema.h"
-#include "mainwindow/herdengenerator.h"
+#include "testhilfe/herdengenerator.h"
 #include "platform/datenbank.h"
 #include "statistics/eberstatistik.h"
 #include "statistics/jahreskennzahlen.h"

@@ -79,11 +79,7 @@ qint64 datensatzspeichern(const QString& tabelle, qint64 id, const Felder& felde
 }
 
 void datensatzloeschen(const QString& tabelle, qint64 id) {
-  if (!datenbank().tabellevorhanden(tabelle))
-    throw DatenbankFehler(QStringLiteral("Unbekannte Tabelle \"%1\".").arg(tabelle));
-  QString name = tabelle;
-  name.replace(u'"', QStringLiteral("\"\""));
-  datenbank().ausfuehren(QStringLiteral("delete from \"%1\" where rowid = ?").arg(name), {id});
+  datenbank().ausfuehren(QStringLiteral("delete from %1 where rowid = ?").arg(datenbank().bezeichner(tabelle)), {id});
 }
 
 }  // namespace ebrix

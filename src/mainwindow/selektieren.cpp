@@ -24,7 +24,7 @@ namespace {
 
 QStringList verschiedenewerte(Datenbank& db, const QString& feld) {
   QStringList r;
-  Abfrage a = db.abfrage(QString("select distinct \"%1\" from Sauen order by 1").arg(feld));
+  Abfrage a = db.abfrage(QString("select distinct %1 from Sauen order by 1").arg(db.bezeichner("Sauen", feld)));
   while (a.naechste()) {
     const QString t = sqltext(a.wert(0));
     if (!t.isEmpty() && !r.contains(t)) r << t;
@@ -48,11 +48,11 @@ int selektieren(Datenbank& db, int art, const QString& auswahl, bool altesloesch
   auto textgleich = [&](const char* feld) {
     // Exact, case-sensitive; an empty choice never equals a field.
     if (auswahl.isEmpty()) return;
-    bedingung = QString("\"%1\" collate binary = ?").arg(QString::fromUtf8(feld));
+    bedingung = QString("%1 collate binary = ?").arg(db.bezeichner("Sauen", QString::fromUtf8(feld)));
     p << auswahl;
   };
   auto mindestens = [&](const char* feld) {
-    bedingung = QString("coalesce(\"%1\", 0) >= ?").arg(QString::fromUtf8(feld));
+    bedingung = QString("coalesce(%1, 0) >= ?").arg(db.bezeichner("Sauen", QString::fromUtf8(feld)));
     p << double(zahlwert(auswahl));
   };
   switch (art) {

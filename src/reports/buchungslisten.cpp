@@ -413,12 +413,12 @@ Liste tierfeldlisteBauen(Datenbank& db, const Tierfeldlistenoptionen& o, bool ei
   const QString auswahl = QStringLiteral("select ") + spalten.join(QStringLiteral(", ")) + QStringLiteral(", ID from Sauen");
   if (!einzeln) {
     Abfrage q = db.abfrage(auswahl + QStringLiteral(" where ") + wo.join(QStringLiteral(" and ")) +
-                               QStringLiteral(" order by ") + zitiert(p.sortfeld) + QStringLiteral(", ID"),
+                               QStringLiteral(" order by ") + db.bezeichner(QStringLiteral("Sauen"), p.sortfeld) + QStringLiteral(", ID"),
                            par);
     while (q.naechste()) zeileaus(q);
   } else {
     // Every animal on its own, in sort order, tested one by one.
-    Abfrage ids = db.abfrage(QStringLiteral("select ID from Sauen order by ") + zitiert(p.sortfeld) + QStringLiteral(", ID"));
+    Abfrage ids = db.abfrage(QStringLiteral("select ID from Sauen order by ") + db.bezeichner(QStringLiteral("Sauen"), p.sortfeld) + QStringLiteral(", ID"));
     while (ids.naechste()) {
       QVariantList einpar = par;
       einpar << ids.wert(0);

@@ -6,9 +6,9 @@
 #include "common/testdatenbank.h"
 #include "core/globals.h"
 #include "core/prozeduren.h"
-#include "mainwindow/herdengenerator.h"
 #include "platform/datenbank.h"
 #include "reports/arbeitsplan.h"
+#include "testhilfe/herdengenerator.h"
 
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 

@@ -12,11 +12,11 @@
 #include "common/testdatenbank.h"
 #include "core/globals.h"
 #include "core/zwischenliste.h"
-#include "mainwindow/herdengenerator.h"
 #include "platform/dialoge.h"
 #include "platform/liste.h"
 #include "reports/bestandslisten.h"
 #include "reports/eb_bestand.h"
+#include "testhilfe/herdengenerator.h"
 
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 

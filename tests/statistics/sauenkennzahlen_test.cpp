@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "common/testdatenbank.h"
-#include "mainwindow/herdengenerator.h"
 #include "statistics/sauenkennzahlen.h"
+#include "testhilfe/herdengenerator.h"
 
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 

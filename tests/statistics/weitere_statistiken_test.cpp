@@ -5,10 +5,10 @@
 #include <gtest/gtest.h>
 
 #include "common/testdatenbank.h"
-#include "mainwindow/herdengenerator.h"
 #include "statistics/eberstatistik.h"
 #include "statistics/jahreskennzahlen.h"
 #include "statistics/wurfstatistik.h"
+#include "testhilfe/herdengenerator.h"
 
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
