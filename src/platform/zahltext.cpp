@@ -26,10 +26,39 @@ double gerundet(double wert, const char* format) {
   return std::strtod(puffer, nullptr);
 }
 
+// Significant digits and decimals of a shortest fixed-point text ("-0.0012" has 2 and 4).
+void stellenzaehlen(const QString& t, int* ziffern, int* dezimalen) {
+  const int punkt = int(t.indexOf(QLatin1Char('.')));
+  *dezimalen = punkt < 0 ? 0 : int(t.size()) - punkt - 1;
+  int erste = -1, letzte = -1;
+  for (int i = 0; i < t.size(); ++i)
+    if (t[i] >= QLatin1Char('1') && t[i] <= QLatin1Char('9')) {
+      if (erste < 0) erste = i;
+      letzte = i;
+    }
+  if (erste < 0) {
+    *ziffern = 0;
+    return;
+  }
+  // Trailing zeros of a whole number do not count; a point between does not either.
+  *ziffern = letzte - erste + 1 - ((punkt > erste && punkt < letzte) ? 1 : 0);
+}
+
 }  // namespace
 
 QString feldzahltext(double wert, Feldtyp typ) {
   double d = wert;
+  // Most stored values are clean already: their shortest text stands.
+  if (std::isfinite(d) && (typ == Feldtyp::Single || typ == Feldtyp::Currency)) {
+    const QString t = kuerzest(d);
+    int ziffern = 0, dezimalen = 0;
+    stellenzaehlen(t, &ziffern, &dezimalen);
+    if ((typ == Feldtyp::Single && ziffern <= 7) || (typ == Feldtyp::Currency && dezimalen <= 4)) {
+      QString text = t;
+      text.replace(QLatin1Char('.'), QLatin1Char(','));
+      return text;
+    }
+  }
   if (std::isfinite(d)) {
     if (typ == Feldtyp::Single) {
       d = gerundet(d, "%.6e");  // 7 significant digits
