@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QStringList>
 #include <QTest>
+#include <QTimer>
 #include <QWidget>
 
 namespace ebrix::test {
@@ -25,8 +26,16 @@ inline QStringList knoepfeohneenter(QWidget& fenster) {
     int gedrueckt = 0;
     const auto verbindung = QObject::connect(k, &QAbstractButton::clicked, [&gedrueckt] { ++gedrueckt; });
     k->setFocus(Qt::TabFocusReason);
+    // A key that opens a modal window (a fault) must not hang the test: the window is closed.
+    QTimer wache;
+    wache.setInterval(2000);
+    QObject::connect(&wache, &QTimer::timeout, [&fenster] {
+      if (QWidget* m = QApplication::activeModalWidget(); m && m != &fenster) m->close();
+    });
+    wache.start();
     QTest::keyClick(k, Qt::Key_Return);
     QTest::keyClick(k, Qt::Key_Enter, Qt::KeypadModifier);
+    wache.stop();
     QObject::disconnect(verbindung);
     if (gedrueckt != 2) fehlend << (k->objectName().isEmpty() ? k->text() : k->objectName());
   }
