@@ -634,7 +634,7 @@ int Spaltenobjekt::breite() const {
 
 void Spaltenobjekt::breite(int twips) {
   if (!gueltig()) return;
-  gitter_->d->spalten[size_t(spalte_ - 1)].breite = std::max(0, twips);
+  gitter_->d->spalten[size_t(spalte_ - 1)].breite = std::clamp(twips, 0, kHoechstbreite);
   gitter_->breitenAnwenden();
 }
 
@@ -716,6 +716,14 @@ Gitter::Gitter(QWidget* parent) : QWidget(parent), d(std::make_unique<Intern>())
 }
 
 Gitter::~Gitter() {
+  // The view sends events and signals while it is taken apart; none may reach this grid then.
+  d->ansicht->viewport()->removeEventFilter(this);
+  d->ansicht->removeEventFilter(this);
+  d->ansicht->selectionModel()->disconnect(this);
+  d->ansicht->horizontalHeader()->disconnect(this);
+  d->ansicht->verticalHeader()->disconnect(this);
+  d->ansicht->itemDelegate()->disconnect(this);
+  d->ansicht->disconnect(this);
   // The view, its delegate and the model read d; they go before it.
   QAbstractItemDelegate* delegat = d->ansicht->itemDelegate();
   delete d->ansicht;
@@ -769,8 +777,10 @@ void Gitter::breitenAnwenden() {
   d->breitenIntern = true;
   QHeaderView* h = d->ansicht->horizontalHeader();
   for (int i = 0; i < int(d->spalten.size()); ++i) {
-    const int b = d->spalten[size_t(i)].breite;
-    h->resizeSection(i, b > 0 ? std::max(1, (b + kTwipsJePixel / 2) / kTwipsJePixel) : h->defaultSectionSize());
+    const int b = std::min(d->spalten[size_t(i)].breite, kHoechstbreite);
+    // Without a width of its own a column is wide enough for its caption.
+    h->resizeSection(i, b > 0 ? std::max(1, (b + kTwipsJePixel / 2) / kTwipsJePixel)
+                              : std::max(h->defaultSectionSize(), h->sectionSizeHint(i)));
   }
   d->breitenIntern = false;
 }
@@ -1359,9 +1369,10 @@ bool Gitter::spaltenbreitenladen(const QString& anwendung, const QString& abschn
     const int p = int(eintrag.lastIndexOf(QLatin1Char('=')));
     if (p <= 0) continue;
     bool ok = false;
-    const int b = eintrag.mid(p + 1).toInt(&ok);
+    int b = eintrag.mid(p + 1).toInt(&ok);
     const QString key = eintrag.left(p).toCaseFolded();
     if (!ok || b <= 0) continue;
+    b = std::min(b, kHoechstbreite);  // a damaged store must not make a column endless
     for (Gitterspalte& sp : d->spalten)
       if (sp.schluessel.toCaseFolded() == key) sp.breite = b;
   }

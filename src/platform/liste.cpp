@@ -212,7 +212,7 @@ bool listeAusZeilen(const QStringList& z, Liste* aus) {
     const int b = kleinezahl(t[4]);
     if (s.ausrichtung < 0 || s.typ < 0 || b < 0) return false;
     if (s.typ > Listenspalte::Datum) s.typ = Listenspalte::Text;
-    s.breite = b > kHoechstbreite ? 0 : b;
+    s.breite = std::min(b, kHoechstbreite);
     l.spalten.append(s);
   }
   const qsizetype nz = zahlNach(QLatin1String("ZEILEN"));
@@ -328,14 +328,13 @@ bool htmlSchreiben(const Liste& liste, const Htmlvorgaben& vorgaben, const QStri
   const QFileInfo info(pfad);
   const QDir ordner = info.dir();
   const QStringList seiten = htmlseiten(liste, vorgaben, info.fileName());
-  auto melden = [&](const QString& datei, bool anlegen) {
-    if (fehler)
-      *fehler = anlegen ? QStringLiteral("Die Datei \"%1\" kann nicht angelegt werden. Ist der Ordner "
-                                         "schreibgeschützt?")
-                              .arg(QDir::toNativeSeparators(datei))
-                        : QStringLiteral("Die Datei \"%1\" kann nicht vollständig geschrieben werden. Ist der "
-                                         "Datenträger voll?")
-                              .arg(QDir::toNativeSeparators(datei));
+  enum Grund { Anlegen, Schreiben, Ersetzen };
+  auto melden = [&](const QString& datei, Grund g) {
+    static const char* const texte[] = {
+        "Die Datei \"%1\" kann nicht angelegt werden. Ist der Ordner schreibgeschützt?",
+        "Die Datei \"%1\" kann nicht vollständig geschrieben werden. Ist der Datenträger voll?",
+        "Die Datei \"%1\" kann nicht ersetzt werden. Ist sie schreibgeschützt oder geöffnet?"};
+    if (fehler) *fehler = QString::fromUtf8(texte[g]).arg(QDir::toNativeSeparators(datei));
     return false;
   };
   QStringList temporaer;
@@ -348,7 +347,7 @@ bool htmlSchreiben(const Liste& liste, const Htmlvorgaben& vorgaben, const QStri
     QFile d(temp);
     if (!d.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
       aufraeumen();
-      return melden(ziel, true);
+      return melden(ziel, Anlegen);
     }
     temporaer << temp;
     const QByteArray bytes = seiten[k - 1].toUtf8();
@@ -356,7 +355,7 @@ bool htmlSchreiben(const Liste& liste, const Htmlvorgaben& vorgaben, const QStri
     d.close();
     if (!ok || d.error() != QFileDevice::NoError) {
       aufraeumen();
-      return melden(ziel, false);
+      return melden(ziel, Schreiben);
     }
   }
   for (int k = 1; k <= seiten.size(); ++k) {
@@ -364,7 +363,7 @@ bool htmlSchreiben(const Liste& liste, const Htmlvorgaben& vorgaben, const QStri
     QFile::remove(ziel);
     if (!QFile::rename(temporaer[k - 1], ziel)) {
       aufraeumen();
-      return melden(ziel, true);
+      return melden(ziel, Ersetzen);
     }
   }
   // Pages left from a longer earlier output would show stale rows.

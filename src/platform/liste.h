@@ -43,7 +43,7 @@ struct Liste {
   QString zelle(int zeile, const QString& spalte) const;
 };
 
-// Column widths read from files are held to this (twips); a bigger or negative one is no width.
+// Column widths read from files are held to this (twips).
 inline constexpr int kHoechstbreite = 60000;
 
 // ------------------------------------------------------------------ hand-off file gridli.txt
