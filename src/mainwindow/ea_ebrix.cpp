@@ -647,12 +647,8 @@ void EA_Ebrix::datenschweinelesen() {
 }
 
 void EA_Ebrix::statistikzeigen() {
-  QHash<QString, int> spalten;
-  for (const char* s : {"Art", "Anz_Belegungen", "Anz_Ferkelungen", "Anz_Ferkel_Gesamt", "Anz_Ferkel_Lebend",
-                           "Selektiert"})
-    spalten.insert(s, datali->spaltennummer(s));
-  const Tierstatistik s = tierstatistik(
-      datali->zeilenanzahl(), [&](int z, const QString& spalte) { return datali->zellentext(z, spalten.value(spalte)); });
+  const Tierstatistik s =
+      tierstatistik([this](const QString& spalte) { return datali->haeufigkeiten(datali->spaltennummer(spalte)); });
   bezstati->setText(statistiktext(s));
 }
 

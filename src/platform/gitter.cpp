@@ -25,6 +25,10 @@
 #include <limits>
 #include <numeric>
 #include <optional>
+#include <cstring>
+#include <cstdio>
+#include <string>
+#include <sqlite3.h>
 
 #include "platform/datenbank.h"
 #include "platform/dialoge.h"
@@ -43,14 +47,11 @@ QString& speicherordnerRef() {
   return ordner;
 }
 
-// One row: its cells stored back to back in one string (a separator after each cell but the
-// last), with the end of every cell, so a big list costs two allocations per row, not one per cell.
-struct Zeile {
+// A row's own cells stored back to back in one string (a separator after each cell but the
+// last), with the end of every cell: two allocations per row, not one per cell.
+struct Zellen {
   QString text;
   std::vector<int> ende;
-  qint64 schluessel = 0;
-  bool markiert = false;
-  bool neu = false;  // typed row not yet in the table
 
   int anzahl() const { return int(ende.size()); }
   QStringView zelle(int i) const {
@@ -58,16 +59,55 @@ struct Zeile {
     const int anfang = i == 0 ? 0 : ende[size_t(i - 1)] + 1;
     return QStringView(text).mid(anfang, ende[size_t(i)] - anfang);
   }
+  void anhaengen(QStringView zelle) {
+    if (!ende.empty()) text.append(QLatin1Char('\t'));
+    text.append(zelle);
+    ende.push_back(int(text.size()));
+  }
+};
+
+// The cells of a fill from a query, column by column: a column with few distinct texts keeps a
+// two-byte code per row into its list of texts; one with many (numbers, keys) keeps its texts back
+// to back. The main list of a big farm has over a million rows of 37 cells: as built texts they
+// took about 1 KB per row, coded about 80 bytes.
+struct Kompaktspalte {
+  static constexpr size_t kHoechstcodes = 65535;
+  bool direkt = false;
+  std::vector<quint16> codes;   // row -> index into woerter
+  std::vector<QString> woerter;  // the distinct texts
+  QString puffer;                // direct: the texts back to back
+  std::vector<quint32> ende;     // direct: end of each row's text in puffer
+
+  QStringView zelle(int q) const {
+    if (!direkt) return woerter[codes[size_t(q)]];
+    const quint32 anfang = q == 0 ? 0 : ende[size_t(q - 1)];
+    return QStringView(puffer).mid(anfang, ende[size_t(q)] - anfang);
+  }
+};
+
+struct Kompaktspeicher {
+  std::vector<Kompaktspalte> spalten;
+};
+
+// One row of the grid: its cells are its own (eigen) or row quelle of the grid's compact store.
+struct Zeile {
+  std::unique_ptr<Zellen> eigen;
+  qint64 schluessel = 0;
+  int quelle = -1;
+  bool markiert = false;
+  bool neu = false;  // typed row not yet in the table
+
   // Cells joined by TAB, every TAB a separator (also a last one).
   static Zeile ausTabtextGenau(QStringView t, bool keineZellen) {
     Zeile z;
     if (keineZellen) return z;
-    z.text = t.toString();
-    const int n = int(z.text.size());
-    const QChar* p = z.text.constData();
+    z.eigen = std::make_unique<Zellen>();
+    z.eigen->text = t.toString();
+    const int n = int(z.eigen->text.size());
+    const QChar* p = z.eigen->text.constData();
     for (int i = 0; i < n; ++i)
-      if (p[i] == QLatin1Char('\t')) z.ende.push_back(i);
-    z.ende.push_back(n);
+      if (p[i] == QLatin1Char('\t')) z.eigen->ende.push_back(i);
+    z.eigen->ende.push_back(n);
     return z;
   }
   // A row as the windows add it: a TAB after the last cell adds no cell; "" has no cells.
@@ -78,29 +118,11 @@ struct Zeile {
   }
   static Zeile ausZellen(const QStringList& zellen) {
     Zeile z;
-    z.ende.reserve(size_t(zellen.size()));
-    for (const QString& c : zellen) z.anhaengen(c);
+    if (zellen.isEmpty()) return z;
+    z.eigen = std::make_unique<Zellen>();
+    z.eigen->ende.reserve(size_t(zellen.size()));
+    for (const QString& c : zellen) z.eigen->anhaengen(c);
     return z;
-  }
-  // Appends one cell (rows are built cell by cell from query results).
-  void anhaengen(const QString& zelle) {
-    if (!ende.empty()) text.append(QLatin1Char('\t'));
-    text.append(zelle);
-    ende.push_back(int(text.size()));
-  }
-  QStringList zellen() const {
-    QStringList l;
-    l.reserve(anzahl());
-    for (int i = 0; i < anzahl(); ++i) l << zelle(i).toString();
-    return l;
-  }
-  void zelleSetzen(int i, const QString& wert) {
-    QStringList l = zellen();
-    while (l.size() <= i) l << QString();
-    l[i] = wert;
-    Zeile neuz = ausZellen(l);
-    text = std::move(neuz.text);
-    ende = std::move(neuz.ende);
   }
 };
 
@@ -165,31 +187,6 @@ QString zahlAlsText(double d) {
   QString s = QString::number(d, 'f', QLocale::FloatingPointShortest);
   s.replace(QLatin1Char('.'), QLatin1Char(','));
   return s;
-}
-
-QString wertAlsText(const QVariant& v) {
-  if (!v.isValid() || v.isNull()) return {};
-  switch (v.typeId()) {
-    case QMetaType::Double:
-    case QMetaType::Float:
-      return zahlAlsText(v.toDouble());
-    default:
-      return v.toString();
-  }
-}
-
-bool istZahlTyp(const QVariant& v) {
-  switch (v.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::LongLong:
-    case QMetaType::UInt:
-    case QMetaType::ULongLong:
-    case QMetaType::Double:
-    case QMetaType::Float:
-      return true;
-    default:
-      return false;
-  }
 }
 
 QString tabellenname(const QString& t) {
@@ -260,6 +257,35 @@ struct Gitter::Intern {
   QString titel;
   int jeSeite = 0;
   bool seitenzahlen = false;
+
+  std::shared_ptr<const Kompaktspeicher> kompakt;
+
+  int anzahl(const Zeile& z) const {
+    if (z.eigen) return z.eigen->anzahl();
+    return z.quelle >= 0 ? int(kompakt->spalten.size()) : 0;
+  }
+  QStringView zelle(const Zeile& z, int c) const {
+    if (z.eigen) return z.eigen->zelle(c);
+    if (z.quelle < 0 || c < 0 || c >= int(kompakt->spalten.size())) return {};
+    return kompakt->spalten[size_t(c)].zelle(z.quelle);
+  }
+  QStringView zelle(int r, int c) const { return zelle(zeilen[size_t(r)], c); }
+  QStringList zellen(const Zeile& z) const {
+    QStringList l;
+    const int n = anzahl(z);
+    l.reserve(n);
+    for (int i = 0; i < n; ++i) l << zelle(z, i).toString();
+    return l;
+  }
+  // An edited row gets cells of its own.
+  void zelleSetzen(Zeile& z, int i, const QString& wert) {
+    QStringList l = zellen(z);
+    while (l.size() <= i) l << QString();
+    l[i] = wert;
+    Zeile neu = Zeile::ausZellen(l);
+    z.eigen = std::move(neu.eigen);
+    z.quelle = -1;
+  }
 
   void indexNeu() {
     schluesselindex.clear();
@@ -342,7 +368,7 @@ QVariant GitterModell::data(const QModelIndex& index, int role) const {
   switch (role) {
     case Qt::DisplayRole:
     case Qt::EditRole:
-      return z.zelle(index.column()).toString();
+      return d_->zelle(z, index.column()).toString();
     case Qt::TextAlignmentRole: {
       const int a = d_->spalten[size_t(index.column())].ausrichtung;
       const Qt::Alignment h = a == 1 ? Qt::AlignRight : a == 2 ? Qt::AlignHCenter : Qt::AlignLeft;
@@ -384,7 +410,7 @@ bool GitterModell::setData(const QModelIndex& index, const QVariant& wert, int r
   const int c = index.column();
   QString text = wert.toString();
   if (z.neu) text = text.trimmed();
-  if (!z.neu && z.zelle(c) == text) return true;
+  if (!z.neu && d_->zelle(z, c) == text) return true;
   if (d_->db) {
     const QString& feld = d_->spalten[size_t(c)].schluessel;
     try {
@@ -430,7 +456,7 @@ bool GitterModell::setData(const QModelIndex& index, const QVariant& wert, int r
     if (text.isEmpty()) return true;
     z.neu = false;
   }
-  z.zelleSetzen(c, text);
+  d_->zelleSetzen(z, c, text);
   emit dataChanged(this->index(index.row(), 0), this->index(index.row(), columnCount() - 1));
   return true;
 }
@@ -791,10 +817,244 @@ static void modellNeu(Gitter::Intern* d) {
   d->ausstehend = false;
 }
 
+// ---- compact fill from a query
+
+namespace {
+
+// The distinct raw values of one column (a type tag and the value's bytes) with their codes:
+// open addressing over an FNV-1a hash. Qt's own hash of byte arrays costs several times more
+// on the short keys of a list (dates, kinds, counts), and a big fill looks up tens of millions.
+class Rohindex {
+ public:
+  // Code of the key, or -1 when it is new (then neu gives the code to store it under).
+  int finden(char tag, const char* p, int n, quint32* hash) const {
+    const quint32 h = streuen(tag, p, n);
+    *hash = h;
+    if (plaetze_.empty()) return -1;
+    for (size_t i = h & maske_;; i = (i + 1) & maske_) {
+      const Platz& pl = plaetze_[i];
+      if (pl.code < 0) return -1;
+      if (pl.hash == h) {
+        const quint32 a = anfang_[size_t(pl.code)], e = anfang_[size_t(pl.code) + 1];
+        if (e - a == quint32(n) + 1 && roh_[a] == tag && std::memcmp(roh_.data() + a + 1, p, size_t(n)) == 0)
+          return pl.code;
+      }
+    }
+  }
+  void neu(char tag, const char* p, int n, quint32 hash, int code) {
+    if ((anzahl_ + 1) * 2 > plaetze_.size()) wachsen();
+    if (anfang_.empty()) anfang_.push_back(0);
+    roh_.push_back(tag);
+    roh_.append(p, size_t(n));
+    anfang_.push_back(quint32(roh_.size()));
+    // codes are handed out in order, one per key
+    Q_ASSERT(code == int(anfang_.size()) - 2);
+    einsetzen(hash, code);
+    ++anzahl_;
+  }
+  void leeren() {
+    std::vector<Platz>().swap(plaetze_);
+    std::string().swap(roh_);
+    std::vector<quint32>().swap(anfang_);
+    anzahl_ = 0;
+  }
+
+ private:
+  struct Platz {
+    quint32 hash = 0;
+    int code = -1;
+  };
+  static quint32 streuen(char tag, const char* p, int n) {
+    quint32 h = 2166136261u ^ quint8(tag);
+    h *= 16777619u;
+    for (int i = 0; i < n; ++i) {
+      h ^= quint8(p[i]);
+      h *= 16777619u;
+    }
+    return h ^ (h >> 15);
+  }
+  void einsetzen(quint32 h, int code) {
+    size_t i = h & maske_;
+    while (plaetze_[i].code >= 0) i = (i + 1) & maske_;
+    plaetze_[i] = {h, code};
+  }
+  void wachsen() {
+    std::vector<Platz> alt;
+    alt.swap(plaetze_);
+    plaetze_.assign(alt.empty() ? 64 : alt.size() * 2, Platz{});
+    maske_ = plaetze_.size() - 1;
+    for (const Platz& pl : alt)
+      if (pl.code >= 0) einsetzen(pl.hash, pl.code);
+  }
+  std::vector<Platz> plaetze_;
+  size_t maske_ = 0;
+  size_t anzahl_ = 0;
+  std::string roh_;               // tag and bytes of each key, back to back
+  std::vector<quint32> anfang_;   // start of key k in roh_; one more at the end
+};
+
+// Builds one compact column from the raw values of a statement: each distinct value is turned
+// into its text once.
+class Spaltenbauer {
+ public:
+  Spaltenbauer(Kompaktspalte* s, bool datum) : s_(s), datum_(datum) {
+    s_->woerter.push_back(QString());  // code 0: Null
+  }
+
+  void hinzu(sqlite3_stmt* st, int i) {
+    // One call into the engine per cell; the value is read at once, on this thread.
+    sqlite3_value* w = sqlite3_column_value(st, i);
+    const int typ = sqlite3_value_type(w);
+    if (typ == SQLITE_NULL) {
+      if (s_->direkt) s_->ende.push_back(quint32(s_->puffer.size()));
+      else s_->codes.push_back(0);
+      return;
+    }
+    ++werte;
+    char tag;
+    const char* p;
+    int n;
+    qint64 ganz = 0;
+    double gleit = 0;
+    if (typ == SQLITE_INTEGER) {
+      ++zahlen;
+      ganz = sqlite3_value_int64(w);
+      tag = 'i';
+      p = reinterpret_cast<const char*>(&ganz);
+      n = sizeof ganz;
+    } else if (typ == SQLITE_FLOAT) {
+      ++zahlen;
+      gleit = sqlite3_value_double(w);
+      tag = 'f';
+      p = reinterpret_cast<const char*>(&gleit);
+      n = sizeof gleit;
+    } else {
+      tag = 't';
+      p = reinterpret_cast<const char*>(sqlite3_value_text(w));
+      n = sqlite3_value_bytes(w);
+    }
+    if (s_->direkt) {
+      anhaengen(tag, p, n, ganz, gleit);
+      return;
+    }
+    // Runs of one value (sorted results, one group or pen) need no look-up.
+    if (letzter_ > 0 && tag == letzterTag_ && n == int(letzterRoh_.size()) &&
+        std::memcmp(p, letzterRoh_.data(), size_t(n)) == 0) {
+      s_->codes.push_back(quint16(letzter_));
+      return;
+    }
+    quint32 hash = 0;
+    int code = index_.finden(tag, p, n, &hash);
+    if (code < 0) {
+      if (s_->woerter.size() >= Kompaktspalte::kHoechstcodes) {
+        direktWerden();
+        anhaengen(tag, p, n, ganz, gleit);
+        return;
+      }
+      code = int(s_->woerter.size());
+      s_->woerter.push_back(text(tag, p, n, ganz, gleit));
+      index_.neu(tag, p, n, hash, code - 1);
+    } else {
+      code += 1;  // the index counts from the first value, the texts from Null
+    }
+    letzter_ = code;
+    letzterTag_ = tag;
+    letzterRoh_.assign(p, size_t(n));
+    s_->codes.push_back(quint16(code));
+  }
+
+  void fertig() {
+    index_.leeren();
+    s_->puffer.squeeze();
+    s_->codes.shrink_to_fit();
+    s_->ende.shrink_to_fit();
+  }
+
+  int werte = 0;   // values not Null
+  int zahlen = 0;  // of them numbers
+
+ private:
+  QString text(char tag, const char* p, int n, qint64 ganz, double gleit) const {
+    if (tag == 'i') return QString::number(ganz);
+    if (tag == 'f') return zahlAlsText(gleit);
+    QString t = QString::fromUtf8(p, n);
+    if (datum_) return t.isEmpty() ? QString() : datumausiso(t);
+    return t;
+  }
+  void anhaengen(char tag, const char* p, int n, qint64 ganz, double gleit) {
+    if (tag == 'i') {
+      char b[24];
+      const int k = std::snprintf(b, sizeof b, "%lld", static_cast<long long>(ganz));
+      s_->puffer.append(QLatin1String(b, k));
+    } else {
+      s_->puffer.append(text(tag, p, n, ganz, gleit));
+    }
+    s_->ende.push_back(quint32(s_->puffer.size()));
+  }
+  // Past the most codes the column keeps its texts back to back.
+  void direktWerden() {
+    s_->direkt = true;
+    s_->ende.reserve(s_->codes.capacity());
+    for (quint16 c : s_->codes) {
+      s_->puffer.append(s_->woerter[c]);
+      s_->ende.push_back(quint32(s_->puffer.size()));
+    }
+    std::vector<quint16>().swap(s_->codes);
+    std::vector<QString>().swap(s_->woerter);
+    index_.leeren();
+  }
+
+  Kompaktspalte* s_;
+  bool datum_;
+  Rohindex index_;
+  int letzter_ = 0;
+  char letzterTag_ = 0;
+  std::string letzterRoh_;
+};
+
+}  // namespace
+
+// Reads every row of the statement into a compact store: columns von.. of the result; with
+// mitSchluessel the column before them is each row's record key.
+static std::shared_ptr<Kompaktspeicher> kompaktLesen(Abfrage& a, int von, std::vector<Zeile>* zeilen,
+                                                     std::vector<int>* werte = nullptr,
+                                                     std::vector<int>* zahlen = nullptr) {
+  auto speicher = std::make_shared<Kompaktspeicher>();
+  const int n = a.spaltenanzahl();
+  speicher->spalten.resize(size_t(std::max(0, n - von)));
+  std::vector<Spaltenbauer> bauer;
+  bauer.reserve(speicher->spalten.size());
+  for (int i = von; i < n; ++i) bauer.emplace_back(&speicher->spalten[size_t(i - von)], a.istdatum(i));
+  sqlite3_stmt* st = a.anweisung();
+  // Held once for the whole read instead of once per value read (the engine's mutex is recursive).
+  sqlite3_mutex* sperre = sqlite3_db_mutex(sqlite3_db_handle(st));
+  sqlite3_mutex_enter(sperre);
+  struct Freigabe {
+    sqlite3_mutex* m;
+    ~Freigabe() { sqlite3_mutex_leave(m); }
+  } freigabe{sperre};
+  int q = 0;
+  while (a.naechste()) {
+    Zeile z;
+    z.quelle = q++;
+    if (von > 0) z.schluessel = sqlite3_column_int64(st, von - 1);
+    for (int i = von; i < n; ++i) bauer[size_t(i - von)].hinzu(st, i);
+    zeilen->push_back(std::move(z));
+  }
+  for (Spaltenbauer& b : bauer) b.fertig();
+  if (werte && zahlen)
+    for (const Spaltenbauer& b : bauer) {
+      werte->push_back(b.werte);
+      zahlen->push_back(b.zahlen);
+    }
+  return speicher;
+}
+
 // ---- filling
 
 void Gitter::ersetzen(const std::function<void()>& fuellen, Datenbank* db, const QString& tabelle) {
   d->modell->beginResetModel();
+  d->kompakt.reset();
   fuellen();
   d->indexNeu();
   for (Gitterspalte& s : d->spalten) s.sortierzustand = 0;
@@ -873,26 +1133,14 @@ void Gitter::datensatzquelle(Abfrage& abfrage) {
   const int n = abfrage.spaltenanzahl();
   std::vector<Gitterspalte> spalten;
   std::vector<Zeile> zeilen;
-  std::vector<int> zahlen(static_cast<size_t>(n), 0), werte(static_cast<size_t>(n), 0);
+  std::vector<int> zahlen, werte;
   for (int i = 0; i < n; ++i) {
     Gitterspalte s;
     s.schluessel = s.titel = abfrage.spaltenname(i);
     s.typ = abfrage.istdatum(i) ? Datum : Text;
     spalten.push_back(s);
   }
-  while (abfrage.naechste()) {
-    Zeile z;
-    z.ende.reserve(size_t(n));
-    for (int i = 0; i < n; ++i) {
-      const QVariant v = abfrage.wert(i);
-      if (v.isValid() && !v.isNull()) {
-        ++werte[size_t(i)];
-        if (istZahlTyp(v)) ++zahlen[size_t(i)];
-      }
-      z.anhaengen(wertAlsText(v));
-    }
-    zeilen.push_back(std::move(z));
-  }
+  std::shared_ptr<Kompaktspeicher> speicher = kompaktLesen(abfrage, 0, &zeilen, &werte, &zahlen);
   // A result column holding only numbers sorts as numbers.
   for (int i = 0; i < n; ++i)
     if (spalten[size_t(i)].typ == Text && werte[size_t(i)] > 0 && zahlen[size_t(i)] == werte[size_t(i)])
@@ -900,6 +1148,7 @@ void Gitter::datensatzquelle(Abfrage& abfrage) {
   ersetzen([&] {
     d->spalten = std::move(spalten);
     d->zeilen = std::move(zeilen);
+    d->kompakt = std::move(speicher);
   });
 }
 
@@ -938,17 +1187,12 @@ void Gitter::datensatzquelle(Datenbank& db, const QString& tabelle, const QStrin
     }
     spalten.push_back(s);
   }
-  while (a.naechste()) {
-    Zeile z;
-    z.ende.reserve(size_t(n));
-    for (int i = 1; i < n; ++i) z.anhaengen(wertAlsText(a.wert(i)));
-    z.schluessel = a.wert(0).toLongLong();
-    zeilen.push_back(std::move(z));
-  }
+  std::shared_ptr<Kompaktspeicher> speicher = kompaktLesen(a, 1, &zeilen);
   ersetzen(
       [&] {
         d->spalten = std::move(spalten);
         d->zeilen = std::move(zeilen);
+        d->kompakt = std::move(speicher);
       },
       &db, tabelle);
 }
@@ -966,17 +1210,37 @@ int Gitter::spaltenanzahl() const { return int(d->spalten.size()); }
 QString Gitter::zellentext(int zeile, const QString& spalte) const {
   if (zeile < 1 || zeile > int(d->zeilen.size())) return {};
   const int c = d->spaltenindex(spalte);
-  return c < 0 ? QString() : d->zeilen[size_t(zeile - 1)].zelle(c).toString();
+  return c < 0 ? QString() : d->zelle(zeile - 1, c).toString();
 }
 
 QString Gitter::zellentext(int zeile, int spalte) const {
   if (zeile < 1 || zeile > int(d->zeilen.size())) return {};
-  return d->zeilen[size_t(zeile - 1)].zelle(spalte - 1).toString();
+  return d->zelle(zeile - 1, spalte - 1).toString();
 }
 
 QStringList Gitter::zeilenzellen(int zeile) const {
   if (zeile < 1 || zeile > int(d->zeilen.size())) return {};
-  return d->zeilen[size_t(zeile - 1)].zellen();
+  return d->zellen(d->zeilen[size_t(zeile - 1)]);
+}
+
+QHash<QString, qint64> Gitter::haeufigkeiten(int spalte) const {
+  QHash<QString, qint64> h;
+  const int c = spalte - 1;
+  if (c < 0 || c >= int(d->spalten.size())) return h;
+  const Kompaktspalte* k =
+      d->kompakt && c < int(d->kompakt->spalten.size()) && !d->kompakt->spalten[size_t(c)].direkt
+          ? &d->kompakt->spalten[size_t(c)]
+          : nullptr;
+  std::vector<qint64> codes(k ? k->woerter.size() : 0, 0);
+  for (const Zeile& z : d->zeilen) {
+    if (k && !z.eigen && z.quelle >= 0)
+      ++codes[k->codes[size_t(z.quelle)]];
+    else
+      ++h[d->zelle(z, c).toString()];
+  }
+  for (size_t i = 0; i < codes.size(); ++i)
+    if (codes[i] > 0) h[k->woerter[i]] += codes[i];
+  return h;
 }
 
 int Gitter::spaltennummer(const QString& spalte) const { return d->spaltenindex(spalte) + 1; }
@@ -1069,14 +1333,14 @@ static bool sortierenNach(Gitter::Intern* d, const std::vector<int>& spalten, bo
     s.typ = d->spalten[size_t(c)].typ;
     if (s.typ == Gitter::Zahl) {
       s.zahl.resize(size_t(n));
-      for (int r = 0; r < n; ++r) s.zahl[size_t(r)] = zahlAusText(d->zeilen[size_t(r)].zelle(c));
+      for (int r = 0; r < n; ++r) s.zahl[size_t(r)] = zahlAusText(d->zelle(r, c));
     } else if (s.typ == Gitter::Datum) {
       s.datum.resize(size_t(n));
-      for (int r = 0; r < n; ++r) s.datum[size_t(r)] = datumsschluessel(d->zeilen[size_t(r)].zelle(c));
+      for (int r = 0; r < n; ++r) s.datum[size_t(r)] = datumsschluessel(d->zelle(r, c));
     } else {
       s.typ = Gitter::Text;
       s.text.reserve(size_t(n));
-      for (int r = 0; r < n; ++r) s.text.push_back(kollator.sortKey(d->zeilen[size_t(r)].zelle(c).toString()));
+      for (int r = 0; r < n; ++r) s.text.push_back(kollator.sortKey(d->zelle(r, c).toString()));
     }
   }
   std::vector<int> folge(static_cast<size_t>(n));
@@ -1171,7 +1435,7 @@ bool Gitter::zeilesuchen(const QString& spalte, const QString& wert, Suchart art
   const bool zahl = art == Gleich && d->spalten[size_t(c)].typ == Zahl;
   const double gesucht = zahl ? zahlAusText(wert) : 0.0;
   for (int r = 0; r < int(d->zeilen.size()); ++r) {
-    const QStringView z = d->zeilen[size_t(r)].zelle(c);
+    const QStringView z = d->zelle(r, c);
     bool treffer = art == Beginnt ? z.startsWith(wert, Qt::CaseInsensitive)
                                   : z.compare(wert, Qt::CaseInsensitive) == 0;
     if (!treffer && zahl && !std::isnan(gesucht)) treffer = zahlAusText(z) == gesucht;
@@ -1406,7 +1670,7 @@ Liste Gitter::liste() const {
   l.zeilen.reserve(n);
   l.schluessel.reserve(n);
   for (int r = 0; r < n; ++r) {
-    l.zeilen.append(d->zeilen[size_t(r)].zellen());
+    l.zeilen.append(d->zellen(d->zeilen[size_t(r)]));
     l.schluessel.append(d->zeilen[size_t(r)].schluessel);
   }
   return l;

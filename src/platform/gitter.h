@@ -31,6 +31,7 @@
 // "Spaltenbreiten.ini" of the folder set with speicherordnerSetzen, group <application word>,
 // key <section>/<ColWidths key>, value a list of "<column key>=<width in twips>".
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
@@ -119,6 +120,9 @@ class Gitter : public QWidget {
   QString zellentext(int zeile, int spalte) const;
   // The cells of a row as they were added (also beyond the named columns).
   QStringList zeilenzellen(int zeile) const;
+  // How often each text stands in a column, over all rows (for sums under a big list: each
+  // distinct text is made once, not once per row).
+  QHash<QString, qint64> haeufigkeiten(int spalte) const;
   // Column number of a key or caption, 0 when absent.
   int spaltennummer(const QString& spalte) const;
   Spaltenobjekt spaltenobjekt(int spalte) { return Spaltenobjekt(this, spalte); }

@@ -12,6 +12,7 @@
 #include <csignal>
 
 #include "platform/gitter.h"
+#include "platform/datenbank.h"
 #include "platform/liste.h"
 #include "platform/textdatei.h"
 
@@ -321,4 +322,45 @@ TEST(Liste, DestroyingAFocusedGridWithMarksAndAnEditor) {
     if (i == 2) delete g;  // on its own, not with its window
   }
   SUCCEED();
+}
+
+// A column with more distinct values than codes keeps its texts as they are; mixed value types,
+// Null and empty texts, dates and numbers come out as the plain reading gives them.
+TEST(Liste, ABoundGridHoldsEveryKindOfValueAndManyDistinctOnes) {
+  QTemporaryDir dir;
+  Datenbank db;
+  db.oeffnen(dir.filePath("k.mdb"));
+  db.jetddl("create table T(N TEXT (20), Z LONG, F SINGLE, D DATETIME, M TEXT (10), ID COUNTER)");
+  {
+    Transaktion t(db);
+    for (int i = 0; i < 70000; ++i)
+      db.ausfuehren("insert into T(N, Z, F, D, M) values (?, ?, ?, ?, ?)",
+                    {QString("N%1").arg(i), i % 5 == 0 ? QVariant() : QVariant(i % 300), QVariant(i * 0.5 + 0.1),
+                     i % 3 == 0 ? QVariant() : QVariant(QString("2024-%1-15").arg(1 + i % 12, 2, 10, QChar('0'))),
+                     i % 4 == 0 ? QVariant(i) : i % 4 == 1 ? QVariant(QString()) : QVariant(QString("t%1").arg(i % 9))});
+    t.bestaetigen();
+  }
+  Gitter g;
+  g.datensatzquelle(db, "T", "select * from T order by ID");
+  ASSERT_EQ(g.zeilenanzahl(), 70000);
+  Abfrage q = db.abfrage("select * from T order by ID");
+  for (int r = 1; q.naechste(); ++r) {
+    for (int c = 0; c < 6; ++c) {
+      const QVariant v = q.wert(c);
+      QString erwartet = v.isNull() ? QString() : v.toString();
+      if (v.typeId() == QMetaType::Double) erwartet = QString::number(v.toDouble(), 'f', QLocale::FloatingPointShortest).replace('.', ',');
+      ASSERT_EQ(g.zellentext(r, c + 1), erwartet) << r << " " << c;
+    }
+  }
+  EXPECT_EQ(g.zellentext(3, "D"), "15.03.2024");
+  int t1 = 0;
+  for (int i = 0; i < 70000; ++i) t1 += i % 4 >= 2 && i % 9 == 1;
+  EXPECT_EQ(g.haeufigkeiten(5).value("t1"), t1);
+  EXPECT_EQ(g.haeufigkeiten(2).value(""), 70000 / 5);
+  // An edit gives the row cells of its own; the others stay.
+  g.zellebearbeiten(2, 1);
+  EXPECT_TRUE(g.zeilesuchen("N", "N69999"));
+  EXPECT_EQ(g.aktuellezeile(), 70000);
+  g.spaltesortieren(1, 2);
+  EXPECT_EQ(g.zellentext(1, 1), "N9999");
 }
