@@ -28,6 +28,10 @@
 #include <cstring>
 #include <cstdio>
 #include <string>
+#include <exception>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 #include <sqlite3.h>
 
 #include "platform/datenbank.h"
@@ -72,16 +76,54 @@ struct Zellen {
 // took about 1 KB per row, coded about 80 bytes.
 struct Kompaktspalte {
   static constexpr size_t kHoechstcodes = 65535;
+  // Rows are kept in blocks: a growing column is never copied, and holds at most one block spare.
+  static constexpr int kBlockbits = 16;
+  static constexpr int kBlock = 1 << kBlockbits;
+  struct Textblock {
+    QString puffer;                     // the texts back to back
+    std::unique_ptr<quint32[]> ende;    // end of each row's text in puffer
+  };
   bool direkt = false;
-  std::vector<quint16> codes;   // row -> index into woerter
-  std::vector<QString> woerter;  // the distinct texts
-  QString puffer;                // direct: the texts back to back
-  std::vector<quint32> ende;     // direct: end of each row's text in puffer
+  int zeilen = 0;
+  std::vector<std::unique_ptr<quint16[]>> codes;  // row -> index into woerter
+  std::vector<QString> woerter;                   // the distinct texts
+  std::vector<Textblock> texte;                   // direct
 
+  quint16 code(int q) const { return codes[size_t(q >> kBlockbits)][q & (kBlock - 1)]; }
   QStringView zelle(int q) const {
-    if (!direkt) return woerter[codes[size_t(q)]];
-    const quint32 anfang = q == 0 ? 0 : ende[size_t(q - 1)];
-    return QStringView(puffer).mid(anfang, ende[size_t(q)] - anfang);
+    if (!direkt) return woerter[code(q)];
+    const Textblock& t = texte[size_t(q >> kBlockbits)];
+    const int i = q & (kBlock - 1);
+    const quint32 anfang = i == 0 ? 0 : t.ende[size_t(i - 1)];
+    return QStringView(t.puffer).mid(anfang, t.ende[size_t(i)] - anfang);
+  }
+  void codeAnhaengen(quint16 c) {
+    if ((zeilen & (kBlock - 1)) == 0) codes.emplace_back(new quint16[kBlock]);
+    codes.back()[zeilen & (kBlock - 1)] = c;
+    ++zeilen;
+  }
+  void textAnhaengen(QStringView t) {
+    if ((zeilen & (kBlock - 1)) == 0) {
+      if (!texte.empty()) texte.back().puffer.squeeze();
+      texte.push_back({QString(), std::unique_ptr<quint32[]>(new quint32[kBlock])});
+    }
+    Textblock& b = texte.back();
+    b.puffer.append(t);
+    b.ende[size_t(zeilen & (kBlock - 1))] = quint32(b.puffer.size());
+    ++zeilen;
+  }
+  // Past the most codes the column keeps its texts back to back.
+  void direktWerden() {
+    const int n = zeilen;
+    std::vector<std::unique_ptr<quint16[]>> alt;
+    alt.swap(codes);
+    zeilen = 0;
+    direkt = true;
+    for (int q = 0; q < n; ++q) textAnhaengen(woerter[alt[size_t(q >> kBlockbits)][q & (kBlock - 1)]]);
+    std::vector<QString>().swap(woerter);
+  }
+  void fertig() {
+    if (!texte.empty()) texte.back().puffer.squeeze();
   }
 };
 
@@ -906,8 +948,8 @@ class Spaltenbauer {
     sqlite3_value* w = sqlite3_column_value(st, i);
     const int typ = sqlite3_value_type(w);
     if (typ == SQLITE_NULL) {
-      if (s_->direkt) s_->ende.push_back(quint32(s_->puffer.size()));
-      else s_->codes.push_back(0);
+      if (s_->direkt) s_->textAnhaengen({});
+      else s_->codeAnhaengen(0);
       return;
     }
     ++werte;
@@ -940,7 +982,7 @@ class Spaltenbauer {
     // Runs of one value (sorted results, one group or pen) need no look-up.
     if (letzter_ > 0 && tag == letzterTag_ && n == int(letzterRoh_.size()) &&
         std::memcmp(p, letzterRoh_.data(), size_t(n)) == 0) {
-      s_->codes.push_back(quint16(letzter_));
+      s_->codeAnhaengen(quint16(letzter_));
       return;
     }
     quint32 hash = 0;
@@ -960,14 +1002,12 @@ class Spaltenbauer {
     letzter_ = code;
     letzterTag_ = tag;
     letzterRoh_.assign(p, size_t(n));
-    s_->codes.push_back(quint16(code));
+    s_->codeAnhaengen(quint16(code));
   }
 
   void fertig() {
     index_.leeren();
-    s_->puffer.squeeze();
-    s_->codes.shrink_to_fit();
-    s_->ende.shrink_to_fit();
+    s_->fertig();
   }
 
   int werte = 0;   // values not Null
@@ -985,22 +1025,15 @@ class Spaltenbauer {
     if (tag == 'i') {
       char b[24];
       const int k = std::snprintf(b, sizeof b, "%lld", static_cast<long long>(ganz));
-      s_->puffer.append(QLatin1String(b, k));
+      QChar z[24];
+      for (int i = 0; i < k; ++i) z[i] = QLatin1Char(b[i]);
+      s_->textAnhaengen(QStringView(z, k));
     } else {
-      s_->puffer.append(text(tag, p, n, ganz, gleit));
+      s_->textAnhaengen(text(tag, p, n, ganz, gleit));
     }
-    s_->ende.push_back(quint32(s_->puffer.size()));
   }
-  // Past the most codes the column keeps its texts back to back.
   void direktWerden() {
-    s_->direkt = true;
-    s_->ende.reserve(s_->codes.capacity());
-    for (quint16 c : s_->codes) {
-      s_->puffer.append(s_->woerter[c]);
-      s_->ende.push_back(quint32(s_->puffer.size()));
-    }
-    std::vector<quint16>().swap(s_->codes);
-    std::vector<QString>().swap(s_->woerter);
+    s_->direktWerden();
     index_.leeren();
   }
 
@@ -1034,12 +1067,11 @@ static std::shared_ptr<Kompaktspeicher> kompaktLesen(Abfrage& a, int von, std::v
     ~Freigabe() { sqlite3_mutex_leave(m); }
   } freigabe{sperre};
   int q = 0;
+  std::vector<qint64> schluessel;
   while (a.naechste()) {
-    Zeile z;
-    z.quelle = q++;
-    if (von > 0) z.schluessel = sqlite3_column_int64(st, von - 1);
+    ++q;
+    if (von > 0) schluessel.push_back(sqlite3_column_int64(st, von - 1));
     for (int i = von; i < n; ++i) bauer[size_t(i - von)].hinzu(st, i);
-    zeilen->push_back(std::move(z));
   }
   for (Spaltenbauer& b : bauer) b.fertig();
   if (werte && zahlen)
@@ -1047,7 +1079,24 @@ static std::shared_ptr<Kompaktspeicher> kompaktLesen(Abfrage& a, int von, std::v
       werte->push_back(b.werte);
       zahlen->push_back(b.zahlen);
     }
+  zeilen->reserve(size_t(q));
+  for (int i = 0; i < q; ++i) {
+    Zeile z;
+    z.quelle = i;
+    if (von > 0) z.schluessel = schluessel[size_t(i)];
+    zeilen->push_back(std::move(z));
+  }
   return speicher;
+}
+
+// After a big list was replaced, the freed blocks go back to the system (glibc keeps them
+// otherwise, and the program would stay as big as its biggest list).
+static void speicherZurueckgeben(size_t zeilen) {
+#ifdef __GLIBC__
+  if (zeilen >= 50000) malloc_trim(0);
+#else
+  Q_UNUSED(zeilen);
+#endif
 }
 
 // ---- filling
@@ -1166,7 +1215,6 @@ void Gitter::datensatzquelle(Datenbank& db, const QString& tabelle, const QStrin
   Abfrage a = db.abfrage(gebunden, parameter);
 
   std::vector<Gitterspalte> spalten;
-  std::vector<Zeile> zeilen;
   const int n = a.spaltenanzahl();
   for (int i = 1; i < n; ++i) {
     Gitterspalte s;
@@ -1187,14 +1235,27 @@ void Gitter::datensatzquelle(Datenbank& db, const QString& tabelle, const QStrin
     }
     spalten.push_back(s);
   }
-  std::shared_ptr<Kompaktspeicher> speicher = kompaktLesen(a, 1, &zeilen);
+  const size_t vorher = d->zeilen.size();
+  std::exception_ptr lesefehler;
   ersetzen(
       [&] {
+        // The old rows go before the new ones are read: a big list is never held twice.
+        std::vector<Zeile>().swap(d->zeilen);
         d->spalten = std::move(spalten);
-        d->zeilen = std::move(zeilen);
-        d->kompakt = std::move(speicher);
+        try {
+          d->kompakt = kompaktLesen(a, 1, &d->zeilen);
+        } catch (...) {
+          lesefehler = std::current_exception();
+          std::vector<Zeile>().swap(d->zeilen);
+          d->kompakt.reset();
+        }
       },
       &db, tabelle);
+  speicherZurueckgeben(std::max(vorher, d->zeilen.size()));
+  if (lesefehler) {
+    gitterleeren(false);
+    std::rethrow_exception(lesefehler);
+  }
 }
 
 bool Gitter::gebunden() const { return d->db != nullptr; }
@@ -1234,7 +1295,7 @@ QHash<QString, qint64> Gitter::haeufigkeiten(int spalte) const {
   std::vector<qint64> codes(k ? k->woerter.size() : 0, 0);
   for (const Zeile& z : d->zeilen) {
     if (k && !z.eigen && z.quelle >= 0)
-      ++codes[k->codes[size_t(z.quelle)]];
+      ++codes[k->code(z.quelle)];
     else
       ++h[d->zelle(z, c).toString()];
   }
