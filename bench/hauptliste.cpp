@@ -14,10 +14,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
-#include <QHeaderView>
-#include <QTableView>
 #include <cstdio>
-#include <ctime>
 
 #include "core/globals.h"
 #include "mainwindow/ea_ebrix.h"
@@ -130,29 +127,6 @@ void betrieb(int sauen, int jahre) {
   fenster.filtersetzen({0, 2, 0});
   fenster.datenschweinelesen();
   zeichnen();
-  if (qEnvironmentVariableIsSet("TEILE")) {
-    Datenbank& db = datenbank();
-    const QString sql = tierlistenabfrage(db, {0, 2, 0}, einstellungstext[33], einstellungstext[34]);
-    std::printf("sort settings: '%s' '%s' %d %d zk %d\n", qPrintable(einstellungstext[33]), qPrintable(einstellungstext[34]), einstellungszahl[25], einstellungszahl[26], einstellungszahl[51]);
-    Gitter g;
-    timespec c0, c1;
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &c0);
-    std::printf("teil_datensatzquelle: %.3f s\n", sekunden([&] { g.datensatzquelle(db, "Sauen", sql); }));
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &c1);
-    std::printf("teil_datensatzquelle_cpu: %.3f s\n", (c1.tv_sec - c0.tv_sec) + (c1.tv_nsec - c0.tv_nsec) / 1e9);
-    std::printf("teil_sort: %.3f s\n", sekunden([&] { g.spaltesortieren(einstellungszahl[25], einstellungszahl[26]); }));
-    QObject::connect(&g, &Gitter::zeilenkopftext, [&g](int zeile, QString* text) { *text = g.zellentext(zeile, 2); });
-    std::printf("teil_kopf: %.3f s\n", sekunden([&] { g.ansicht()->verticalHeader()->sizeHint(); }));
-    std::printf("teil_statistik: %.3f s\n", sekunden([&] {
-      QHash<QString, int> sp;
-      for (const char* s : {"Art", "Anz_Belegungen", "Anz_Ferkelungen", "Anz_Ferkel_Gesamt", "Anz_Ferkel_Lebend", "Selektiert"})
-        sp.insert(s, g.spaltennummer(s));
-      tierstatistik(g.zeilenanzahl(), [&](int z, const QString& s) { return g.zellentext(z, sp.value(s)); });
-    }));
-    std::printf("teil_zellen6: %.3f s\n", sekunden([&] { for (int r = 1; r <= g.zeilenanzahl(); ++r) for (int c = 1; c <= 6; ++c) g.zellentext(r, c); }));
-    std::printf("teil_refill_ohne_zeichnen: %.3f s\n", sekunden([&] { fenster.datenschweinelesen(); }));
-    std::printf("teil_zeichnen: %.3f s\n", sekunden([&] { zeichnen(); }));
-  }
   std::printf("resident_memory_after_Alles_%s: %.0f MB\n", qPrintable(name), residentMB());
   // What the list costs by itself: its query read through the database layer, for comparison.
   const double abfrage = sekunden([&] {

@@ -219,9 +219,6 @@ void EA_Ebrix::oberflaecheaufbauen() {
   connect(datali, &Gitter::sortiert, this, [this] { sortiert(); });
   connect(datali, &Gitter::spaltenbreitegeaendert, this,
           [this](int, int) { datali->spaltenbreitenspeichern("EBRIX", "datali"); });
-  connect(datali, &Gitter::zeilenkopftext, this, [this](int zeile, QString* text) {
-    if (einstellungszahl[51] != 1) *text = datali->zellentext(zeile, 2);
-  });
 }
 
 QAction* EA_Ebrix::punkt(QMenu* m, const QString& name, const QString& text, std::function<void()> aktion) {
@@ -620,6 +617,7 @@ void EA_Ebrix::datenschweinelesen() {
   bool sortiertabfrage = false;
   const QString sql = tierlistenabfrage(datenbank(), f, einstellungstext[33], einstellungstext[34], &sortiertabfrage);
   datali->zeichnensperren(true);
+  datali->zeilenkopfspalte(einstellungszahl[51] != 1 ? 2 : 0);  // the animal number, or row numbers
   try {
     datali->datensatzquelle(datenbank(), "Sauen", sql);
   } catch (const DatenbankFehler& e) {

@@ -296,6 +296,7 @@ struct Gitter::Intern {
   bool sortierbar = false;
   std::function<bool()> loeschpruefung;
 
+  int kopfspalte = 0;  // column whose cells the row headers show, from 1; 0 for row numbers
   QString titel;
   int jeSeite = 0;
   bool seitenzahlen = false;
@@ -433,7 +434,9 @@ QVariant GitterModell::headerData(int section, Qt::Orientation o, int role) cons
     if (section < 0 || section >= int(d_->spalten.size())) return {};
     return d_->spalten[size_t(section)].titel;
   }
-  QString text = QString::number(section + 1);
+  QString text = d_->kopfspalte > 0 && section >= 0 && section < int(d_->zeilen.size())
+                     ? d_->zelle(section, d_->kopfspalte - 1).toString()
+                     : QString::number(section + 1);
   emit q_->zeilenkopftext(section + 1, &text);
   return text;
 }
@@ -545,8 +548,10 @@ class GitterDelegat : public QStyledItemDelegate {
 class Zeilenkopf : public QHeaderView {
  public:
   // nurNummern: true while nobody replaces the row numbers (zeilenkopftext unconnected).
-  Zeilenkopf(std::function<bool()> nurNummern, QWidget* parent)
-      : QHeaderView(Qt::Vertical, parent), nurNummern_(std::move(nurNummern)) {}
+  // zelle: the header text of a row without asking the model, while the texts are cells that no
+  // handler replaces; false otherwise.
+  Zeilenkopf(std::function<bool()> nurNummern, std::function<bool(int, QStringView*)> zelle, QWidget* parent)
+      : QHeaderView(Qt::Vertical, parent), nurNummern_(std::move(nurNummern)), zelle_(std::move(zelle)) {}
 
   void setModel(QAbstractItemModel* modell) override {
     if (model()) disconnect(model(), nullptr, this, nullptr);
@@ -606,7 +611,7 @@ class Zeilenkopf : public QHeaderView {
   // Width of a header text. Measuring every text with text shaping costs too much for a big list:
   // Latin-1 texts add up their characters' advances from a table (no kerning); the widest then
   // gets Qt's own measure, plus whatever the sum found beyond it.
-  qreal textbreite(const QString& t) const {
+  qreal textbreite(QStringView t) const {
     if (!schrift_) {
       QFont f = font();
       f.setBold(true);  // Qt sizes header sections by their text in bold
@@ -615,7 +620,7 @@ class Zeilenkopf : public QHeaderView {
     }
     qreal b = 0;
     for (QChar c : t) {
-      if (c.unicode() >= 256) return schrift_->horizontalAdvance(t);
+      if (c.unicode() >= 256) return schrift_->horizontalAdvance(t.toString());
       b += zeichen_[c.unicode()];
     }
     return b;
@@ -625,13 +630,27 @@ class Zeilenkopf : public QHeaderView {
   bool breitesteSuchen(int von, int bis) const {
     int breitesteZeile = -1;
     QString breitester;
-    for (int r = std::max(0, von); r <= bis; ++r) {
-      QString t = model()->headerData(r, Qt::Vertical).toString();
-      const qreal b = textbreite(t);
-      if (b > text_) {
-        text_ = b;
-        breitesteZeile = r;
-        breitester = std::move(t);
+    QStringView v;
+    if (von <= bis && zelle_(std::max(0, von), &v)) {
+      // Cells as header texts: measured where they are, without a text per row.
+      for (int r = std::max(0, von); r <= bis; ++r) {
+        zelle_(r, &v);
+        const qreal b = textbreite(v);
+        if (b > text_) {
+          text_ = b;
+          breitesteZeile = r;
+        }
+      }
+      if (breitesteZeile >= 0) breitester = model()->headerData(breitesteZeile, Qt::Vertical).toString();
+    } else {
+      for (int r = std::max(0, von); r <= bis; ++r) {
+        QString t = model()->headerData(r, Qt::Vertical).toString();
+        const qreal b = textbreite(t);
+        if (b > text_) {
+          text_ = b;
+          breitesteZeile = r;
+          breitester = std::move(t);
+        }
       }
     }
     if (breitesteZeile < 0) return false;
@@ -663,6 +682,7 @@ class Zeilenkopf : public QHeaderView {
   }
 
   std::function<bool()> nurNummern_;
+  std::function<bool(int, QStringView*)> zelle_;
   mutable int nummern_ = 0;  // row count at the last measure of plain row numbers
   bool angestossen_ = false;
   mutable bool veraltet_ = true;
@@ -712,7 +732,15 @@ Gitter::Gitter(QWidget* parent) : QWidget(parent), d(std::make_unique<Intern>())
   d->ansicht = new QTableView(this);
   d->modell = new GitterModell(this, d.get());
   d->ansicht->setVerticalHeader(new Zeilenkopf(
-      [this] { return !isSignalConnected(QMetaMethod::fromSignal(&Gitter::zeilenkopftext)); }, d->ansicht));
+      [this] { return d->kopfspalte == 0 && !isSignalConnected(QMetaMethod::fromSignal(&Gitter::zeilenkopftext)); },
+      [this](int zeile, QStringView* text) {
+        if (d->kopfspalte == 0 || zeile >= int(d->zeilen.size()) ||
+            isSignalConnected(QMetaMethod::fromSignal(&Gitter::zeilenkopftext)))
+          return false;
+        *text = d->zelle(zeile, d->kopfspalte - 1);
+        return true;
+      },
+      d->ansicht));
   d->ansicht->setModel(d->modell);
   d->ansicht->setItemDelegate(new GitterDelegat(d.get(), this));
   d->ansicht->setSelectionMode(QAbstractItemView::NoSelection);
@@ -809,6 +837,16 @@ void Gitter::disconnectNotify(const QMetaMethod& signal) {
   if (signal == QMetaMethod::fromSignal(&Gitter::zeilenkopftext) && d)
     static_cast<Zeilenkopf*>(d->ansicht->verticalHeader())->neuMessen();
 }
+
+void Gitter::zeilenkopfspalte(int spalte) {
+  const int neu = std::max(0, spalte);
+  if (neu == d->kopfspalte) return;
+  d->kopfspalte = neu;
+  static_cast<Zeilenkopf*>(d->ansicht->verticalHeader())->neuMessen();
+  d->ansicht->verticalHeader()->viewport()->update();
+}
+
+int Gitter::zeilenkopfspalte() const { return d->kopfspalte; }
 
 void Gitter::speicherordnerSetzen(const QString& ordner) { speicherordnerRef() = ordner; }
 
@@ -979,6 +1017,12 @@ class Spaltenbauer {
       anhaengen(tag, p, n, ganz, gleit);
       return;
     }
+    // Small whole numbers (counts, flags) by table.
+    const bool klein = tag == 'i' && ganz >= 0 && ganz < kKlein;
+    if (klein && kleine_[size_t(ganz)] > 0) {
+      s_->codeAnhaengen(kleine_[size_t(ganz)]);
+      return;
+    }
     // Runs of one value (sorted results, one group or pen) need no look-up.
     if (letzter_ > 0 && tag == letzterTag_ && n == int(letzterRoh_.size()) &&
         std::memcmp(p, letzterRoh_.data(), size_t(n)) == 0) {
@@ -999,10 +1043,14 @@ class Spaltenbauer {
     } else {
       code += 1;  // the index counts from the first value, the texts from Null
     }
+    if (klein) kleine_[size_t(ganz)] = quint16(code);
     letzter_ = code;
     letzterTag_ = tag;
     letzterRoh_.assign(p, size_t(n));
     s_->codeAnhaengen(quint16(code));
+    // A column of nearly distinct values (numbers, keys) is kept direct early: its look-ups
+    // would only miss the cache.
+    if (s_->woerter.size() > 2048 && s_->woerter.size() * 2 > size_t(s_->zeilen)) direktWerden();
   }
 
   void fertig() {
@@ -1037,8 +1085,10 @@ class Spaltenbauer {
     index_.leeren();
   }
 
+  static constexpr int kKlein = 256;
   Kompaktspalte* s_;
   bool datum_;
+  std::array<quint16, kKlein> kleine_{};  // code of each small whole number, 0 before it is seen
   Rohindex index_;
   int letzter_ = 0;
   char letzterTag_ = 0;

@@ -207,6 +207,12 @@ class Gitter : public QWidget {
   // Opens the file in the default browser, or in the named browser program.
   bool htmlanzeigen(const QString& pfad, const QString& browser = {});
 
+  // The row headers show the cells of this column (from 1) instead of row numbers; 0: numbers.
+  // A zeilenkopftext handler may still replace each text. A big list measures the header width
+  // from its cells directly.
+  void zeilenkopfspalte(int spalte);
+  int zeilenkopfspalte() const;
+
   QTableView* ansicht() const;
 
  signals:

@@ -3,6 +3,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QHeaderView>
 #include <QRandomGenerator>
@@ -363,4 +364,32 @@ TEST(Liste, ABoundGridHoldsEveryKindOfValueAndManyDistinctOnes) {
   EXPECT_EQ(g.aktuellezeile(), 70000);
   g.spaltesortieren(1, 2);
   EXPECT_EQ(g.zellentext(1, 1), "N9999");
+}
+
+// Row headers that show a column: each row's cell, the header as wide as the widest of them.
+TEST(Liste, RowHeadersShowAColumnAndFitItsWidestCell) {
+  Gitter g;
+  g.resize(600, 400);
+  g.spaltehinzufuegen("Art", "Art");
+  g.spaltehinzufuegen("Nummer", "Nummer");
+  Liste l;
+  l.spaltehinzufuegen("Art", "Art");
+  l.spaltehinzufuegen("Nummer", "Nummer");
+  for (int i = 0; i < 3000; ++i) l.zeilehinzufuegen({"Sau", QString::number(i)});
+  l.zeilen[1234][1] = "Sehr-lange-Nummer-4711";
+  g.liste(l);
+  g.zeilenkopfspalte(2);
+  g.show();
+  QCoreApplication::processEvents();
+  QHeaderView* h = g.ansicht()->verticalHeader();
+  EXPECT_EQ(g.ansicht()->model()->headerData(1234, Qt::Vertical).toString(), "Sehr-lange-Nummer-4711");
+  EXPECT_EQ(g.ansicht()->model()->headerData(7, Qt::Vertical).toString(), "7");
+  QFont f = h->font();
+  f.setBold(true);
+  EXPECT_GE(h->width(), QFontMetrics(f).horizontalAdvance("Sehr-lange-Nummer-4711"));
+  // A handler still has the last word.
+  QObject::connect(&g, &Gitter::zeilenkopftext, [](int zeile, QString* text) { *text += QString("/%1").arg(zeile); });
+  EXPECT_EQ(g.ansicht()->model()->headerData(7, Qt::Vertical).toString(), "7/8");
+  g.zeilenkopfspalte(0);
+  EXPECT_EQ(g.ansicht()->model()->headerData(7, Qt::Vertical).toString(), "8/8");
 }
