@@ -26,6 +26,7 @@
 
 #include "core/datenbankschema.h"
 #include "core/einstellungen.h"
+#include "core/einstellungsnamen.h"
 #include "core/globals.h"
 #include "core/hauptfenster.h"
 #include "core/prozeduren.h"
@@ -497,7 +498,8 @@ bool EA_Ebrix::laden() {
     setGeometry(r.x(), r.y(), r.width(), std::max(px(4000), r.height() - px(600)));
   }
   fensteraufteilen();
-  filtersetzen(filterbegrenzen({einstellungszahl[62], einstellungszahl[63], einstellungszahl[64]}));
+  filtersetzen(filterbegrenzen(
+      {einstellungszahl[ez::FilterAnzeige], einstellungszahl[ez::FilterVerkauft], einstellungszahl[ez::FilterSauen]}));
   return true;
 }
 
@@ -541,7 +543,7 @@ void EA_Ebrix::aktivieren() {
     erstaktivierung = 1;
     if (datali->zeilenanzahl() == 0) dialoge().meldung(ersthinweis(), Symbol::Information);
     // The prompt leads into the update window; without that window there is nothing to prompt for.
-    if (startzaehlen(einstellungszahl[68]) && fensterregistriert("KV_Updatemanager")) {
+    if (startzaehlen(einstellungszahl[ez::Programmstarts]) && fensterregistriert("KV_Updatemanager")) {
       dialoge().meldung(kUpdatehinweis, Symbol::Keins);
       fensterzeigen("KV_Updatemanager", false);
     }
@@ -560,14 +562,18 @@ void EA_Ebrix::beenden() {
   beendet_ = true;
   berichtdateienloeschen(datenordner);
   const QString frage =
-      sicherungsfrage(einstellungstext[26], einstellungszahl[50], QDate::currentDate(), tagesdatum);
+      sicherungsfrage(einstellungstext[et::LetzteSicherung], einstellungszahl[ez::TageSicherungserinnerung],
+                      QDate::currentDate(), tagesdatum);
   // The reminder offers the backup window; it is asked only once that window is in the program.
-  if (!frage.isEmpty() && fensterregistriert("Q_Datensicherung_neu") && dialoge().frage(frage))
+  if (!frage.isEmpty() && fensterregistriert("Q_Datensicherung_neu") && dialoge().frage(frage)) {
     fensterzeigen("Q_Datensicherung_neu");
+    // a restore made from the reminder ended the program: the restored settings file must stay
+    if (sofortende_) return;
+  }
   const Listenfilter f = filter();
-  einstellungszahl[62] = f.anzeige;
-  einstellungszahl[63] = f.verkauft;
-  einstellungszahl[64] = f.sauen;
+  einstellungszahl[ez::FilterAnzeige] = f.anzeige;
+  einstellungszahl[ez::FilterVerkauft] = f.verkauft;
+  einstellungszahl[ez::FilterSauen] = f.sauen;
   QString fehler;
   if (!einstellungenspeichern(&fehler)) dialoge().meldung(fehler, Symbol::Warnung);
   datenbank().schliessen();
@@ -615,9 +621,10 @@ void EA_Ebrix::datenschweinelesen() {
   Frame1_2->setVisible(f.anzeige == 1);
 
   bool sortiertabfrage = false;
-  const QString sql = tierlistenabfrage(datenbank(), f, einstellungstext[33], einstellungstext[34], &sortiertabfrage);
+  const QString sql = tierlistenabfrage(datenbank(), f, einstellungstext[et::HauptlisteSortierung1],
+                                        einstellungstext[et::HauptlisteSortierung2], &sortiertabfrage);
   datali->zeichnensperren(true);
-  datali->zeilenkopfspalte(einstellungszahl[51] != 1 ? 2 : 0);  // the animal number, or row numbers
+  datali->zeilenkopfspalte(einstellungszahl[ez::HauptlisteLaufendeNummer] != 1 ? 2 : 0);  // the animal number, or row numbers
   try {
     datali->datensatzquelle(datenbank(), "Sauen", sql);
   } catch (const DatenbankFehler& e) {
@@ -625,8 +632,11 @@ void EA_Ebrix::datenschweinelesen() {
     dialoge().meldung(e.meldung, Symbol::Warnung);
   }
   datali->spaltenbreitenladen("EBRIX", "datali");
-  sortierungbegrenzen(einstellungszahl[25], einstellungszahl[26], datali->spaltenanzahl());
-  if (!sortiertabfrage) datali->spaltesortieren(einstellungszahl[25], einstellungszahl[26]);
+  sortierungbegrenzen(einstellungszahl[ez::HauptlisteSortierspalte], einstellungszahl[ez::HauptlisteSortierrichtung],
+                      datali->spaltenanzahl());
+  if (!sortiertabfrage)
+    datali->spaltesortieren(einstellungszahl[ez::HauptlisteSortierspalte],
+                            einstellungszahl[ez::HauptlisteSortierrichtung]);
   datali->zeichnensperren(false);
   datali->neuzeichnen();
   if (datali->zeilenanzahl() > 0) datali->aktuellezeile(1);
@@ -654,8 +664,8 @@ void EA_Ebrix::sortiert() {
   for (int c = 1; c <= datali->spaltenanzahl(); ++c) {
     const int zustand = datali->sortierzustand(c);
     if (zustand != 0) {
-      einstellungszahl[25] = c;
-      einstellungszahl[26] = zustand;
+      einstellungszahl[ez::HauptlisteSortierspalte] = c;
+      einstellungszahl[ez::HauptlisteSortierrichtung] = zustand;
     }
   }
 }
@@ -706,7 +716,7 @@ void EA_Ebrix::bedienelementefreigeben(bool an) {
 }
 
 void EA_Ebrix::fensteraufteilen() {
-  const bool breitertext = einstellungszahl[58] != 0;
+  const bool breitertext = einstellungszahl[ez::HauptlisteAufteilung] != 0;
   listenzeile_->setStretch(0, breitertext ? 1 : 2);
   listenzeile_->setStretch(1, breitertext ? 2 : 1);
   linksrechts->setIcon(style()->standardIcon(breitertext ? QStyle::SP_ArrowRight : QStyle::SP_ArrowLeft));
@@ -714,7 +724,7 @@ void EA_Ebrix::fensteraufteilen() {
 }
 
 void EA_Ebrix::linksrechts_Click() {
-  einstellungszahl[58] = einstellungszahl[58] == 0 ? 1 : 0;
+  einstellungszahl[ez::HauptlisteAufteilung] = einstellungszahl[ez::HauptlisteAufteilung] == 0 ? 1 : 0;
   fensteraufteilen();
 }
 
