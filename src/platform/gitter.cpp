@@ -1448,6 +1448,43 @@ static bool sortierenNach(Gitter::Intern* d, const std::vector<int>& spalten, bo
     } else if (s.typ == Gitter::Datum) {
       s.datum.resize(size_t(n));
       for (int r = 0; r < n; ++r) s.datum[size_t(r)] = datumsschluessel(d->zelle(r, c));
+    } else if (const Kompaktspalte* k = d->kompakt && c < int(d->kompakt->spalten.size()) &&
+                                              !d->kompakt->spalten[size_t(c)].direkt
+                                          ? &d->kompakt->spalten[size_t(c)]
+                                          : nullptr) {
+      // Coded texts: each distinct text is ranked once; rows compare by rank (ranks even, a row's
+      // own text between them odd).
+      const size_t w = k->woerter.size();
+      std::vector<QCollatorSortKey> wortschluessel;
+      wortschluessel.reserve(w);
+      for (const QString& t : k->woerter) wortschluessel.push_back(kollator.sortKey(t));
+      std::vector<int> folge(w);
+      std::iota(folge.begin(), folge.end(), 0);
+      std::stable_sort(folge.begin(), folge.end(),
+                       [&](int a, int b) { return wortschluessel[size_t(a)].compare(wortschluessel[size_t(b)]) < 0; });
+      std::vector<int> rang(w), stufe(w);  // rank of each text; rank of each sorted position
+      for (size_t i = 0; i < w; ++i) {
+        const int r = i > 0 && wortschluessel[size_t(folge[i])].compare(wortschluessel[size_t(folge[i - 1])]) == 0
+                          ? stufe[i - 1]
+                          : int(i) * 2;
+        stufe[i] = r;
+        rang[size_t(folge[i])] = r;
+      }
+      s.typ = Gitter::Datum;  // compared as whole numbers
+      s.datum.resize(size_t(n));
+      for (int r = 0; r < n; ++r) {
+        const Zeile& z = d->zeilen[size_t(r)];
+        if (!z.eigen && z.quelle >= 0) {
+          s.datum[size_t(r)] = rang[k->code(z.quelle)];
+          continue;
+        }
+        const QCollatorSortKey e = kollator.sortKey(d->zelle(z, c).toString());
+        const auto pos = std::lower_bound(folge.begin(), folge.end(), 0, [&](int a, int) {
+          return wortschluessel[size_t(a)].compare(e) < 0;
+        });
+        const size_t i = size_t(pos - folge.begin());
+        s.datum[size_t(r)] = i < w && wortschluessel[size_t(folge[i])].compare(e) == 0 ? stufe[i] : int(i) * 2 - 1;
+      }
     } else {
       s.typ = Gitter::Text;
       s.text.reserve(size_t(n));

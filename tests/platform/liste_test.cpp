@@ -393,3 +393,34 @@ TEST(Liste, RowHeadersShowAColumnAndFitItsWidestCell) {
   g.zeilenkopfspalte(0);
   EXPECT_EQ(g.ansicht()->model()->headerData(7, Qt::Vertical).toString(), "8/8");
 }
+
+// A bound grid sorts its coded texts by rank; rows with cells of their own (added, edited) fall
+// between them: the order is the one of a grid holding the same texts as its own.
+TEST(Liste, ACodedColumnSortsAsTheSameTextsHeldByTheGrid) {
+  QTemporaryDir dir;
+  Datenbank db;
+  db.oeffnen(dir.filePath("s.mdb"));
+  db.jetddl("create table T(A TEXT (20), B LONG, ID COUNTER)");
+  const QStringList texte = {"Äpfel", "apfel", "Apfel", "Zebra", "äpfel", "", "Birne", "b", "Ölkanne", "zz"};
+  Transaktion t(db);
+  for (int i = 0; i < 200; ++i)
+    db.ausfuehren("insert into T(A, B) values (?, ?)",
+                  {i % 13 == 0 ? QVariant() : QVariant(texte[(i * 7) % texte.size()]), i % 5});
+  t.bestaetigen();
+  Gitter g;
+  g.datensatzquelle(db, "T", "select A, B from T order by ID");
+  g.zeilehinzufuegen("Bohne\t9");
+  g.zeilehinzufuegen("apfel\t8", 3);
+  g.zeilehinzufuegen("\t7");
+  g.zeilehinzufuegen("0000\t6");
+  for (int richtung : {1, 2}) {
+    Gitter eigen;
+    eigen.liste(g.liste());
+    g.spaltesortieren(1, richtung);
+    eigen.spaltesortieren(1, richtung);
+    EXPECT_EQ(g.liste().zeilen, eigen.liste().zeilen) << richtung;
+    g.spaltesortieren(QString("B,A"), richtung);
+    eigen.spaltesortieren(QString("B,A"), richtung);
+    EXPECT_EQ(g.liste().zeilen, eigen.liste().zeilen) << richtung;
+  }
+}
