@@ -128,6 +128,15 @@ void betrieb(int sauen, int jahre) {
   fenster.datenschweinelesen();
   zeichnen();
   std::printf("resident_memory_after_Alles_%s: %.0f MB\n", qPrintable(name), residentMB());
+  // A click on a column header of "Alles": a kind (few distinct texts) and the number (all distinct).
+  for (const char* spalte : {"Art", "Nummer"}) {
+    const int c = fenster.datali->spaltennummer(spalte);
+    const double t = sekunden([&] {
+      fenster.datali->spaltesortieren(c, 1);
+      zeichnen();
+    });
+    std::printf("mainlist_Alles_sort_by_%s_%s: %.3f s\n", spalte, qPrintable(name), t);
+  }
   // What the list costs by itself: its query read through the database layer, for comparison.
   const double abfrage = sekunden([&] {
     Datenbank& db = datenbank();

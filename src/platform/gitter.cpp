@@ -29,6 +29,8 @@
 #include <cstdio>
 #include <string>
 #include <exception>
+#include <future>
+#include <QThread>
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif
@@ -981,37 +983,22 @@ class Spaltenbauer {
     s_->woerter.push_back(QString());  // code 0: Null
   }
 
-  void hinzu(sqlite3_stmt* st, int i) {
-    // One call into the engine per cell; the value is read at once, on this thread.
-    sqlite3_value* w = sqlite3_column_value(st, i);
-    const int typ = sqlite3_value_type(w);
-    if (typ == SQLITE_NULL) {
+  // One value: tag 'n' Null, 'i' whole number, 'f' decimal number, 't' text of n bytes at p.
+  void hinzu(char tag, const char* p, int n, qint64 ganz, double gleit) {
+    if (tag == 'n') {
       if (s_->direkt) s_->textAnhaengen({});
       else s_->codeAnhaengen(0);
       return;
     }
     ++werte;
-    char tag;
-    const char* p;
-    int n;
-    qint64 ganz = 0;
-    double gleit = 0;
-    if (typ == SQLITE_INTEGER) {
+    if (tag == 'i') {
       ++zahlen;
-      ganz = sqlite3_value_int64(w);
-      tag = 'i';
       p = reinterpret_cast<const char*>(&ganz);
       n = sizeof ganz;
-    } else if (typ == SQLITE_FLOAT) {
+    } else if (tag == 'f') {
       ++zahlen;
-      gleit = sqlite3_value_double(w);
-      tag = 'f';
       p = reinterpret_cast<const char*>(&gleit);
       n = sizeof gleit;
-    } else {
-      tag = 't';
-      p = reinterpret_cast<const char*>(sqlite3_value_text(w));
-      n = sqlite3_value_bytes(w);
     }
     if (s_->direkt) {
       anhaengen(tag, p, n, ganz, gleit);
@@ -1099,15 +1086,81 @@ class Spaltenbauer {
 
 // Reads every row of the statement into a compact store: columns von.. of the result; with
 // mitSchluessel the column before them is each row's record key.
+// Raw values of a run of rows, column by column, copied out of the engine so that the columns
+// can be coded on other threads while the engine reads the next rows.
+struct Rohstapel {
+  static constexpr int kZeilen = 8192;
+  int zeilen = 0;
+  int spalten = 0;
+  std::unique_ptr<char[]> tags;     // [spalte * kZeilen + zeile]
+  std::unique_ptr<qint64[]> werte;  // whole number, decimal number's bits, or text start << 32 | length
+  std::string texte;
+
+  // Left uninitialised: only what is read is used, and a small list touches little of it.
+  explicit Rohstapel(int n)
+      : spalten(n), tags(new char[size_t(n) * kZeilen]), werte(new qint64[size_t(n) * kZeilen]) {}
+
+  void lesen(sqlite3_stmt* st, int von) {
+    const int z = zeilen++;
+    for (int c = 0; c < spalten; ++c) {
+      sqlite3_value* w = sqlite3_column_value(st, von + c);
+      const size_t k = size_t(c) * kZeilen + size_t(z);
+      switch (sqlite3_value_type(w)) {
+        case SQLITE_NULL:
+          tags[k] = 'n';
+          break;
+        case SQLITE_INTEGER:
+          tags[k] = 'i';
+          werte[k] = sqlite3_value_int64(w);
+          break;
+        case SQLITE_FLOAT: {
+          tags[k] = 'f';
+          const double d = sqlite3_value_double(w);
+          std::memcpy(&werte[k], &d, sizeof d);
+          break;
+        }
+        default: {
+          tags[k] = 't';
+          const char* p = reinterpret_cast<const char*>(sqlite3_value_text(w));
+          const int n = sqlite3_value_bytes(w);
+          werte[k] = qint64(texte.size()) << 32 | quint32(n);
+          texte.append(p, size_t(n));
+        }
+      }
+    }
+  }
+
+  void bauen(Spaltenbauer& b, int c) const {
+    const size_t basis = size_t(c) * kZeilen;
+    for (int z = 0; z < zeilen; ++z) {
+      const size_t k = basis + size_t(z);
+      const char tag = tags[k];
+      const qint64 w = werte[k];
+      if (tag == 't') {
+        b.hinzu(tag, texte.data() + (w >> 32), int(w & 0xffffffff), 0, 0);
+      } else if (tag == 'f') {
+        double d;
+        std::memcpy(&d, &w, sizeof d);
+        b.hinzu(tag, nullptr, 0, 0, d);
+      } else {
+        b.hinzu(tag, nullptr, 0, w, 0);
+      }
+    }
+  }
+};
+
+// Reads every row of the statement into a compact store: columns von.. of the result; with
+// von > 0 the column before them is each row's record key. The engine reads on this thread; a
+// big result's columns are coded meanwhile on helper threads, a run of rows at a time.
 static std::shared_ptr<Kompaktspeicher> kompaktLesen(Abfrage& a, int von, std::vector<Zeile>* zeilen,
                                                      std::vector<int>* werte = nullptr,
                                                      std::vector<int>* zahlen = nullptr) {
   auto speicher = std::make_shared<Kompaktspeicher>();
-  const int n = a.spaltenanzahl();
-  speicher->spalten.resize(size_t(std::max(0, n - von)));
+  const int n = std::max(0, a.spaltenanzahl() - von);
+  speicher->spalten.resize(size_t(n));
   std::vector<Spaltenbauer> bauer;
-  bauer.reserve(speicher->spalten.size());
-  for (int i = von; i < n; ++i) bauer.emplace_back(&speicher->spalten[size_t(i - von)], a.istdatum(i));
+  bauer.reserve(size_t(n));
+  for (int i = 0; i < n; ++i) bauer.emplace_back(&speicher->spalten[size_t(i)], a.istdatum(von + i));
   sqlite3_stmt* st = a.anweisung();
   // Held once for the whole read instead of once per value read (the engine's mutex is recursive).
   sqlite3_mutex* sperre = sqlite3_db_mutex(sqlite3_db_handle(st));
@@ -1116,13 +1169,48 @@ static std::shared_ptr<Kompaktspeicher> kompaktLesen(Abfrage& a, int von, std::v
     sqlite3_mutex* m;
     ~Freigabe() { sqlite3_mutex_leave(m); }
   } freigabe{sperre};
+
+  const int helfer = std::clamp(QThread::idealThreadCount() - 1, 1, 4);
+  std::array<Rohstapel, 2> stapel{Rohstapel(n), Rohstapel(n)};
+  std::vector<std::future<void>> arbeit;  // the coding of the other run; its futures wait when they go
+  auto warten = [&] {
+    for (std::future<void>& f : arbeit) f.get();
+    arbeit.clear();
+  };
+  // Codes a full run: on helper threads, each a share of the columns.
+  auto vergeben = [&](Rohstapel& r, bool nebenbei) {
+    if (!nebenbei) {
+      for (int c = 0; c < n; ++c) r.bauen(bauer[size_t(c)], c);
+      return;
+    }
+    for (int h = 0; h < helfer; ++h)
+      arbeit.push_back(std::async(std::launch::async, [&r, &bauer, h, helfer, n] {
+        for (int c = h; c < n; c += helfer) r.bauen(bauer[size_t(c)], c);
+      }));
+  };
   int q = 0;
+  int aktiv = 0;
   std::vector<qint64> schluessel;
-  while (a.naechste()) {
-    ++q;
-    if (von > 0) schluessel.push_back(sqlite3_column_int64(st, von - 1));
-    for (int i = von; i < n; ++i) bauer[size_t(i - von)].hinzu(st, i);
+  try {
+    while (a.naechste()) {
+      ++q;
+      if (von > 0) schluessel.push_back(sqlite3_column_int64(st, von - 1));
+      Rohstapel& r = stapel[size_t(aktiv)];
+      r.lesen(st, von);
+      if (r.zeilen == Rohstapel::kZeilen) {
+        warten();  // the other run is coded: its buffer is free and the columns' order kept
+        vergeben(r, true);
+        aktiv ^= 1;
+        stapel[size_t(aktiv)].zeilen = 0;
+        stapel[size_t(aktiv)].texte.clear();
+      }
+    }
+  } catch (...) {
+    warten();
+    throw;
   }
+  warten();
+  vergeben(stapel[size_t(aktiv)], false);
   for (Spaltenbauer& b : bauer) b.fertig();
   if (werte && zahlen)
     for (const Spaltenbauer& b : bauer) {
