@@ -1576,7 +1576,23 @@ static bool sortierenNach(Gitter::Intern* d, const std::vector<int>& spalten, bo
     } else {
       s.typ = Gitter::Text;
       s.text.reserve(size_t(n));
-      for (int r = 0; r < n; ++r) s.text.push_back(kollator.sortKey(d->zelle(r, c).toString()));
+      // The collation keys of a big list are made on several threads, each with its own collator.
+      const int teile = n >= 50000 ? std::clamp(QThread::idealThreadCount(), 1, 4) : 1;
+      std::vector<std::vector<QCollatorSortKey>> stuecke;
+      stuecke.resize(size_t(teile));
+      auto machen = [&, c](int t) {
+        QCollator k{QLocale(QLocale::German, QLocale::Germany)};
+        k.setCaseSensitivity(Qt::CaseInsensitive);
+        const int von = int(qint64(n) * t / teile), bis = int(qint64(n) * (t + 1) / teile);
+        stuecke[size_t(t)].reserve(size_t(bis - von));
+        for (int r = von; r < bis; ++r) stuecke[size_t(t)].push_back(k.sortKey(d->zelle(r, c).toString()));
+      };
+      std::vector<std::future<void>> arbeit;
+      for (int t = 1; t < teile; ++t) arbeit.push_back(std::async(std::launch::async, machen, t));
+      machen(0);
+      for (std::future<void>& f : arbeit) f.get();
+      for (std::vector<QCollatorSortKey>& st : stuecke)
+        for (QCollatorSortKey& k : st) s.text.push_back(std::move(k));
     }
   }
   std::vector<int> folge(static_cast<size_t>(n));
