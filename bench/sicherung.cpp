@@ -9,7 +9,7 @@
 #include "backup/sicherung.h"
 #include "core/datenbankschema.h"
 #include "messen.h"
-#include "mainwindow/herdengenerator.h"
+#include "testhilfe/herdengenerator.h"
 #include "platform/datenbank.h"
 
 using namespace ebrix;

@@ -14,11 +14,14 @@
 #include "masterdata/ev_stichworte.h"
 #include "masterdata/ev_termine.h"
 #include "movements/ee_bewegungsdaten.h"
+#include "reports/eb_arbeitsplan.h"
+#include "reports/eb_bestand.h"
 #include "reports/eb_bestandsregister.h"
 #include "reports/eb_tierinformation.h"
 #include "reports/statusfenster.h"
 #include "sales/eb_verkauf_schweine.h"
 #include "sales/herdenlisten.h"
+#include "statistics/eb_statistiken.h"
 
 namespace ebrix {
 
@@ -56,6 +59,7 @@ void fensteranmelden() {
   modal<EB_Verkauf_Ferkel>("EB_Verkauf_Ferkel");
   modal<EB_Verluste_Ferkel>("EB_Verluste_Ferkel");
   modal<EB_Verkauf_Schweine>("EB_Verkauf_Schweine");
+  modal<EB_Arbeitsplan>("EB_Arbeitsplan");
   modal<Q_Datensicherung_neu>("Q_Datensicherung_neu");
   modal<KV_Updatemanager>("KV_Updatemanager");
   modal<EB_Tierinformation_Schweine>("EB_Tierinformation_Schweine");
@@ -64,6 +68,8 @@ void fensteranmelden() {
   modal<EB_Wartezeiten>("EB_Wartezeiten");
   modal<EB_Logiktest>("EB_Logiktest");
   modal<EB_Bestandsregister>("EB_Bestandsregister");
+  modal<EB_Bestand>("EB_Bestand");
+  modal<EB_Statistiken>("EB_Statistiken");
 }
 
 }  // namespace ebrix

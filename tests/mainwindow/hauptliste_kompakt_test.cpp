@@ -2,16 +2,16 @@
 
 #include <QLocale>
 
-#include "mainwindow/herdengenerator.h"
+#include "common/testdatenbank.h"
 #include "mainwindow/tierliste.h"
 #include "platform/gitter.h"
-#include "testdatenbank.h"
+#include "testhilfe/herdengenerator.h"
 
 using namespace ebrix;
 
 namespace {
 
-using Hauptlistenspeicher = test::MitDatenbank;
+using Hauptlistenspeicher = test::Testdatenbank;
 
 // The plain reading: every value through the database layer, made a text as the list shows it.
 QString alsText(const QVariant& v) {
@@ -37,6 +37,7 @@ Tierstatistik ausHaeufigkeiten(const Gitter& g) {
 // statistics line from counted texts equals the one summed row by row, on varied herds and
 // every filter, also after rows were edited, added, removed and sorted.
 TEST_F(Hauptlistenspeicher, ZellenUndStatistikWieDieEinfacheLesung) {
+  Datenbank& db = this->db();
   for (quint32 seed : {1u, 5u, 9u}) {
     db.ausfuehren("delete from Sauen");
     herdeerzeugen(db, 12, 2, seed);
