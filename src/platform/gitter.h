@@ -7,7 +7,8 @@
 // 2 date "dd.mm.yyyy"); the type decides how the column sorts. Widths are in twips
 // (15 twips per pixel).
 //
-// Rows are texts: zeilehinzufuegen takes the cells joined by TAB. A row may hold more cells than
+// Rows are texts: zeilehinzufuegen takes the cells joined by TAB. A fill from a query keeps its
+// cells coded column by column (a big main list costs about 80 bytes a row, not its texts). A row may hold more cells than
 // there are columns. Bound to a table through datensatzquelle, each row keeps its record key
 // (the SQLite rowid, which is the ID of every table with a counter) as data: zeileloeschen,
 // in-place edits and new rows reach that table at once.
@@ -17,7 +18,8 @@
 // (as a click does); with two or more marked rows the marks stay as they are. A fill leaves no
 // row current and none marked.
 //
-// Hand-off file (listespeichern / listeladen, normally gridli.txt): Windows-1252 text, CR LF.
+// Hand-off file (listespeichern / listeladen, normally gridli.txt; read and written as plain
+// functions over the list value in platform/liste.h): Windows-1252 text, CR LF.
 //   line 1:            EBRIX-GITTER<TAB>1
 //   line 2:            SPALTEN<TAB><n>
 //   n column lines:    <key><TAB><caption><TAB><alignment 0|1|2><TAB><type 0|1|2><TAB><width twips>

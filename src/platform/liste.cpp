@@ -21,6 +21,19 @@ bool cp1252darstellbar(QChar c) {
 
 // Appends t to s with "\\", "\t", "\n", "\r" and "\uXXXX" for what Windows-1252 cannot hold.
 void maskiertAnhaengen(QString& s, QStringView t) {
+  // Most cells need no escape: then they go over whole.
+  bool schlicht = true;
+  for (QChar c : t) {
+    const char16_t u = c.unicode();
+    if (u < 0x20 || u == '\\' || (u >= 0x80 && u < 0xA0) || u > 0xFF) {
+      schlicht = false;
+      break;
+    }
+  }
+  if (schlicht) {
+    s.append(t);
+    return;
+  }
   for (QChar c : t) {
     const char16_t u = c.unicode();
     if (u >= 0x20 && u != '\\' && (u < 0x80 || (u >= 0xA0 && u <= 0xFF))) {
@@ -89,6 +102,18 @@ int kleinezahl(QStringView t) {
 }
 
 void htmlAnhaengen(QString& s, QStringView t) {
+  bool schlicht = true;
+  for (QChar c : t) {
+    const char16_t u = c.unicode();
+    if (u == '<' || u == '>' || u == '&' || u == '"' || u == '\'') {
+      schlicht = false;
+      break;
+    }
+  }
+  if (schlicht) {
+    s.append(t);
+    return;
+  }
   for (QChar c : t) {
     switch (c.unicode()) {
       case '<': s += QLatin1String("&lt;"); break;
