@@ -1597,13 +1597,23 @@ static bool sortierenNach(Gitter::Intern* d, const std::vector<int>& spalten, bo
   }
   std::vector<int> folge(static_cast<size_t>(n));
   std::iota(folge.begin(), folge.end(), 0);
-  std::stable_sort(folge.begin(), folge.end(), [&](int a, int b) {
+  const auto vor = [&](int a, int b) {
     for (const Sortierschluessel& s : schluessel) {
       const int v = s.vergleichen(a, b);
       if (v != 0) return absteigend ? v > 0 : v < 0;
     }
     return false;
-  });
+  };
+  // A big list is sorted in parts on several threads, which are then merged (both steps stable).
+  const int teile = n >= 50000 ? std::clamp(QThread::idealThreadCount(), 1, 4) : 1;
+  std::vector<std::vector<int>::iterator> grenzen;
+  for (int t = 0; t <= teile; ++t) grenzen.push_back(folge.begin() + qint64(n) * t / teile);
+  std::vector<std::future<void>> arbeit;
+  for (int t = 1; t < teile; ++t)
+    arbeit.push_back(std::async(std::launch::async, [&, t] { std::stable_sort(grenzen[size_t(t)], grenzen[size_t(t) + 1], vor); }));
+  std::stable_sort(grenzen[0], grenzen[1], vor);
+  for (std::future<void>& f : arbeit) f.get();
+  for (int t = 1; t < teile; ++t) std::inplace_merge(grenzen[0], grenzen[size_t(t)], grenzen[size_t(t) + 1], vor);
 
   std::vector<int> neuePos(static_cast<size_t>(n));
   for (int i = 0; i < n; ++i) neuePos[size_t(folge[size_t(i)])] = i;

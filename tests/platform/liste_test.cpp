@@ -364,6 +364,22 @@ TEST(Liste, ABoundGridHoldsEveryKindOfValueAndManyDistinctOnes) {
   EXPECT_EQ(g.aktuellezeile(), 70000);
   g.spaltesortieren(1, 2);
   EXPECT_EQ(g.zellentext(1, 1), "N9999");
+  // A sort of a big list keeps rows with equal keys in their order (here: N descending).
+  const QStringList vorher = [&] {
+    QStringList l;
+    for (int r = 1; r <= g.zeilenanzahl(); ++r) l << g.zellentext(r, 2) + "|" + g.zellentext(r, 1);
+    return l;
+  }();
+  QStringList erwartet = vorher;
+  std::stable_sort(erwartet.begin(), erwartet.end(), [](const QString& a, const QString& b) {
+    const QString x = a.section('|', 0, 0), y = b.section('|', 0, 0);
+    if (x.isEmpty() || y.isEmpty()) return x.isEmpty() && !y.isEmpty();  // empty (Null) first
+    return x.toInt() < y.toInt();
+  });
+  g.spaltesortieren(2, 1);
+  QStringList nachher;
+  for (int r = 1; r <= g.zeilenanzahl(); ++r) nachher << g.zellentext(r, 2) + "|" + g.zellentext(r, 1);
+  EXPECT_EQ(nachher, erwartet);
 }
 
 // Row headers that show a column: each row's cell, the header as wide as the widest of them.
