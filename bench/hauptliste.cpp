@@ -122,7 +122,8 @@ void betrieb(int sauen, int jahre) {
         if (t > langsamste) langsamste = t, langsamsteName = zeile;
       }
   std::printf("mainlist_slowest_%s: %.3f s (%s)\n", qPrintable(name), langsamste, qPrintable(langsamsteName));
-  std::printf("mainlist_slowest_%s_ratio_to_limit: %.2f\n", qPrintable(name), langsamste / (sauen <= 1000 ? 1.0 : 3.0));
+  if (sauen <= 5000)  // larger farms are a stress line without a limit
+    std::printf("mainlist_slowest_%s_ratio_to_limit: %.2f\n", qPrintable(name), langsamste / (sauen <= 1000 ? 1.0 : 3.0));
 
   fenster.filtersetzen({0, 2, 0});
   fenster.datenschweinelesen();

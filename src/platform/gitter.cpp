@@ -165,6 +165,9 @@ struct Zeile {
     if (zellen.isEmpty()) return z;
     z.eigen = std::make_unique<Zellen>();
     z.eigen->ende.reserve(size_t(zellen.size()));
+    qsizetype laenge = zellen.size();
+    for (const QString& c : zellen) laenge += c.size();
+    z.eigen->text.reserve(laenge);
     for (const QString& c : zellen) z.eigen->anhaengen(c);
     return z;
   }

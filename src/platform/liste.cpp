@@ -202,7 +202,11 @@ QStringList listenzeilen(const Liste& l) {
   }
   z << QStringLiteral("ZEILEN\t%1").arg(l.zeilen.size());
   for (const QStringList& r : l.zeilen) {
-    QString zeile = QStringLiteral("Z");
+    qsizetype laenge = 1 + r.size();
+    for (const QString& c : r) laenge += c.size();
+    QString zeile;
+    zeile.reserve(laenge + 16);
+    zeile += QLatin1Char('Z');
     for (const QString& c : r) {
       zeile += QLatin1Char('\t');
       maskiertAnhaengen(zeile, c);
@@ -250,8 +254,15 @@ bool listeAusZeilen(const QStringList& z, Liste* aus) {
     QStringList zellen;
     if (r.size() > 1) {
       const QStringView rest = QStringView(r).mid(2);
+      zellen.reserve(rest.count(QLatin1Char('\t')) + 1);
       if (!rest.contains(QLatin1Char('\\'))) {
-        for (QStringView teil : rest.split(QLatin1Char('\t'))) zellen << teil.toString();
+        qsizetype anfang = 0;
+        for (;;) {
+          const qsizetype tab = rest.indexOf(QLatin1Char('\t'), anfang);
+          zellen << rest.mid(anfang, tab < 0 ? -1 : tab - anfang).toString();
+          if (tab < 0) break;
+          anfang = tab + 1;
+        }
       } else {
         for (QStringView teil : rest.split(QLatin1Char('\t'))) {
           QString c;
