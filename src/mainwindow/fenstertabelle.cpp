@@ -20,6 +20,8 @@
 #include "reports/eb_arbeitsplan.h"
 #include "reports/eb_bestand.h"
 #include "reports/eb_bestandsregister.h"
+#include "reports/eb_deckungsbeitrag.h"
+#include "reports/eb_gruppierungen.h"
 #include "reports/eb_sauenkarte.h"
 #include "reports/eb_tierinformation.h"
 #include "reports/statusfenster.h"
@@ -72,6 +74,8 @@ void fensteranmelden() {
   modal<EB_Wartezeiten>("EB_Wartezeiten");
   modal<EB_Logiktest>("EB_Logiktest");
   modal<EB_Bestandsregister>("EB_Bestandsregister");
+  modal<EB_Deckungsbeitrag>("EB_Deckungsbeitrag");
+  modal<EB_Gruppierungen>("EB_Gruppierungen");
   modal<EB_Sauenkarte>("EB_Sauenkarte");
   modal<EO_Pocketexport>("EO_Pocketexport");
   modal<EO_Pocketimport>("EO_Pocketimport");

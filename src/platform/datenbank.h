@@ -77,6 +77,8 @@ class Abfrage {
   bool istdatum(int i) const;
   // The declared type of a result column that is a table's field (Unbekannt for computed ones).
   Feldtyp feldtyp(int i) const;
+  // The engine's statement, for a reader that takes the raw values of a very big result.
+  sqlite3_stmt* anweisung() const { return st_; }
 
  private:
   friend class Datenbank;
