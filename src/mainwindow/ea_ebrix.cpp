@@ -467,9 +467,11 @@ bool EA_Ebrix::laden() {
                       Symbol::Kritisch);
     return false;
   }
-  if (!sperre_.sperren(datenordner)) {
-    dialoge().meldung(kZweiteInstanz, Symbol::Information);
-    return false;
+  QString sperrfehler;
+  switch (sperre_.sperren(datenordner, &sperrfehler)) {
+    case Sperrergebnis::Gesperrt: break;
+    case Sperrergebnis::Belegt: dialoge().meldung(kZweiteInstanz, Symbol::Information); return false;
+    case Sperrergebnis::NichtSchreibbar: dialoge().meldung(sperrfehler, Symbol::Kritisch); return false;
   }
   if (const QString m = waehrungspruefung(formate); !m.isEmpty()) dialoge().meldung(m, Symbol::Information);
   if (const QString m = datumslaengenpruefung(formate); !m.isEmpty()) dialoge().meldung(m, Symbol::Information);

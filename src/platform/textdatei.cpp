@@ -68,9 +68,7 @@ bool textdateiLesen(const QString& pfad, QStringList* zeilen) {
   return true;
 }
 
-namespace {
-
-QString grund(int fehlernummer) {
+QString schreibfehlergrund(int fehlernummer) {
   switch (fehlernummer) {
     case ENOSPC:
     case EDQUOT:
@@ -86,15 +84,13 @@ QString grund(int fehlernummer) {
   }
 }
 
-}  // namespace
-
 // Every step is checked: each write, the sync to disk, the close and the rename. The old file
 // is replaced only by a complete new one; on any failure the temporary file is removed.
 bool dateiSchreibenAtomar(const QString& pfad, const QByteArray& daten, QString* fehler) {
   const auto melden = [&](int nummer) {
     if (fehler)
       *fehler = QString("Die Datei \"%1\" konnte nicht geschrieben werden: %2")
-                    .arg(QDir::toNativeSeparators(pfad), grund(nummer));
+                    .arg(QDir::toNativeSeparators(pfad), schreibfehlergrund(nummer));
     return false;
   };
   const QByteArray ziel = QFile::encodeName(pfad);

@@ -24,5 +24,7 @@ bool textdateiSchreiben(const QString& pfad, const QStringList& zeilen, QString*
 bool textdateiSchreibenText(const QString& pfad, const QString& text, QString* fehler = nullptr);
 // Writes raw bytes atomically.
 bool dateiSchreibenAtomar(const QString& pfad, const QByteArray& daten, QString* fehler = nullptr);
+// The German reason for a failed write (errno), one sentence.
+QString schreibfehlergrund(int fehlernummer);
 
 }  // namespace ebrix

@@ -1,6 +1,8 @@
 // The main window driven headless: start-up, activation, exit, the list and the menu actions.
 #include <gtest/gtest.h>
 
+#include "common/dateigrenze.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QGroupBox>
@@ -16,6 +18,7 @@
 #include <QTemporaryDir>
 #include <sqlite3.h>
 
+#include "common/dateigrenze.h"
 #include "common/layoutpruefung.h"
 #include "core/einstellungen.h"
 #include "core/globals.h"
@@ -126,6 +129,29 @@ TEST_F(Hauptfenster, ZweiteKopieEndetMitHinweis) {
   s.meldung(kZweiteInstanz);
   EXPECT_FALSE(zweite.laden());
   EXPECT_EQ(s.bericht(), "");
+}
+
+// A full disk is not a second copy: the start ends with its own message, not "already started".
+TEST_F(Hauptfenster, VollerDatentraegerIstKeineZweiteKopie) {
+  {
+    Skriptdialoge s;
+    starten();
+    w->close();
+    w.reset();
+  }
+  const test::Kindergebnis e = test::mitDateigrenze(0, [](QString* bericht) {
+    Skriptdialoge s;
+    s.meldung(QString("In den Datenordner \"%1\" kann nicht geschrieben werden: Die Datei ist zu groß für den "
+                      "Datenträger oder der Datenträger ist voll. Das Programm braucht Schreibrechte und freien "
+                      "Platz im Datenordner.")
+                  .arg(QDir::toNativeSeparators(datenordner)));
+    EA_Ebrix zweite;
+    const bool geladen = zweite.laden();
+    *bericht = s.bericht();
+    return !geladen && s.fertig();
+  });
+  ASSERT_TRUE(e.beendet);
+  EXPECT_TRUE(e.ok) << e.text.toStdString();
 }
 
 TEST_F(Hauptfenster, GespeicherteFilterKommenWiederUndBeschaedigteStoerenNicht) {
