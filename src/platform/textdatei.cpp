@@ -89,7 +89,7 @@ QString schreibfehlergrund(int fehlernummer) {
 bool dateiSchreibenAtomar(const QString& pfad, const QByteArray& daten, QString* fehler) {
   const auto melden = [&](int nummer) {
     if (fehler)
-      *fehler = QString("Die Datei \"%1\" konnte nicht geschrieben werden: %2")
+      *fehler = QString("Die Datei \"%1\" kann nicht geschrieben werden: %2")
                     .arg(QDir::toNativeSeparators(pfad), schreibfehlergrund(nummer));
     return false;
   };

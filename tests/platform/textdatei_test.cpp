@@ -68,7 +68,7 @@ TEST(Textdatei, FailedWriteKeepsTheOldFileAndSaysWhy) {
     });
     ASSERT_TRUE(e.beendet) << laenge;
     EXPECT_FALSE(e.ok) << laenge;
-    EXPECT_EQ(e.text.toStdString(), QString("Die Datei \"%1\" konnte nicht geschrieben werden: Die Datei ist zu groß für den "
+    EXPECT_EQ(e.text.toStdString(), QString("Die Datei \"%1\" kann nicht geschrieben werden: Die Datei ist zu groß für den "
                               "Datenträger oder der Datenträger ist voll.")
                           .arg(QDir::toNativeSeparators(p)).toStdString())
         << laenge;
@@ -93,7 +93,7 @@ TEST(Textdatei, ReasonsAreGermanAndNameTheFile) {
   QString fehler;
   const QString fehlt = dir.filePath("fehlt/x.txt");
   EXPECT_FALSE(textdateiSchreiben(fehlt, {"a"}, &fehler));
-  EXPECT_EQ(fehler.toStdString(), QString("Die Datei \"%1\" konnte nicht geschrieben werden: Der Ordner ist nicht vorhanden.")
+  EXPECT_EQ(fehler.toStdString(), QString("Die Datei \"%1\" kann nicht geschrieben werden: Der Ordner ist nicht vorhanden.")
                         .arg(QDir::toNativeSeparators(fehlt)).toStdString());
   // a folder the user may not write to (root takes the rights of nobody for it)
   ASSERT_TRUE(QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
@@ -105,7 +105,7 @@ TEST(Textdatei, ReasonsAreGermanAndNameTheFile) {
   const test::Kindergebnis e = test::ohneRechte([&](QString* f) { return textdateiSchreiben(p, {"a"}, f); });
   ASSERT_TRUE(e.beendet);
   EXPECT_FALSE(e.ok);
-  EXPECT_EQ(e.text.toStdString(), QString("Die Datei \"%1\" konnte nicht geschrieben werden: Der Ordner oder die Datei ist "
+  EXPECT_EQ(e.text.toStdString(), QString("Die Datei \"%1\" kann nicht geschrieben werden: Der Ordner oder die Datei ist "
                             "schreibgeschützt oder die Berechtigung fehlt.")
                         .arg(QDir::toNativeSeparators(p)).toStdString());
 }
