@@ -896,6 +896,11 @@ void EA_Ebrix::datenbankkomprimieren() {
                         "Datenbank entfernt. Eine Komprimierung ist nur erforderlich, wenn Sie einige (oder eher "
                         "viele) Daten gelöscht haben!";
   if (!dialoge().frage(frage)) return;
+  // A file this user may not write is refused as a booking on it would be.
+  if (const QString nein = komprimierungverweigert(datenbank(), datenbankpfad); !nein.isEmpty()) {
+    dialoge().meldung(nein, Symbol::Warnung);
+    return;
+  }
   QString fehler;
   if (!ebrix::datenbankkomprimieren(datenbank(), datenbankpfad, &fehler)) {
     dialoge().meldung("Bei der Komprimierung ist ein Fehler aufgetreten! Bitte beachten Sie, daß Sie nur "

@@ -548,6 +548,30 @@ TEST_F(Hauptliste, NachDemLoeschenNimmtDieListeNurDieZeileWeg) {
   EXPECT_EQ(datenbank().wert("select count(*) from Sauen where ID = ?", {id}).toInt(), 0);
 }
 
+// A database file this user may not write: compaction is refused as a booking would be, and the
+// program goes on (run as a user without special rights in a child process).
+TEST_F(Hauptliste, SchreibgeschuetzteDatenbankWirdNichtKomprimiert) {
+  const QByteArray vorher = [&] {
+    QFile f(datenbankpfad);
+    f.open(QIODevice::ReadOnly);
+    return f.readAll();
+  }();
+  const test::Kindergebnis e = test::ohneRechte([&](QString* bericht) {
+    Skriptdialoge s;
+    s.frage("~Soll die Datenbasis wirklich komprimiert werden?", true)
+        .meldung("Die Datenbank ist schreibgeschützt, es kann nichts gespeichert werden. (Fehlercode 8)");
+    w->menuepunktausfuehren("O_Datenbankkomprimieren");
+    *bericht = s.bericht();
+    return s.fertig() && !sofortbeendet;
+  });
+  ASSERT_TRUE(e.beendet);
+  EXPECT_TRUE(e.ok) << e.text.toStdString();
+  QFile f(datenbankpfad);
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  EXPECT_EQ(f.readAll(), vorher);
+  EXPECT_FALSE(QFile::exists(daten + "/ebrix2.$$$"));
+}
+
 TEST_F(Hauptliste, KomprimierenBeendetDasProgrammOhneEinstellungen) {
   Skriptdialoge s;
   const QString frage =
