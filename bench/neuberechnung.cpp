@@ -14,6 +14,7 @@
 #include <functional>
 
 #include "core/globals.h"
+#include "core/einstellungsnamen.h"
 #include "mainwindow/ea_ebrix.h"
 #include "mainwindow/herdengenerator.h"
 #include "mainwindow/statussetzen.h"
@@ -80,8 +81,8 @@ void betrieb(int sauen, int jahre) {
   Herdenvorgabe v;
   v.sauen = sauen;
   v.jahre = jahre;
-  v.tageBisFerkelung = einstellungszahl[0];
-  v.tageBisBelegung = einstellungszahl[1];
+  v.tageBisFerkelung = einstellungszahl[ez::TageBelegungFerkelung];
+  v.tageBisBelegung = einstellungszahl[ez::TageFerkelungBelegung];
   Herdenumfang u;
   const double erzeugt = sekunden([&] { u = herdeerzeugen(db, v); });
   const QString n = QString("%1_sows").arg(sauen);

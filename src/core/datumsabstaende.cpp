@@ -3,6 +3,7 @@
 #include <QDate>
 #include <optional>
 
+#include "core/einstellungsnamen.h"
 #include "core/globals.h"
 #include "core/prozeduren.h"
 #include "core/stammlisten.h"
@@ -30,7 +31,7 @@ QString datumsabstaendemeldung(const QString& art, const QString& saunummer, QSt
   const QString kB = datumsortierbar(B), kT = datumsortierbar(T), kF = datumsortierbar(F),
                 kA = datumsortierbar(A);
   datumsortierbar(G);
-  const int tol = einstellungszahl[42];
+  const int tol = einstellungszahl[ez::ToleranzTage];
   QString liste;
   auto zeile = [&](const QString& z) { liste += z + zeilenumbruch; };
   auto pruefen = [&](const QString& von, const QString& bis, int soll, const QString& text) {
@@ -38,27 +39,29 @@ QString datumsabstaendemeldung(const QString& art, const QString& saunummer, QSt
       zeile(text + QString::number(*d) + " Tage?");
   };
 
-  if (einstellungszahl[43] == 1) {
+  if (einstellungszahl[ez::ZyklusabstaendePruefen] == 1) {
     if (art == "Trächtigkeit" && B.isEmpty() && !T.isEmpty())
       zeile("...Trächtigkeitsfeststellung ohne vorherige Belegung eingetragen.");
     if (art == "Ferkelung" && B.isEmpty() && !F.isEmpty()) zeile("...Ferkelung ohne vorherige Belegung eingetragen.");
     if (art == "Absetzung" && F.isEmpty() && !A.isEmpty()) zeile("...Absetzung ohne vorherige Ferkelung eingetragen.");
     if (!F.isEmpty() && !B.isEmpty()) {
       if (kB >= kF && art == "Belegung")
-        pruefen(F, B, einstellungszahl[1], "...Differenz Ferkelung - Belegung ");
+        pruefen(F, B, einstellungszahl[ez::TageFerkelungBelegung], "...Differenz Ferkelung - Belegung ");
       if (kB < kF && art == "Ferkelung")
-        pruefen(B, F, einstellungszahl[0], "...Differenz Belegung - Ferkelung ");
+        pruefen(B, F, einstellungszahl[ez::TageBelegungFerkelung], "...Differenz Belegung - Ferkelung ");
     }
     if (!F.isEmpty() && art == "Absetzung" && !A.isEmpty() && kA >= kF)
-      pruefen(F, A, einstellungszahl[34], "...Differenz Ferkelung - Absetzung ");
+      pruefen(F, A, einstellungszahl[ez::TageFerkelungAbsetzung], "...Differenz Ferkelung - Absetzung ");
     if (!B.isEmpty() && !A.isEmpty() && art == "Absetzung" && kB >= kA)
-      pruefen(A, B, einstellungszahl[40], "...Differenz Absetzung - Belegung ");
+      pruefen(A, B, einstellungszahl[ez::TageAbsetzungBelegung], "...Differenz Absetzung - Belegung ");
     if (!B.isEmpty() && !T.isEmpty() && art == "Trächtigkeit" && kT >= kB)
-      pruefen(B, T, einstellungszahl[39], "...Differenz Belegung - Trächtigkeitsfeststellung ");
+      pruefen(B, T, einstellungszahl[ez::TageBelegungTraechtigkeit],
+              "...Differenz Belegung - Trächtigkeitsfeststellung ");
   }
   // Birth to first service: taken as the services of a sow that has not farrowed yet.
-  if (einstellungszahl[44] == 1 && art == "Belegung" && !G.isEmpty() && !B.isEmpty() && F.isEmpty())
-    pruefen(G, B, einstellungszahl[41], "...Differenz Geburtsdatum - ERST-Belegung ");
+  if (einstellungszahl[ez::GeburtsabstandPruefen] == 1 && art == "Belegung" && !G.isEmpty() && !B.isEmpty() &&
+      F.isEmpty())
+    pruefen(G, B, einstellungszahl[ez::TageGeburtErstbelegung], "...Differenz Geburtsdatum - ERST-Belegung ");
 
   if (liste.isEmpty()) return {};
   return "HINWEIS: Folgende Datumangaben liegen gegenseitig außerhalb der Toleranzen" + zeilenumbruch +

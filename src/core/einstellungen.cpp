@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 
+#include "core/einstellungsnamen.h"
 #include "core/globals.h"
 #include "platform/textdatei.h"
 
@@ -28,24 +29,24 @@ void einstellungenvorgaben() {
   einstellungszahl.fill(0);
   einstellungswert.fill(0.0f);
   einstellungstext.fill(QString());
-  einstellungszahl[46] = 1;
-  einstellungszahl[0] = 116;
-  einstellungszahl[34] = 30;
-  einstellungszahl[40] = 6;
-  einstellungszahl[1] = 36;
-  einstellungszahl[39] = 22;
-  einstellungszahl[41] = 365;
-  einstellungszahl[42] = 14;
-  einstellungszahl[50] = 14;
-  einstellungszahl[52] = 1000;
-  einstellungszahl[35] = 2005;
+  einstellungszahl[ez::BerichtskopfDatum] = 1;
+  einstellungszahl[ez::TageBelegungFerkelung] = 116;
+  einstellungszahl[ez::TageFerkelungAbsetzung] = 30;
+  einstellungszahl[ez::TageAbsetzungBelegung] = 6;
+  einstellungszahl[ez::TageFerkelungBelegung] = 36;
+  einstellungszahl[ez::TageBelegungTraechtigkeit] = 22;
+  einstellungszahl[ez::TageGeburtErstbelegung] = 365;
+  einstellungszahl[ez::ToleranzTage] = 14;
+  einstellungszahl[ez::TageSicherungserinnerung] = 14;
+  einstellungszahl[ez::GeburtsgewichtGramm] = 1000;
+  einstellungszahl[ez::StatistikErstesJahr] = 2005;
   // The year of tagesdatum ("dd.mm.yyyy", characters 7 to 10).
   bool ok = false;
   const int jahr = tagesdatum.mid(6, 4).toInt(&ok);
-  einstellungszahl[36] = ok ? jahr : QDate::currentDate().year();
-  einstellungszahl[37] = 1;
-  einstellungszahl[38] = 10;
-  einstellungszahl[49] = 60;
+  einstellungszahl[ez::StatistikLetztesJahr] = ok ? jahr : QDate::currentDate().year();
+  einstellungszahl[ez::StatistikErsteWurfnummer] = 1;
+  einstellungszahl[ez::StatistikLetzteWurfnummer] = 10;
+  einstellungszahl[ez::BerichtZeilenJeSeite] = 60;
 }
 
 QString zahlrechtsbuendig(int breite, float wert) {

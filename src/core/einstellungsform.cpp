@@ -14,6 +14,7 @@
 #include <QVBoxLayout>
 
 #include "core/einstellungen.h"
+#include "core/einstellungsnamen.h"
 #include "core/feldhandler.h"
 #include "core/globals.h"
 #include "core/prozeduren.h"
@@ -34,14 +35,15 @@ int ganzzahl(const QString& text) {
 }  // namespace
 
 Einstellungsformwerte einstellungsformlesen() {
+  const Fensteroptionen o = optionenlesen(fensteroptionen::EO_Einstellungen);
   Einstellungsformwerte w;
-  const int ausgabe = einstellungszahl[45];
+  const int ausgabe = o.zahl(ez::Listenausgabe);
   w.listenausgabe = ausgabe >= 0 && ausgabe <= 2 ? ausgabe : 0;
-  for (size_t i = 0; i < w.kon.size(); ++i) w.kon[i] = einstellungszahl[einstellungsformkon[i]] != 0;
-  w.tsonst = einstellungstext[25];
-  for (size_t i = 0; i < w.tzahl.size(); ++i) w.tzahl[i] = QString::number(einstellungszahl[einstellungsformtzahl[i]]);
-  w.sortierung1 = einstellungstext[33];
-  w.sortierung2 = einstellungstext[34];
+  for (size_t i = 0; i < w.kon.size(); ++i) w.kon[i] = o.zahl(einstellungsformkon[i]) != 0;
+  w.tsonst = o.text(et::Berichtskopftext);
+  for (size_t i = 0; i < w.tzahl.size(); ++i) w.tzahl[i] = QString::number(o.zahl(einstellungsformtzahl[i]));
+  w.sortierung1 = o.text(et::HauptlisteSortierung1);
+  w.sortierung2 = o.text(et::HauptlisteSortierung2);
   return w;
 }
 
@@ -57,11 +59,12 @@ void einstellungsformstandard(Einstellungsformwerte& w) {
 }
 
 QString einstellungsformuebernehmen(const Einstellungsformwerte& w) {
-  einstellungszahl[45] = w.listenausgabe;
-  for (size_t i = 0; i < w.kon.size(); ++i) einstellungszahl[einstellungsformkon[i]] = w.kon[i] ? 1 : 0;
-  einstellungstext[25] = w.tsonst;
-  for (size_t i = 0; i < w.tzahl.size(); ++i) einstellungszahl[einstellungsformtzahl[i]] = ganzzahl(w.tzahl[i]);
-  if (einstellungszahl[49] < 30) einstellungszahl[49] = 30;
+  Fensteroptionen o = optionenlesen(fensteroptionen::EO_Einstellungen);
+  o.setzen(ez::Listenausgabe, w.listenausgabe);
+  for (size_t i = 0; i < w.kon.size(); ++i) o.setzen(einstellungsformkon[i], w.kon[i] ? 1 : 0);
+  o.setzen(et::Berichtskopftext, w.tsonst);
+  for (size_t i = 0; i < w.tzahl.size(); ++i) o.setzen(einstellungsformtzahl[i], ganzzahl(w.tzahl[i]));
+  if (o.zahl(ez::BerichtZeilenJeSeite) < 30) o.setzen(ez::BerichtZeilenJeSeite, 30);
 
   QString erste = w.sortierung1, zweite = w.sortierung2;
   if (erste.isEmpty()) {
@@ -69,20 +72,23 @@ QString einstellungsformuebernehmen(const Einstellungsformwerte& w) {
     zweite.clear();
   }
   if (erste == zweite) zweite.clear();
-  einstellungstext[33] = erste;
-  einstellungstext[34] = zweite;
+  o.setzen(et::HauptlisteSortierung1, erste);
+  o.setzen(et::HauptlisteSortierung2, zweite);
+  optionenschreiben(o);
 
   struct Bereich {
-    int index, von, bis;
+    ez::Index index;
+    int von, bis;
     const char* zeile;
   };
-  static const Bereich bereiche[] = {{34, 20, 40, "...der Abstand Ferkelung-Absetzung = 30 Tage"},
-                                     {40, 3, 14, "...der Abstand Absetzung-Belegung = 6 Tage"},
-                                     {0, 102, 130, "...der Abstand Belegung-Ferkelung = 116 Tage"},
-                                     {39, 10, 34, "...der Abstand Belegung-Trächtigkeitskontrolle = 22 Tage"}};
+  static const Bereich bereiche[] = {
+      {ez::TageFerkelungAbsetzung, 20, 40, "...der Abstand Ferkelung-Absetzung = 30 Tage"},
+      {ez::TageAbsetzungBelegung, 3, 14, "...der Abstand Absetzung-Belegung = 6 Tage"},
+      {ez::TageBelegungFerkelung, 102, 130, "...der Abstand Belegung-Ferkelung = 116 Tage"},
+      {ez::TageBelegungTraechtigkeit, 10, 34, "...der Abstand Belegung-Trächtigkeitskontrolle = 22 Tage"}};
   QString zeilen;
   for (const Bereich& b : bereiche) {
-    const int v = einstellungszahl[b.index];
+    const int v = o.zahl(b.index);
     if (v < b.von || v > b.bis) zeilen += QString::fromUtf8(b.zeile) + zeilenumbruch;
   }
   if (zeilen.isEmpty()) return {};
@@ -104,7 +110,7 @@ bool einstellungenbestaetigen(const Einstellungsformwerte& w, int zeilennummernv
   QString fehler;
   const bool geschrieben = einstellungenspeichern(&fehler);
   if (!geschrieben) dialoge().meldung(fehler, Symbol::Kritisch);
-  if (einstellungszahl[51] != zeilennummernvorher) listeneuladen = 1;
+  if (einstellungszahl[ez::HauptlisteLaufendeNummer] != zeilennummernvorher) listeneuladen = 1;
   return geschrieben;
 }
 
@@ -256,7 +262,7 @@ EO_Einstellungen::EO_Einstellungen(QWidget* eltern) : QDialog(eltern) {
   // Load
   sstab->setCurrentIndex(0);
   werteanzeigen(einstellungsformlesen());
-  zeilennummern_ = einstellungszahl[51];
+  zeilennummern_ = einstellungszahl[ez::HauptlisteLaufendeNummer];
 }
 
 Einstellungsformwerte EO_Einstellungen::werte() const {

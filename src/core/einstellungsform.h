@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <array>
 
+#include "core/einstellungsnamen.h"
 #include "platform/datenbank.h"
 
 class QCheckBox;
@@ -21,16 +22,23 @@ namespace ebrix {
 
 // What the form's controls hold.
 struct Einstellungsformwerte {
-  int listenausgabe = 0;          // opti(0) to opti(2): einstellungszahl[45]
+  int listenausgabe = 0;          // opti(0) to opti(2): ez::Listenausgabe
   std::array<bool, 11> kon{};     // kon(0) to kon(10)
-  QString tsonst;                 // einstellungstext[25]
+  QString tsonst;                 // et::Berichtskopftext
   std::array<QString, 10> tzahl;  // tzahl(0) to tzahl(9), as typed
-  QString sortierung1, sortierung2;  // kom(0), kom(1): einstellungstext[33], [34]
+  QString sortierung1, sortierung2;  // kom(0), kom(1): et::HauptlisteSortierung1, 2
 };
 
 // The setting each check box kon(i) and each number box tzahl(i) stands for.
-inline constexpr std::array<int, 11> einstellungsformkon{43, 44, 46, 47, 48, 51, 54, 55, 57, 67, 24};
-inline constexpr std::array<int, 10> einstellungsformtzahl{34, 40, 0, 1, 39, 41, 42, 49, 50, 52};
+inline constexpr std::array<ez::Index, 11> einstellungsformkon{
+    ez::ZyklusabstaendePruefen,       ez::GeburtsabstandPruefen,    ez::BerichtskopfDatum,
+    ez::BerichtSeitenzahlen,          ez::BerichtAnzahlDatensaetze, ez::HauptlisteLaufendeNummer,
+    ez::ZwischenlisteSpaltenAnpassen, ez::LoeschenBestaetigen,      ez::NummerHochzaehlen,
+    ez::OhneTaetowierwarnung,         ez::OhneQuittungston};
+inline constexpr std::array<ez::Index, 10> einstellungsformtzahl{
+    ez::TageFerkelungAbsetzung,    ez::TageAbsetzungBelegung,  ez::TageBelegungFerkelung, ez::TageFerkelungBelegung,
+    ez::TageBelegungTraechtigkeit, ez::TageGeburtErstbelegung, ez::ToleranzTage,          ez::BerichtZeilenJeSeite,
+    ez::TageSicherungserinnerung,  ez::GeburtsgewichtGramm};
 // Most characters each number box takes.
 inline constexpr std::array<int, 10> einstellungsformbreite{3, 3, 3, 4, 3, 3, 3, 3, 2, 4};
 
@@ -78,7 +86,7 @@ class EO_Einstellungen : public QDialog {
   void showEvent(QShowEvent* e) override;
 
  private:
-  int zeilennummern_ = 0;  // einstellungszahl[51] when the window was loaded
+  int zeilennummern_ = 0;  // ez::HauptlisteLaufendeNummer when the window was loaded
 };
 
 }  // namespace ebrix

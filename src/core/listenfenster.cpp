@@ -8,6 +8,7 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include "core/einstellungsnamen.h"
 #include "core/feldhandler.h"
 #include "core/globals.h"
 #include "core/prozeduren.h"
@@ -265,7 +266,7 @@ void Listeneingabefenster::ok_Click(int index) {
     li_->aktuellezeile(zeilewechseln(li_->aktuellezeile(), li_->zeilenanzahl(), index == 2 ? 1 : 0));
   aktivieren();
   if (index == 0) accept();
-  if (einstellungszahl[24] == 0) ton(1000, 15);
+  if (einstellungszahl[ez::OhneQuittungston] == 0) ton(1000, 15);
 }
 
 void Listeneingabefenster::abbrechen_Click() { reject(); }

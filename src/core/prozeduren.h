@@ -30,7 +30,7 @@ QDate datumlesen(const QString& text);
 bool istdatum(const QString& text);
 
 QString datumkurz(const QString& datum);  // "dd.mm.yy" or 8 blanks
-bool loeschenbestaetigen();               // asks when einstellungszahl[55] == 1
+bool loeschenbestaetigen();               // asks when ez::LoeschenBestaetigen is 1
 
 // Steps the current row of the main list (0 previous, 1 next, wrapping round).
 // The main window registers its list; without one nothing happens.
@@ -68,6 +68,8 @@ int tastedezimalzahl(int taste);
 
 QString zahlsql(float wert);
 
+// Trims blanks only (tabs and line breaks belong to the text).
+QString leerzeichenweg(const QString& s);
 QString textrechtsbuendig(const QString& text, int breite);
 QString textlinksbuendig(const QString& text, int breite);
 

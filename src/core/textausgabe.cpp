@@ -24,6 +24,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "core/einstellungsnamen.h"
 #include "core/globals.h"
 #include "core/feldhandler.h"
 #include "core/hilfe.h"
@@ -318,15 +319,19 @@ bool EA_Textausgabe::laden() {
   kom->clear();
   kom->addItems(QFontDatabase::families());
 
-  if (einstellungszahl[23] > 20) einstellungszahl[23] = 20;
-  tz->setText(QString::number(einstellungszahl[23]));
-  if (einstellungszahl[22] < 8 || einstellungszahl[22] > 48) einstellungszahl[22] = 10;
-  groesse->setText(QString::number(einstellungszahl[22]));
+  // Out-of-range values are mended in the settings as well, so the window stores sound ones.
+  Fensteroptionen o = optionenlesen(fensteroptionen::EA_Textausgabe);
+  if (o.zahl(ez::DruckRandLinks) > 20) o.setzen(ez::DruckRandLinks, 20);
+  if (o.zahl(ez::DruckSchriftgroesse) < 8 || o.zahl(ez::DruckSchriftgroesse) > 48)
+    o.setzen(ez::DruckSchriftgroesse, 10);
+  optionenschreiben(o);
+  tz->setText(QString::number(o.zahl(ez::DruckRandLinks)));
+  groesse->setText(QString::number(o.zahl(ez::DruckSchriftgroesse)));
 
   {
     const QSignalBlocker b0(kon[0]), b1(kon[1]);
-    kon[0]->setChecked(einstellungszahl[19] != 0);
-    kon[1]->setChecked(einstellungszahl[20] != 0);
+    kon[0]->setChecked(o.zahl(ez::DruckFett) != 0);
+    kon[1]->setChecked(o.zahl(ez::DruckKursiv) != 0);
   }
   kon_Click();
 
@@ -346,7 +351,7 @@ bool EA_Textausgabe::laden() {
   if (QScreen* s = QApplication::primaryScreen()) setGeometry(s->availableGeometry());
 
   kom_Click();
-  druckformat[einstellungszahl[18] != 0 ? 1 : 0]->setChecked(true);
+  druckformat[einstellungszahl[ez::DruckQuerformat] != 0 ? 1 : 0]->setChecked(true);
 
   mauszeigerSanduhr();
   setWindowTitle(QStringLiteral("Listen-Ausgabe ") + textdatei);
@@ -410,7 +415,7 @@ void EA_Textausgabe::plus_Click(int schritt) {
 
 void EA_Textausgabe::druckformat_Click(int index) {
   druckformat[index]->setChecked(true);
-  einstellungszahl[18] = index;
+  einstellungszahl[ez::DruckQuerformat] = index;
 }
 
 void EA_Textausgabe::tz_LostFocus() {
@@ -425,7 +430,7 @@ Druckoptionen EA_Textausgabe::druckoptionen() const {
   o.groesse = t->font().pointSize() > 0 ? t->font().pointSize() : schriftgroesse();
   o.fett = kon[0]->isChecked();
   o.kursiv = kon[1]->isChecked();
-  o.quer = einstellungszahl[18] != 0;
+  o.quer = einstellungszahl[ez::DruckQuerformat] != 0;
   o.rand = randzeichen();
   return o;
 }
@@ -435,7 +440,8 @@ bool EA_Textausgabe::druckereinstellen(QPrinter& drucker) {
   if (!gewaehlt.isEmpty() && QPrinterInfo::availablePrinterNames().contains(gewaehlt))
     aktuellerdruckerSetzen(gewaehlt);
   if (!aktuellerdrucker().isEmpty()) drucker.setPrinterName(aktuellerdrucker());
-  drucker.setPageOrientation(einstellungszahl[18] != 0 ? QPageLayout::Landscape : QPageLayout::Portrait);
+  drucker.setPageOrientation(einstellungszahl[ez::DruckQuerformat] != 0 ? QPageLayout::Landscape
+                                                                        : QPageLayout::Portrait);
   if (!druckerwaehlen(drucker, this)) return false;
   // A printer picked in the dialog stays the program's printer for this run.
   if (drucker.outputFormat() == QPrinter::NativeFormat && !drucker.printerName().isEmpty())
@@ -468,11 +474,13 @@ void EA_Textausgabe::dateidrucken_Click() {
 void EA_Textausgabe::drucken_Click() { drucke(editorzeilen(t->toPlainText()), Umbruchregel::Genau); }
 
 void EA_Textausgabe::abbv_Click() {
-  einstellungszahl[19] = kon[0]->isChecked() ? 1 : 0;
-  einstellungszahl[20] = kon[1]->isChecked() ? 1 : 0;
-  einstellungszahl[22] = schriftgroesse();
-  einstellungszahl[18] = druckformat[0]->isChecked() ? 0 : 1;
-  einstellungszahl[23] = tz->text().trimmed().toInt();
+  Fensteroptionen o(fensteroptionen::EA_Textausgabe);
+  o.setzen(ez::DruckFett, kon[0]->isChecked() ? 1 : 0);
+  o.setzen(ez::DruckKursiv, kon[1]->isChecked() ? 1 : 0);
+  o.setzen(ez::DruckSchriftgroesse, schriftgroesse());
+  o.setzen(ez::DruckQuerformat, druckformat[0]->isChecked() ? 0 : 1);
+  o.setzen(ez::DruckRandLinks, tz->text().trimmed().toInt());
+  optionenschreiben(o);
   accept();
 }
 

@@ -4,6 +4,7 @@
 
 #include "core/globals.h"
 #include "core/textausgabe.h"
+#include "core/textseiten.h"
 #include "core/prozeduren.h"
 #include "platform/dialoge.h"
 #include "platform/gitter.h"
@@ -13,62 +14,64 @@ namespace ebrix {
 namespace {
 
 struct Registerfeld {
-  const char* beschriftung;  // 21 characters
+  const char* beschriftung;
   const char* spalte;
   bool betrag;  // two decimals
 };
 
 constexpr Registerfeld kRegister[] = {
-    {"Art:                 ", "Art", false},
-    {"Nummer:              ", "Nummer", false},
-    {"Gruppe:              ", "Gruppe", false},
-    {"Stallnr:             ", "Stallnr", false},
-    {"Boxdatum:            ", "BoxDatum", false},
-    {"Ohrmarke:            ", "Ohrmarke", false},
-    {"Tätowierung:         ", "Tätowierung", false},
-    {"Geburtsdatum:        ", "Geburtsdatum", false},
-    {"Anz. Belegungen:     ", "Anz_Belegungen", false},
-    {"Anz. Ferkelungen:    ", "Anz_Ferkelungen", false},
-    {"Anz. Ferkel Gesamt:  ", "Anz_Ferkel_Gesamt", false},
-    {"Anz. Ferkel Lebend:  ", "Anz_Ferkel_Lebend", false},
-    {"Rasse:               ", "Rasse", false},
-    {"Belegungsart:        ", "Belegungsart", false},
-    {"Infos:               ", "Infos", false},
-    {"Nächste Belegung:    ", "N_Belegung", false},
-    {"Nächste Ferkelung:   ", "N_Ferkelung", false},
-    {"Letzte Belegung:     ", "L_Belegung", false},
-    {"Letzte Ferkelung:    ", "L_Ferkelung", false},
-    {"Letzte Trächtigkeit: ", "L_Trächtigkeit", false},
-    {"Letzte Absetzung:    ", "L_Absetzung", false},
-    {"Mechanische Amme:    ", "Mechanische_Amme", false},
-    {"Zugangsdatum:        ", "Zugangsdatum", false},
-    {"Zugangsgewicht (kg): ", "Zugangsgewicht_kg", false},
-    {"Einkaufspreis:       ", "Einkaufspreis", true},
-    {"Zugangsgrund:        ", "Zugangsgrund", false},
-    {"Lieferant:           ", "Lieferant", false},
-    {"Abgangsdatum:        ", "Abgangsdatum", false},
-    {"Abgangsgewicht (kg): ", "Abgangsgewicht_kg", false},
-    {"Verkaufspreis:       ", "Verkaufspreis", true},
-    {"Abgangsgrund:        ", "Abgangsgrund", false},
-    {"Abnehmer:            ", "Abnehmer", false},
+    {"Art:", "Art", false},
+    {"Nummer:", "Nummer", false},
+    {"Gruppe:", "Gruppe", false},
+    {"Stallnr:", "Stallnr", false},
+    {"Boxdatum:", "BoxDatum", false},
+    {"Ohrmarke:", "Ohrmarke", false},
+    {"Tätowierung:", "Tätowierung", false},
+    {"Geburtsdatum:", "Geburtsdatum", false},
+    {"Anz. Belegungen:", "Anz_Belegungen", false},
+    {"Anz. Ferkelungen:", "Anz_Ferkelungen", false},
+    {"Anz. Ferkel Gesamt:", "Anz_Ferkel_Gesamt", false},
+    {"Anz. Ferkel Lebend:", "Anz_Ferkel_Lebend", false},
+    {"Rasse:", "Rasse", false},
+    {"Belegungsart:", "Belegungsart", false},
+    {"Infos:", "Infos", false},
+    {"Nächste Belegung:", "N_Belegung", false},
+    {"Nächste Ferkelung:", "N_Ferkelung", false},
+    {"Letzte Belegung:", "L_Belegung", false},
+    {"Letzte Ferkelung:", "L_Ferkelung", false},
+    {"Letzte Trächtigkeit:", "L_Trächtigkeit", false},
+    {"Letzte Absetzung:", "L_Absetzung", false},
+    {"Mechanische Amme:", "Mechanische_Amme", false},
+    {"Zugangsdatum:", "Zugangsdatum", false},
+    {"Zugangsgewicht (kg):", "Zugangsgewicht_kg", false},
+    {"Einkaufspreis:", "Einkaufspreis", true},
+    {"Zugangsgrund:", "Zugangsgrund", false},
+    {"Lieferant:", "Lieferant", false},
+    {"Abgangsdatum:", "Abgangsdatum", false},
+    {"Abgangsgewicht (kg):", "Abgangsgewicht_kg", false},
+    {"Verkaufspreis:", "Verkaufspreis", true},
+    {"Abgangsgrund:", "Abgangsgrund", false},
+    {"Abnehmer:", "Abnehmer", false},
 };
 
-// One row of an event table, each value as the sheet takes it.
-class Zeile {
- public:
-  explicit Zeile(const Abfrage& a) : a_(a) {}
-  QString t(const char* feld) const { return sqltext(a_.wert(QString::fromUtf8(feld))); }
-  QString links(const char* feld, int n) const { return textlinksbuendig(t(feld), n); }
-  QString rechts(const char* feld, int n) const { return textrechtsbuendig(t(feld), n); }
-  // Amounts and weights: two decimals, then right-aligned.
-  QString betrag(const char* feld, int n) const { return textrechtsbuendig(zahlformat(t(feld), 2), n); }
-  QString kommentar() const {
-    const QString k = t("Kommentar");
-    return k + (k.isEmpty() ? QString() : QStringLiteral("/")) + t("Bemerkung");
-  }
+// The label in 21 characters, the value as the list shows it.
+const Zeilenformat kRegisterzeile{spaltelinks(21).abgeschnitten(), spaltefrei()};
 
- private:
-  const Abfrage& a_;
+// The sheet's columns cut what is wider; its lines stay as they always were.
+Textspalte links(int breite, const char* davor = "") {
+  return spaltelinks(breite, QString::fromLatin1(davor)).abgeschnitten();
+}
+Textspalte rechts(int breite, const char* davor = "") {
+  return spalterechts(breite, QString::fromLatin1(davor)).abgeschnitten();
+}
+
+// How a field of an event row enters its column.
+enum class Wert { Text, Betrag, Kommentar };
+
+struct Feld {
+  Textspalte spalte;
+  const char* name;  // unused for the comment
+  Wert wert = Wert::Text;
 };
 
 struct Abschnitt {
@@ -76,62 +79,117 @@ struct Abschnitt {
   const char* titel;
   const char* unterstrich;
   const char* kopf;
-  QString (*zeile)(const Zeile&);
+  std::vector<Feld> felder;
 };
 
+// Amounts and weights: two decimals, then right-aligned.
+Feld betrag(int breite, const char* name) { return {rechts(breite), name, Wert::Betrag}; }
+Feld kommentar(const char* davor = "") { return {spaltefrei(QString::fromLatin1(davor)), "", Wert::Kommentar}; }
+
 const Abschnitt kAbschnitte[] = {
-    {"Belegung", "Belegungen", "==========",
+    {"Belegung",
+     "Belegungen",
+     "==========",
      "DATUM      EBERNR          DECKANZ ART BELEGUNGSSTATION      KOSTEN  KOMMENTAR/BEMERKUNG",
-     [](const Zeile& z) {
-       return z.t("Datum") + " " + z.links("Ebernr", 16) + z.rechts("Deckanzahl", 7) + "  " +
-              z.links("Belegungart", 3) + z.links("Belegungsstation", 20) + z.betrag("Kosten", 8) + "  " +
-              z.kommentar();
-     }},
-    {"Trächtigkeit", "Trächtigkeitsprüfungen", "======================",
+     {{spaltefrei(), "Datum"},
+      {links(16, " "), "Ebernr"},
+      {rechts(7), "Deckanzahl"},
+      {links(3, "  "), "Belegungart"},
+      {links(20), "Belegungsstation"},
+      betrag(8, "Kosten"),
+      kommentar("  ")}},
+    {"Trächtigkeit",
+     "Trächtigkeitsprüfungen",
+     "======================",
      "DATUM      TRÄCHTIG  KOSTEN  KOMMENTAR/BEMERKUNG",
-     [](const Zeile& z) {
-       return z.t("Datum") + "    " + z.links("Trächtig", 5) + z.betrag("Kosten", 8) + "  " + z.kommentar();
-     }},
-    {"Ferkelung", "Ferkelungen", "===========",
+     {{spaltefrei(), "Datum"}, {links(5, "    "), "Trächtig"}, betrag(8, "Kosten"), kommentar("  ")}},
+    {"Ferkelung",
+     "Ferkelungen",
+     "===========",
      "DATUM      LNr LNrJ GESAMT LEBENDIG TOT GEWICHT  KOSTEN  KOMMENTAR/BEMERKUNG",
-     [](const Zeile& z) {
-       return z.t("Datum") + z.rechts("LNr", 4) + z.rechts("LNrJahr", 5) + z.rechts("Ferkel_Gesamt", 5) +
-              z.rechts("Ferkel_Lebendig", 8) + z.rechts("Ferkel_Tot", 6) + z.betrag("Stück_Gewicht_kg", 9) +
-              z.betrag("Kosten", 8) + "  " + z.kommentar();
-     }},
-    {"Verluste", "Verluste", "========", "DATUM      ANZAHL GRUND                 KOSTEN  KOMMENTAR/BEMERKUNG",
-     [](const Zeile& z) {
-       return z.t("Datum") + z.rechts("Anzahl_Ferkel", 5) + "   " + z.links("Grund", 20) + z.betrag("Kosten", 8) +
-              "  " + z.kommentar();
-     }},
-    {"Verschiebung", "Verschiebung", "============", "DATUM      ANZAHL ZU-SAUNR        KOMMENTAR/BEMERKUNG",
-     [](const Zeile& z) {
-       return z.t("Datum") + z.rechts("Anzahl_Ferkel", 5) + "   " + z.links("Zu_Saunr", 16) + z.kommentar();
-     }},
-    {"Absetzung", "Absetzung", "=========", "DATUM      ANZAHL GEWICHT  KOMMENTAR/BEMERKUNG",
-     [](const Zeile& z) {
-       return z.t("Datum") + z.rechts("Anzahl_Ferkel", 5) + z.betrag("Stück_Gewicht_kg", 10) + "  " + z.kommentar();
-     }},
-    {"Behandlung", "Behandlung", "=========",
+     {{spaltefrei(), "Datum"},
+      {rechts(4), "LNr"},
+      {rechts(5), "LNrJahr"},
+      {rechts(5), "Ferkel_Gesamt"},
+      {rechts(8), "Ferkel_Lebendig"},
+      {rechts(6), "Ferkel_Tot"},
+      betrag(9, "Stück_Gewicht_kg"),
+      betrag(8, "Kosten"),
+      kommentar("  ")}},
+    {"Verluste",
+     "Verluste",
+     "========",
+     "DATUM      ANZAHL GRUND                 KOSTEN  KOMMENTAR/BEMERKUNG",
+     {{spaltefrei(), "Datum"},
+      {rechts(5), "Anzahl_Ferkel"},
+      {links(20, "   "), "Grund"},
+      betrag(8, "Kosten"),
+      kommentar("  ")}},
+    {"Verschiebung",
+     "Verschiebung",
+     "============",
+     "DATUM      ANZAHL ZU-SAUNR        KOMMENTAR/BEMERKUNG",
+     {{spaltefrei(), "Datum"}, {rechts(5), "Anzahl_Ferkel"}, {links(16, "   "), "Zu_Saunr"}, kommentar()}},
+    {"Absetzung",
+     "Absetzung",
+     "=========",
+     "DATUM      ANZAHL GEWICHT  KOMMENTAR/BEMERKUNG",
+     {{spaltefrei(), "Datum"}, {rechts(5), "Anzahl_Ferkel"}, betrag(10, "Stück_Gewicht_kg"), kommentar("  ")}},
+    {"Behandlung",
+     "Behandlung",
+     "=========",
      "DATUM      BEHANDLUNGSART       MEDIKAMENT             MENGE EH VERABREICHUNGSART    WTG W-DATUM    "
      "TIERARZT             BELEG-NR              KOSTEN  KOMMENTAR/BEMERKUNG",
-     [](const Zeile& z) {
-       return z.t("Datum") + " " + z.links("Behandlungsart", 21) + z.links("Medikament", 21) + z.betrag("Menge", 7) +
-              z.rechts("Einheit", 3) + " " + z.links("Verabreichungsart", 20) + z.rechts("Wartezeit_Tage", 4) + " " +
-              z.links("Wartezeit_Datum", 11) + z.links("Tierarzt", 21) + z.links("Beleg_Nr", 20) +
-              z.betrag("Kosten", 8) + "  " + z.kommentar();
-     }},
+     {{spaltefrei(), "Datum"},
+      {links(21, " "), "Behandlungsart"},
+      {links(21), "Medikament"},
+      betrag(7, "Menge"),
+      {rechts(3), "Einheit"},
+      {links(20, " "), "Verabreichungsart"},
+      {rechts(4), "Wartezeit_Tage"},
+      {links(11, " "), "Wartezeit_Datum"},
+      {links(21), "Tierarzt"},
+      {links(20), "Beleg_Nr"},
+      betrag(8, "Kosten"),
+      kommentar("  ")}},
 };
+
+Zeilenformat zeilenformat(const Abschnitt& s) {
+  std::vector<Textspalte> spalten;
+  for (const Feld& f : s.felder) spalten.push_back(f.spalte);
+  return Zeilenformat(std::move(spalten));
+}
+
+// The values of one event row, each as the sheet takes it.
+QStringList werte(const Abschnitt& s, const Abfrage& a) {
+  auto t = [&](const char* feld) { return sqltext(a.wert(QString::fromUtf8(feld))); };
+  QStringList w;
+  for (const Feld& f : s.felder) {
+    switch (f.wert) {
+      case Wert::Text:
+        w << t(f.name);
+        break;
+      case Wert::Betrag:
+        w << zahlformat(t(f.name), 2);
+        break;
+      case Wert::Kommentar: {
+        const QString k = t("Kommentar");
+        w << k + (k.isEmpty() ? QString() : QStringLiteral("/")) + t("Bemerkung");
+        break;
+      }
+    }
+  }
+  return w;
+}
 
 }  // namespace
 
 QStringList tierdatenzeilen(Datenbank& db, const Zellenleser& zelle) {
-  QStringList out;
-  out << QStringLiteral("TIERDATEN");
+  Textseiten blatt(0, [](int) { return QStringList{QStringLiteral("TIERDATEN")}; });
   for (const Registerfeld& f : kRegister) {
     QString wert = zelle(QString::fromUtf8(f.spalte));
     if (f.betrag) wert = zahlformat(wert, 2);
-    out << QString::fromUtf8(f.beschriftung) + wert;
+    blatt.zeile(kRegisterzeile.zeile({QString::fromUtf8(f.beschriftung), wert}));
   }
   const qint64 id = zelle(QStringLiteral("ID")).trimmed().toLongLong();
   for (const Abschnitt& s : kAbschnitte) {
@@ -139,17 +197,18 @@ QStringList tierdatenzeilen(Datenbank& db, const Zellenleser& zelle) {
     Abfrage a = db.abfrage(QStringLiteral("select * from %1 where Kennung = ? order by Datum desc, ID")
                                .arg(QString::fromUtf8(s.tabelle)),
                            {id});
+    const Zeilenformat format = zeilenformat(s);
     bool erste = true;
     while (a.naechste()) {
       if (erste) {
-        out << QString() << QString::fromUtf8(s.titel) << QString::fromUtf8(s.unterstrich)
-            << QString::fromUtf8(s.kopf);
+        blatt.zeilen(
+            {QString(), QString::fromUtf8(s.titel), QString::fromUtf8(s.unterstrich), QString::fromUtf8(s.kopf)});
         erste = false;
       }
-      out << s.zeile(Zeile(a));
+      blatt.zeile(format.zeile(werte(s, a)));
     }
   }
-  return out;
+  return blatt.zeilen();
 }
 
 QString tierdatentext(const QStringList& zeilen) {

@@ -16,6 +16,7 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include "core/einstellungsnamen.h"
 #include "core/feldhandler.h"
 #include "core/globals.h"
 #include "core/textausgabe.h"
@@ -58,25 +59,7 @@ QDate alsdatum(const QString& t) {
 // ------------------------------------------------------------------ the list's content
 
 
-Listendaten listendaten(const Gitter& g) {
-  Listendaten d;
-  const int n = g.spaltenanzahl();
-  d.spalten.reserve(n);
-  auto& gg = const_cast<Gitter&>(g);  // reading a column's handle changes nothing
-  for (int c = 1; c <= n; ++c) {
-    const Spaltenobjekt s = gg.spaltenobjekt(c);
-    d.spalten.append({s.schluessel(), s.titel(), s.ausrichtung()});
-  }
-  const int m = g.zeilenanzahl();
-  d.zeilen.reserve(m);
-  for (int r = 1; r <= m; ++r) {
-    QStringList z;
-    z.reserve(n);
-    for (int c = 1; c <= n; ++c) z << g.zellentext(r, c);
-    d.zeilen.append(z);
-  }
-  return d;
-}
+Listendaten listendaten(const Gitter& g) { return g.liste(); }
 
 // ------------------------------------------------------------------ text export
 
@@ -308,26 +291,18 @@ void zwischenlisteAnzeigen(QWidget* eltern) {
 void zwischenlisteAnzeigerSetzen(std::function<void(QWidget*)> anzeiger) { listenanzeiger() = std::move(anzeiger); }
 
 bool zwischenlisteUebergeben(const Gitter& gridli, QWidget* eltern) {
+  return zwischenlisteUebergeben(gridli.liste(), eltern);
+}
+
+bool zwischenlisteUebergeben(const Liste& liste, QWidget* eltern) {
   QString fehler;
-  if (!gridli.listespeichern(datenordner + QStringLiteral("gridli.txt"), &fehler)) {
+  if (!listeSchreiben(liste, datenordner + QStringLiteral("gridli.txt"), &fehler)) {
     mauszeigerNormal();
     dialoge().meldung(fehler, Symbol::Information);
     return false;
   }
   zwischenlisteAnzeigen(eltern);
   return true;
-}
-
-bool zwischenlisteUebergeben(const Liste& liste, QWidget* eltern) {
-  Gitter gridli;
-  gridli.zeichnensperren(true);
-  for (const Listenspalte& s : liste.spalten) {
-    const int c = gridli.spaltehinzufuegen(s.schluessel, s.titel, s.ausrichtung, s.typ);
-    if (s.breite > 0) gridli.spaltenobjekt(c).breite(s.breite);
-  }
-  for (const QStringList& z : liste.zeilen) gridli.zeilehinzufuegen(z.join(QLatin1Char('\t')));
-  gridli.zeichnensperren(false);
-  return zwischenlisteUebergeben(gridli, eltern);
 }
 
 // ------------------------------------------------------------------ the window
@@ -393,10 +368,10 @@ EA_Zwischenliste::EA_Zwischenliste(QWidget* eltern) : QDialog(eltern) {
   connect(gridli, &Gitter::kontextereignis, this, menue);
 
   connect(gridli, &Gitter::fusszeileanzahl, this, [](int seite, int anzahl, int datensaetze, QString* text) {
-    fusszeileanzahlText(einstellungszahl[48] == 1, seite, anzahl, datensaetze, text);
+    fusszeileanzahlText(einstellungszahl[ez::BerichtAnzahlDatensaetze] == 1, seite, anzahl, datensaetze, text);
   });
   connect(gridli, &Gitter::fusszeileseite, this, [](int seite, int anzahl, QString* text) {
-    fusszeileseiteText(einstellungszahl[47] == 1, seite, anzahl, text);
+    fusszeileseiteText(einstellungszahl[ez::BerichtSeitenzahlen] == 1, seite, anzahl, text);
   });
 }
 
@@ -411,12 +386,12 @@ void EA_Zwischenliste::laden() {
     for (int c = 1; c <= gridli->spaltenanzahl(); ++c)
       if (alsdatum(gridli->zellentext(1, c)).isValid()) gridli->spaltenobjekt(c).typ(Gitter::Datum);
 
-  if (einstellungszahl[45] == 1)
+  if (einstellungszahl[ez::Listenausgabe] == 1)
     roexplorer_Click(0);
-  else if (einstellungszahl[45] == 2)
+  else if (einstellungszahl[ez::Listenausgabe] == 2)
     comtext_Click();
 
-  if (einstellungszahl[54] == 1)
+  if (einstellungszahl[ez::ZwischenlisteSpaltenAnpassen] == 1)
     for (int c = 1; c <= gridli->spaltenanzahl(); ++c) {
       gridli->spaltenbreiteanpassen(c);
       if (gridli->spaltenobjekt(c).breite() < 400) gridli->spaltenobjekt(c).breite(400);
@@ -444,8 +419,8 @@ void EA_Zwischenliste::comexcel_Click() {
   for (int i = 2; QFileInfo::exists(pfad); ++i) pfad = stamm + QStringLiteral("_%1.xlsx").arg(i);
 
   Tabellenkopf kopf;
-  kopf.ueberschrift = einstellungstext[25];
-  kopf.datum = einstellungszahl[46] == 1;
+  kopf.ueberschrift = einstellungstext[et::Berichtskopftext];
+  kopf.datum = einstellungszahl[ez::BerichtskopfDatum] == 1;
   kopf.tagesdatum = tagesdatum;
   QString fehler;
   if (!tabelleSchreiben(listendaten(*gridli), kopf, pfad, &fehler)) {
@@ -463,20 +438,28 @@ void EA_Zwischenliste::comexcel_Click() {
 
 void EA_Zwischenliste::comtext_Click() {
   if (leermelden()) return;
-  if (einstellungstext[4].isEmpty()) einstellungstext[4] = QStringLiteral(" | ");
+  if (einstellungstext[et::Textexporttrenner].isEmpty())
+    einstellungstext[et::Textexporttrenner] = QStringLiteral(" | ");
   mauszeigerSanduhr();
-  const QStringList zeilen = textauswertung(listendaten(*gridli), einstellungstext[4], einstellungszahl[46] == 1,
-                                            tagesdatum, einstellungstext[25]);
+  const QStringList zeilen =
+      textauswertung(listendaten(*gridli), einstellungstext[et::Textexporttrenner],
+                     einstellungszahl[ez::BerichtskopfDatum] == 1, tagesdatum, einstellungstext[et::Berichtskopftext]);
   textausgabeUebergeben(zeilen, this);
 }
 
 void EA_Zwischenliste::roexplorer_Click(int index) {
   Q_UNUSED(index);  // both buttons show the pages in the desktop's browser
-  gridli->drucktitel(htmltitel(einstellungszahl[46] == 1, tagesdatum, einstellungstext[25]));
-  gridli->zeilenjeseite(einstellungszahl[49]);
-  gridli->seitenzahlen(einstellungszahl[47] == 1);
+  gridli->drucktitel(
+      htmltitel(einstellungszahl[ez::BerichtskopfDatum] == 1, tagesdatum, einstellungstext[et::Berichtskopftext]));
+  gridli->zeilenjeseite(einstellungszahl[ez::BerichtZeilenJeSeite]);
+  gridli->seitenzahlen(einstellungszahl[ez::BerichtSeitenzahlen] == 1);
   const QString pfad = datenordner + QStringLiteral("report.htm");
-  if (!gridli->htmlspeichern(pfad)) return;
+  QString fehler;
+  if (!gridli->htmlspeichern(pfad, &fehler)) {
+    mauszeigerNormal();
+    dialoge().meldung(fehler, Symbol::Information);
+    return;
+  }
   dateioeffnen(pfad);
 }
 

@@ -60,8 +60,8 @@ struct Zellwert {
 Zellwert zellwert(const QString& text);
 
 struct Tabellenkopf {
-  QString ueberschrift;  // einstellungstext(25); "" for none
-  bool datum = false;    // einstellungszahl(46) == 1
+  QString ueberschrift;  // et::Berichtskopftext; "" for none
+  bool datum = false;    // ez::BerichtskopfDatum == 1
   QString tagesdatum;
 };
 // The row (from 0) of the column captions: 0, 2 with a heading or a date, 3 with both.
@@ -110,8 +110,8 @@ class EA_Zwischenliste : public QDialog {
   explicit EA_Zwischenliste(QWidget* eltern = nullptr);
   ~EA_Zwischenliste() override;
 
-  // Load: reads gridli.txt, marks date columns, runs the automatic output of einstellungszahl(45),
-  // fits the columns when einstellungszahl(54) is 1.
+  // Load: reads gridli.txt, marks date columns, runs the automatic output of ez::Listenausgabe,
+  // fits the columns when ez::ZwischenlisteSpaltenAnpassen is 1.
   void laden();
 
   void comexcel_Click();

@@ -26,6 +26,7 @@
 
 #include "core/datenbankschema.h"
 #include "core/einstellungen.h"
+#include "core/einstellungsnamen.h"
 #include "core/globals.h"
 #include "core/hauptfenster.h"
 #include "core/prozeduren.h"
@@ -220,7 +221,7 @@ void EA_Ebrix::oberflaecheaufbauen() {
   connect(datali, &Gitter::spaltenbreitegeaendert, this,
           [this](int, int) { datali->spaltenbreitenspeichern("EBRIX", "datali"); });
   connect(datali, &Gitter::zeilenkopftext, this, [this](int zeile, QString* text) {
-    if (einstellungszahl[51] != 1) *text = datali->zellentext(zeile, 2);
+    if (einstellungszahl[ez::HauptlisteLaufendeNummer] != 1) *text = datali->zellentext(zeile, 2);
   });
 }
 
@@ -502,7 +503,8 @@ bool EA_Ebrix::laden() {
     setGeometry(r.x(), r.y(), r.width(), std::max(px(4000), r.height() - px(600)));
   }
   fensteraufteilen();
-  filtersetzen(filterbegrenzen({einstellungszahl[62], einstellungszahl[63], einstellungszahl[64]}));
+  filtersetzen(filterbegrenzen(
+      {einstellungszahl[ez::FilterAnzeige], einstellungszahl[ez::FilterVerkauft], einstellungszahl[ez::FilterSauen]}));
   return true;
 }
 
@@ -546,7 +548,7 @@ void EA_Ebrix::aktivieren() {
     erstaktivierung = 1;
     if (datali->zeilenanzahl() == 0) dialoge().meldung(ersthinweis(), Symbol::Information);
     // The prompt leads into the update window; without that window there is nothing to prompt for.
-    if (startzaehlen(einstellungszahl[68]) && fensterregistriert("KV_Updatemanager")) {
+    if (startzaehlen(einstellungszahl[ez::Programmstarts]) && fensterregistriert("KV_Updatemanager")) {
       dialoge().meldung(kUpdatehinweis, Symbol::Keins);
       fensterzeigen("KV_Updatemanager", false);
     }
@@ -565,14 +567,15 @@ void EA_Ebrix::beenden() {
   beendet_ = true;
   berichtdateienloeschen(datenordner);
   const QString frage =
-      sicherungsfrage(einstellungstext[26], einstellungszahl[50], QDate::currentDate(), tagesdatum);
+      sicherungsfrage(einstellungstext[et::LetzteSicherung], einstellungszahl[ez::TageSicherungserinnerung],
+                      QDate::currentDate(), tagesdatum);
   // The reminder offers the backup window; it is asked only once that window is in the program.
   if (!frage.isEmpty() && fensterregistriert("Q_Datensicherung_neu") && dialoge().frage(frage))
     fensterzeigen("Q_Datensicherung_neu");
   const Listenfilter f = filter();
-  einstellungszahl[62] = f.anzeige;
-  einstellungszahl[63] = f.verkauft;
-  einstellungszahl[64] = f.sauen;
+  einstellungszahl[ez::FilterAnzeige] = f.anzeige;
+  einstellungszahl[ez::FilterVerkauft] = f.verkauft;
+  einstellungszahl[ez::FilterSauen] = f.sauen;
   QString fehler;
   if (!einstellungenspeichern(&fehler)) dialoge().meldung(fehler, Symbol::Warnung);
   datenbank().schliessen();
@@ -620,7 +623,8 @@ void EA_Ebrix::datenschweinelesen() {
   Frame1_2->setVisible(f.anzeige == 1);
 
   bool sortiertabfrage = false;
-  const QString sql = tierlistenabfrage(datenbank(), f, einstellungstext[33], einstellungstext[34], &sortiertabfrage);
+  const QString sql = tierlistenabfrage(datenbank(), f, einstellungstext[et::HauptlisteSortierung1],
+                                        einstellungstext[et::HauptlisteSortierung2], &sortiertabfrage);
   datali->zeichnensperren(true);
   try {
     datali->datensatzquelle(datenbank(), "Sauen", sql);
@@ -629,8 +633,11 @@ void EA_Ebrix::datenschweinelesen() {
     dialoge().meldung(e.meldung, Symbol::Warnung);
   }
   datali->spaltenbreitenladen("EBRIX", "datali");
-  sortierungbegrenzen(einstellungszahl[25], einstellungszahl[26], datali->spaltenanzahl());
-  if (!sortiertabfrage) datali->spaltesortieren(einstellungszahl[25], einstellungszahl[26]);
+  sortierungbegrenzen(einstellungszahl[ez::HauptlisteSortierspalte], einstellungszahl[ez::HauptlisteSortierrichtung],
+                      datali->spaltenanzahl());
+  if (!sortiertabfrage)
+    datali->spaltesortieren(einstellungszahl[ez::HauptlisteSortierspalte],
+                            einstellungszahl[ez::HauptlisteSortierrichtung]);
   datali->zeichnensperren(false);
   datali->neuzeichnen();
   if (datali->zeilenanzahl() > 0) datali->aktuellezeile(1);
@@ -662,8 +669,8 @@ void EA_Ebrix::sortiert() {
   for (int c = 1; c <= datali->spaltenanzahl(); ++c) {
     const int zustand = datali->sortierzustand(c);
     if (zustand != 0) {
-      einstellungszahl[25] = c;
-      einstellungszahl[26] = zustand;
+      einstellungszahl[ez::HauptlisteSortierspalte] = c;
+      einstellungszahl[ez::HauptlisteSortierrichtung] = zustand;
     }
   }
 }
@@ -714,7 +721,7 @@ void EA_Ebrix::bedienelementefreigeben(bool an) {
 }
 
 void EA_Ebrix::fensteraufteilen() {
-  const bool breitertext = einstellungszahl[58] != 0;
+  const bool breitertext = einstellungszahl[ez::HauptlisteAufteilung] != 0;
   listenzeile_->setStretch(0, breitertext ? 1 : 2);
   listenzeile_->setStretch(1, breitertext ? 2 : 1);
   linksrechts->setIcon(style()->standardIcon(breitertext ? QStyle::SP_ArrowRight : QStyle::SP_ArrowLeft));
@@ -722,7 +729,7 @@ void EA_Ebrix::fensteraufteilen() {
 }
 
 void EA_Ebrix::linksrechts_Click() {
-  einstellungszahl[58] = einstellungszahl[58] == 0 ? 1 : 0;
+  einstellungszahl[ez::HauptlisteAufteilung] = einstellungszahl[ez::HauptlisteAufteilung] == 0 ? 1 : 0;
   fensteraufteilen();
 }
 

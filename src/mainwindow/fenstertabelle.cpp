@@ -12,6 +12,9 @@
 #include "masterdata/ev_stichworte.h"
 #include "masterdata/ev_termine.h"
 #include "movements/ee_bewegungsdaten.h"
+#include "reports/eb_bestandsregister.h"
+#include "reports/eb_tierinformation.h"
+#include "reports/statusfenster.h"
 #include "sales/eb_verkauf_schweine.h"
 #include "sales/herdenlisten.h"
 
@@ -51,6 +54,12 @@ void fensteranmelden() {
   modal<EB_Verkauf_Ferkel>("EB_Verkauf_Ferkel");
   modal<EB_Verluste_Ferkel>("EB_Verluste_Ferkel");
   modal<EB_Verkauf_Schweine>("EB_Verkauf_Schweine");
+  modal<EB_Tierinformation_Schweine>("EB_Tierinformation_Schweine");
+  modal<EB_Tierinformation_Buchungen>("EB_Tierinformation_Buchungen");
+  modal<EB_Statusplan>("EB_Statusplan");
+  modal<EB_Wartezeiten>("EB_Wartezeiten");
+  modal<EB_Logiktest>("EB_Logiktest");
+  modal<EB_Bestandsregister>("EB_Bestandsregister");
 }
 
 }  // namespace ebrix

@@ -19,8 +19,8 @@ struct Herdenvorgabe {
   int jahre = 1;         // length of the recorded history
   quint32 seed = 1;
   QDate ende = QDate(2025, 6, 30);  // last day of the history
-  int tageBisFerkelung = 116;       // einstellungszahl(0) for the derived due dates
-  int tageBisBelegung = 36;         // einstellungszahl(1)
+  int tageBisFerkelung = 116;       // ez::TageBelegungFerkelung for the derived due dates
+  int tageBisBelegung = 36;         // ez::TageFerkelungBelegung
 };
 
 struct Herdenumfang {

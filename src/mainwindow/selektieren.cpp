@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "core/einstellungsnamen.h"
 #include "core/feldhandler.h"
 #include "core/globals.h"
 #include "core/prozeduren.h"
@@ -132,7 +133,7 @@ EB_Selektieren::EB_Selektieren(std::function<void()> neuladen, QWidget* eltern)
   for (int i = 0; i < 5; ++i) kom[i]->setCurrentIndex(kom[i]->count() > 0 ? 0 : -1);
   kom[5]->setCurrentIndex(-1);
   kom[5]->setEditText(QString());
-  kon->setChecked(einstellungszahl[53] != 0);
+  kon->setChecked(optionenlesen(fensteroptionen::EB_Selektieren).zahl(ez::SelektionVorherLoeschen) != 0);
 
   auto* rahmen = new QGroupBox("Selektions-Auswahl");
   auto* g = new QGridLayout(rahmen);
@@ -164,7 +165,11 @@ EB_Selektieren::EB_Selektieren(std::function<void()> neuladen, QWidget* eltern)
   abbv = new QPushButton("&Schließen");
   abbv->setObjectName("abbv");
   abbv->setAutoDefault(false);
-  schliessenknopf(abbv, this, [this] { einstellungszahl[53] = kon->isChecked() ? 1 : 0; });
+  schliessenknopf(abbv, this, [this] {
+    Fensteroptionen o(fensteroptionen::EB_Selektieren);
+    o.setzen(ez::SelektionVorherLoeschen, kon->isChecked() ? 1 : 0);
+    optionenschreiben(o);
+  });
   hilfeknopf(hilfe, QStringLiteral("EB_Selektieren"));
 
   auto* knoepfe = new QHBoxLayout;

@@ -18,6 +18,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "core/einstellungsnamen.h"
 #include "core/feldhandler.h"
 #include "core/geld.h"
 #include "core/globals.h"
@@ -164,7 +165,7 @@ bool vorgabenlesen(const QString& pfad, Tierdaten& d) {
 
 void neuestiervorbelegen(Tierdaten& d) {
   tierleeren(d);
-  d.nummer = nummervorschlag(d.nummer, einstellungszahl[57] != 0);
+  d.nummer = nummervorschlag(d.nummer, einstellungszahl[ez::NummerHochzaehlen] != 0);
   vorgabenlesen(vorgabendatei(), d);
 }
 
@@ -230,7 +231,7 @@ Eingabebefunde eingabenbefunde(Datenbank& db, const Tierdaten& d, qint64 eigeneI
 }
 
 int eingabenpruefen(Datenbank& db, const Tierdaten& d, qint64 eigeneId) {
-  const Eingabebefunde b = eingabenbefunde(db, d, eigeneId, einstellungszahl[67] == 0);
+  const Eingabebefunde b = eingabenbefunde(db, d, eigeneId, einstellungszahl[ez::OhneTaetowierwarnung] == 0);
   if (!b.fehler.isEmpty()) {
     QString text = QStringLiteral("Die Eingabe kann nicht übernommen werden, weil...") + zeilenumbruch + zeilenumbruch;
     for (const QString& f : b.fehler) text += f + zeilenumbruch;
@@ -677,7 +678,7 @@ void EB_Neues_Schwein::ok_Click() {
   eingabenpruefen();
   if (eingabefehler == 1) return;
   if (!schweinspeichern()) return;
-  if (einstellungszahl[24] == 0) ton(1000, 15);
+  if (einstellungszahl[ez::OhneQuittungston] == 0) ton(1000, 15);
   accept();
 }
 
@@ -693,7 +694,7 @@ void EB_Neues_Schwein::oknaechster_Click(int index) {
     liste_->aktuellezeilesetzen(zeilewechseln(liste_->aktuellezeile(), liste_->zeilenanzahl(), index == 0 ? 1 : 0));
     eingabenvorbelegen();
   }
-  if (einstellungszahl[24] == 0) ton(1000, 15);
+  if (einstellungszahl[ez::OhneQuittungston] == 0) ton(1000, 15);
   t[0]->setFocus();
 }
 

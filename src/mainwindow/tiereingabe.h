@@ -130,7 +130,7 @@ void vorgabenanwenden(const QStringList& zeilen, Tierdaten& d);
 // Reads the file when it exists; false when there is none (the boxes stay as they are).
 bool vorgabenlesen(const QString& pfad, Tierdaten& d);
 
-// Prepares the boxes for a new animal: cleared, the proposed number (einstellungszahl[57]), then
+// Prepares the boxes for a new animal: cleared, the proposed number (ez::NummerHochzaehlen), then
 // the defaults file of the data folder.
 void neuestiervorbelegen(Tierdaten& d);
 

@@ -14,7 +14,7 @@ class Datenbank;
 // The fields of Sauen in the list's column order (37, ID last).
 const QStringList& tierlistenfelder();
 
-// The three option groups; indices as stored in einstellungszahl(62) to (64).
+// The three option groups; indices as stored in ez::FilterAnzeige, FilterVerkauft, FilterSauen.
 struct Listenfilter {
   int anzeige = 0;   // 0 Alle Tiere, 1 Sauen, 2 Eber, 3 Masttiere, 4 Absetzferkel
   int verkauft = 0;  // 0 Bestand, 1 Abgang, 2 Alles

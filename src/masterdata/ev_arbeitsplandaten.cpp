@@ -26,7 +26,7 @@ Stammlistenart EV_Arbeitsplandaten::art() {
           "Arbeitsplanoptionen listen",
           {"Arbeitsart", "Tage von...", "Tage bis...", "Bezugstermin", "Aktiv (groß)", "Aktiv (klein)",
            "Erledigt (groß)", "Erledigt (klein)"},
-          1,
+          fensteroptionen::EV_Arbeitsplandaten,
           "Bitte wählen Sie erst den zu löschenden Datensatz aus. Mit der ENTF-Taste kann der ausgewählte "
           "Datensatz ebenfalls gelöscht werden!",
           false};

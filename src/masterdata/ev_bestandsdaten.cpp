@@ -22,7 +22,7 @@ Stammlistenart EV_Bestandsdaten::art() {
           "Bestandsoptionen listen",
           {"Tiergruppe", "Tierart", "Alter von...", "Alter bis...", "Zeiteinteilung", "Geschlecht", "Wert",
            "Mindestferkelungen", "Belegung erforderlich"},
-          0,
+          fensteroptionen::EV_Bestandsdaten,
           "Bitte markieren Sie zuerst den Datensatz, den Sie löschen möchten.",
           false};
 }

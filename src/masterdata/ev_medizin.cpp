@@ -21,7 +21,7 @@ Stammlistenart EV_Medizin::art() {
           "Medizinoptionen listen",
           {"Medikament", "Behandlungsmenge", "Behandlungseinheit", "Wartezeit (Tage)", "Kosten je Einheit",
            "Behandlungsart", "Verabreichungsart"},
-          2,
+          fensteroptionen::EV_Medizin,
           "Bitte wählen Sie erst den zu löschenden Datensatz aus. Mit der ENTF-Taste kann der ausgewählte "
           "Datensatz ebenfalls gelöscht werden!",
           true};

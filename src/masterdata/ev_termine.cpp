@@ -20,7 +20,7 @@ Stammlistenart EV_Termine::art() {
           "ev_termine",
           QString(),
           {},
-          -1,
+          {},
           "Bitte wählen Sie erst den zu löschenden Datensatz aus. Mit der ENTF-Taste kann der ausgewählte "
           "Datensatz ebenfalls gelöscht werden!",
           true};

@@ -56,7 +56,8 @@ Stammlistenfenster::Stammlistenfenster(const Stammlistenart& art, QWidget* elter
     gridli->hide();
     auto* kasten = new QGroupBox(art.haekchenrahmen, this);
     auto* raster = new QGridLayout(kasten);
-    const QVector<bool> haken = haekchenlesen(einstellungstext[art.einstellung], art.haekchen.size());
+    const Fensteroptionen o = optionenlesen(art.optionen);
+    const QVector<bool> haken = haekchenlesen(o.texte().front().second, art.haekchen.size());
     for (int i = 0; i < art.haekchen.size(); ++i) {
       auto* box = new QCheckBox(art.haekchen[i], kasten);
       box->setObjectName(QStringLiteral("konlist%1").arg(i));
@@ -85,10 +86,12 @@ void Stammlistenfenster::listen_Click() {
 }
 
 void Stammlistenfenster::beenden_Click() {
-  if (art_.einstellung >= 0) {
+  if (!art_.optionen.texte.empty()) {
     QVector<bool> haken;
     for (QCheckBox* b : konlist) haken << b->isChecked();
-    einstellungstext[art_.einstellung] = haekchenschreiben(haken);
+    Fensteroptionen o(art_.optionen);
+    o.setzen(art_.optionen.texte.front(), haekchenschreiben(haken));
+    optionenschreiben(o);
   }
   accept();
 }

@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <QVector>
 
+#include "core/einstellungsnamen.h"
 #include "core/listenfenster.h"
 #include "platform/datenbank.h"
 
@@ -35,7 +36,7 @@ struct Stammlistenart {
   QString abschnitt;           // section of the stored column widths, "ev_medizin"
   QString haekchenrahmen;      // "Medizinoptionen listen"; empty: no print boxes, no Listen
   QStringList haekchen;        // captions of the print boxes, one per field before ID
-  int einstellung = -1;        // index in einstellungstext of the ticks
+  Optionstabelle optionen;     // the settings text of the ticks; none without print boxes
   QString loeschenohnezeile;   // message of Löschen without a current row
   bool autosort = true;
 };

@@ -15,6 +15,7 @@
 #include <QVBoxLayout>
 
 #include "core/datumsabstaende.h"
+#include "core/einstellungsnamen.h"
 #include "core/feldhandler.h"
 #include "core/globals.h"
 #include "core/prozeduren.h"
@@ -297,7 +298,7 @@ bool Bewegungseingabe::okKlick(int index) {
   }
   aktivieren();
   if (index == 0) abbrechenKlick();
-  if (einstellungszahl[24] == 0) ton(1000, 15);
+  if (einstellungszahl[ez::OhneQuittungston] == 0) ton(1000, 15);
   return true;
 }
 

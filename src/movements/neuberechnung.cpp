@@ -8,6 +8,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "core/einstellungsnamen.h"
 #include "core/globals.h"
 #include "core/prozeduren.h"
 
@@ -138,8 +139,8 @@ int sauendatenberechnen() { return sauendatenberechnen(datenbank()); }
 int sauendatenberechnen(Datenbank& db) {
   statusneuberechnen = 1;
   listeneuladen = 1;
-  const int tagebisferkelung = einstellungszahl[0];
-  const int tagebisbelegung = einstellungszahl[1];
+  const int tagebisferkelung = einstellungszahl[ez::TageBelegungFerkelung];
+  const int tagebisbelegung = einstellungszahl[ez::TageFerkelungBelegung];
 
   Transaktion t(db);
 
@@ -333,7 +334,7 @@ int sauendatenberechnenEinzeln(Datenbank& db, int schritt) {
       const QString x = sqltext(datumausiso(a.wert("xdatum")));
       if (!x.isEmpty()) {
         lferkelung = x;
-        nbelegung = plustage(x, einstellungszahl[1]);
+        nbelegung = plustage(x, einstellungszahl[ez::TageFerkelungBelegung]);
       }
     }
     {
@@ -346,7 +347,7 @@ int sauendatenberechnenEinzeln(Datenbank& db, int schritt) {
       while (a.naechste()) ++anzbelegungen;
     }
     lbelegung = hoechstesdatum(db, "select max(Datum) as xdatum from Belegung where Kennung = ?", id);
-    if (!lbelegung.isEmpty()) nferkelung = plustage(lbelegung, einstellungszahl[0]);
+    if (!lbelegung.isEmpty()) nferkelung = plustage(lbelegung, einstellungszahl[ez::TageBelegungFerkelung]);
     ltraechtigkeit = hoechstesdatum(
         db, "select max(Datum) as xdatum from Trächtigkeit where Trächtig = 'J' and Kennung = ?", id);
     labsetzung = hoechstesdatum(db, "select max(Datum) as xdatum from Absetzung where Kennung = ?", id);

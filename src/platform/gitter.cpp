@@ -192,93 +192,6 @@ bool istZahlTyp(const QVariant& v) {
   }
 }
 
-bool cp1252darstellbar(QChar c) {
-  const char16_t u = c.unicode();
-  if (u < 0x80 || (u >= 0xA0 && u <= 0xFF)) return true;
-  return cp1252kodieren(QString(c)) != "?";
-}
-
-// Appends t to s with "\\", "\t", "\n", "\r" and "\uXXXX" for what Windows-1252 cannot hold.
-void maskiertAnhaengen(QString& s, QStringView t) {
-  for (QChar c : t) {
-    const char16_t u = c.unicode();
-    if (u >= 0x20 && u != '\\' && (u < 0x80 || (u >= 0xA0 && u <= 0xFF))) {
-      s += c;
-      continue;
-    }
-    switch (u) {
-      case '\\': s += QLatin1String("\\\\"); break;
-      case '\t': s += QLatin1String("\\t"); break;
-      case '\n': s += QLatin1String("\\n"); break;
-      case '\r': s += QLatin1String("\\r"); break;
-      default:
-        if (cp1252darstellbar(c))
-          s += c;
-        else
-          s += QStringLiteral("\\u%1").arg(uint(u), 4, 16, QLatin1Char('0'));
-    }
-  }
-}
-
-QString maskieren(QStringView t) {
-  QString s;
-  s.reserve(t.size());
-  maskiertAnhaengen(s, t);
-  return s;
-}
-
-bool demaskieren(QStringView t, QString* aus) {
-  QString s;
-  s.reserve(t.size());
-  for (qsizetype i = 0; i < t.size(); ++i) {
-    const QChar c = t[i];
-    if (c != QLatin1Char('\\')) {
-      s += c;
-      continue;
-    }
-    if (++i >= t.size()) return false;
-    switch (t[i].unicode()) {
-      case '\\': s += QLatin1Char('\\'); break;
-      case 't': s += QLatin1Char('\t'); break;
-      case 'n': s += QLatin1Char('\n'); break;
-      case 'r': s += QLatin1Char('\r'); break;
-      case 'u': {
-        if (i + 4 >= t.size()) return false;
-        bool ok = false;
-        const uint u = t.mid(i + 1, 4).toUInt(&ok, 16);
-        if (!ok) return false;
-        s += QChar(char16_t(u));
-        i += 4;
-        break;
-      }
-      default:
-        return false;
-    }
-  }
-  *aus = s;
-  return true;
-}
-
-void htmlAnhaengen(QString& s, QStringView t) {
-  for (QChar c : t) {
-    switch (c.unicode()) {
-      case '<': s += QLatin1String("&lt;"); break;
-      case '>': s += QLatin1String("&gt;"); break;
-      case '&': s += QLatin1String("&amp;"); break;
-      case '"': s += QLatin1String("&quot;"); break;
-      case '\'': s += QLatin1String("&#39;"); break;
-      default: s += c;
-    }
-  }
-}
-
-QString htmlText(QStringView t) {
-  QString s;
-  s.reserve(t.size());
-  htmlAnhaengen(s, t);
-  return s;
-}
-
 QString tabellenname(const QString& t) {
   QString s = t;
   s.replace(QLatin1Char('"'), QLatin1String("\"\""));
@@ -1468,92 +1381,59 @@ bool Gitter::spaltenbreitenspeichern(const QString& anwendung, const QString& ab
   return s.status() == QSettings::NoError;
 }
 
-// ---- hand-off file
+// ---- hand-off file and list value
 
-bool Gitter::listespeichern(const QString& pfad, QString* fehler) const {
-  QStringList z;
-  z.reserve(int(d->zeilen.size()) + int(d->spalten.size()) + 3);
-  z << QStringLiteral("EBRIX-GITTER\t1");
-  z << QStringLiteral("SPALTEN\t%1").arg(d->spalten.size());
+Liste Gitter::liste() const {
+  Liste l;
+  l.spalten.reserve(qsizetype(d->spalten.size()));
   for (int i = 0; i < int(d->spalten.size()); ++i) {
     const Gitterspalte& s = d->spalten[size_t(i)];
     const int b = s.breite > 0 ? s.breite : d->ansicht->horizontalHeader()->sectionSize(i) * kTwipsJePixel;
-    z << maskieren(s.schluessel) + QLatin1Char('\t') + maskieren(s.titel) + QLatin1Char('\t') +
-             QString::number(s.ausrichtung) + QLatin1Char('\t') + QString::number(s.typ) + QLatin1Char('\t') +
-             QString::number(b);
+    l.spalten.append({s.schluessel, s.titel, s.ausrichtung, s.typ, b});
   }
-  z << QStringLiteral("ZEILEN\t%1").arg(d->zeilen.size());
-  QString zeile;
-  for (const Zeile& r : d->zeilen) {
-    zeile = QStringLiteral("Z");
-    for (int c = 0; c < r.anzahl(); ++c) {
-      zeile += QLatin1Char('\t');
-      maskiertAnhaengen(zeile, r.zelle(c));
-    }
-    z << zeile;
+  const int n = int(d->zeilen.size());
+  l.zeilen.reserve(n);
+  l.schluessel.reserve(n);
+  for (int r = 0; r < n; ++r) {
+    l.zeilen.append(d->zeilen[size_t(r)].zellen());
+    l.schluessel.append(d->zeilen[size_t(r)].schluessel);
   }
-  return textdateiSchreiben(pfad, z, fehler);
+  return l;
 }
 
-bool Gitter::listeladen(const QString& pfad) {
-  QStringList z;
+void Gitter::liste(const Liste& l) {
   std::vector<Gitterspalte> spalten;
+  spalten.reserve(size_t(l.spalten.size()));
+  for (const Listenspalte& s : l.spalten) {
+    Gitterspalte g;
+    g.schluessel = s.schluessel;
+    g.titel = s.titel;
+    g.ausrichtung = s.ausrichtung;
+    g.typ = s.typ;
+    g.breite = s.breite > 0 && s.breite <= kHoechstbreite ? s.breite : 0;
+    spalten.push_back(g);
+  }
   std::vector<Zeile> zeilen;
-  bool ok = textdateiLesen(pfad, &z) && z.size() >= 3 && z[0] == QLatin1String("EBRIX-GITTER\t1");
-  int pos = 1;
-  auto zahlNach = [&](const QString& kopf, int* n) {
-    if (pos >= z.size() || !z[pos].startsWith(kopf + QLatin1Char('\t'))) return false;
-    bool k = false;
-    *n = z[pos].mid(kopf.size() + 1).toInt(&k);
-    ++pos;
-    return k && *n >= 0;
-  };
-  int ns = 0, nz = 0;
-  ok = ok && zahlNach(QStringLiteral("SPALTEN"), &ns) && pos + ns < z.size();
-  for (int i = 0; ok && i < ns; ++i) {
-    const QStringList t = z[pos++].split(QLatin1Char('\t'));
-    Gitterspalte s;
-    ok = t.size() == 5 && demaskieren(t[0], &s.schluessel) && demaskieren(t[1], &s.titel);
-    if (!ok) break;
-    bool k1 = false, k2 = false, k3 = false;
-    s.ausrichtung = t[2].toInt(&k1);
-    s.typ = t[3].toInt(&k2);
-    s.breite = t[4].toInt(&k3);
-    ok = k1 && k2 && k3;
-    spalten.push_back(s);
-  }
-  ok = ok && zahlNach(QStringLiteral("ZEILEN"), &nz) && pos + nz == z.size();
-  if (ok) zeilen.reserve(size_t(nz));
-  QStringList zellen;
-  for (int i = 0; ok && i < nz; ++i) {
-    const QString& l = z[pos++];
-    ok = l.startsWith(QLatin1Char('Z')) && (l.size() == 1 || l[1] == QLatin1Char('\t'));
-    if (!ok) break;
-    if (!l.contains(QLatin1Char('\\'))) {
-      zeilen.push_back(Zeile::ausTabtextGenau(QStringView(l).mid(2), l.size() == 1));
-      continue;
-    }
-    zellen.clear();
-    if (l.size() > 1) {
-      for (QStringView teil : QStringView(l).mid(2).split(QLatin1Char('\t'))) {
-        QString c;
-        if (!demaskieren(teil, &c)) {
-          ok = false;
-          break;
-        }
-        zellen << c;
-      }
-    }
-    zeilen.push_back(Zeile::ausZellen(zellen));
-  }
-  if (!ok) {
-    gitterleeren(true);
-    return false;
+  zeilen.reserve(size_t(l.zeilen.size()));
+  for (qsizetype r = 0; r < l.zeilen.size(); ++r) {
+    zeilen.push_back(Zeile::ausZellen(l.zeilen[r]));
+    zeilen.back().schluessel = r < l.schluessel.size() ? l.schluessel[r] : 0;
   }
   ersetzen([&] {
     d->spalten = std::move(spalten);
     d->zeilen = std::move(zeilen);
   });
+}
+
+bool Gitter::listespeichern(const QString& pfad, QString* fehler) const { return listeSchreiben(liste(), pfad, fehler); }
+
+bool Gitter::listeladen(const QString& pfad) {
+  Liste l;
+  if (!listeLesen(pfad, &l)) {
+    gitterleeren(true);
+    return false;
+  }
+  liste(l);
   return true;
 }
 
@@ -1566,79 +1446,14 @@ int Gitter::zeilenjeseite() const { return d->jeSeite; }
 void Gitter::seitenzahlen(bool an) { d->seitenzahlen = an; }
 bool Gitter::seitenzahlen() const { return d->seitenzahlen; }
 
-bool Gitter::htmlspeichern(const QString& pfad) {
-  const QFileInfo info(pfad);
-  const QString basis = info.completeBaseName();
-  const QString endung = info.suffix().isEmpty() ? QString() : QLatin1Char('.') + info.suffix();
-  auto seitenname = [&](int k) {
-    return k == 1 ? info.fileName() : basis + QLatin1Char('-') + QString::number(k) + endung;
-  };
-  const int n = int(d->zeilen.size());
-  const int je = d->jeSeite > 0 ? d->jeSeite : std::max(1, n);
-  const int seiten = std::max(1, (n + je - 1) / je);
-  const int ns = int(d->spalten.size());
-  const QString titel = htmlText(d->titel);
-
-  for (int k = 1; k <= seiten; ++k) {
-    QString h;
-    h.reserve(1024 + qsizetype(std::min(n, je)) * ns * 24);
-    h += QLatin1String("<!DOCTYPE html>\n<html lang=\"de\">\n<head>\n<meta charset=\"utf-8\">\n<title>");
-    h += titel;
-    h += QLatin1String(
-        "</title>\n<style>\nbody{font-family:sans-serif;font-size:10pt}\n"
-        "table{border-collapse:collapse}\nth,td{border:1px solid #999;padding:2px 6px;white-space:nowrap}\n"
-        "th{background:#eee}\n.r{text-align:right}\n.z{text-align:center}\n.fuss{margin:4px 0}\n"
-        "</style>\n</head>\n<body>\n");
-    if (!d->titel.isEmpty()) h += QLatin1String("<h3>") + titel + QLatin1String("</h3>\n");
-    h += QLatin1String("<table>\n<thead><tr>");
-    for (int c = 0; c < ns; ++c) {
-      const int a = d->spalten[size_t(c)].ausrichtung;
-      h += a == 1 ? QLatin1String("<th class=\"r\">") : a == 2 ? QLatin1String("<th class=\"z\">") : QLatin1String("<th>");
-      h += htmlText(d->spalten[size_t(c)].titel);
-      h += QLatin1String("</th>");
-    }
-    h += QLatin1String("</tr></thead>\n<tbody>\n");
-    const int von = (k - 1) * je, bis = std::min(n, k * je);
-    for (int r = von; r < bis; ++r) {
-      h += QLatin1String("<tr>");
-      for (int c = 0; c < ns; ++c) {
-        const int a = d->spalten[size_t(c)].ausrichtung;
-        h += a == 1 ? QLatin1String("<td class=\"r\">") : a == 2 ? QLatin1String("<td class=\"z\">") : QLatin1String("<td>");
-        htmlAnhaengen(h, d->zeilen[size_t(r)].zelle(c));
-        h += QLatin1String("</td>");
-      }
-      h += QLatin1String("</tr>\n");
-    }
-    h += QLatin1String("</tbody>\n</table>\n");
-    QString anzahl;
-    emit fusszeileanzahl(k, seiten, n, &anzahl);
-    QString seite = d->seitenzahlen && seiten >= 2
-                        ? QStringLiteral("Seite %1 von %2").arg(k).arg(seiten)
-                        : QString();
-    emit fusszeileseite(k, seiten, &seite);
-    if (!anzahl.isEmpty()) h += QLatin1String("<p class=\"fuss\">") + htmlText(anzahl) + QLatin1String("</p>\n");
-    if (!seite.isEmpty()) h += QLatin1String("<p class=\"fuss\">") + htmlText(seite) + QLatin1String("</p>\n");
-    if (seiten > 1) {
-      h += QLatin1String("<p class=\"fuss\">");
-      if (k > 1)
-        h += QLatin1String("<a href=\"") + htmlText(seitenname(k - 1)) + QLatin1String("\">&lt; zurück</a> ");
-      if (k < seiten)
-        h += QLatin1String("<a href=\"") + htmlText(seitenname(k + 1)) + QLatin1String("\">weiter &gt;</a>");
-      h += QLatin1String("</p>\n");
-    }
-    h += QLatin1String("</body>\n</html>\n");
-    // Report pages are scratch output, rewritten each time: plain writes, no sync per page.
-    QFile datei(info.dir().filePath(seitenname(k)));
-    const QByteArray bytes = h.toUtf8();
-    if (!datei.open(QIODevice::WriteOnly | QIODevice::Truncate) || datei.write(bytes) != bytes.size()) return false;
-  }
-  // Pages left from a longer earlier output would show stale rows.
-  for (int k = seiten + 1;; ++k) {
-    const QString alt = info.dir().filePath(seitenname(k));
-    if (!QFile::exists(alt)) break;
-    QFile::remove(alt);
-  }
-  return true;
+bool Gitter::htmlspeichern(const QString& pfad, QString* fehler) {
+  Htmlvorgaben v;
+  v.titel = d->titel;
+  v.zeilenjeseite = d->jeSeite;
+  v.seitenzahlen = d->seitenzahlen;
+  v.fusszeileanzahl = [this](int seite, int seiten, int n, QString* text) { emit fusszeileanzahl(seite, seiten, n, text); };
+  v.fusszeileseite = [this](int seite, int seiten, QString* text) { emit fusszeileseite(seite, seiten, text); };
+  return htmlSchreiben(liste(), v, pfad, fehler);
 }
 
 bool Gitter::htmlanzeigen(const QString& pfad, const QString& browser) {

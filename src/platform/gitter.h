@@ -38,6 +38,8 @@
 #include <functional>
 #include <memory>
 
+#include "platform/liste.h"
+
 class QTableView;
 
 namespace ebrix {
@@ -178,7 +180,11 @@ class Gitter : public QWidget {
   bool spaltenbreitenspeichern(const QString& anwendung, const QString& abschnitt,
                                const QString& schluessel = QStringLiteral("ColWidths"));
 
-  // --- Hand-off file -------------------------------------------------------------------------------
+  // --- List value and hand-off file -----------------------------------------------------------------
+  // The columns (width: the shown one), the rows in their shown order and their record keys.
+  Liste liste() const;
+  // Replaces columns and rows by the value's (not bound; a fill: no current row, marks or sort).
+  void liste(const Liste& wert);
   bool listespeichern(const QString& pfad, QString* fehler = nullptr) const;
   // Replaces columns and rows by the file's; false (grid empty) when it cannot be read.
   bool listeladen(const QString& pfad);
@@ -192,7 +198,8 @@ class Gitter : public QWidget {
   bool seitenzahlen() const;
   // Writes page 1 to pfad and page k to "<name>-k.htm" beside it (report.htm, report-2.htm ...),
   // UTF-8; every text HTML-escaped. Each page raises fusszeileanzahl and fusszeileseite.
-  bool htmlspeichern(const QString& pfad);
+  // All pages or none: a failure leaves the old pages and gives a German reason in *fehler.
+  bool htmlspeichern(const QString& pfad, QString* fehler = nullptr);
   // Opens the file in the default browser, or in the named browser program.
   bool htmlanzeigen(const QString& pfad, const QString& browser = {});
 

@@ -1,6 +1,114 @@
 #include "platform/liste.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <algorithm>
+
+#include "platform/textdatei.h"
+
 namespace ebrix {
+
+namespace {
+
+const QString kKennung = QStringLiteral("EBRIX-GITTER\t1");
+
+bool cp1252darstellbar(QChar c) {
+  const char16_t u = c.unicode();
+  if (u < 0x80 || (u >= 0xA0 && u <= 0xFF)) return true;
+  return cp1252kodieren(QString(c)) != "?";
+}
+
+// Appends t to s with "\\", "\t", "\n", "\r" and "\uXXXX" for what Windows-1252 cannot hold.
+void maskiertAnhaengen(QString& s, QStringView t) {
+  for (QChar c : t) {
+    const char16_t u = c.unicode();
+    if (u >= 0x20 && u != '\\' && (u < 0x80 || (u >= 0xA0 && u <= 0xFF))) {
+      s += c;
+      continue;
+    }
+    switch (u) {
+      case '\\': s += QLatin1String("\\\\"); break;
+      case '\t': s += QLatin1String("\\t"); break;
+      case '\n': s += QLatin1String("\\n"); break;
+      case '\r': s += QLatin1String("\\r"); break;
+      default:
+        if (u >= 0x20 && cp1252darstellbar(c))
+          s += c;
+        else
+          s += QStringLiteral("\\u%1").arg(uint(u), 4, 16, QLatin1Char('0'));
+    }
+  }
+}
+
+bool hexziffern(QStringView t) {
+  for (QChar c : t)
+    if (!((c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F'))) return false;
+  return true;
+}
+
+bool demaskieren(QStringView t, QString* aus) {
+  QString s;
+  s.reserve(t.size());
+  for (qsizetype i = 0; i < t.size(); ++i) {
+    const QChar c = t[i];
+    if (c != QLatin1Char('\\')) {
+      s += c;
+      continue;
+    }
+    if (++i >= t.size()) return false;
+    switch (t[i].unicode()) {
+      case '\\': s += QLatin1Char('\\'); break;
+      case 't': s += QLatin1Char('\t'); break;
+      case 'n': s += QLatin1Char('\n'); break;
+      case 'r': s += QLatin1Char('\r'); break;
+      case 'u': {
+        const QStringView h = t.mid(i + 1, 4);
+        if (h.size() != 4 || !hexziffern(h)) return false;
+        s += QChar(char16_t(h.toUInt(nullptr, 16)));
+        i += 4;
+        break;
+      }
+      default:
+        return false;
+    }
+  }
+  *aus = std::move(s);
+  return true;
+}
+
+// A whole number of at most nine digits (so no count or width can overflow); -1 otherwise.
+int kleinezahl(QStringView t) {
+  if (t.isEmpty() || t.size() > 9) return -1;
+  int n = 0;
+  for (QChar c : t) {
+    if (c < u'0' || c > u'9') return -1;
+    n = n * 10 + (c.unicode() - '0');
+  }
+  return n;
+}
+
+void htmlAnhaengen(QString& s, QStringView t) {
+  for (QChar c : t) {
+    switch (c.unicode()) {
+      case '<': s += QLatin1String("&lt;"); break;
+      case '>': s += QLatin1String("&gt;"); break;
+      case '&': s += QLatin1String("&amp;"); break;
+      case '"': s += QLatin1String("&quot;"); break;
+      case '\'': s += QLatin1String("&#39;"); break;
+      default: s += c;
+    }
+  }
+}
+
+QString htmlText(QStringView t) {
+  QString s;
+  s.reserve(t.size());
+  htmlAnhaengen(s, t);
+  return s;
+}
+
+}  // namespace
 
 int Liste::spaltehinzufuegen(const QString& s, const QString& t, int ausrichtung, int typ) {
   spalten.append({s, t, ausrichtung, typ, 0});
@@ -46,5 +154,226 @@ QString Liste::zelle(int zeile, int spalte) const {
 }
 
 QString Liste::zelle(int zeile, const QString& spalte) const { return zelle(zeile, spaltenindex(spalte)); }
+
+}  // namespace ebrix
+
+namespace ebrix {
+
+// ------------------------------------------------------------------ hand-off file
+
+QStringList listenzeilen(const Liste& l) {
+  QStringList z;
+  z.reserve(int(l.zeilen.size() + l.spalten.size()) + 3);
+  z << kKennung;
+  z << QStringLiteral("SPALTEN\t%1").arg(l.spalten.size());
+  for (const Listenspalte& s : l.spalten) {
+    QString t;
+    maskiertAnhaengen(t, s.schluessel);
+    t += QLatin1Char('\t');
+    maskiertAnhaengen(t, s.titel);
+    t += QLatin1Char('\t') + QString::number(s.ausrichtung) + QLatin1Char('\t') + QString::number(s.typ) +
+         QLatin1Char('\t') + QString::number(std::clamp(s.breite, 0, kHoechstbreite));
+    z << t;
+  }
+  z << QStringLiteral("ZEILEN\t%1").arg(l.zeilen.size());
+  for (const QStringList& r : l.zeilen) {
+    QString zeile = QStringLiteral("Z");
+    for (const QString& c : r) {
+      zeile += QLatin1Char('\t');
+      maskiertAnhaengen(zeile, c);
+    }
+    z << zeile;
+  }
+  return z;
+}
+
+bool listeAusZeilen(const QStringList& z, Liste* aus) {
+  if (z.size() < 3 || z[0] != kKennung) return false;
+  const qsizetype gesamt = z.size();
+  qsizetype pos = 1;
+  auto zahlNach = [&](QLatin1String kopf) -> qsizetype {
+    if (pos >= gesamt) return -1;
+    const QString& l = z[pos];
+    if (!l.startsWith(kopf) || l.size() <= kopf.size() || l[kopf.size()] != QLatin1Char('\t')) return -1;
+    ++pos;
+    return kleinezahl(QStringView(l).mid(kopf.size() + 1));
+  };
+  Liste l;
+  const qsizetype ns = zahlNach(QLatin1String("SPALTEN"));
+  // Every column needs its own line and the row count one more.
+  if (ns < 0 || ns > gesamt - pos - 1) return false;
+  l.spalten.reserve(ns);
+  for (qsizetype i = 0; i < ns; ++i) {
+    const QList<QStringView> t = QStringView(z[pos++]).split(QLatin1Char('\t'));
+    Listenspalte s;
+    if (t.size() != 5 || !demaskieren(t[0], &s.schluessel) || !demaskieren(t[1], &s.titel)) return false;
+    s.ausrichtung = kleinezahl(t[2]);
+    s.typ = kleinezahl(t[3]);
+    const int b = kleinezahl(t[4]);
+    if (s.ausrichtung < 0 || s.typ < 0 || b < 0) return false;
+    if (s.typ > Listenspalte::Datum) s.typ = Listenspalte::Text;
+    s.breite = b > kHoechstbreite ? 0 : b;
+    l.spalten.append(s);
+  }
+  const qsizetype nz = zahlNach(QLatin1String("ZEILEN"));
+  if (nz < 0 || nz != gesamt - pos) return false;
+  l.zeilen.reserve(nz);
+  l.schluessel.fill(0, nz);
+  for (qsizetype i = 0; i < nz; ++i) {
+    const QString& r = z[pos++];
+    if (!r.startsWith(QLatin1Char('Z')) || (r.size() > 1 && r[1] != QLatin1Char('\t'))) return false;
+    QStringList zellen;
+    if (r.size() > 1) {
+      const QStringView rest = QStringView(r).mid(2);
+      if (!rest.contains(QLatin1Char('\\'))) {
+        for (QStringView teil : rest.split(QLatin1Char('\t'))) zellen << teil.toString();
+      } else {
+        for (QStringView teil : rest.split(QLatin1Char('\t'))) {
+          QString c;
+          if (!demaskieren(teil, &c)) return false;
+          zellen << c;
+        }
+      }
+    }
+    l.zeilen.append(std::move(zellen));
+  }
+  *aus = std::move(l);
+  return true;
+}
+
+bool listeSchreiben(const Liste& liste, const QString& pfad, QString* fehler) {
+  return textdateiSchreiben(pfad, listenzeilen(liste), fehler);
+}
+
+bool listeLesen(const QString& pfad, Liste* aus) {
+  QStringList z;
+  return textdateiLesen(pfad, &z) && listeAusZeilen(z, aus);
+}
+
+// ------------------------------------------------------------------ HTML pages
+
+QString htmlseitenname(const QString& dateiname, int seite) {
+  if (seite <= 1) return dateiname;
+  const QFileInfo info(dateiname);
+  const QString endung = info.suffix().isEmpty() ? QString() : QLatin1Char('.') + info.suffix();
+  return info.completeBaseName() + QLatin1Char('-') + QString::number(seite) + endung;
+}
+
+QStringList htmlseiten(const Liste& l, const Htmlvorgaben& v, const QString& dateiname) {
+  const int n = l.zeilenanzahl();
+  const int je = v.zeilenjeseite > 0 ? v.zeilenjeseite : std::max(1, n);
+  const int seiten = std::max(1, int((qint64(n) + je - 1) / je));
+  const int ns = l.spaltenanzahl();
+  const QString titel = htmlText(v.titel);
+  auto zellanfang = [&](int c, bool kopf) {
+    const int a = l.spalten[c].ausrichtung;
+    if (a == Listenspalte::Rechts) return kopf ? QStringLiteral("<th class=\"r\">") : QStringLiteral("<td class=\"r\">");
+    if (a == Listenspalte::Zentriert) return kopf ? QStringLiteral("<th class=\"z\">") : QStringLiteral("<td class=\"z\">");
+    return kopf ? QStringLiteral("<th>") : QStringLiteral("<td>");
+  };
+  QStringList out;
+  for (int k = 1; k <= seiten; ++k) {
+    const int von = int(qint64(k - 1) * je), bis = int(std::min<qint64>(n, qint64(k) * je));
+    QString h;
+    h.reserve(1024 + qsizetype(bis - von) * ns * 24);
+    h += QStringLiteral("<!DOCTYPE html>\n<html lang=\"de\">\n<head>\n<meta charset=\"utf-8\">\n<title>");
+    h += titel;
+    h += QStringLiteral(
+        "</title>\n<style>\nbody{font-family:sans-serif;font-size:10pt}\n"
+        "table{border-collapse:collapse}\nth,td{border:1px solid #999;padding:2px 6px;white-space:nowrap}\n"
+        "th{background:#eee}\n.r{text-align:right}\n.z{text-align:center}\n.fuss{margin:4px 0}\n"
+        "</style>\n</head>\n<body>\n");
+    if (!v.titel.isEmpty()) h += QStringLiteral("<h3>") + titel + QStringLiteral("</h3>\n");
+    h += QStringLiteral("<table>\n<thead><tr>");
+    for (int c = 0; c < ns; ++c) {
+      h += zellanfang(c, true);
+      htmlAnhaengen(h, l.spalten[c].titel);
+      h += QStringLiteral("</th>");
+    }
+    h += QStringLiteral("</tr></thead>\n<tbody>\n");
+    for (int r = von; r < bis; ++r) {
+      const QStringList& zeile = l.zeilen[r];
+      h += QStringLiteral("<tr>");
+      for (int c = 0; c < ns; ++c) {
+        h += zellanfang(c, false);
+        if (c < zeile.size()) htmlAnhaengen(h, zeile[c]);
+        h += QStringLiteral("</td>");
+      }
+      h += QStringLiteral("</tr>\n");
+    }
+    h += QStringLiteral("</tbody>\n</table>\n");
+    QString anzahl;
+    if (v.fusszeileanzahl) v.fusszeileanzahl(k, seiten, n, &anzahl);
+    QString seite = v.seitenzahlen && seiten >= 2 ? QStringLiteral("Seite %1 von %2").arg(k).arg(seiten) : QString();
+    if (v.fusszeileseite) v.fusszeileseite(k, seiten, &seite);
+    if (!anzahl.isEmpty()) h += QStringLiteral("<p class=\"fuss\">") + htmlText(anzahl) + QStringLiteral("</p>\n");
+    if (!seite.isEmpty()) h += QStringLiteral("<p class=\"fuss\">") + htmlText(seite) + QStringLiteral("</p>\n");
+    if (seiten > 1) {
+      h += QStringLiteral("<p class=\"fuss\">");
+      if (k > 1)
+        h += QStringLiteral("<a href=\"") + htmlText(htmlseitenname(dateiname, k - 1)) +
+             QStringLiteral("\">&lt; zurück</a> ");
+      if (k < seiten)
+        h += QStringLiteral("<a href=\"") + htmlText(htmlseitenname(dateiname, k + 1)) +
+             QStringLiteral("\">weiter &gt;</a>");
+      h += QStringLiteral("</p>\n");
+    }
+    h += QStringLiteral("</body>\n</html>\n");
+    out << h;
+  }
+  return out;
+}
+
+bool htmlSchreiben(const Liste& liste, const Htmlvorgaben& vorgaben, const QString& pfad, QString* fehler) {
+  const QFileInfo info(pfad);
+  const QDir ordner = info.dir();
+  const QStringList seiten = htmlseiten(liste, vorgaben, info.fileName());
+  auto melden = [&](const QString& datei, bool anlegen) {
+    if (fehler)
+      *fehler = anlegen ? QStringLiteral("Die Datei \"%1\" kann nicht angelegt werden. Ist der Ordner "
+                                         "schreibgeschützt?")
+                              .arg(QDir::toNativeSeparators(datei))
+                        : QStringLiteral("Die Datei \"%1\" kann nicht vollständig geschrieben werden. Ist der "
+                                         "Datenträger voll?")
+                              .arg(QDir::toNativeSeparators(datei));
+    return false;
+  };
+  QStringList temporaer;
+  auto aufraeumen = [&] {
+    for (const QString& t : temporaer) QFile::remove(t);
+  };
+  for (int k = 1; k <= seiten.size(); ++k) {
+    const QString ziel = ordner.filePath(htmlseitenname(info.fileName(), k));
+    const QString temp = ziel + QStringLiteral(".tmp");
+    QFile d(temp);
+    if (!d.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+      aufraeumen();
+      return melden(ziel, true);
+    }
+    temporaer << temp;
+    const QByteArray bytes = seiten[k - 1].toUtf8();
+    const bool ok = d.write(bytes) == bytes.size() && d.flush();
+    d.close();
+    if (!ok || d.error() != QFileDevice::NoError) {
+      aufraeumen();
+      return melden(ziel, false);
+    }
+  }
+  for (int k = 1; k <= seiten.size(); ++k) {
+    const QString ziel = ordner.filePath(htmlseitenname(info.fileName(), k));
+    QFile::remove(ziel);
+    if (!QFile::rename(temporaer[k - 1], ziel)) {
+      aufraeumen();
+      return melden(ziel, true);
+    }
+  }
+  // Pages left from a longer earlier output would show stale rows.
+  for (int k = int(seiten.size()) + 1;; ++k) {
+    const QString alt = ordner.filePath(htmlseitenname(info.fileName(), k));
+    if (!QFile::exists(alt)) break;
+    QFile::remove(alt);
+  }
+  return true;
+}
 
 }  // namespace ebrix

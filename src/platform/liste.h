@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVector>
+#include <functional>
 
 namespace ebrix {
 
@@ -41,5 +42,41 @@ struct Liste {
   QString zelle(int zeile, int spalte) const;
   QString zelle(int zeile, const QString& spalte) const;
 };
+
+// Column widths read from files are held to this (twips); a bigger or negative one is no width.
+inline constexpr int kHoechstbreite = 60000;
+
+// ------------------------------------------------------------------ hand-off file gridli.txt
+// The format is described in platform/gitter.h. Width 0 is written as 0 (the reader's default).
+
+// The lines of the file (without line ends).
+QStringList listenzeilen(const Liste& liste);
+// Reads the lines of a saved list; false (and *aus unchanged) when they are none. Counts, widths,
+// alignments and types are checked against the lines really there, so a damaged file reads as
+// no list, never as an endless one.
+bool listeAusZeilen(const QStringList& zeilen, Liste* aus);
+// Windows-1252, CR LF; false with a German reason in *fehler.
+bool listeSchreiben(const Liste& liste, const QString& pfad, QString* fehler = nullptr);
+bool listeLesen(const QString& pfad, Liste* aus);
+
+// ------------------------------------------------------------------ HTML pages
+struct Htmlvorgaben {
+  QString titel;           // page title and heading; "" for none
+  int zeilenjeseite = 0;   // 0: one page
+  bool seitenzahlen = false;  // "Seite k von n" under each page of two or more
+  // Footer requests for each page; a handler may replace the offered text.
+  std::function<void(int seite, int seitenanzahl, int datensaetze, QString* text)> fusszeileanzahl;
+  std::function<void(int seite, int seitenanzahl, QString* text)> fusszeileseite;
+};
+// File name of page k (from 1) for the first page's name: report.htm, report-2.htm, ...
+QString htmlseitenname(const QString& dateiname, int seite);
+// The pages as UTF-8 texts, page 1 first; links between pages use htmlseitenname(dateiname, k).
+QStringList htmlseiten(const Liste& liste, const Htmlvorgaben& vorgaben, const QString& dateiname);
+// Writes the pages beside pfad (page 1 at pfad) and removes pages left from a longer earlier
+// output. All or nothing: every page goes to a temporary file first and only when all of them are
+// written completely do they replace the old ones. False with a German reason in *fehler (the
+// old pages then stay as they were).
+bool htmlSchreiben(const Liste& liste, const Htmlvorgaben& vorgaben, const QString& pfad,
+                   QString* fehler = nullptr);
 
 }  // namespace ebrix

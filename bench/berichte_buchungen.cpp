@@ -1,0 +1,95 @@
+// Time of the booking lists, the event report and the animal field list on a generated farm.
+// Prints "name: value unit" lines; the event report over every booking must stay under 2 s.
+#include <QApplication>
+#include <QTemporaryDir>
+#include <cstdio>
+
+#include "core/datenbankschema.h"
+#include "core/globals.h"
+#include "mainwindow/herdengenerator.h"
+#include "platform/datenbank.h"
+#include "platform/liste.h"
+#include "reports/buchungslisten.h"
+#include "messen.h"
+
+using namespace ebrix;
+using ebrix::bench::sekunden;
+
+namespace {
+
+void zeile(const QString& name, double wert, const char* einheit) {
+  std::printf("%s: %.3f %s\n", qPrintable(name), wert, einheit);
+  std::fflush(stdout);
+}
+
+void betrieb(int sauen, int jahre) {
+  QTemporaryDir ordner;
+  const QString pfad = ordner.path() + "/ebrix2.mdb";
+  datenbankdateianlegen(pfad);
+  Datenbank db;
+  db.oeffnen(pfad);
+  const Herdenumfang u = herdeerzeugen(db, sauen, jahre, 1);
+  const QString name = QString("%1_sows_%2_years").arg(sauen).arg(jahre);
+  std::printf("herd_%s: %d animals, %d bookings\n", qPrintable(name), u.tiere, u.buchungen);
+
+  Buchungslistenoptionen bericht;
+  bericht.tierauswahl = AlleSauen;
+  bericht.ereignisbericht = true;
+  Liste l;
+  double t = sekunden([&] { l = buchungsliste(db, bericht); });
+  zeile("event_report_all_sows_" + name, t, "s");
+  std::printf("event_report_all_sows_%s_rows: %d rows\n", qPrintable(name), l.zeilenanzahl());
+  // What the user waits for: the list computed and written as the list window's hand-off file.
+  t = sekunden([&] {
+    l = buchungsliste(db, bericht);
+    listeSchreiben(l, ordner.path() + "/gridli.txt");
+  });
+  zeile("event_report_all_sows_handoff_" + name, t, "s");
+  zeile("event_report_all_sows_handoff_" + name + "_ratio_to_limit", t / 2.0, "");
+  bericht.nachtiergruppieren = true;
+  t = sekunden([&] { l = buchungsliste(db, bericht); });
+  zeile("event_report_grouped_" + name, t, "s");
+
+  Buchungslistenoptionen liste;
+  liste.tierauswahl = AlleSauen;
+  for (int i = 0; i < kBuchungstabellen; ++i) liste.felder[i] = buchungsfelder(db, i);
+  t = sekunden([&] { l = buchungsliste(db, liste); });
+  zeile("booking_list_all_fields_" + name, t, "s");
+  liste.zeitraum = Buchungslistenoptionen::LetzteJeTier;
+  t = sekunden([&] { l = buchungsliste(db, liste); });
+  zeile("booking_list_latest_per_animal_" + name, t, "s");
+
+  // The animal-by-animal yardstick on the current animals only (every animal would take minutes).
+  bericht.tierauswahl = AlleTiere;
+  bericht.nachtiergruppieren = false;
+  t = sekunden([&] { l = buchungsliste(db, bericht); });
+  zeile("event_report_present_" + name, t, "s");
+  const double e = sekunden([&] { l = buchungslisteEinzeln(db, bericht); });
+  zeile("event_report_present_per_animal_" + name, e, "s");
+  zeile("event_report_present_" + name + "_ratio_per_animal_to_fast", e / t, "");
+
+  Tierfeldlistenoptionen f;
+  f.datum = "30.06.2025";
+  f.sortfeld = "Nummer";
+  t = sekunden([&] { l = tierfeldliste(db, f); });
+  zeile("animal_field_list_all_fields_" + name, t, "s");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  bench::headlessvorbereiten();
+  QApplication app(argc, argv);
+  int sauen = 1000, jahre = 10;
+  for (int i = 1; i + 1 < argc; ++i) {
+    if (QString(argv[i]) == "--sauen") sauen = QString(argv[i + 1]).toInt();
+    if (QString(argv[i]) == "--jahre") jahre = QString(argv[i + 1]).toInt();
+  }
+  try {
+    betrieb(sauen, jahre);
+  } catch (const DatenbankFehler& f) {
+    std::printf("failed: %s\n", qPrintable(f.meldung));
+    return 1;
+  }
+  return 0;
+}

@@ -1,0 +1,258 @@
+#include "reports/berichtsfenster.h"
+
+#include <QApplication>
+#include <QCalendarWidget>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QListWidget>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+#include "core/einstellungen.h"
+#include "core/feldhandler.h"
+#include "core/globals.h"
+#include "core/hauptfenster.h"
+#include "core/prozeduren.h"
+#include "core/textausgabe.h"
+#include "core/zwischenliste.h"
+#include "platform/dialoge.h"
+#include "platform/gitter.h"
+
+namespace ebrix {
+
+namespace {
+
+// The animal set chosen last in any window that has one.
+constexpr int kTierauswahlIndex = 2;
+
+const QString kAktuellesSchwein = QStringLiteral("Aktuelles Schwein");
+
+// Hourglass and meter while a report runs; both back as before on every way out.
+class Berichtslauf {
+ public:
+  explicit Berichtslauf(QProgressBar* meter) : meter_(meter) {
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    meter_->setRange(0, 0);
+    meter_->setValue(0);
+    meter_->show();
+  }
+  ~Berichtslauf() {
+    meter_->setRange(0, 1);
+    meter_->setValue(0);
+    meter_->hide();
+    if (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
+  }
+  Berichtslauf(const Berichtslauf&) = delete;
+  Berichtslauf& operator=(const Berichtslauf&) = delete;
+
+ private:
+  QProgressBar* meter_;
+};
+
+}  // namespace
+
+Berichtsfenster::Berichtsfenster(const QString& formname, const QString& titel, QWidget* eltern)
+    : QDialog(eltern), formdatenbank(datenbank()) {
+  setObjectName(formname);
+  setWindowTitle(titel);
+  hilfe = new QPushButton(QStringLiteral("&Hilfe"), this);
+  hilfe->setObjectName(QStringLiteral("hilfe"));
+  hilfe->setAutoDefault(false);
+  hilfeknopf(hilfe, formname);
+  beenden = new QPushButton(QStringLiteral("&Schließen"), this);
+  beenden->setObjectName(QStringLiteral("beenden"));
+  beenden->setAutoDefault(false);
+  connect(beenden, &QPushButton::clicked, this, [this] { beenden_Click(); });
+  meter = new QProgressBar(this);
+  meter->setObjectName(QStringLiteral("meter"));
+  meter->setRange(0, 1);
+  meter->setValue(0);
+  meter->setTextVisible(false);
+  meter->hide();
+}
+
+Berichtsfenster::~Berichtsfenster() = default;
+
+void Berichtsfenster::showEvent(QShowEvent* ereignis) {
+  QDialog::showEvent(ereignis);
+  aktivieren();
+}
+
+void Berichtsfenster::aktivieren() {
+  mauszeigerNormal();
+  if (!optitieraus[0]) return;
+  Gitter* liste = datali();
+  const int zeile = liste ? liste->aktuellezeile() : 0;
+  if (zeile != 0) {
+    optitieraus[AktuellesTier]->setEnabled(true);
+  } else {
+    if (optitieraus[AktuellesTier]->isChecked()) optitieraus[AlleTiere]->setChecked(true);
+    optitieraus[AktuellesTier]->setEnabled(false);
+  }
+  tierauswahlzeigen();
+}
+
+void Berichtsfenster::beenden_Click() {
+  optionenspeichern();
+  const int auswahl = tierauswahl();
+  if (auswahl >= 0) einstellungszahl[kTierauswahlIndex] = auswahl;
+  accept();
+}
+
+// ---------------------------------------------------------------- animal set
+
+QGroupBox* Berichtsfenster::tierauswahlanlegen(const QString& alleText, bool saechlich, const QString& rahmentitel) {
+  tierauswahlrahmen = new QGroupBox(rahmentitel, this);
+  tierauswahlrahmen->setObjectName(QStringLiteral("tierauswahl"));
+  auto* lage = new QVBoxLayout(tierauswahlrahmen);
+  const QStringList titel = {alleText,
+                             QStringLiteral("Selektierte Schweine"),
+                             QStringLiteral("Alle Sauen"),
+                             QStringLiteral("Alle Eber"),
+                             QStringLiteral("Alle Masttiere"),
+                             kAktuellesSchwein};
+  for (int i = 0; i < tierauswahlanzahl; ++i) {
+    optitieraus[size_t(i)] = new QRadioButton(titel[i], tierauswahlrahmen);
+    optitieraus[size_t(i)]->setObjectName(QStringLiteral("optitieraus%1").arg(i));
+    lage->addWidget(optitieraus[size_t(i)]);
+    connect(optitieraus[size_t(i)], &QRadioButton::clicked, this, [this, i] { optitieraus_Click(i); });
+  }
+  auto* schritte = new QHBoxLayout;
+  const QStringList knoepfe = saechlich ? QStringList{QStringLiteral("&Vorheriges"), QStringLiteral("&Nächstes")}
+                                        : QStringList{QStringLiteral("&Vorheriger"), QStringLiteral("&Nächster")};
+  for (int i = 0; i < 2; ++i) {
+    naechster[size_t(i)] = new QPushButton(knoepfe[i], tierauswahlrahmen);
+    naechster[size_t(i)]->setObjectName(QStringLiteral("naechster%1").arg(i));
+    naechster[size_t(i)]->setAutoDefault(false);
+    naechster[size_t(i)]->hide();
+    schritte->addWidget(naechster[size_t(i)]);
+    connect(naechster[size_t(i)], &QPushButton::clicked, this, [this, i] { naechster_Click(i); });
+  }
+  lage->addLayout(schritte);
+  const int gespeichert = einstellungsauswahl(einstellungszahl[kTierauswahlIndex], tierauswahlanzahl, AlleTiere);
+  optitieraus[size_t(gespeichert)]->setChecked(true);
+  return tierauswahlrahmen;
+}
+
+int Berichtsfenster::tierauswahl() const {
+  for (int i = 0; i < tierauswahlanzahl; ++i)
+    if (optitieraus[size_t(i)] && optitieraus[size_t(i)]->isChecked()) return i;
+  return -1;
+}
+
+void Berichtsfenster::optitieraus_Click(int) { tierauswahlzeigen(); }
+
+void Berichtsfenster::tierauswahlzeigen() {
+  if (!optitieraus[0]) return;
+  QRadioButton* aktuelles = optitieraus[AktuellesTier];
+  if (aktuelles->isChecked()) {
+    Gitter* liste = datali();
+    const int z = liste ? liste->aktuellezeile() : 0;
+    if (liste && z > 0)
+      aktuelles->setText(QStringList{liste->zellentext(z, QStringLiteral("Art")),
+                                     liste->zellentext(z, QStringLiteral("Nummer")),
+                                     liste->zellentext(z, QStringLiteral("Stallnr"))}
+                             .join(QStringLiteral(", ")));
+    for (QPushButton* k : naechster)
+      if (k->isHidden()) k->show();
+  } else {
+    aktuelles->setText(kAktuellesSchwein);
+    for (QPushButton* k : naechster)
+      if (!k->isHidden()) k->hide();
+  }
+}
+
+void Berichtsfenster::naechster_Click(int index) {
+  Gitter* liste = datali();
+  if (liste && liste->zeilenanzahl() > 0) listezeilewechseln(index);
+  aktivieren();
+}
+
+std::optional<qint64> Berichtsfenster::aktuellestier() {
+  Gitter* liste = datali();
+  const int z = liste ? liste->aktuellezeile() : 0;
+  if (z <= 0) return std::nullopt;
+  return tierid(liste->zellentext(z, QStringLiteral("ID")));
+}
+
+// ---------------------------------------------------------------- marked lists
+
+QStringList Berichtsfenster::listemarkiert(const QListWidget* liste) {
+  QStringList markiert;
+  for (int i = 0; i < liste->count(); ++i)
+    if (liste->item(i)->checkState() == Qt::Checked) markiert << liste->item(i)->text();
+  return markiert;
+}
+
+QString Berichtsfenster::listemarkierttext(const QListWidget* liste) { return markiertetext(listemarkiert(liste)); }
+
+void Berichtsfenster::listemarkieren(QListWidget* liste, const QString& text) {
+  for (int i = 0; i < liste->count(); ++i)
+    liste->item(i)->setCheckState(istmarkiert(text, liste->item(i)->text()) ? Qt::Checked : Qt::Unchecked);
+}
+
+void Berichtsfenster::allemarkieren(QListWidget* liste, bool an) {
+  for (int i = 0; i < liste->count(); ++i) liste->item(i)->setCheckState(an ? Qt::Checked : Qt::Unchecked);
+}
+
+// ---------------------------------------------------------------- date boxes
+
+Datumsfeld* Berichtsfenster::datumsfeldanlegen(QLineEdit* tdat, QAbstractButton* calender,
+                                                std::function<void()> beimVerlassen) {
+  if (!calend) {
+    calend = new QCalendarWidget(this);
+    calend->setObjectName(QStringLiteral("calend"));
+    calend->hide();
+  }
+  Datumsfeld* feld = datumsfeld(tdat, std::move(beimVerlassen));
+  if (calender) kalenderwahl(calend, calender, tdat);
+  return feld;
+}
+
+// ---------------------------------------------------------------- checks, run, hand-off
+
+bool Berichtsfenster::befundemelden(const QString& lead, const QStringList& befunde, int umbrueche) {
+  if (befunde.isEmpty()) return false;
+  dialoge().meldung(befundetext(lead, befunde, umbrueche), Symbol::Information);
+  return true;
+}
+
+bool Berichtsfenster::berichtausfuehren(const std::function<void(const Fortschritt&)>& arbeit) {
+  QString fehler;
+  {
+    Berichtslauf lauf(meter);
+    const Fortschritt fortschritt = [this](int wert, int maximum) {
+      if (meter->maximum() != maximum) meter->setRange(0, maximum);
+      meter->setValue(wert);
+    };
+    try {
+      arbeit(fortschritt);
+      return true;
+    } catch (const DatenbankFehler& e) {
+      fehler = e.meldung;
+    }
+  }
+  dialoge().meldung(fehler, Symbol::Information);
+  return false;
+}
+
+bool Berichtsfenster::listeUebergeben(const Liste& liste, const QString& leertext) {
+  if (liste.zeilenanzahl() == 0) {
+    mauszeigerNormal();
+    dialoge().meldung(leertext, Symbol::Information);
+    return false;
+  }
+  const bool ok = zwischenlisteUebergeben(liste, this);
+  aktivieren();
+  return ok;
+}
+
+bool Berichtsfenster::textUebergeben(const QStringList& zeilen) {
+  const bool ok = textausgabeUebergeben(zeilen, this);
+  aktivieren();
+  return ok;
+}
+
+}  // namespace ebrix
