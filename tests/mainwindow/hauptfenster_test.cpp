@@ -556,6 +556,8 @@ TEST_F(Hauptliste, SchreibgeschuetzteDatenbankWirdNichtKomprimiert) {
     f.open(QIODevice::ReadOnly);
     return f.readAll();
   }();
+  // write-protected; a root run takes the rights of another user for it
+  QFile::setPermissions(datenbankpfad, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
   const test::Kindergebnis e = test::ohneRechte([&](QString* bericht) {
     Skriptdialoge s;
     s.frage("~Soll die Datenbasis wirklich komprimiert werden?", true)
@@ -564,6 +566,7 @@ TEST_F(Hauptliste, SchreibgeschuetzteDatenbankWirdNichtKomprimiert) {
     *bericht = s.bericht();
     return s.fertig() && !sofortbeendet;
   });
+  QFile::setPermissions(datenbankpfad, QFile::ReadOwner | QFile::WriteOwner);
   ASSERT_TRUE(e.beendet);
   EXPECT_TRUE(e.ok) << e.text.toStdString();
   QFile f(datenbankpfad);

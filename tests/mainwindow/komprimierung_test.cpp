@@ -91,7 +91,7 @@ TEST_F(Komprimierung, AWriteProtectedFileIsRefusedAsABookingIs) {
   db.schliessen();
   // the folder is open to everyone, the file belongs to another user (root) and is read-only to us
   QFile::setPermissions(ordner.path(), QFileDevice::Permissions(0x7777));
-  QFile::setPermissions(datenbankpfad, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther | QFile::ReadGroup);
+  QFile::setPermissions(datenbankpfad, QFile::ReadOwner | QFile::ReadOther | QFile::ReadGroup);
   const QByteArray vorher = inhalt(datenbankpfad);
   const test::Kindergebnis e = test::ohneRechte([&](QString* f) {
     Datenbank eigene;
@@ -114,6 +114,7 @@ TEST_F(Komprimierung, AWriteProtectedFileIsRefusedAsABookingIs) {
   EXPECT_EQ(inhalt(datenbankpfad), vorher);
   EXPECT_EQ(QFileInfo(datenbankpfad).ownerId(), ::geteuid());
   EXPECT_FALSE(QFileInfo::exists(kopie()));
+  QFile::setPermissions(datenbankpfad, QFile::ReadOwner | QFile::WriteOwner);
   db.oeffnen(datenbankpfad);
   EXPECT_EQ(komprimierungverweigert(db, datenbankpfad), "");
 }
