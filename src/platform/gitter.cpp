@@ -718,6 +718,8 @@ Gitter::Gitter(QWidget* parent) : QWidget(parent), d(std::make_unique<Intern>())
 Gitter::~Gitter() {
   // The view, its delegate and the model read d; they go before it.
   QAbstractItemDelegate* delegat = d->ansicht->itemDelegate();
+  d->ansicht->viewport()->removeEventFilter(this);
+  d->ansicht->removeEventFilter(this);
   delete d->ansicht;
   delete delegat;
   delete d->modell;
