@@ -6,20 +6,17 @@
 #include <cstdio>
 
 #include "core/datenbankschema.h"
-#include "mainwindow/herdengenerator.h"
+#include "testhilfe/herdengenerator.h"
 #include "platform/datenbank.h"
+#include "reports/bestandslisten.h"
 #include "reports/bestandsregister.h"
 #include "messen.h"
 
 using namespace ebrix;
 using ebrix::bench::sekunden;
+using ebrix::bench::zeile;
 
 namespace {
-
-void zeile(const QString& name, double wert, const char* einheit) {
-  std::printf("%s: %.3f %s\n", qPrintable(name), wert, einheit);
-  std::fflush(stdout);
-}
 
 void betrieb(int sauen, int jahre) {
   QTemporaryDir ordner;
@@ -47,6 +44,23 @@ void betrieb(int sauen, int jahre) {
   o.summiert = false;
   const double e = sekunden([&] { r = bestandsregisterEinzeln(db, o); });
   zeile("stock_register_year_per_animal_" + name, e, "s");
+
+  // Stock lists: the default groups and the 15 categories counted at the last day.
+  Bestandslistenoptionen b;
+  b.bezugsdatum = "30.06.2025";
+  b.tagesdatum = "30.06.2025";
+  b.nurimbetrieb = true;
+  const QVector<Bestandsgruppe> gruppen = bestandsgruppen(db);
+  Liste l;
+  t = sekunden([&] { l = gruppenuebersicht(db, gruppen, b); });
+  zeile("stock_groups_overview_" + name, t, "s");
+  zeile("stock_groups_overview_" + name + "_ratio_to_limit", t / 0.5, "");
+  const double g = sekunden([&] { l = gruppenuebersichtEinzeln(db, gruppen, b); });
+  zeile("stock_groups_overview_one_query_per_group_" + name, g, "s");
+  t = sekunden([&] { l = kategorieuebersicht(db, b); });
+  zeile("stock_categories_overview_" + name, t, "s");
+  t = sekunden([&] { l = kategorieliste(db, 1, b); });
+  zeile("stock_category_list_all_sows_" + name, t, "s");
 }
 
 }  // namespace
@@ -54,13 +68,9 @@ void betrieb(int sauen, int jahre) {
 int main(int argc, char** argv) {
   bench::headlessvorbereiten();
   QApplication app(argc, argv);
-  int sauen = 1000, jahre = 10;
-  for (int i = 1; i + 1 < argc; ++i) {
-    if (QString(argv[i]) == "--sauen") sauen = QString(argv[i + 1]).toInt();
-    if (QString(argv[i]) == "--jahre") jahre = QString(argv[i + 1]).toInt();
-  }
+  const bench::Betriebe b = bench::betriebsargumente(app.arguments(), {{1000}, 10});
   try {
-    betrieb(sauen, jahre);
+    for (int sauen : b.sauen) betrieb(sauen, b.jahre);
   } catch (const DatenbankFehler& f) {
     std::printf("failed: %s\n", qPrintable(f.meldung));
     return 1;

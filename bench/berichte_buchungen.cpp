@@ -6,7 +6,7 @@
 
 #include "core/datenbankschema.h"
 #include "core/globals.h"
-#include "mainwindow/herdengenerator.h"
+#include "testhilfe/herdengenerator.h"
 #include "platform/datenbank.h"
 #include "platform/liste.h"
 #include "reports/buchungslisten.h"
@@ -14,13 +14,9 @@
 
 using namespace ebrix;
 using ebrix::bench::sekunden;
+using ebrix::bench::zeile;
 
 namespace {
-
-void zeile(const QString& name, double wert, const char* einheit) {
-  std::printf("%s: %.3f %s\n", qPrintable(name), wert, einheit);
-  std::fflush(stdout);
-}
 
 void betrieb(int sauen, int jahre) {
   QTemporaryDir ordner;
@@ -80,13 +76,9 @@ void betrieb(int sauen, int jahre) {
 int main(int argc, char** argv) {
   bench::headlessvorbereiten();
   QApplication app(argc, argv);
-  int sauen = 1000, jahre = 10;
-  for (int i = 1; i + 1 < argc; ++i) {
-    if (QString(argv[i]) == "--sauen") sauen = QString(argv[i + 1]).toInt();
-    if (QString(argv[i]) == "--jahre") jahre = QString(argv[i + 1]).toInt();
-  }
+  const bench::Betriebe b = bench::betriebsargumente(app.arguments(), {{1000}, 10});
   try {
-    betrieb(sauen, jahre);
+    for (int sauen : b.sauen) betrieb(sauen, b.jahre);
   } catch (const DatenbankFehler& f) {
     std::printf("failed: %s\n", qPrintable(f.meldung));
     return 1;

@@ -10,7 +10,7 @@
 #include <cstdio>
 
 #include "core/datenbankschema.h"
-#include "mainwindow/herdengenerator.h"
+#include "testhilfe/herdengenerator.h"
 #include "mainwindow/statussetzen.h"
 #include "platform/datenbank.h"
 #include "reports/logiktest.h"

@@ -8,7 +8,7 @@
 
 #include "core/globals.h"
 #include "mainwindow/ea_ebrix.h"
-#include "mainwindow/herdengenerator.h"
+#include "testhilfe/herdengenerator.h"
 #include "mainwindow/statussetzen.h"
 #include "mainwindow/tierliste.h"
 #include "platform/dialoge.h"

@@ -6,8 +6,8 @@
 #include <cstdio>
 
 #include "core/datenbankschema.h"
-#include "mainwindow/herdengenerator.h"
 #include "platform/datenbank.h"
+#include "testhilfe/herdengenerator.h"
 
 using namespace ebrix;
 

@@ -1,56 +1,57 @@
 // Time of the recompute of every animal's derived fields (sauendatenberechnen) on generated
-// farms, beside the status computation and the floor: one plain read of every event row.
-// The per-animal reading (six queries per animal) runs on a sample of 1 animal in 20 so the
-// ratio is measured, not claimed.
+// farms: after one booking (the daily close of the movement list) and with every derived field
+// stale, beside the floor (one plain read of the very columns the recompute reads, the animal
+// table included) and the status computation. The per-animal reading (six queries per animal)
+// runs on a sample of 1 animal in 20 so the ratio is measured, not claimed.
 //
-//   bench_neuberechnung [--sauen N[,N...]] [--jahre J]     (default: 1000,5000 sows, 10 years)
+//   bench_neuberechnung [--sauen N[,N...]] [--jahre J] [--stress]
+//     (default: 1000,5000 sows, 10 years; --stress adds the 20,000-sow farm)
 //
-// Prints one "name: value unit" line per figure.
+// Prints one "name: value unit" line per figure, each with the farm size in its name.
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
-#include <sqlite3.h>
 #include <cstdio>
 #include <functional>
 
 #include "core/globals.h"
 #include "core/einstellungsnamen.h"
 #include "mainwindow/ea_ebrix.h"
-#include "mainwindow/herdengenerator.h"
+#include "testhilfe/herdengenerator.h"
 #include "mainwindow/statussetzen.h"
 #include "movements/bewegungsarten.h"
 #include "movements/ee_bewegungsdaten.h"
 #include "movements/neuberechnung.h"
+#include "platform/anweisung.h"
 #include "platform/dialoge.h"
 #include "platform/gitter.h"
 #include "messen.h"
 
 using namespace ebrix;
 using ebrix::bench::sekunden;
+using ebrix::bench::zeile;
 
 namespace {
 
-void zeile(const QString& name, double wert, const char* einheit, int stellen = 3) {
-  std::printf("%s: %.*f %s\n", qPrintable(name), stellen, wert, einheit);
-  std::fflush(stdout);
-}
-
-// The floor: every row of the eight event tables read once, every field fetched straight from
-// SQLite (no conversion): no work over the events can be cheaper than this.
-qint64 allebuchungenroh(Datenbank& db) {
+// The floor: every column the recompute reads, of every row of the four event tables it sums
+// and of the animal table, fetched straight from SQLite: no recompute can be cheaper than this.
+qint64 spaltenroh(Datenbank& db) {
+  static const char* const lesen[] = {
+      "select Kennung, Datum, Ferkel_Gesamt, Ferkel_Lebendig from Ferkelung",
+      "select Kennung, Datum, Ebernr from Belegung",
+      "select Kennung, Datum, \"Trächtig\" from \"Trächtigkeit\"",
+      "select Kennung, Datum from Absetzung",
+      "select ID, Art, Nummer, Anz_Belegungen, Anz_Ferkelungen, Anz_Ferkel_Gesamt, Anz_Ferkel_Lebend, N_Belegung, "
+      "N_Ferkelung, L_Belegung, L_Ferkelung, \"L_Trächtigkeit\", L_Absetzung, Aenderung from Sauen"};
   qint64 zeilen = 0;
-  for (const Bewegungsartinfo& a : bewegungsarten) {
-    const QByteArray sql = QString("select * from \"%1\"").arg(QString::fromUtf8(a.tabelle)).toUtf8();
-    sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(db.handle(), sql.constData(), -1, &st, nullptr) != SQLITE_OK)
-      throw DatenbankFehler(QString::fromUtf8(sqlite3_errmsg(db.handle())));
-    const int spalten = sqlite3_column_count(st);
-    while (sqlite3_step(st) == SQLITE_ROW) {
+  for (const char* sql : lesen) {
+    Anweisung a(db, sql);
+    const int spalten = a.spaltenanzahl();
+    while (a.schritt()) {
       for (int i = 0; i < spalten; ++i)
-        if (sqlite3_column_type(st, i) == SQLITE_TEXT) sqlite3_column_text(st, i);
+        if (a.isttext(i)) a.text(i); else a.zahl(i);
       ++zeilen;
     }
-    sqlite3_finalize(st);
   }
   return zeilen;
 }
@@ -91,10 +92,10 @@ void betrieb(int sauen, int jahre) {
   zeile(QString("herd_%1_%2_years_generated").arg(n).arg(jahre), erzeugt, "s", 1);
 
   qint64 gelesen = 0;
-  allebuchungenroh(db);  // the first read warms the file cache for every figure alike
-  const double boden = sekunden([&] { gelesen = allebuchungenroh(db); });
-  zeile("floor_read_all_event_rows_" + n, boden, "s");
-  std::printf("floor_read_all_event_rows_%s_rows: %lld rows\n", qPrintable(n), static_cast<long long>(gelesen));
+  spaltenroh(db);  // the first read warms the file cache for every figure alike
+  const double boden = sekunden([&] { gelesen = spaltenroh(db); });
+  zeile("floor_read_recompute_columns_" + n, boden, "s");
+  std::printf("floor_read_recompute_columns_%s_rows: %lld rows\n", qPrintable(n), static_cast<long long>(gelesen));
   zeile("read_all_event_rows_through_layer_" + n, sekunden([&] { allebuchungenlesen(db); }), "s");
 
   // The typical close of the movement list: one service was booked since the last close.
@@ -102,15 +103,18 @@ void betrieb(int sauen, int jahre) {
   db.einfuegen("Belegung", {{"Datum", tagesdatum}, {"Deckanzahl", 1}, {"Kennung", sau}});
   int geschrieben = 0;
   const double neu = sekunden([&] { geschrieben = sauendatenberechnen(db); });
-  zeile("sauendatenberechnen_" + n, neu, "s");
-  std::printf("sauendatenberechnen_%s_rows_written: %d rows\n", qPrintable(n), geschrieben);
-  zeile("sauendatenberechnen_" + n + "_ratio_to_floor", neu / boden, "x", 2);
+  zeile("sauendatenberechnen_" + n + "_after_one_booking", neu, "s");
+  std::printf("sauendatenberechnen_%s_after_one_booking_rows_written: %d rows\n", qPrintable(n), geschrieben);
+  zeile("sauendatenberechnen_" + n + "_after_one_booking_ratio_to_floor", neu / boden, "x", 2);
 
-  // Every row changes (a takeover or import of old data): the write path at full load.
-  db.ausfuehren("update Sauen set Anz_Belegungen = null, L_Belegung = null, N_Ferkelung = null");
+  // Every derived field stale (a takeover or import of old data): the write path at full load.
+  db.ausfuehren("update Sauen set Anz_Belegungen = null, Anz_Ferkelungen = null, Anz_Ferkel_Gesamt = null, "
+                "Anz_Ferkel_Lebend = null, N_Belegung = null, N_Ferkelung = null, L_Belegung = null, "
+                "L_Ferkelung = null, \"L_Trächtigkeit\" = null, L_Absetzung = null");
   const double alle = sekunden([&] { geschrieben = sauendatenberechnen(db); });
-  zeile("sauendatenberechnen_" + n + "_all_rows_changed", alle, "s");
-  std::printf("sauendatenberechnen_%s_all_rows_changed_rows_written: %d rows\n", qPrintable(n), geschrieben);
+  zeile("sauendatenberechnen_" + n + "_every_field_stale", alle, "s");
+  std::printf("sauendatenberechnen_%s_every_field_stale_rows_written: %d rows\n", qPrintable(n), geschrieben);
+  zeile("sauendatenberechnen_" + n + "_every_field_stale_ratio_to_floor", alle / boden, "x", 2);
 
   const int schritt = 20;
   int besucht = 0;
@@ -152,19 +156,10 @@ void betrieb(int sauen, int jahre) {
 int main(int argc, char** argv) {
   bench::headlessvorbereiten();
   QApplication app(argc, argv);
-  QList<int> groessen{1000, 5000};
-  int jahre = 10;
-  const QStringList a = app.arguments();
-  for (int i = 1; i + 1 < a.size(); ++i) {
-    if (a[i] == "--sauen") {
-      groessen.clear();
-      for (const QString& s : a[++i].split(',')) groessen << s.toInt();
-    } else if (a[i] == "--jahre") {
-      jahre = a[++i].toInt();
-    }
-  }
+  bench::Betriebe b = bench::betriebsargumente(app.arguments(), {{1000, 5000}, 10});
+  if (app.arguments().contains("--stress")) b.sauen << 20000;
   try {
-    for (const int s : groessen) betrieb(s, jahre);
+    for (const int s : b.sauen) betrieb(s, b.jahre);
   } catch (const DatenbankFehler& e) {
     std::fprintf(stderr, "%s\n", qPrintable(e.meldung));
     return 1;

@@ -146,6 +146,9 @@ enum Index : int {
   // Statistics.
   StatistikSauenkennzahlen = 23,
   StatistikEberkennzahlen = 24,
+
+  // Update check.
+  Updateserver = 58,  // http(s) address of the update server; empty: the maker's
 };
 }  // namespace et
 

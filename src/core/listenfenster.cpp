@@ -11,6 +11,7 @@
 #include "core/einstellungsnamen.h"
 #include "core/feldhandler.h"
 #include "core/globals.h"
+#include "core/sanduhr.h"
 #include "core/prozeduren.h"
 #include "platform/dialoge.h"
 #include "platform/gitter.h"
@@ -19,12 +20,6 @@
 namespace ebrix {
 
 namespace {
-
-// Hourglass for the span of a fill.
-struct Sanduhr {
-  Sanduhr() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-  ~Sanduhr() { QApplication::restoreOverrideCursor(); }
-};
 
 class Enterdruck : public QObject {
  public:

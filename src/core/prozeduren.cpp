@@ -3,11 +3,9 @@
 #include <algorithm>
 
 #include <QCoreApplication>
-#include <QCursor>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QGuiApplication>
 #include <QLocale>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -17,6 +15,7 @@
 
 #include "core/einstellungsnamen.h"
 #include "core/globals.h"
+#include "core/sanduhr.h"
 #include "platform/dialoge.h"
 
 #ifndef EBRIX_DATENDATEIEN
@@ -175,14 +174,7 @@ QString datenordnerbestimmen(const QStringList& argumente, const QString& umgebu
 }
 
 bool datenordnersetzen() {
-  const bool mitZeiger = qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr;
-  if (mitZeiger) QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
-  struct Zeiger {
-    bool an;
-    ~Zeiger() {
-      if (an) QGuiApplication::restoreOverrideCursor();
-    }
-  } zeiger{mitZeiger};
+  const Sanduhr uhr;
 
   const QString ordner = datenordnerbestimmen(
       QCoreApplication::instance() ? QCoreApplication::arguments() : QStringList(),

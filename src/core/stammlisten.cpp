@@ -13,23 +13,10 @@ namespace ebrix {
 
 namespace {
 
-QString bezeichner(const QString& name) {
-  QString s = name;
-  s.replace('"', "\"\"");
-  return '"' + s + '"';
-}
-
 bool nurascii(const QString& s) {
   for (QChar c : s)
     if (c.unicode() >= 0x80) return false;
   return true;
-}
-
-// The table's name as the database spells it; throws when there is no such table.
-QString echtetabelle(Datenbank& db, const QString& tabelle) {
-  for (const QString& t : db.tabellen())
-    if (t.compare(tabelle, Qt::CaseInsensitive) == 0) return t;
-  throw DatenbankFehler(QString("Interner Fehler: die Tabelle \"%1\" gibt es nicht.").arg(tabelle));
 }
 
 }  // namespace
@@ -41,26 +28,20 @@ bool stammdatenvorhanden(const QString& tabelle, const QString& feld, const QStr
 
 bool stammdatenvorhanden(Datenbank& db, const QString& tabelle, const QString& feld, const QString& text,
                          qint64 ausserid, const Felder& gleich) {
-  const QString t = echtetabelle(db, tabelle);
-  const Spalte* sp = db.spalte(t, feld);
-  if (!sp)
-    throw DatenbankFehler(QString("Interner Fehler: die Tabelle \"%1\" hat kein Feld \"%2\".").arg(t, feld));
+  const QString t = db.bezeichner(tabelle);
+  const QString f = db.bezeichner(tabelle, feld);
   // ASCII text compares case-blind through the column's own NOCASE (and its index); anything
   // with umlauts goes through the registered case fold.
-  QString sql = nurascii(text) ? QString("select 1 from %1 where %2 = ? collate nocase")
-                                     .arg(bezeichner(t), bezeichner(sp->name))
-                               : QString("select 1 from %1 where fold(%2) = fold(?)")
-                                     .arg(bezeichner(t), bezeichner(sp->name));
+  QString sql = nurascii(text) ? QString("select 1 from %1 where %2 = ? collate nocase").arg(t, f)
+                               : QString("select 1 from %1 where fold(%2) = fold(?)").arg(t, f);
   QVariantList p{text};
   for (const auto& [name, wert] : gleich) {
-    const Spalte* g = db.spalte(t, name);
-    if (!g)
-      throw DatenbankFehler(QString("Interner Fehler: die Tabelle \"%1\" hat kein Feld \"%2\".").arg(t, name));
-    const QVariant v = db.speicherwert(t, g->name, wert);
+    const QString g = db.bezeichner(tabelle, name);
+    const QVariant v = db.speicherwert(tabelle, name, wert);
     if (v.isNull()) {
-      sql += QString(" and %1 is null").arg(bezeichner(g->name));
+      sql += QString(" and %1 is null").arg(g);
     } else {
-      sql += QString(" and %1 = ?").arg(bezeichner(g->name));
+      sql += QString(" and %1 = ?").arg(g);
       p << v;
     }
   }
@@ -75,7 +56,7 @@ bool stammdatenvorhanden(Datenbank& db, const QString& tabelle, const QString& f
 int stammdatenergaenzen(const QString& wert, const QString& tabelle) {
   if (wert.isEmpty()) return stammdatenunveraendert;
   if (stammdatenvorhanden(tabelle, "Inhalt", wert)) return stammdatenunveraendert;
-  datenbank().einfuegen(echtetabelle(datenbank(), tabelle), {{"Inhalt", wert}});
+  datenbank().einfuegen(tabelle, {{"Inhalt", wert}});
   return stammdatenhinzugefuegt;
 }
 

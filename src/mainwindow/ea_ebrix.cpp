@@ -28,6 +28,7 @@
 #include "core/einstellungen.h"
 #include "core/einstellungsnamen.h"
 #include "core/globals.h"
+#include "core/sanduhr.h"
 #include "core/hauptfenster.h"
 #include "core/prozeduren.h"
 #include "core/tierdatenliste.h"
@@ -48,31 +49,6 @@ const QString kNichtVerfuegbar = QStringLiteral("Diese Funktion ist noch nicht v
 
 // Twips of the original layout in pixels.
 int px(int twips) { return twips / 15; }
-
-// The hourglass a menu item sets stays until the opened window shows itself.
-class Sanduhr : public QObject {
- public:
-  explicit Sanduhr(QWidget* hauptfenster) : haupt_(hauptfenster) {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    qApp->installEventFilter(this);
-  }
-  ~Sanduhr() override { zurueck(); }
-  bool eventFilter(QObject* o, QEvent* e) override {
-    if (e->type() == QEvent::Show && o->isWidgetType() && o != haupt_ && static_cast<QWidget*>(o)->isWindow())
-      zurueck();
-    return false;
-  }
-
- private:
-  void zurueck() {
-    if (!aktiv_) return;
-    aktiv_ = false;
-    qApp->removeEventFilter(this);
-    QApplication::restoreOverrideCursor();
-  }
-  QWidget* haupt_;
-  bool aktiv_ = true;
-};
 
 }  // namespace
 
@@ -273,7 +249,9 @@ void EA_Ebrix::menuesaufbauen() {
   b->addSeparator();
   punkt(b, "XB_schweineselektieren", "Schweine sele&ktieren", [this] {
     {
-      Sanduhr uhr(this);
+      // The hourglass a menu item sets stays until the opened window shows itself.
+      Sanduhr uhr;
+      uhr.bisfensterzeigt(this);
       schweineselektieren(*listenzugriff_, this);
     }
     aktivieren();
@@ -503,8 +481,8 @@ bool EA_Ebrix::laden() {
     setGeometry(r.x(), r.y(), r.width(), std::max(px(4000), r.height() - px(600)));
   }
   fensteraufteilen();
-  filtersetzen(filterbegrenzen(
-      {einstellungszahl[ez::FilterAnzeige], einstellungszahl[ez::FilterVerkauft], einstellungszahl[ez::FilterSauen]}));
+  const Fensteroptionen o = optionenlesen(fensteroptionen::EA_Ebrix);
+  filtersetzen(filterbegrenzen({o.zahl(ez::FilterAnzeige), o.zahl(ez::FilterVerkauft), o.zahl(ez::FilterSauen)}));
   return true;
 }
 
@@ -570,12 +548,17 @@ void EA_Ebrix::beenden() {
       sicherungsfrage(einstellungstext[et::LetzteSicherung], einstellungszahl[ez::TageSicherungserinnerung],
                       QDate::currentDate(), tagesdatum);
   // The reminder offers the backup window; it is asked only once that window is in the program.
-  if (!frage.isEmpty() && fensterregistriert("Q_Datensicherung_neu") && dialoge().frage(frage))
+  if (!frage.isEmpty() && fensterregistriert("Q_Datensicherung_neu") && dialoge().frage(frage)) {
     fensterzeigen("Q_Datensicherung_neu");
+    // a restore made from the reminder ended the program: the restored settings file must stay
+    if (sofortende_) return;
+  }
   const Listenfilter f = filter();
-  einstellungszahl[ez::FilterAnzeige] = f.anzeige;
-  einstellungszahl[ez::FilterVerkauft] = f.verkauft;
-  einstellungszahl[ez::FilterSauen] = f.sauen;
+  Fensteroptionen o = optionenlesen(fensteroptionen::EA_Ebrix);
+  o.setzen(ez::FilterAnzeige, f.anzeige);
+  o.setzen(ez::FilterVerkauft, f.verkauft);
+  o.setzen(ez::FilterSauen, f.sauen);
+  optionenschreiben(o);
   QString fehler;
   if (!einstellungenspeichern(&fehler)) dialoge().meldung(fehler, Symbol::Warnung);
   datenbank().schliessen();
@@ -616,7 +599,7 @@ void EA_Ebrix::filtersetzen(const Listenfilter& f) {
 }
 
 void EA_Ebrix::datenschweinelesen() {
-  QApplication::setOverrideCursor(Qt::WaitCursor);
+  Sanduhr uhr;
   bedienelementefreigeben(false);
   Listenfilter f = filter();
   Label2->setVisible(f.anzeige == 1);
@@ -642,7 +625,7 @@ void EA_Ebrix::datenschweinelesen() {
   datali->neuzeichnen();
   if (datali->zeilenanzahl() > 0) datali->aktuellezeile(1);
   menuepunktefreigeben();
-  QApplication::restoreOverrideCursor();
+  uhr.beenden();
 
   statistikzeigen();
   bedienelementefreigeben(true);
@@ -760,7 +743,10 @@ bool EA_Ebrix::fensterzeigen(const QString& formname, bool sanduhr) {
   }
   {
     std::unique_ptr<Sanduhr> uhr;
-    if (sanduhr) uhr = std::make_unique<Sanduhr>(this);
+    if (sanduhr) {
+      uhr = std::make_unique<Sanduhr>();
+      uhr->bisfensterzeigt(this);
+    }
     try {
       fensteroeffnen(formname, this);
     } catch (const DatenbankFehler& e) {

@@ -1,5 +1,7 @@
 #include "mainwindow/fenstertabelle.h"
 
+#include "backup/kv_updatemanager.h"
+#include "backup/q_datensicherung_neu.h"
 #include "core/einstellungsform.h"
 #include "core/globals.h"
 #include "core/hauptfenster.h"
@@ -12,11 +14,15 @@
 #include "masterdata/ev_stichworte.h"
 #include "masterdata/ev_termine.h"
 #include "movements/ee_bewegungsdaten.h"
+#include "reports/eb_arbeitsplan.h"
+#include "reports/eb_bestand.h"
 #include "reports/eb_bestandsregister.h"
+#include "reports/eb_sauenkarte.h"
 #include "reports/eb_tierinformation.h"
 #include "reports/statusfenster.h"
 #include "sales/eb_verkauf_schweine.h"
 #include "sales/herdenlisten.h"
+#include "statistics/eb_statistiken.h"
 
 namespace ebrix {
 
@@ -54,12 +60,18 @@ void fensteranmelden() {
   modal<EB_Verkauf_Ferkel>("EB_Verkauf_Ferkel");
   modal<EB_Verluste_Ferkel>("EB_Verluste_Ferkel");
   modal<EB_Verkauf_Schweine>("EB_Verkauf_Schweine");
+  modal<EB_Arbeitsplan>("EB_Arbeitsplan");
+  modal<Q_Datensicherung_neu>("Q_Datensicherung_neu");
+  modal<KV_Updatemanager>("KV_Updatemanager");
   modal<EB_Tierinformation_Schweine>("EB_Tierinformation_Schweine");
   modal<EB_Tierinformation_Buchungen>("EB_Tierinformation_Buchungen");
   modal<EB_Statusplan>("EB_Statusplan");
   modal<EB_Wartezeiten>("EB_Wartezeiten");
   modal<EB_Logiktest>("EB_Logiktest");
   modal<EB_Bestandsregister>("EB_Bestandsregister");
+  modal<EB_Sauenkarte>("EB_Sauenkarte");
+  modal<EB_Bestand>("EB_Bestand");
+  modal<EB_Statistiken>("EB_Statistiken");
 }
 
 }  // namespace ebrix

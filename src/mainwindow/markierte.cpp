@@ -6,7 +6,9 @@
 #include <QJsonDocument>
 #include <algorithm>
 
+#include "core/eingabehilfen.h"
 #include "core/globals.h"
+#include "core/sanduhr.h"
 #include "core/prozeduren.h"
 #include "core/stammlisten.h"
 #include "mainwindow/selektieren.h"
@@ -20,12 +22,6 @@ namespace {
 const QString keinemarkiert = QStringLiteral("Es sind keine Schweine markiert!");
 
 void datenbankfehlerzeigen(const DatenbankFehler& f) { dialoge().meldung(f.meldung, Symbol::Kritisch); }
-
-// Hourglass for the lifetime of the object.
-struct Sanduhr {
-  Sanduhr() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-  ~Sanduhr() { QApplication::restoreOverrideCursor(); }
-};
 
 QString undliste(const QStringList& l) {
   if (l.size() <= 1) return l.join(QString());
@@ -52,7 +48,7 @@ void markierteselektieren(Datenbank& db, const QVector<qint64>& ids) {
 int stallnrzuordnen(Datenbank& db, const QVector<qint64>& ids, const QString& stallnr) {
   if (ids.isEmpty()) return 0;
   return db.ausfuehren("update Sauen set Stallnr = ? where ID in (select value from json_each(?))",
-                       {sqltext(stallnr).left(tierbreite::stallnr), idliste(ids)});
+                       {feldtext(stallnr, tierbreite::stallnr), idliste(ids)});
 }
 
 int ferkelinmast(Datenbank& db, const QVector<qint64>& ids) {
@@ -174,9 +170,10 @@ void selektiertemarkierenanbieten(Listenzugriff& liste) {
 }
 
 void schweineselektieren(Listenzugriff& liste, QWidget* eltern) {
-  // Hourglass until the window shows; its activation puts the normal pointer back.
-  QApplication::setOverrideCursor(Qt::WaitCursor);
   {
+    // Hourglass until the window shows.
+    Sanduhr uhr;
+    uhr.bisfensterzeigt(eltern);
     EB_Selektieren fenster([&liste] { liste.neuladen(); }, eltern);
     fenster.exec();
   }
@@ -220,7 +217,7 @@ void stallnrneuzuordnen(Listenzugriff& liste) {
           QString("Sollen bei den %1 Schweinen neue Stallnummern zugeordnet werden?").arg(ids.size())))
     return;
   const auto antwort = dialoge().eingabe("Welche Stallnr soll den markierten Sauen neu zugeordnet werden?");
-  const QString stallnr = antwort.value_or(QString()).left(tierbreite::stallnr).trimmed();
+  const QString stallnr = eingabekuerzen(antwort.value_or(QString()), tierbreite::stallnr);
   if (stallnr.isEmpty()) {
     dialoge().meldung("Es wurde keine Stall-Nr eingegeben. Die Aktion wird nicht ausgeführt.", Symbol::Information);
     return;

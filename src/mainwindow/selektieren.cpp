@@ -14,6 +14,7 @@
 #include "core/einstellungsnamen.h"
 #include "core/feldhandler.h"
 #include "core/globals.h"
+#include "core/sanduhr.h"
 #include "core/prozeduren.h"
 #include "platform/dialoge.h"
 
@@ -23,7 +24,7 @@ namespace {
 
 QStringList verschiedenewerte(Datenbank& db, const QString& feld) {
   QStringList r;
-  Abfrage a = db.abfrage(QString("select distinct \"%1\" from Sauen order by 1").arg(feld));
+  Abfrage a = db.abfrage(QString("select distinct %1 from Sauen order by 1").arg(db.bezeichner("Sauen", feld)));
   while (a.naechste()) {
     const QString t = sqltext(a.wert(0));
     if (!t.isEmpty() && !r.contains(t)) r << t;
@@ -47,11 +48,11 @@ int selektieren(Datenbank& db, int art, const QString& auswahl, bool altesloesch
   auto textgleich = [&](const char* feld) {
     // Exact, case-sensitive; an empty choice never equals a field.
     if (auswahl.isEmpty()) return;
-    bedingung = QString("\"%1\" collate binary = ?").arg(QString::fromUtf8(feld));
+    bedingung = QString("%1 collate binary = ?").arg(db.bezeichner("Sauen", QString::fromUtf8(feld)));
     p << auswahl;
   };
   auto mindestens = [&](const char* feld) {
-    bedingung = QString("coalesce(\"%1\", 0) >= ?").arg(QString::fromUtf8(feld));
+    bedingung = QString("coalesce(%1, 0) >= ?").arg(db.bezeichner("Sauen", QString::fromUtf8(feld)));
     p << double(zahlwert(auswahl));
   };
   switch (art) {
@@ -183,11 +184,6 @@ EB_Selektieren::EB_Selektieren(std::function<void()> neuladen, QWidget* eltern)
   v->addLayout(knoepfe);
 }
 
-void EB_Selektieren::showEvent(QShowEvent* e) {
-  QDialog::showEvent(e);
-  QApplication::restoreOverrideCursor();
-}
-
 void EB_Selektieren::auswahlwert(int index, QString* text) const {
   static const int kombination[11] = {-1, -1, 0, 1, 2, 3, 4, -1, -1, -1, 5};
   const int k = kombination[index];
@@ -197,16 +193,15 @@ void EB_Selektieren::auswahlwert(int index, QString* text) const {
 void EB_Selektieren::entselekt_Click(int index) {
   QString auswahl;
   auswahlwert(index, &auswahl);
-  QApplication::setOverrideCursor(Qt::WaitCursor);
+  Sanduhr uhr;
   try {
     selektieren(datenbank(), index, auswahl, kon->isChecked());
   } catch (const DatenbankFehler& f) {
-    QApplication::restoreOverrideCursor();
+    uhr.beenden();
     dialoge().meldung(f.meldung, Symbol::Kritisch);
     return;
   }
   if (neuladen_) neuladen_();
-  QApplication::restoreOverrideCursor();
 }
 
 

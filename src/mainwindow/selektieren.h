@@ -58,9 +58,6 @@ class EB_Selektieren : public QDialog {
   QPushButton* hilfe = nullptr;
   QPushButton* abbv = nullptr;
 
- protected:
-  void showEvent(QShowEvent* e) override;
-
  private:
   void auswahlwert(int index, QString* text) const;
   std::function<void()> neuladen_;

@@ -5,6 +5,7 @@
 #include <QVector>
 
 #include "core/globals.h"
+#include "platform/anweisung.h"
 #include "platform/datenbank.h"
 
 namespace ebrix {
@@ -71,15 +72,15 @@ int statussetzen(Datenbank& db) {
   };
   QHash<qint64, Pruefung> pruefungen;
   {
-    Abfrage a = db.abfrage(
-        "select t.Kennung, t.Datum || '', t.ID, ifnull(t.\"Trächtig\", '') from \"Trächtigkeit\" t "
-        "join Sauen s on s.ID = t.Kennung "
-        "where s.Art = 'Sau' and s.Abgangsdatum is null and t.Datum > s.L_Belegung");
-    while (a.naechste()) {
-      Pruefung p{a.text(1), a.wert(2).toLongLong(), a.text(3)};
-      auto it = pruefungen.find(a.wert(0).toLongLong());
+    Anweisung a(db,
+                "select t.Kennung, t.Datum || '', t.ID, ifnull(t.\"Trächtig\", '') from \"Trächtigkeit\" t "
+                "join Sauen s on s.ID = t.Kennung "
+                "where s.Art = 'Sau' and s.Abgangsdatum is null and t.Datum > s.L_Belegung");
+    while (a.schritt()) {
+      Pruefung p{a.qtext(1), a.zahl(2), a.qtext(3)};
+      auto it = pruefungen.find(a.zahl(0));
       if (it == pruefungen.end())
-        pruefungen.insert(a.wert(0).toLongLong(), p);
+        pruefungen.insert(a.zahl(0), p);
       else if (p.datum > it->datum || (p.datum == it->datum && p.id > it->id))
         *it = p;
     }
@@ -88,32 +89,30 @@ int statussetzen(Datenbank& db) {
   QMap<QString, QVector<qint64>> aenderungen;
   // Sows (the index on Art also brings "sau" and "SAU", which the rule sets to "").
   {
-    Abfrage a = db.abfrage(
-        "select ID, Art, ifnull(Abgangsdatum, '') , ifnull(Statusabfrage, ''), "
-        "ifnull(L_Belegung, ''), ifnull(L_Ferkelung, ''), ifnull(L_Absetzung, ''), Status "
-        "from Sauen where Art = 'Sau'");
+    Anweisung a(db,
+                "select ID, Art, ifnull(Abgangsdatum, '') , ifnull(Statusabfrage, ''), "
+                "ifnull(L_Belegung, ''), ifnull(L_Ferkelung, ''), ifnull(L_Absetzung, ''), Status "
+                "from Sauen where Art = 'Sau'");
     Statusdaten d;
-    while (a.naechste()) {
-      const qint64 id = a.wert(0).toLongLong();
-      d.art = a.text(1);
-      d.abgangsdatum = a.text(2);
-      d.statusabfrage = a.text(3);
-      d.lBelegung = a.text(4);
-      d.lFerkelung = a.text(5);
-      d.lAbsetzung = a.text(6);
+    while (a.schritt()) {
+      const qint64 id = a.zahl(0);
+      d.art = a.qtext(1);
+      d.abgangsdatum = a.qtext(2);
+      d.statusabfrage = a.qtext(3);
+      d.lBelegung = a.qtext(4);
+      d.lFerkelung = a.qtext(5);
+      d.lAbsetzung = a.qtext(6);
       const auto p = pruefungen.constFind(id);
       d.pruefdatum = p == pruefungen.cend() ? QString() : p->datum;
       d.traechtig = p == pruefungen.cend() ? QString() : p->traechtig;
       const QString code = sauenstatus(d);
-      const QVariant alt = a.wert(7);
-      if (alt.isNull() || alt.toString() != code) aenderungen[code].append(id);
+      if (a.istnull(7) || a.qtext(7) != code) aenderungen[code].append(id);
     }
   }
   // Every other animal has no code; only rows that still carry one (or none at all) are written.
   {
-    Abfrage a = db.abfrage(
-        "select ID from Sauen where (Status is null or Status <> '') and (Art is null or Art <> 'Sau')");
-    while (a.naechste()) aenderungen[QString()].append(a.wert(0).toLongLong());
+    Anweisung a(db, "select ID from Sauen where (Status is null or Status <> '') and (Art is null or Art <> 'Sau')");
+    while (a.schritt()) aenderungen[QString()].append(a.zahl(0));
   }
 
   int geschrieben = 0;

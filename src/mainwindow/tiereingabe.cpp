@@ -19,6 +19,7 @@
 #include <QVBoxLayout>
 
 #include "core/einstellungsnamen.h"
+#include "core/eingabehilfen.h"
 #include "core/feldhandler.h"
 #include "core/geld.h"
 #include "core/globals.h"
@@ -32,9 +33,6 @@
 namespace ebrix {
 
 namespace {
-
-// A box's text as it is stored: trimmed, apostrophes as backquotes, cut to the field's width.
-QString feldtext(const QString& s, int breite) { return sqltext(s).left(breite); }
 
 // A date box for the database: Null when empty, else the date it shows. Text that is no date is
 // handed on as it is, so the database layer refuses it instead of storing Null silently.
@@ -233,14 +231,11 @@ Eingabebefunde eingabenbefunde(Datenbank& db, const Tierdaten& d, qint64 eigeneI
 int eingabenpruefen(Datenbank& db, const Tierdaten& d, qint64 eigeneId) {
   const Eingabebefunde b = eingabenbefunde(db, d, eigeneId, einstellungszahl[ez::OhneTaetowierwarnung] == 0);
   if (!b.fehler.isEmpty()) {
-    QString text = QStringLiteral("Die Eingabe kann nicht übernommen werden, weil...") + zeilenumbruch + zeilenumbruch;
-    for (const QString& f : b.fehler) text += f + zeilenumbruch;
-    dialoge().meldung(text, Symbol::Information);
+    dialoge().meldung(eingabefehlertext(b.fehler), Symbol::Information);
     return 1;
   }
   if (!b.warnungen.isEmpty()) {
-    QString text = QStringLiteral("Bitte beachten:") + zeilenumbruch + zeilenumbruch;
-    for (const QString& w : b.warnungen) text += w + zeilenumbruch;
+    QString text = befundtext(QStringLiteral("Bitte beachten:"), b.warnungen);
     text += zeilenumbruch + QStringLiteral("Sollen die Daten trotzdem akzeptiert werden?");
     if (!dialoge().frage(text)) return 1;
   }
@@ -540,7 +535,7 @@ EB_Neues_Schwein::EB_Neues_Schwein(const QString& modus, Listenzugriff* liste, Q
                       kom[3], t[3],    kom[4],  tdat[1], tz[0], tz[1],   kom[5], kom[6], tdat[2],
                       tz[2],  tz[3],   kom[7],  kom[8],  oknaechster[0], comhilfe, ok, cmdabbrechen,
                       standard, oknaechster[1], calender[0], calender[1], calender[2], calender[3], konstatus};
-  for (size_t i = 1; i < std::size(reihe); ++i) setTabOrder(reihe[i - 1], reihe[i]);
+  tabreihenfolge(QList<QWidget*>(std::begin(reihe), std::end(reihe)));
 
   // Form_Load
   kom[0]->addItems(tierarten());

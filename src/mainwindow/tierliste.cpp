@@ -59,8 +59,7 @@ QString tierlistenabfrage(Datenbank& db, const Listenfilter& f, const QString& s
   }
   // Sort fields come from the settings file: only real columns of Sauen reach the SQL.
   auto feld = [&](const QString& name) -> QString {
-    const Spalte* s = db.spalte("Sauen", name.trimmed());
-    return s ? "\"" + s->name + "\"" : QString();
+    return db.spaltevorhanden("Sauen", name.trimmed()) ? db.bezeichner("Sauen", name.trimmed()) : QString();
   };
   const QString erstes = sort1.trimmed().isEmpty() ? QString() : feld(sort1);
   const QString zweites = sort2.trimmed().isEmpty() || erstes.isEmpty() ? QString() : feld(sort2);

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+#include "core/eingabehilfen.h"
 #include "core/feldhandler.h"
 #include "core/globals.h"
 

@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+#include "core/eingabehilfen.h"
 #include "core/feldhandler.h"
 #include "core/globals.h"
 #include "core/prozeduren.h"

@@ -5,6 +5,7 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
+#include "core/eingabehilfen.h"
 #include "core/feldhandler.h"
 #include "core/globals.h"
 #include "core/prozeduren.h"

@@ -16,6 +16,7 @@
 
 #include "core/feldhandler.h"
 #include "core/globals.h"
+#include "core/sanduhr.h"
 #include "core/zwischenliste.h"
 #include "core/prozeduren.h"
 #include "masterdata/stammfenster.h"
@@ -114,7 +115,7 @@ void EV_Stichworte::opti_Click(int index) {
 
 void EV_Stichworte::stichworteeinlesen() {
   editorschliessen();
-  QApplication::setOverrideCursor(Qt::WaitCursor);
+  Sanduhr uhr;
   for (int i = 0; i < 7; ++i) opti[i]->setEnabled(i == gewaehlt_);
   for (QPushButton* k : {neu, aendern, loeschen, comlisten, comhilfe, cmdschliessen}) k->setEnabled(false);
   li->gitterleeren(true);
@@ -136,7 +137,6 @@ void EV_Stichworte::stichworteeinlesen() {
   li->neuzeichnen();
   for (QRadioButton* o : opti) o->setEnabled(true);
   for (QPushButton* k : {neu, aendern, loeschen, comlisten, comhilfe, cmdschliessen}) k->setEnabled(true);
-  QApplication::restoreOverrideCursor();
 }
 
 qint64 EV_Stichworte::zeilenschluessel(int zeile) const { return li->zeilenzellen(zeile).value(1).toLongLong(); }

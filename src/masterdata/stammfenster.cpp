@@ -32,10 +32,6 @@ void drucklisteerstellen(Gitter& li, Gitter& gridli, const QVector<bool>& spalte
   gridli.zeichnensperren(false);
 }
 
-void tabreihenfolge(const QList<QWidget*>& felder) {
-  for (int i = 1; i < felder.size(); ++i) QWidget::setTabOrder(felder[i - 1], felder[i]);
-}
-
 // ---------------------------------------------------------------- list frame
 
 namespace {

@@ -24,9 +24,6 @@ class Gitter;
 // and caption, its alignment and type; every row as its cells each followed by a TAB.
 void drucklisteerstellen(Gitter& li, Gitter& gridli, const QVector<bool>& spalten, bool mitletzter);
 
-// Sets the tab order of the widgets in the order given.
-void tabreihenfolge(const QList<QWidget*>& felder);
-
 // What tells the four list windows apart.
 struct Stammlistenart {
   QString fenstername;         // "EV_Medizin": help topic and object name

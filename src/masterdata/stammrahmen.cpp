@@ -1,21 +1,9 @@
 #include "masterdata/stammrahmen.h"
 
-#include <QRegularExpression>
-#include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <limits>
-
-#include "core/globals.h"
 
 namespace ebrix {
-
-QString eingabefehlertext(const QStringList& gruende) {
-  QString text = QStringLiteral("Die Eingabe kann nicht übernommen werden, weil...") + zeilenumbruch +
-                 zeilenumbruch;
-  for (const QString& g : gruende) text += g + zeilenumbruch;
-  return text;
-}
 
 QVector<bool> haekchenlesen(const QString& text, int anzahl) {
   QVector<bool> haken(anzahl, false);
@@ -33,17 +21,6 @@ void haekchenergaenzen(QVector<bool>& haken) {
   if (!haken.contains(true)) haken.fill(true);
 }
 
-int zahlganz(const QString& text) {
-  static const QRegularExpression muster(QStringLiteral("^\\s*([+-]?\\d+)"));
-  const auto m = muster.match(text);
-  if (!m.hasMatch()) return 0;
-  bool ok = false;
-  const qlonglong w = m.captured(1).toLongLong(&ok);
-  if (!ok) return m.captured(1).startsWith(u'-') ? std::numeric_limits<int>::min()
-                                                 : std::numeric_limits<int>::max();
-  return int(std::clamp<qlonglong>(w, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
-}
-
 double einfachwert(float wert) {
   if (!std::isfinite(wert)) return 0.0;
   char puffer[64];
@@ -52,22 +29,6 @@ double einfachwert(float wert) {
   double d = 0.0;
   std::from_chars(puffer, ende, d);
   return d;
-}
-
-qint64 datensatzspeichern(const QString& tabelle, qint64 id, const Felder& felder) {
-  if (id == 0) return datenbank().einfuegen(tabelle, felder);
-  if (datenbank().aendern(tabelle, id, felder) != 1)
-    throw DatenbankFehler(QStringLiteral(
-        "Der Datensatz kann nicht gespeichert werden, weil er inzwischen gelöscht wurde."));
-  return id;
-}
-
-void datensatzloeschen(const QString& tabelle, qint64 id) {
-  if (!datenbank().tabellevorhanden(tabelle))
-    throw DatenbankFehler(QStringLiteral("Unbekannte Tabelle \"%1\".").arg(tabelle));
-  QString name = tabelle;
-  name.replace(u'"', QStringLiteral("\"\""));
-  datenbank().ausfuehren(QStringLiteral("delete from \"%1\" where rowid = ?").arg(name), {id});
 }
 
 }  // namespace ebrix

@@ -99,8 +99,8 @@ Felder absetzfelder(const Absetzeingabe& e) {
   return {{"Datum", datumergaenzen(e.datum)},
           {"Anzahl_Ferkel", ferkelanzahl(e.anzahl)},
           {"Stück_Gewicht_kg", geldwert(e.gewicht)},
-          {"Kommentar", feldtext(e.kommentar, 20)},
-          {"Bemerkung", feldtext(e.bemerkung, 20)}};
+          {"Kommentar", feldtext(e.kommentar, "Absetzung", "Kommentar")},
+          {"Bemerkung", feldtext(e.bemerkung, "Absetzung", "Bemerkung")}};
 }
 
 Felder absetzverlustfelder(const Absetzeingabe& e, const Absetztier& t) {
@@ -119,8 +119,8 @@ Felder ferkelfelder(const Absetzeingabe& e, const Absetztier& t, const QString& 
   const QString leer;
   return {{"Art", e.mast ? QStringLiteral("Mast") : QStringLiteral("Ferkel")},
           {"Nummer", nummer},
-          {"Gruppe", feldtext(e.gruppe, 20)},
-          {"Stallnr", feldtext(e.stallnr, 10)},
+          {"Gruppe", feldtext(e.gruppe, "Sauen", "Gruppe")},
+          {"Stallnr", feldtext(e.stallnr, "Sauen", "Stallnr")},
           {"BoxDatum", datum},
           {"Ohrmarke", leer},
           {"Tätowierung", (sqltext(t.nummer) + "-" + QString::number(lfd)).left(20)},
@@ -204,7 +204,9 @@ Bewegungsbuchung absetzbuchung(const Absetzeingabe& e, const QVector<Absetztier>
   b.felder = absetzfelder(e);
   QHash<qint64, Absetztier> nachid;
   QVector<Absetztier> gelesen = tiere;
-  if (b.neu && !feldtext(e.stallnr, 10).isEmpty()) wurfdatenlesen(gelesen);
+  // The farrowings in one read, unless the caller has read them already.
+  const bool ungelesen = std::any_of(gelesen.begin(), gelesen.end(), [](const Absetztier& t) { return !t.wurfdatum; });
+  if (b.neu && ungelesen && !feldtext(e.stallnr, "Sauen", "Stallnr").isEmpty()) wurfdatenlesen(gelesen);
   for (const Absetztier& t : gelesen) {
     b.kennungen << t.id;
     nachid.insert(t.id, t);
@@ -411,13 +413,14 @@ bool EE_Bewegungsdaten_Absetzung::vorbuchen(const QVector<int>& zeilen) {
   return true;
 }
 
-Felder EE_Bewegungsdaten_Absetzung::satzfelder() const { return absetzfelder(eingabe()); }
-
-void EE_Bewegungsdaten_Absetzung::zusatzbuchen(int zeile, qint64 kennung, qint64) {
-  if (!neumodus()) return;
-  const Absetztier t =
-      tiere_.value(kennung, Absetztier{kennung, kontext().tierzelle(zeile, QStringLiteral("Nummer")), false, std::nullopt});
-  folgen_ << absetzzusatz(eingabe(), t);
+Bewegungsbuchung EE_Bewegungsdaten_Absetzung::buchung(const QVector<int>& zeilen, const QVector<qint64>& kennungen,
+                                                      qint64 satzid) {
+  QVector<Absetztier> tiere;
+  for (int i = 0; i < kennungen.size(); ++i)
+    tiere << tiere_.value(
+        kennungen[i],
+        Absetztier{kennungen[i], kontext().tierzelle(zeilen.value(i), QStringLiteral("Nummer")), false, std::nullopt});
+  return absetzbuchung(eingabe(), tiere, satzid, &folgen_);
 }
 
 void EE_Bewegungsdaten_Absetzung::nachbuchen(const Buchungsergebnis&) { absetzfolgenmelden(folgen_); }

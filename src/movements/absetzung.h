@@ -152,8 +152,7 @@ class EE_Bewegungsdaten_Absetzung : public Bewegungseingabe {
   void satzanzeigen(int zeile) override;
   QString sammelfragetext(int anzahl) const override;
   bool vorbuchen(const QVector<int>& zeilen) override;
-  Felder satzfelder() const override;
-  void zusatzbuchen(int zeile, qint64 kennung, qint64 satzid) override;
+  Bewegungsbuchung buchung(const QVector<int>& zeilen, const QVector<qint64>& kennungen, qint64 satzid) override;
   QString zyklusart() const override { return QStringLiteral("Absetzung"); }
   void nachbuchen(const Buchungsergebnis& ergebnis) override;
 

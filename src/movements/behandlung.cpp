@@ -128,18 +128,18 @@ QStringList behandlungbefunde(const Behandlungseingabe& e) {
 Felder behandlungfelder(const Behandlungseingabe& e) {
   const QString wzdatum = istdatum(e.wartezeitdatum) ? datumergaenzen(e.wartezeitdatum) : QString();
   return {{"Datum", datumergaenzen(e.datum)},
-          {"Behandlungsart", feldtext(e.art, 20)},
-          {"Medikament", feldtext(e.medikament, 20)},
+          {"Behandlungsart", feldtext(e.art, "Behandlung", "Behandlungsart")},
+          {"Medikament", feldtext(e.medikament, "Behandlung", "Medikament")},
           {"Menge", geldwert(e.menge)},
-          {"Einheit", feldtext(e.einheit, 2)},
-          {"Verabreichungsart", feldtext(e.verabreichungsart, 20)},
+          {"Einheit", feldtext(e.einheit, "Behandlung", "Einheit")},
+          {"Verabreichungsart", feldtext(e.verabreichungsart, "Behandlung", "Verabreichungsart")},
           {"Wartezeit_Tage", ferkelanzahl(e.wartezeittage)},
           {"Wartezeit_Datum", wzdatum.isEmpty() ? QVariant() : QVariant(wzdatum)},
-          {"Tierarzt", feldtext(e.tierarzt, 20)},
-          {"Beleg_Nr", feldtext(e.belegnummer, 20)},
+          {"Tierarzt", feldtext(e.tierarzt, "Behandlung", "Tierarzt")},
+          {"Beleg_Nr", feldtext(e.belegnummer, "Behandlung", "Beleg_Nr")},
           {"Kosten", geldwert(e.kosten)},
-          {"Kommentar", feldtext(e.kommentar, 20)},
-          {"Bemerkung", feldtext(e.bemerkung, 20)}};
+          {"Kommentar", feldtext(e.kommentar, "Behandlung", "Kommentar")},
+          {"Bemerkung", feldtext(e.bemerkung, "Behandlung", "Bemerkung")}};
 }
 
 Bewegungsbuchung behandlungbuchung(const Behandlungseingabe& e, const QVector<qint64>& kennungen, qint64 satzid) {
@@ -160,13 +160,13 @@ QString medikamentfrage(const QString& medikament) {
 }
 
 Felder medikamentfelder(const Behandlungseingabe& e) {
-  return {{"Medikament", feldtext(e.medikament, 20)},
-          {"Einheit", feldtext(e.einheit, 2)},
+  return {{"Medikament", feldtext(e.medikament, "Medikamente", "Medikament")},
+          {"Einheit", feldtext(e.einheit, "Medikamente", "Einheit")},
           {"Wartezeit_Tage", ferkelanzahl(e.wartezeittage)},
           {"Menge", geldwert(e.menge)},
           {"Kosten_je_Gabe", geldwert(e.kosten)},
-          {"Behandlungsart", feldtext(e.art, 20)},
-          {"Verabreichungsart", feldtext(e.verabreichungsart, 20)}};
+          {"Behandlungsart", feldtext(e.art, "Medikamente", "Behandlungsart")},
+          {"Verabreichungsart", feldtext(e.verabreichungsart, "Medikamente", "Verabreichungsart")}};
 }
 
 bool medikamentanbieten(const Behandlungseingabe& e) {
@@ -379,7 +379,10 @@ bool EE_Bewegungsdaten_Behandlung::eingabepruefen() {
   return false;
 }
 
-Felder EE_Bewegungsdaten_Behandlung::satzfelder() const { return behandlungfelder(eingabe()); }
+Bewegungsbuchung EE_Bewegungsdaten_Behandlung::buchung(const QVector<int>&, const QVector<qint64>& kennungen,
+                                                       qint64 satzid) {
+  return behandlungbuchung(eingabe(), kennungen, satzid);
+}
 
 void EE_Bewegungsdaten_Behandlung::nachbuchen(const Buchungsergebnis&) { medikamentanbieten(eingabe()); }
 

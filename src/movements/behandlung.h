@@ -134,7 +134,7 @@ class EE_Bewegungsdaten_Behandlung : public Bewegungseingabe {
   void vorgabensetzen() override;
   void satzanzeigen(int zeile) override;
   bool eingabepruefen() override;
-  Felder satzfelder() const override;
+  Bewegungsbuchung buchung(const QVector<int>& zeilen, const QVector<qint64>& kennungen, qint64 satzid) override;
   void nachbuchen(const Buchungsergebnis& ergebnis) override;
 };
 

@@ -11,10 +11,7 @@ namespace ebrix {
 namespace {
 
 // Table names are the program's own, never typed; checked against the database all the same.
-const QString& tabellepruefen(Datenbank& db, const QString& tabelle) {
-  if (!db.tabellevorhanden(tabelle)) throw DatenbankFehler(QString("Die Tabelle \"%1\" fehlt.").arg(tabelle));
-  return tabelle;
-}
+QString tabellepruefen(Datenbank& db, const QString& tabelle) { return db.bezeichner(tabelle); }
 
 bool istverschiebung(int art) { return art == 4; }
 

@@ -15,11 +15,12 @@
 #include <QVBoxLayout>
 
 #include "core/datumsabstaende.h"
+#include "core/eingabehilfen.h"
 #include "core/einstellungsnamen.h"
 #include "core/feldhandler.h"
 #include "core/globals.h"
+#include "core/listenfenster.h"
 #include "core/prozeduren.h"
-#include "masterdata/stammfenster.h"
 #include "movements/bewegungsarten.h"
 #include "platform/dialoge.h"
 #include "platform/ton.h"
@@ -208,15 +209,30 @@ bool Bewegungseingabe::eingabepruefen() {
 }
 
 bool Bewegungseingabe::vorbuchen(const QVector<int>&) { return true; }
+Bewegungsbuchung Bewegungseingabe::buchung(const QVector<int>& zeilen, const QVector<qint64>& kennungen,
+                                           qint64 satzid) {
+  Bewegungsbuchung b;
+  b.tabelle = tabelle();
+  b.neu = satzid == 0;
+  b.satzid = satzid;
+  b.felder = satzfelder();
+  b.kennungen = kennungen;
+  QHash<qint64, int> zeilevon;
+  for (int i = 0; i < kennungen.size() && i < zeilen.size(); ++i) zeilevon.insert(kennungen[i], zeilen[i]);
+  b.zusatz = [this, zeilevon](qint64 kennung, qint64 satz) { zusatzbuchen(zeilevon.value(kennung), kennung, satz); };
+  b.abschluss = [this](const QVector<qint64>& k) { abschlussbuchen(k); };
+  for (const Liste& l : listen_)
+    if (!l.stammtabelle.isEmpty()) b.stammdaten.append({l.kom->currentText(), l.stammtabelle});
+  return b;
+}
+
 void Bewegungseingabe::zusatzbuchen(int, qint64, qint64) {}
 void Bewegungseingabe::abschlussbuchen(const QVector<qint64>&) {}
 void Bewegungseingabe::nachbuchen(const Buchungsergebnis&) {}
 void Bewegungseingabe::kopfwertgeklickt(int) {}
 
 void Bewegungseingabe::befundemelden(const QString& einleitung, const QStringList& befunde) {
-  QString text = einleitung + zeilenumbruch + zeilenumbruch;
-  for (const QString& b : befunde) text += b + zeilenumbruch;
-  dialoge().meldung(text, Symbol::Information);
+  dialoge().meldung(befundtext(einleitung, befunde), Symbol::Information);
 }
 
 // A button pressed by its shortcut leaves the focus where it was; the box being typed in must
@@ -248,24 +264,14 @@ bool Bewegungseingabe::okKlick(int index) {
   }
   if (zeilen.isEmpty() || !vorbuchen(zeilen)) return false;
 
-  Bewegungsbuchung b;
-  b.tabelle = tabelle();
-  b.neu = neumodus();
-  b.satzid = b.neu ? 0 : kontext_.satzid(kontext_.aktuellersatz());
-  b.felder = satzfelder();
-  QHash<qint64, int> zeilevon;
-  for (const int z : zeilen) {
-    b.kennungen << kontext_.tierid(z);
-    zeilevon.insert(b.kennungen.last(), z);
-  }
-  b.zusatz = [&](qint64 kennung, qint64 satzid) { zusatzbuchen(zeilevon.value(kennung), kennung, satzid); };
-  b.abschluss = [this](const QVector<qint64>& kennungen) { abschlussbuchen(kennungen); };
-  for (const Liste& l : listen_)
-    if (!l.stammtabelle.isEmpty()) b.stammdaten.append({l.kom->currentText(), l.stammtabelle});
+  QVector<qint64> kennungen;
+  for (const int z : zeilen) kennungen << kontext_.tierid(z);
+  const qint64 satzid = neumodus() ? 0 : kontext_.satzid(kontext_.aktuellersatz());
 
   Buchungsergebnis r;
   try {
-    r = bewegungbuchen(b);
+    // A change without a record to change writes nothing (never a new record).
+    if (neumodus() || satzid != 0) r = bewegungbuchen(buchung(zeilen, kennungen, satzid));
   } catch (const DatenbankFehler& e) {
     dialoge().meldung(e.meldung + zeilenumbruch + zeilenumbruch + QStringLiteral("Es wurde nichts gespeichert."),
                       Symbol::Kritisch);
@@ -281,8 +287,7 @@ bool Bewegungseingabe::okKlick(int index) {
   }
   gebucht_ = zeilen;
 
-  if (!zyklusart().isEmpty())
-    datumsabstaendepruefen(zyklusart(), b.kennungen, datum());
+  if (!zyklusart().isEmpty()) datumsabstaendepruefen(zyklusart(), kennungen, datum());
 
   int s = 0;
   for (const Liste& l : listen_) {
@@ -329,7 +334,7 @@ void Bewegungseingabe::tabfolge(const QList<QWidget*>& felder) {
   QList<QWidget*> folge{tdat};
   folge += felder;
   folge += {ok[2], ok[0], abbrechen, nextschwein[0], nextschwein[1], ok[1]};
-  for (int i = 1; i < folge.size(); ++i) QWidget::setTabOrder(folge[i - 1], folge[i]);
+  tabreihenfolge(folge);
 }
 
 void Bewegungseingabe::stammdatenliste(QComboBox* kom, const QString& stammtabelle) {

@@ -110,8 +110,15 @@ class Bewegungseingabe : public QDialog {
   virtual QString sammelfragetext(int anzahl) const { return sammelfrage(anzahl); }
   // Questions asked once the animals are known; false cancels the whole save.
   virtual bool vorbuchen(const QVector<int>& zeilen);
-  // The record's fields as written (Kennung is added per animal).
-  virtual Felder satzfelder() const = 0;
+  // The booking of a save: the animals of grid rows zeilen with their IDs kennungen, the record
+  // satzid to change (0 for new records). This is the one way from the form to the database: the
+  // frame writes what it returns with bewegungbuchen. A form whose booking is a plain function of
+  // its input (ferkelungbuchung ...) returns that function's result, with its pick-list keywords
+  // in the order the form registered their combos. The default is built from satzfelder,
+  // zusatzbuchen, abschlussbuchen and the registered combos.
+  virtual Bewegungsbuchung buchung(const QVector<int>& zeilen, const QVector<qint64>& kennungen, qint64 satzid);
+  // The record's fields as written (Kennung is added per animal); for the default buchung.
+  virtual Felder satzfelder() const { return {}; }
   // Further rows of the same booking for the animal of row zeile, written right after its record
   // inside the booking's transaction (throw DatenbankFehler to undo the whole booking).
   virtual void zusatzbuchen(int zeile, qint64 kennung, qint64 satzid);

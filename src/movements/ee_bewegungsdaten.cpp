@@ -20,8 +20,9 @@
 #include "core/feldhandler.h"
 #include "core/globals.h"
 #include "core/hilfe.h"
+#include "core/listenfenster.h"
+#include "core/sanduhr.h"
 #include "core/prozeduren.h"
-#include "masterdata/stammfenster.h"
 #include "movements/bewegungsarten.h"
 #include "movements/bewegungsbuchung.h"
 #include "movements/bewegungseingabe.h"
@@ -318,7 +319,7 @@ void EE_Bewegungsdaten::sperren(bool gesperrt) {
 void EE_Bewegungsdaten::bewegungeneinlesen() {
   if (liest_ || !bewegungsartgueltig(bewegungsart)) return;
   liest_ = true;
-  QApplication::setOverrideCursor(Qt::WaitCursor);
+  Sanduhr uhr;
   sperren(true);
   const int tier = schweinli->aktuellezeile();
   const QString id = schweinli->zellentext(tier, QStringLiteral("ID"));
@@ -338,7 +339,7 @@ void EE_Bewegungsdaten::bewegungeneinlesen() {
                  QStringLiteral(" / ") + schweinli->zellentext(tier, QStringLiteral("Stallnr")));
   if (li->zeilenanzahl() > 0) li->aktuellezeile(li->zeilenanzahl());
   sperren(false);
-  QApplication::restoreOverrideCursor();
+  uhr.beenden();
   liest_ = false;
 }
 
@@ -515,17 +516,16 @@ void EE_Bewegungsdaten::hilfeKlick() {
 void EE_Bewegungsdaten::done(int ergebnis) {
   if (!neuberechnet_) {
     neuberechnet_ = true;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    Sanduhr uhr;
     try {
       sauendatenberechnen();
     } catch (const DatenbankFehler& e) {
-      QApplication::restoreOverrideCursor();
+      uhr.beenden();
       dialoge().meldung(QStringLiteral("Die Zähler und Termine der Tiere konnten nicht neu berechnet werden:") +
                             zeilenumbruch + e.meldung,
                         Symbol::Kritisch);
-      QApplication::setOverrideCursor(Qt::WaitCursor);
     }
-    QApplication::restoreOverrideCursor();
+    uhr.beenden();
     statusneuberechnen = 1;
     listeneuladen = 1;
   }

@@ -21,8 +21,6 @@
 
 namespace ebrix {
 
-QString feldtext(const QString& text, int breite) { return sqltext(text.left(breite)); }
-
 void ferkelzahlenabgleichen(Ferkelzahlen& z, int box) {
   const int t = ferkelanzahl(z.tot);
   switch (box) {
@@ -69,8 +67,8 @@ Felder ferkelungfelder(const Ferkelungseingabe& e) {
           {"Ferkel_Tot", ferkelanzahl(e.zahlen.tot)},
           {"Stück_Gewicht_kg", geldwert(e.gewicht)},
           {"Kosten", geldwert(e.kosten)},
-          {"Kommentar", feldtext(e.kommentar, 20)},
-          {"Bemerkung", feldtext(e.bemerkung, 20)}};
+          {"Kommentar", feldtext(e.kommentar, "Ferkelung", "Kommentar")},
+          {"Bemerkung", feldtext(e.bemerkung, "Ferkelung", "Bemerkung")}};
 }
 
 void ferkelungzusatz(const QVector<qint64>& kennungen) { wurfnummernneu(kennungen); }
@@ -200,9 +198,10 @@ bool EE_Bewegungsdaten_Ferkelung::eingabepruefen() {
   return false;
 }
 
-Felder EE_Bewegungsdaten_Ferkelung::satzfelder() const { return ferkelungfelder(eingabe()); }
-
-void EE_Bewegungsdaten_Ferkelung::abschlussbuchen(const QVector<qint64>& kennungen) { ferkelungzusatz(kennungen); }
+Bewegungsbuchung EE_Bewegungsdaten_Ferkelung::buchung(const QVector<int>&, const QVector<qint64>& kennungen,
+                                                      qint64 satzid) {
+  return ferkelungbuchung(eingabe(), kennungen, satzid);
+}
 
 void EE_Bewegungsdaten_Ferkelung::kopfwertgeklickt(int index) {
   // The last and next service and farrowing dates can be taken over as the farrowing date.

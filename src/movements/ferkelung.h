@@ -9,6 +9,7 @@
 #include <array>
 #include <functional>
 
+#include "core/eingabehilfen.h"
 #include "movements/bewegungsbuchung.h"
 #include "movements/bewegungseingabe.h"
 
@@ -20,9 +21,7 @@ namespace ebrix {
 
 // --- Shared by the cycle entry forms ---------------------------------------------------------------
 
-// A typed text as stored: its first breite characters, then through sqltext (trimmed, apostrophes
-// as backquotes), so it always fits the field.
-QString feldtext(const QString& text, int breite);
+// A typed text as stored: feldtext of core/eingabehilfen.h.
 
 // --- Farrowing -------------------------------------------------------------------------------------
 
@@ -94,8 +93,7 @@ class EE_Bewegungsdaten_Ferkelung : public Bewegungseingabe {
   void vorgabensetzen() override;
   void satzanzeigen(int zeile) override;
   bool eingabepruefen() override;
-  Felder satzfelder() const override;
-  void abschlussbuchen(const QVector<qint64>& kennungen) override;
+  Bewegungsbuchung buchung(const QVector<int>& zeilen, const QVector<qint64>& kennungen, qint64 satzid) override;
   QString zyklusart() const override { return QStringLiteral("Ferkelung"); }
   void kopfwertgeklickt(int index) override;
 

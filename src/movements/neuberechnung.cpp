@@ -1,7 +1,5 @@
 #include "movements/neuberechnung.h"
 
-#include <sqlite3.h>
-
 #include <QDate>
 #include <string>
 #include <string_view>
@@ -11,58 +9,13 @@
 #include "core/einstellungsnamen.h"
 #include "core/globals.h"
 #include "core/prozeduren.h"
+#include "platform/anweisung.h"
 
 namespace ebrix {
 
 namespace {
 
-// A statement prepared once and stepped over many rows. The recompute reads and writes a
-// quarter of a million rows; going through QVariant and the date conversion of the layer for
-// each cell would cost more than the work itself, so the hot loops speak to SQLite directly.
-class Anweisung {
- public:
-  Anweisung(Datenbank& db, const char* sql) : db_(db.handle()) {
-    if (!db_) throw DatenbankFehler("Die Datenbank ist nicht geöffnet.");
-    if (const int rc = sqlite3_prepare_v2(db_, sql, -1, &st_, nullptr); rc != SQLITE_OK) fehler(rc);
-  }
-  ~Anweisung() { sqlite3_finalize(st_); }
-  Anweisung(const Anweisung&) = delete;
-  Anweisung& operator=(const Anweisung&) = delete;
-
-  bool schritt() {
-    const int rc = sqlite3_step(st_);
-    if (rc == SQLITE_ROW) return true;
-    if (rc != SQLITE_DONE) fehler(rc);
-    return false;
-  }
-  void zuruecksetzen() {
-    sqlite3_reset(st_);
-    sqlite3_clear_bindings(st_);
-  }
-  bool istnull(int i) const { return sqlite3_column_type(st_, i) == SQLITE_NULL; }
-  qint64 zahl(int i) const { return sqlite3_column_int64(st_, i); }
-  std::string_view text(int i) const {
-    const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(st_, i));
-    return t ? std::string_view(t, size_t(sqlite3_column_bytes(st_, i))) : std::string_view();
-  }
-  void binden(int i, qint64 n) { pruefen(sqlite3_bind_int64(st_, i, n)); }
-  void binden(int i, std::string_view t) {
-    pruefen(sqlite3_bind_text(st_, i, t.data(), int(t.size()), SQLITE_TRANSIENT));
-  }
-  void bindennull(int i) { pruefen(sqlite3_bind_null(st_, i)); }
-
- private:
-  void pruefen(int rc) {
-    if (rc != SQLITE_OK) fehler(rc);
-  }
-  [[noreturn]] void fehler(int rc) const {
-    throw DatenbankFehler(fehlermeldung(rc, QString::fromUtf8(sqlite3_errmsg(db_))), rc);
-  }
-  sqlite3* db_;
-  sqlite3_stmt* st_ = nullptr;
-};
-
-// A stored date (yyyy-mm-dd); empty stands for Null. Stored dates compare as text.
+// A stored date (yyyy-mm-dd); empty stands for Null.
 using Datum = std::string;
 
 Datum datumaus(const Anweisung& a, int i) {
@@ -81,6 +34,11 @@ struct Zahl {  // a LONG field that may be Null
   bool null = true;
   qint64 wert = 0;
   bool operator==(const Zahl&) const = default;
+  void addieren(const Anweisung& a, int i) {  // sum() of the engine: Null only when every value is
+    if (a.istnull(i)) return;
+    wert = null ? a.zahl(i) : wert + a.zahl(i);
+    null = false;
+  }
 };
 
 Zahl zahlaus(const Anweisung& a, int i) {
@@ -88,15 +46,94 @@ Zahl zahlaus(const Anweisung& a, int i) {
   return {false, a.zahl(i)};
 }
 
-struct Ferkelungen {
-  qint64 anzahl = 0;
+// The highest Datum of an animal's rows, ordered as the engine orders a column without
+// collation: Null, then numbers, then texts byte by byte, then blobs.
+struct Hoechstes {
+  int rang = 0;  // of the highest value so far; 0 none
+  double zahl = 0;
+  std::string text;  // the value as the engine writes it out
+};
+
+int rangvon(const Anweisung& a, int i) {
+  if (a.istnull(i)) return 0;
+  if (a.istganzzahl(i) || a.istdezimal(i)) return 1;
+  return a.isttext(i) ? 2 : 3;
+}
+
+// <0, 0, >0 as the row's value at i compares with h.
+int vergleichen(const Anweisung& a, int i, const Hoechstes& h) {
+  const int rang = rangvon(a, i);
+  if (rang != h.rang) return rang < h.rang ? -1 : 1;
+  if (rang == 0) return 0;
+  if (rang == 1) {
+    const double d = a.dezimal(i);
+    return d < h.zahl ? -1 : d > h.zahl ? 1 : 0;
+  }
+  return a.text(i).compare(h.text);
+}
+
+void hoechstesnehmen(Hoechstes& h, const Anweisung& a, int i) {
+  if (a.istnull(i) || vergleichen(a, i, h) <= 0) return;
+  h.rang = rangvon(a, i);
+  h.zahl = h.rang == 1 ? a.dezimal(i) : 0;
+  h.text.assign(a.text(i));
+}
+
+Datum datumaus(const Hoechstes& h) { return h.rang == 0 ? Datum() : Datum(std::string_view(h.text).substr(0, 10)); }
+
+// What the event tables say of one animal.
+struct Summen {
+  qint64 id = 0;
+  qint64 ferkelungen = 0;
   Zahl gesamt, lebend;
-  Datum letzte;
+  Hoechstes lferkelung, lbelegung, ltraechtigkeit, labsetzung;
+  qint64 belegungenseitferkelung = 0;  // own services on or after the last farrowing (all without one)
 };
-struct Belegungen {
-  qint64 seitferkelung = 0;  // own services on or after the last farrowing (all without one)
-  Datum letzte;
+
+// Animal ID -> its sums. IDs are counters, so a table indexed by ID is the norm (no hashing for
+// the hundreds of thousands of piglets without events); IDs far apart fall back to a hash map.
+class Summentabelle {
+ public:
+  explicit Summentabelle(qint64 hoechsteid) {
+    dicht_ = hoechsteid >= 0 && hoechsteid <= 16'000'000;
+    if (dicht_) platz_.assign(size_t(hoechsteid) + 1, -1);
+  }
+  Summen* finden(qint64 id) {
+    if (dicht_) {
+      if (id < 0 || id >= qint64(platz_.size()) || platz_[size_t(id)] < 0) return nullptr;
+      return &summen_[size_t(platz_[size_t(id)])];
+    }
+    const auto it = streu_.find(id);
+    return it == streu_.end() ? nullptr : &summen_[size_t(it->second)];
+  }
+  // The sums of an animal, created on first use; nullptr for a Kennung no animal can have.
+  Summen* holen(qint64 id) {
+    int* p;
+    if (dicht_) {
+      if (id < 0 || id >= qint64(platz_.size())) return nullptr;
+      p = &platz_[size_t(id)];
+    } else {
+      p = &streu_.try_emplace(id, -1).first->second;
+    }
+    if (*p < 0) {
+      *p = int(summen_.size());
+      summen_.emplace_back().id = id;
+    }
+    return &summen_[size_t(*p)];
+  }
+  const std::vector<Summen>& alle() const { return summen_; }
+
+ private:
+  bool dicht_ = true;
+  std::vector<int> platz_;
+  std::unordered_map<qint64, int> streu_;
+  std::vector<Summen> summen_;
 };
+
+// The animal a row belongs to: Kennung compared as the engine compares it with an ID.
+Summen* tiervon(Summentabelle& t, const Anweisung& a, int i) {
+  return a.istganzzahl(i) ? t.holen(a.zahl(i)) : nullptr;
+}
 
 // The derived fields of one animal, as stored or as computed.
 struct Abgeleitet {
@@ -109,12 +146,16 @@ struct Abgeleitet {
 
 // The database compares Ebernr with the boar's number case-blind for ASCII letters (the text
 // columns are NOCASE); the boar counts are matched the same way.
-std::string nocaseschluessel(std::string_view s) {
-  std::string r(s);
+void nocaseschluessel(std::string_view s, std::string& r) {
+  r.assign(s);
   for (char& c : r)
     if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
-  return r;
 }
+
+struct Texthash {
+  using is_transparent = void;
+  size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+};
 
 // A changed last date marks the animal for its sow card; appearing or vanishing does not.
 bool verschoben(const Datum& alt, const Datum& neu) { return !alt.empty() && !neu.empty() && alt != neu; }
@@ -123,7 +164,7 @@ void datumbinden(Anweisung& a, int i, const Datum& d) {
   if (d.empty())
     a.bindennull(i);
   else
-    a.binden(i, std::string_view(d));
+    a.bindenohnekopie(i, d);  // d lives until the row is written
 }
 void zahlbinden(Anweisung& a, int i, const Zahl& z) {
   if (z.null)
@@ -132,113 +173,54 @@ void zahlbinden(Anweisung& a, int i, const Zahl& z) {
     a.binden(i, z.wert);
 }
 
-}  // namespace
+// Compares one animal's stored derived fields (a row of the read in sauendatenberechnen) with
+// what its events say, and writes the row when they differ.
+class Sauenschreiber {
+ public:
+  Sauenschreiber(Datenbank& db, const std::unordered_map<std::string, qint64, Texthash, std::equal_to<>>& eber,
+                 int tagebisferkelung, int tagebisbelegung)
+      : schreiben_(db,
+                   "update Sauen set Anz_Belegungen = ?, Anz_Ferkelungen = ?, Anz_Ferkel_Gesamt = ?, "
+                   "Anz_Ferkel_Lebend = ?, N_Belegung = ?, N_Ferkelung = ?, L_Belegung = ?, "
+                   "L_Ferkelung = ?, L_Trächtigkeit = ?, L_Absetzung = ?, Aenderung = ? where ID = ?"),
+        eberbelegungen_(eber),
+        tagebisferkelung_(tagebisferkelung),
+        tagebisbelegung_(tagebisbelegung) {}
 
-int sauendatenberechnen() { return sauendatenberechnen(datenbank()); }
-
-int sauendatenberechnen(Datenbank& db) {
-  statusneuberechnen = 1;
-  listeneuladen = 1;
-  const int tagebisferkelung = einstellungszahl[ez::TageBelegungFerkelung];
-  const int tagebisbelegung = einstellungszahl[ez::TageFerkelungBelegung];
-
-  Transaktion t(db);
-
-  std::unordered_map<qint64, Ferkelungen> ferkelungen;
-  {
-    Anweisung a(db,
-                "select Kennung, count(*), sum(Ferkel_Gesamt), sum(Ferkel_Lebendig), max(Datum) "
-                "from Ferkelung where Kennung is not null group by Kennung");
-    while (a.schritt()) ferkelungen[a.zahl(0)] = {a.zahl(1), zahlaus(a, 2), zahlaus(a, 3), datumaus(a, 4)};
-  }
-
-  // Services since the last farrowing: a service on the day of the farrowing counts.
-  std::unordered_map<qint64, Belegungen> belegungen;
-  {
-    Anweisung a(db,
-                "select b.Kennung, max(b.Datum), "
-                "sum(case when f.letzte is null or b.Datum >= f.letzte then 1 else 0 end) "
-                "from Belegung b left join (select Kennung, max(Datum) as letzte from Ferkelung "
-                "where Kennung is not null group by Kennung) f on f.Kennung = b.Kennung "
-                "where b.Kennung is not null group by b.Kennung");
-    while (a.schritt()) belegungen[a.zahl(0)] = {a.zahl(2), datumaus(a, 1)};
-  }
-
-  // A boar counts the services of every animal that name him as Ebernr.
-  std::unordered_map<std::string, qint64> eberbelegungen;
-  {
-    Anweisung a(db, "select Ebernr, count(*) from Belegung where Ebernr is not null group by Ebernr");
-    while (a.schritt()) eberbelegungen[nocaseschluessel(a.text(0))] += a.zahl(1);
-  }
-
-  std::unordered_map<qint64, Datum> traechtigkeiten;
-  {
-    Anweisung a(db,
-                "select Kennung, max(Datum) from Trächtigkeit where Trächtig = 'J' and Kennung is not null "
-                "group by Kennung");
-    while (a.schritt()) traechtigkeiten[a.zahl(0)] = datumaus(a, 1);
-  }
-
-  std::unordered_map<qint64, Datum> absetzungen;
-  {
-    Anweisung a(db, "select Kennung, max(Datum) from Absetzung where Kennung is not null group by Kennung");
-    while (a.schritt()) absetzungen[a.zahl(0)] = datumaus(a, 1);
-  }
-
-  Anweisung schreiben(db,
-                      "update Sauen set Anz_Belegungen = ?, Anz_Ferkelungen = ?, Anz_Ferkel_Gesamt = ?, "
-                      "Anz_Ferkel_Lebend = ?, N_Belegung = ?, N_Ferkelung = ?, L_Belegung = ?, "
-                      "L_Ferkelung = ?, L_Trächtigkeit = ?, L_Absetzung = ?, Aenderung = ? where ID = ?");
-  Anweisung sauen(db,
-                  "select ID, Art, Nummer, Anz_Belegungen, Anz_Ferkelungen, Anz_Ferkel_Gesamt, "
-                  "Anz_Ferkel_Lebend, N_Belegung, N_Ferkelung, L_Belegung, L_Ferkelung, L_Trächtigkeit, "
-                  "L_Absetzung, Aenderung from Sauen");
-  static const Ferkelungen keineferkelung;
-  static const Belegungen keinebelegung;
-  static const Datum keindatum;
-  auto finden = [](const auto& karte, qint64 id, const auto& leer) -> const auto& {
-    const auto it = karte.find(id);
-    return it == karte.end() ? leer : it->second;
-  };
-
-  int geschrieben = 0;
-  while (sauen.schritt()) {
-    const qint64 id = sauen.zahl(0);
+  // Returns 1 when the row was written.
+  int abgleichen(const Anweisung& sau, const Summen& s) {
     Abgeleitet alt;
-    alt.anzbelegungen = zahlaus(sauen, 3);
-    alt.anzferkelungen = zahlaus(sauen, 4);
-    alt.gesamt = zahlaus(sauen, 5);
-    alt.lebend = zahlaus(sauen, 6);
-    alt.nbelegung = datumaus(sauen, 7);
-    alt.nferkelung = datumaus(sauen, 8);
-    alt.lbelegung = datumaus(sauen, 9);
-    alt.lferkelung = datumaus(sauen, 10);
-    alt.ltraechtigkeit = datumaus(sauen, 11);
-    alt.labsetzung = datumaus(sauen, 12);
-    alt.aenderungnull = sauen.istnull(13);
-    alt.aenderung = std::string(sauen.text(13));
+    alt.anzbelegungen = zahlaus(sau, 3);
+    alt.anzferkelungen = zahlaus(sau, 4);
+    alt.gesamt = zahlaus(sau, 5);
+    alt.lebend = zahlaus(sau, 6);
+    alt.nbelegung = datumaus(sau, 7);
+    alt.nferkelung = datumaus(sau, 8);
+    alt.lbelegung = datumaus(sau, 9);
+    alt.lferkelung = datumaus(sau, 10);
+    alt.ltraechtigkeit = datumaus(sau, 11);
+    alt.labsetzung = datumaus(sau, 12);
+    alt.aenderungnull = sau.istnull(13);
+    alt.aenderung = std::string(sau.text(13));
 
-    const Ferkelungen& f = finden(ferkelungen, id, keineferkelung);
-    const Belegungen& b = finden(belegungen, id, keinebelegung);
     Abgeleitet neu;
-    neu.anzferkelungen = {false, f.anzahl};
-    neu.gesamt = f.gesamt;
-    neu.lebend = f.lebend;
-    neu.lferkelung = f.letzte;
-    neu.nbelegung = tageplus(f.letzte, tagebisbelegung);
-    if (sauen.text(1) == "Eber") {
+    neu.anzferkelungen = {false, s.ferkelungen};
+    neu.gesamt = s.gesamt;
+    neu.lebend = s.lebend;
+    neu.lferkelung = datumaus(s.lferkelung);
+    neu.nbelegung = tageplus(neu.lferkelung, tagebisbelegung_);
+    if (sau.text(1) == "Eber") {
       // The number is looked up as the program stores typed text (trimmed, apostrophe as backquote).
-      const auto it = eberbelegungen.find(
-          nocaseschluessel(sqltext(QString::fromUtf8(sauen.text(2).data(), int(sauen.text(2).size())))
-                               .toStdString()));
-      neu.anzbelegungen = {false, it == eberbelegungen.end() ? 0 : it->second};
+      nocaseschluessel(sqltext(sau.qtext(2)).toStdString(), schluessel_);
+      const auto it = eberbelegungen_.find(std::string_view(schluessel_));
+      neu.anzbelegungen = {false, it == eberbelegungen_.end() ? 0 : it->second};
     } else {
-      neu.anzbelegungen = {false, b.seitferkelung};
+      neu.anzbelegungen = {false, s.belegungenseitferkelung};
     }
-    neu.lbelegung = b.letzte;
-    neu.nferkelung = tageplus(b.letzte, tagebisferkelung);
-    neu.ltraechtigkeit = finden(traechtigkeiten, id, keindatum);
-    neu.labsetzung = finden(absetzungen, id, keindatum);
+    neu.lbelegung = datumaus(s.lbelegung);
+    neu.nferkelung = tageplus(neu.lbelegung, tagebisferkelung_);
+    neu.ltraechtigkeit = datumaus(s.ltraechtigkeit);
+    neu.labsetzung = datumaus(s.labsetzung);
     if (!neu.lbelegung.empty() && !neu.lferkelung.empty()) {
       if (neu.lbelegung > neu.lferkelung)
         neu.nbelegung.clear();  // served again: the next farrowing is due
@@ -249,29 +231,164 @@ int sauendatenberechnen(Datenbank& db) {
     neu.aenderungnull = alt.aenderungnull;
     if (verschoben(alt.lbelegung, neu.lbelegung) || verschoben(alt.lferkelung, neu.lferkelung) ||
         verschoben(alt.labsetzung, neu.labsetzung)) {
-      neu.aenderung = "X";
+      neu.aenderung.assign(1, 'X');
       neu.aenderungnull = false;
     }
-    if (neu == alt) continue;
+    if (neu == alt) return 0;
 
-    zahlbinden(schreiben, 1, neu.anzbelegungen);
-    zahlbinden(schreiben, 2, neu.anzferkelungen);
-    zahlbinden(schreiben, 3, neu.gesamt);
-    zahlbinden(schreiben, 4, neu.lebend);
-    datumbinden(schreiben, 5, neu.nbelegung);
-    datumbinden(schreiben, 6, neu.nferkelung);
-    datumbinden(schreiben, 7, neu.lbelegung);
-    datumbinden(schreiben, 8, neu.lferkelung);
-    datumbinden(schreiben, 9, neu.ltraechtigkeit);
-    datumbinden(schreiben, 10, neu.labsetzung);
+    zahlbinden(schreiben_, 1, neu.anzbelegungen);
+    zahlbinden(schreiben_, 2, neu.anzferkelungen);
+    zahlbinden(schreiben_, 3, neu.gesamt);
+    zahlbinden(schreiben_, 4, neu.lebend);
+    datumbinden(schreiben_, 5, neu.nbelegung);
+    datumbinden(schreiben_, 6, neu.nferkelung);
+    datumbinden(schreiben_, 7, neu.lbelegung);
+    datumbinden(schreiben_, 8, neu.lferkelung);
+    datumbinden(schreiben_, 9, neu.ltraechtigkeit);
+    datumbinden(schreiben_, 10, neu.labsetzung);
     if (neu.aenderungnull)
-      schreiben.bindennull(11);
+      schreiben_.bindennull(11);
     else
-      schreiben.binden(11, std::string_view(neu.aenderung));
-    schreiben.binden(12, id);
-    schreiben.schritt();
-    schreiben.zuruecksetzen();
-    ++geschrieben;
+      schreiben_.bindenohnekopie(11, neu.aenderung);
+    schreiben_.binden(12, sau.zahl(0));
+    schreiben_.ausfuehren();
+    return 1;
+  }
+
+ private:
+  Anweisung schreiben_;
+  const std::unordered_map<std::string, qint64, Texthash, std::equal_to<>>& eberbelegungen_;
+  const int tagebisferkelung_, tagebisbelegung_;
+  std::string schluessel_;
+};
+
+// A larger page cache while every row of Sauen may be rewritten: the changed pages stay in memory
+// until the commit instead of being spilled to the file (with a journal sync) half-way.
+class Seitenpuffer {
+ public:
+  explicit Seitenpuffer(Datenbank& db) : db_(db), vorher_(db.wert("PRAGMA cache_size").toLongLong()) {
+    db_.ausfuehren("PRAGMA cache_size = -65536");  // 64 MB
+  }
+  ~Seitenpuffer() {
+    try {
+      db_.ausfuehren(QString("PRAGMA cache_size = %1").arg(vorher_));
+    } catch (...) {
+    }
+  }
+  Seitenpuffer(const Seitenpuffer&) = delete;
+  Seitenpuffer& operator=(const Seitenpuffer&) = delete;
+
+ private:
+  Datenbank& db_;
+  const qint64 vorher_;
+};
+
+}  // namespace
+
+int sauendatenberechnen() { return sauendatenberechnen(datenbank()); }
+
+// Each event table is read once in storage order and summed per animal in memory (no event row
+// is fetched through an index, whose order is not the table's: that made the time grow faster
+// than the farm). Then only the animals with events and the boars are read and compared; the
+// rest are set to the values of an animal without events by one statement inside the engine.
+int sauendatenberechnen(Datenbank& db) {
+  statusneuberechnen = 1;
+  listeneuladen = 1;
+  Seitenpuffer puffer(db);
+  Transaktion t(db);
+
+  Summentabelle summen = [&] {
+    Anweisung a(db, "select max(ID) from Sauen");
+    a.schritt();
+    return Summentabelle(a.zahl(0));
+  }();
+  {
+    Anweisung a(db, "select Kennung, Datum, Ferkel_Gesamt, Ferkel_Lebendig from Ferkelung");
+    while (a.schritt()) {
+      if (Summen* s = tiervon(summen, a, 0)) {
+        ++s->ferkelungen;
+        s->gesamt.addieren(a, 2);
+        s->lebend.addieren(a, 3);
+        hoechstesnehmen(s->lferkelung, a, 1);
+      }
+    }
+  }
+
+  // A boar counts the services of every animal that name him as Ebernr.
+  std::unordered_map<std::string, qint64, Texthash, std::equal_to<>> eberbelegungen;
+  {
+    std::string schluessel;
+    Anweisung a(db, "select Kennung, Datum, Ebernr from Belegung");
+    while (a.schritt()) {
+      if (!a.istnull(2)) {
+        nocaseschluessel(a.text(2), schluessel);
+        const auto it = eberbelegungen.find(std::string_view(schluessel));
+        if (it == eberbelegungen.end())
+          eberbelegungen.emplace(schluessel, 1);
+        else
+          ++it->second;
+      }
+      if (Summen* s = tiervon(summen, a, 0)) {
+        // Services since the last farrowing: a service on the day of the farrowing counts.
+        if (s->lferkelung.rang == 0 || (!a.istnull(1) && vergleichen(a, 1, s->lferkelung) >= 0))
+          ++s->belegungenseitferkelung;
+        hoechstesnehmen(s->lbelegung, a, 1);
+      }
+    }
+  }
+  {
+    Anweisung a(db, "select Kennung, Datum from Trächtigkeit where Trächtig = 'J'");
+    while (a.schritt())
+      if (Summen* s = tiervon(summen, a, 0)) hoechstesnehmen(s->ltraechtigkeit, a, 1);
+  }
+  {
+    Anweisung a(db, "select Kennung, Datum from Absetzung");
+    while (a.schritt())
+      if (Summen* s = tiervon(summen, a, 0)) hoechstesnehmen(s->labsetzung, a, 1);
+  }
+
+  // Three groups of animals, each row in exactly one: those with events and the boars, compared
+  // one by one; every other animal gets the values of an animal without events, by one
+  // statement that leaves the rows already holding them untouched.
+  std::string mitbuchung = "[";
+  for (const Summen& s : summen.alle()) {
+    if (mitbuchung.size() > 1) mitbuchung += ',';
+    mitbuchung += std::to_string(s.id);
+  }
+  mitbuchung += ']';
+  constexpr const char* felder =
+      "select ID, Art, Nummer, Anz_Belegungen, Anz_Ferkelungen, Anz_Ferkel_Gesamt, Anz_Ferkel_Lebend, "
+      "N_Belegung, N_Ferkelung, L_Belegung, L_Ferkelung, L_Trächtigkeit, L_Absetzung, Aenderung from Sauen ";
+  Sauenschreiber schreiber(db, eberbelegungen, einstellungszahl[ez::TageBelegungFerkelung],
+                           einstellungszahl[ez::TageFerkelungBelegung]);
+  int geschrieben = 0;
+  {
+    Anweisung sauen(db, std::string(felder) + "where ID in (select value from json_each(?))");
+    sauen.bindenohnekopie(1, mitbuchung);
+    while (sauen.schritt()) geschrieben += schreiber.abgleichen(sauen, *summen.finden(sauen.zahl(0)));
+  }
+  {
+    // Art = 'Eber' finds them through the index; the rule takes the exact spelling only.
+    static const Summen keinebuchung;
+    Anweisung eber(db, std::string(felder) +
+                           "where Art = 'Eber' and Art = 'Eber' collate binary "
+                           "and ID not in (select value from json_each(?))");
+    eber.bindenohnekopie(1, mitbuchung);
+    while (eber.schritt()) geschrieben += schreiber.abgleichen(eber, keinebuchung);
+  }
+  {
+    Anweisung leeren(db,
+                     "update Sauen set Anz_Belegungen = 0, Anz_Ferkelungen = 0, Anz_Ferkel_Gesamt = null, "
+                     "Anz_Ferkel_Lebend = null, N_Belegung = null, N_Ferkelung = null, L_Belegung = null, "
+                     "L_Ferkelung = null, L_Trächtigkeit = null, L_Absetzung = null "
+                     "where not (Anz_Belegungen is 0 and Anz_Ferkelungen is 0 and Anz_Ferkel_Gesamt is null "
+                     "and Anz_Ferkel_Lebend is null and N_Belegung is null and N_Ferkelung is null "
+                     "and L_Belegung is null and L_Ferkelung is null and L_Trächtigkeit is null "
+                     "and L_Absetzung is null) and Art is not 'Eber' collate binary "
+                     "and ID not in (select value from json_each(?))");
+    leeren.bindenohnekopie(1, mitbuchung);
+    leeren.ausfuehren();
+    geschrieben += leeren.geaendert();
   }
   t.bestaetigen();
   return geschrieben;

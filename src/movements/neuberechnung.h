@@ -8,8 +8,9 @@ namespace ebrix {
 
 // Recomputes Anz_Belegungen, Anz_Ferkelungen, Anz_Ferkel_Gesamt, Anz_Ferkel_Lebend, L_Belegung,
 // L_Ferkelung, L_Trächtigkeit, L_Absetzung, N_Belegung, N_Ferkelung and Aenderung of every
-// animal: a few grouped queries and one pass, in one transaction (all or nothing), writing only
-// the rows whose values change. Sets statusneuberechnen and listeneuladen first.
+// animal: one read of each event table in storage order, sums in memory, in one transaction
+// (all or nothing), writing only the rows whose values change. Sets statusneuberechnen and
+// listeneuladen first.
 // Returns the number of animal rows written. Throws DatenbankFehler (nothing is then written).
 int sauendatenberechnen(Datenbank& db);
 int sauendatenberechnen();  // on datenbank()

@@ -18,7 +18,9 @@
 
 namespace ebrix {
 
-QString partnernummer(const QString& text) { return text.left(20).trimmed().left(15).trimmed(); }
+QString partnernummer(const QString& text) {
+  return eingabekuerzen(text, feldbreite(QStringLiteral("Verschiebung"), QStringLiteral("Zu_Saunr")));
+}
 
 qint64 partnersuchen(const QString& nummer, qint64 ausser) {
   const QString n = partnernummer(nummer);
@@ -69,17 +71,17 @@ QString verschiebungverstellen(const QString& anzahl, int schritt) {
 Felder verschiebungfelder(const Verschiebungseingabe& e) {
   return {{"Datum", datumergaenzen(e.datum)},
           {"Anzahl_Ferkel", ferkelanzahl(e.anzahl)},
-          {"Zu_Saunr", feldtext(partnernummer(e.partner), 15)},
-          {"Kommentar", feldtext(e.kommentar, 20)},
-          {"Bemerkung", feldtext(e.bemerkung, 20)}};
+          {"Zu_Saunr", feldtext(partnernummer(e.partner), "Verschiebung", "Zu_Saunr")},
+          {"Kommentar", feldtext(e.kommentar, "Verschiebung", "Kommentar")},
+          {"Bemerkung", feldtext(e.bemerkung, "Verschiebung", "Bemerkung")}};
 }
 
 Felder gegenbuchungfelder(const Verschiebungseingabe& e, const QString& eigenenummer, qint64 partnerid) {
   return {{"Datum", datumergaenzen(e.datum)},
           {"Anzahl_Ferkel", -ferkelanzahl(e.anzahl)},
-          {"Zu_Saunr", feldtext(eigenenummer, 15)},
-          {"Kommentar", feldtext(e.kommentar, 20)},
-          {"Bemerkung", feldtext(e.bemerkung, 20)},
+          {"Zu_Saunr", feldtext(eigenenummer, "Verschiebung", "Zu_Saunr")},
+          {"Kommentar", feldtext(e.kommentar, "Verschiebung", "Kommentar")},
+          {"Bemerkung", feldtext(e.bemerkung, "Verschiebung", "Bemerkung")},
           {"Kennung", partnerid}};
 }
 
@@ -189,10 +191,11 @@ bool EE_Bewegungsdaten_Verschiebung::eingabepruefen() {
   return false;
 }
 
-Felder EE_Bewegungsdaten_Verschiebung::satzfelder() const { return verschiebungfelder(eingabe()); }
-
-void EE_Bewegungsdaten_Verschiebung::zusatzbuchen(int zeile, qint64, qint64) {
-  if (neumodus()) gegenbuchungschreiben(eingabe(), kontext().tierzelle(zeile, QStringLiteral("Nummer")), partnerid_);
+// One animal only: the current one (no batch booking).
+Bewegungsbuchung EE_Bewegungsdaten_Verschiebung::buchung(const QVector<int>& zeilen, const QVector<qint64>& kennungen,
+                                                         qint64 satzid) {
+  return verschiebungbuchung(eingabe(), kennungen.value(0),
+                             kontext().tierzelle(zeilen.value(0), QStringLiteral("Nummer")), partnerid_, satzid);
 }
 
 void EE_Bewegungsdaten_Verschiebung::nachbuchen(const Buchungsergebnis&) {

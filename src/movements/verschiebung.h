@@ -84,8 +84,7 @@ class EE_Bewegungsdaten_Verschiebung : public Bewegungseingabe {
   void satzanzeigen(int zeile) override;
   bool eingabepruefen() override;
   bool sammelbuchung() const override { return false; }
-  Felder satzfelder() const override;
-  void zusatzbuchen(int zeile, qint64 kennung, qint64 satzid) override;
+  Bewegungsbuchung buchung(const QVector<int>& zeilen, const QVector<qint64>& kennungen, qint64 satzid) override;
   void nachbuchen(const Buchungsergebnis& ergebnis) override;
 
  private:

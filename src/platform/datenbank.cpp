@@ -1,5 +1,7 @@
 #include "platform/datenbank.h"
 
+#include "platform/anweisung.h"
+
 #include <sqlite3.h>
 
 #include <QDate>
@@ -49,38 +51,7 @@ void foldFunktion(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
 
 void binden(sqlite3* db, sqlite3_stmt* st, const QVariantList& parameter) {
   for (int i = 0; i < parameter.size(); ++i) {
-    const QVariant& v = parameter[i];
-    const int idx = i + 1;
-    int rc = SQLITE_OK;
-    if (!v.isValid() || v.isNull()) {
-      rc = sqlite3_bind_null(st, idx);
-    } else {
-      switch (v.typeId()) {
-        case QMetaType::Bool:
-        case QMetaType::Int:
-        case QMetaType::UInt:
-        case QMetaType::Long:
-        case QMetaType::LongLong:
-        case QMetaType::Short:
-        case QMetaType::UShort:
-        case QMetaType::ULongLong:
-          rc = sqlite3_bind_int64(st, idx, v.toLongLong());
-          break;
-        case QMetaType::Double:
-        case QMetaType::Float:
-          rc = sqlite3_bind_double(st, idx, v.toDouble());
-          break;
-        case QMetaType::QDate: {
-          const QByteArray b = v.toDate().toString("yyyy-MM-dd").toUtf8();
-          rc = sqlite3_bind_text(st, idx, b.constData(), int(b.size()), SQLITE_TRANSIENT);
-          break;
-        }
-        default: {
-          const QByteArray b = v.toString().toUtf8();
-          rc = sqlite3_bind_text(st, idx, b.constData(), int(b.size()), SQLITE_TRANSIENT);
-        }
-      }
-    }
+    const int rc = wertbinden(st, i + 1, parameter[i]);
     if (rc != SQLITE_OK)
       throw DatenbankFehler(QString("Datenbankfehler beim Binden eines Wertes: %1")
                                 .arg(QString::fromUtf8(sqlite3_errmsg(db))),
@@ -241,12 +212,13 @@ void Datenbank::oeffnen(const QString& pfad) {
   schliessen();
   sqlite3* h = nullptr;
   const int rc = sqlite3_open_v2(pfad.toUtf8().constData(), &h,
-                                 SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+                                 SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
   if (rc != SQLITE_OK) {
     if (h) sqlite3_close(h);
     throw DatenbankFehler(QString("Die Datenbank \"%1\" kann nicht geöffnet werden. (Fehlercode %2)").arg(pfad).arg(rc & 0xff),
                           rc);
   }
+  // One thread uses a connection (NOMUTEX above): no lock around every read of a cell.
   db_ = h;
   pfad_ = pfad;
   sqlite3_busy_timeout(db_, 5000);
@@ -439,6 +411,21 @@ const Spalte* Datenbank::spalte(const QString& tabelle, const QString& feld) con
 
 bool Datenbank::spaltevorhanden(const QString& tabelle, const QString& feld) const {
   return spalte(tabelle, feld) != nullptr;
+}
+
+QString Datenbank::bezeichner(const QString& tabelle) const {
+  for (const QString& t : tabellen())
+    if (t.compare(tabelle, Qt::CaseInsensitive) == 0) return quote(t);
+  throw DatenbankFehler(QString("Die Tabelle \"%1\" fehlt.").arg(tabelle));
+}
+
+QString Datenbank::bezeichner(const QString& tabelle, const QString& feld) const {
+  const Spalte* sp = spalte(tabelle, feld);
+  if (!sp) {
+    if (!tabellevorhanden(tabelle)) bezeichner(tabelle);  // names the missing table
+    throw DatenbankFehler(QString("Die Tabelle \"%1\" hat kein Feld \"%2\".").arg(tabelle, feld));
+  }
+  return quote(sp->name);
 }
 
 QVariant Datenbank::speicherwert(const QString& tabelle, const QString& feld, const QVariant& v) const {

@@ -118,6 +118,11 @@ class Datenbank {
   const Spalte* spalte(const QString& tabelle, const QString& feld) const;
   // Checks an identifier taken from settings against the table's real columns.
   bool spaltevorhanden(const QString& tabelle, const QString& feld) const;
+  // A table, or a field of a table, checked against the real schema and quoted for SQL text in
+  // the schema's own spelling. Every identifier not written in the code goes through these.
+  // Throws DatenbankFehler ("Die Tabelle ... fehlt." / "... hat kein Feld ...") otherwise.
+  QString bezeichner(const QString& tabelle) const;
+  QString bezeichner(const QString& tabelle, const QString& feld) const;
 
   // Insert / update through the field types: dates converted, text widths checked,
   // CURRENCY rounded. Field names are checked against the table. Return the new ID / changed rows.

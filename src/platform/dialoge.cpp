@@ -43,6 +43,7 @@ const char* artname(Dialogart a) {
     case Dialogart::DateiOeffnen: return "Datei öffnen";
     case Dialogart::DateiSpeichern: return "Datei speichern";
     case Dialogart::Ordner: return "Ordner";
+    case Dialogart::Anfrage: return "Anfrage";
   }
   return "?";
 }
@@ -77,6 +78,12 @@ Antwort QtDialoge::frageAbbrechen(const QString& text, const QString& titel, Sym
     case QMessageBox::No: return Antwort::Nein;
     default: return Antwort::Abbrechen;
   }
+}
+
+bool QtDialoge::anfrage(const QString& text, const QString& titel, Symbol symbol) {
+  QMessageBox box(icon(symbol), titelOder(titel), text, QMessageBox::Ok | QMessageBox::Cancel, elternfenster());
+  box.setEscapeButton(QMessageBox::Cancel);
+  return box.exec() == QMessageBox::Ok;
 }
 
 std::unique_ptr<QInputDialog> eingabefenster(const QString& text, const QString& titel, const QString& vorgabe,
@@ -126,6 +133,11 @@ Skriptdialoge& Skriptdialoge::frage(const QString& text, bool ja) {
   erwartet_ << Erwartung{Dialogart::Frage, text, ja ? Antwort::Ja : Antwort::Nein, {}};
   return *this;
 }
+Skriptdialoge& Skriptdialoge::anfrage(const QString& text, bool ok) {
+  erwartet_ << Erwartung{Dialogart::Anfrage, text, ok ? Antwort::Ok : Antwort::Abbrechen, {}};
+  return *this;
+}
+
 Skriptdialoge& Skriptdialoge::frageAbbrechen(const QString& text, Antwort a) {
   erwartet_ << Erwartung{Dialogart::FrageAbbrechen, text, a, {}};
   return *this;
@@ -176,6 +188,12 @@ Antwort Skriptdialoge::frageAbbrechen(const QString& text, const QString& titel,
   if (auto e = naechste(Dialogart::FrageAbbrechen, text, titel)) return e->antwort;
   fehler_ << QString("Unerwartete Frage: \"%1\"").arg(text);
   return Antwort::Abbrechen;
+}
+
+bool Skriptdialoge::anfrage(const QString& text, const QString& titel, Symbol) {
+  if (auto e = naechste(Dialogart::Anfrage, text, titel)) return e->antwort == Antwort::Ok;
+  fehler_ << QString("Unerwartete Anfrage: \"%1\"").arg(text);
+  return false;
 }
 
 std::optional<QString> Skriptdialoge::eingabe(const QString& text, const QString& titel, const QString&) {

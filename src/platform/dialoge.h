@@ -16,7 +16,7 @@ namespace ebrix {
 
 enum class Symbol { Keins, Information, Frage, Warnung, Kritisch };
 enum class Antwort { Ok, Ja, Nein, Abbrechen };
-enum class Dialogart { Meldung, Frage, FrageAbbrechen, Eingabe, DateiOeffnen, DateiSpeichern, Ordner };
+enum class Dialogart { Meldung, Frage, FrageAbbrechen, Eingabe, DateiOeffnen, DateiSpeichern, Ordner, Anfrage };
 
 class Dialogdienst {
  public:
@@ -28,6 +28,10 @@ class Dialogdienst {
                      Symbol symbol = Symbol::Frage) = 0;
   // Yes/No/Cancel question.
   virtual Antwort frageAbbrechen(const QString& text, const QString& titel = {}, Symbol symbol = Symbol::Frage) = 0;
+  // OK/Cancel request (no icon unless another is given); true on OK.
+  virtual bool anfrage(const QString& text, const QString& titel = {}, Symbol symbol = Symbol::Keins) {
+    return frage(text, titel, false, symbol);
+  }
   // Input box; nullopt on Cancel.
   virtual std::optional<QString> eingabe(const QString& text, const QString& titel = {},
                                          const QString& vorgabe = {}) = 0;
@@ -56,6 +60,7 @@ class QtDialoge : public Dialogdienst {
   void meldung(const QString& text, Symbol symbol, const QString& titel) override;
   bool frage(const QString& text, const QString& titel, bool neinVorgabe, Symbol symbol) override;
   Antwort frageAbbrechen(const QString& text, const QString& titel, Symbol symbol) override;
+  bool anfrage(const QString& text, const QString& titel, Symbol symbol) override;
   std::optional<QString> eingabe(const QString& text, const QString& titel, const QString& vorgabe) override;
   QString dateiOeffnen(const QString& titel, const QString& ordner, const QString& filter) override;
   QString dateiSpeichern(const QString& titel, const QString& vorschlag, const QString& filter) override;
@@ -85,6 +90,7 @@ class Skriptdialoge : public Dialogdienst {
   Skriptdialoge& meldung(const QString& text);
   Skriptdialoge& frage(const QString& text, bool ja);
   Skriptdialoge& frageAbbrechen(const QString& text, Antwort a);
+  Skriptdialoge& anfrage(const QString& text, bool ok);
   Skriptdialoge& eingabe(const QString& text, const QString& antwort);  // null QString = Cancel
   Skriptdialoge& datei(Dialogart art, const QString& pfad);
   // Answers every Yes/No question not scripted with this answer instead of a fault.
@@ -101,6 +107,7 @@ class Skriptdialoge : public Dialogdienst {
   void meldung(const QString& text, Symbol symbol, const QString& titel) override;
   bool frage(const QString& text, const QString& titel, bool neinVorgabe, Symbol symbol) override;
   Antwort frageAbbrechen(const QString& text, const QString& titel, Symbol symbol) override;
+  bool anfrage(const QString& text, const QString& titel, Symbol symbol) override;
   std::optional<QString> eingabe(const QString& text, const QString& titel, const QString& vorgabe) override;
   QString dateiOeffnen(const QString& titel, const QString& ordner, const QString& filter) override;
   QString dateiSpeichern(const QString& titel, const QString& vorschlag, const QString& filter) override;

@@ -5,13 +5,15 @@
 // list value (platform/liste.h) or lines of text, reads no settings and no window, asks nothing
 // and shows nothing. Its input checks return their findings as texts ("...das 'Datum von' größer
 // ist als das 'Datum bis'."), which the window shows under its lead sentence. It may report its
-// progress through a Fortschritt. Tests call it without a window, on a small herd, and compare the
-// result with the expected hand-off file or text lying beside the test.
+// progress through a Fortschritt. Beside it stands a plain per-animal form written straight from
+// the rules, which tests compare with it on generated herds and benchmarks time beside it. Tests
+// call it without a window on a small herd and compare the hand-off or text file with the one
+// lying beside the test (tests/reports/goldendatei.h), several cases in one table-driven test.
 //
 // The window (reports/berichtsfenster.h) is the frame, one call and the hand-off:
 //
-//   struct Bestandsoptionen { bool nurSauen = false; };
-//   Liste bestandsliste(Datenbank& db, const Bestandsoptionen& o) {
+//   struct Beispieloptionen { bool nurSauen = false; };
+//   Liste beispielliste(Datenbank& db, const Beispieloptionen& o) {
 //     Liste l;
 //     l.spaltehinzufuegen("nummer", "Nummer");
 //     Abfrage q = db.abfrage("select Nummer from Sauen where Abgangsdatum is null and (? = 0 or Art = 'Sau')",
@@ -20,10 +22,10 @@
 //     return l;
 //   }
 //
-//   void EB_Bestandsbeispiel::ok_Click() {            // a Berichtsfenster
-//     const Bestandsoptionen o{konnurweiblich->isChecked()};
+//   void EB_Beispiel::ok_Click() {                     // a Berichtsfenster
+//     const Beispieloptionen o{konnurweiblich->isChecked()};
 //     Liste ergebnis;
-//     if (berichtausfuehren([&](const Fortschritt&) { ergebnis = bestandsliste(formdatenbank, o); }))
+//     if (berichtausfuehren([&](const Fortschritt&) { ergebnis = beispielliste(formdatenbank, o); }))
 //       listeUebergeben(ergebnis);                   // or "Keine zu listenden Daten gefunden"
 //   }
 //

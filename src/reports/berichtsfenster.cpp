@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "core/einstellungen.h"
+#include "core/einstellungsnamen.h"
 #include "core/feldhandler.h"
 #include "core/globals.h"
 #include "core/hauptfenster.h"
@@ -23,9 +24,6 @@
 namespace ebrix {
 
 namespace {
-
-// The animal set chosen last in any window that has one.
-constexpr int kTierauswahlIndex = 2;
 
 const QString kAktuellesSchwein = QStringLiteral("Aktuelles Schwein");
 
@@ -97,7 +95,7 @@ void Berichtsfenster::aktivieren() {
 void Berichtsfenster::beenden_Click() {
   optionenspeichern();
   const int auswahl = tierauswahl();
-  if (auswahl >= 0) einstellungszahl[kTierauswahlIndex] = auswahl;
+  if (auswahl >= 0) einstellungszahl[ez::Tierauswahl] = auswahl;
   accept();
 }
 
@@ -131,7 +129,7 @@ QGroupBox* Berichtsfenster::tierauswahlanlegen(const QString& alleText, bool sae
     connect(naechster[size_t(i)], &QPushButton::clicked, this, [this, i] { naechster_Click(i); });
   }
   lage->addLayout(schritte);
-  const int gespeichert = einstellungsauswahl(einstellungszahl[kTierauswahlIndex], tierauswahlanzahl, AlleTiere);
+  const int gespeichert = einstellungsauswahl(einstellungszahl[ez::Tierauswahl], tierauswahlanzahl, AlleTiere);
   optitieraus[size_t(gespeichert)]->setChecked(true);
   return tierauswahlrahmen;
 }

@@ -50,6 +50,15 @@ QString datumschluessel(const QString& ddmmyyyy) {
   return ddmmyyyy.mid(6, 4) + ddmmyyyy.mid(3, 2) + ddmmyyyy.left(2);
 }
 
+// Cells beyond the named columns get columns of their own without a caption, so the list window
+// shows every cell (the booking list has no named columns at all).
+Liste spaltenergaenzen(Liste l) {
+  int breiteste = 0;
+  for (const QStringList& z : l.zeilen) breiteste = std::max(breiteste, int(z.size()));
+  for (int n = l.spaltenanzahl(); n < breiteste; ++n) l.spaltehinzufuegen(QStringLiteral("spalte%1").arg(n + 1), QString());
+  return l;
+}
+
 // Rows of the event report with what they are sorted by.
 struct Ereigniszeile {
   QStringList zellen;
@@ -233,7 +242,7 @@ Liste bauen(Datenbank& db, Buchungslistenoptionen o, const QVector<qint64>* tier
       if (o.nachtiergruppieren && r > 0 && zeilen[r].tier != zeilen[r - 1].tier) l.zeilehinzufuegen({});
       l.zeilehinzufuegen(zeilen[r].zellen);
     }
-    return l;
+    return spaltenergaenzen(std::move(l));
   }
 
   for (int i = 0; i < kBuchungstabellen; ++i) {
@@ -281,8 +290,7 @@ Liste bauen(Datenbank& db, Buchungslistenoptionen o, const QVector<qint64>* tier
     l.zeilehinzufuegen({});
     if (o.tierleer) l.zeilehinzufuegen({});
   }
-  // A list of nothing but separators is empty.
-  return l;
+  return spaltenergaenzen(std::move(l));
 }
 
 QVector<qint64> tierliste(Datenbank& db, const Buchungslistenoptionen& o) {
@@ -405,12 +413,12 @@ Liste tierfeldlisteBauen(Datenbank& db, const Tierfeldlistenoptionen& o, bool ei
   const QString auswahl = QStringLiteral("select ") + spalten.join(QStringLiteral(", ")) + QStringLiteral(", ID from Sauen");
   if (!einzeln) {
     Abfrage q = db.abfrage(auswahl + QStringLiteral(" where ") + wo.join(QStringLiteral(" and ")) +
-                               QStringLiteral(" order by ") + zitiert(p.sortfeld) + QStringLiteral(", ID"),
+                               QStringLiteral(" order by ") + db.bezeichner(QStringLiteral("Sauen"), p.sortfeld) + QStringLiteral(", ID"),
                            par);
     while (q.naechste()) zeileaus(q);
   } else {
     // Every animal on its own, in sort order, tested one by one.
-    Abfrage ids = db.abfrage(QStringLiteral("select ID from Sauen order by ") + zitiert(p.sortfeld) + QStringLiteral(", ID"));
+    Abfrage ids = db.abfrage(QStringLiteral("select ID from Sauen order by ") + db.bezeichner(QStringLiteral("Sauen"), p.sortfeld) + QStringLiteral(", ID"));
     while (ids.naechste()) {
       QVariantList einpar = par;
       einpar << ids.wert(0);

@@ -13,10 +13,10 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "core/eingabehilfen.h"
 #include "core/feldhandler.h"
 #include "core/globals.h"
 #include "core/prozeduren.h"
-#include "masterdata/stammfenster.h"
 #include "platform/datenbank.h"
 #include "platform/dialoge.h"
 #include "sales/herdeneingabe.h"

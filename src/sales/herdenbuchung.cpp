@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
+#include "core/eingabehilfen.h"
 #include "core/geld.h"
 #include "core/globals.h"
 #include "core/prozeduren.h"
 #include "core/stammlisten.h"
-#include "masterdata/stammrahmen.h"
 #include "movements/bewegungsbuchung.h"
 #include "platform/dialoge.h"
 
@@ -134,7 +134,7 @@ Speicherergebnis ferkelverkaufspeichern(const Ferkelverkaufsvorgang& v) {
     const QString datum = normdatum(e.datum);
     const QString kunde = sqltext(e.kunde);
     // The pen box is cut to the width of Stallnr, so every piglet's pen is the one shown.
-    const QString stall = sqltext(e.stall).left(stallbreite).trimmed();
+    const QString stall = feldtext(e.stall, stallbreite);
     const double preis = geldwert(e.tz[2]);
     const double stueckgewicht = geldwert(e.tz[5]);
     const Felder f{{"Datum", datum},

@@ -12,10 +12,10 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "core/eingabehilfen.h"
 #include "core/feldhandler.h"
 #include "core/globals.h"
 #include "core/prozeduren.h"
-#include "masterdata/stammfenster.h"
 #include "movements/ferkelbilanz.h"
 #include "core/zahlanzeige.h"
 #include "platform/dialoge.h"
@@ -246,7 +246,7 @@ Speicherergebnis EB_Verkauf_Ferkel_Eingabe::speichern(qint64 id) {
 
 void EB_Verkauf_Ferkel_Eingabe::nachspeichern(const Speicherergebnis& r) {
   if (r.kundeneu) auswahlergaenzen(kom[0], sqltext(kom[0]->currentText()));
-  if (r.stallneu) auswahlergaenzen(kom[3], sqltext(kom[3]->currentText()).left(stallbreite).trimmed());
+  if (r.stallneu) auswahlergaenzen(kom[3], feldtext(kom[3]->currentText(), stallbreite));
 }
 
 // ---------------------------------------------------------------------------------------------

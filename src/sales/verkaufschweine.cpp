@@ -3,6 +3,7 @@
 #include <QSet>
 #include <algorithm>
 
+#include "core/eingabehilfen.h"
 #include "core/globals.h"
 #include "core/prozeduren.h"
 #include "core/stammlisten.h"
@@ -38,9 +39,7 @@ QStringList verkaufpruefen(const QString& datum, int markiert) {
 }
 
 QString verkaufsfehlertext(const QStringList& gruende) {
-  QString t = QStringLiteral("Die Verkäufe können nicht gebucht werden, weil...") + zeilenumbruch + zeilenumbruch;
-  for (const QString& g : gruende) t += g + zeilenumbruch;
-  return t;
+  return befundtext(QStringLiteral("Die Verkäufe können nicht gebucht werden, weil..."), gruende);
 }
 
 QString verkaufsfrage(int anzahl) {

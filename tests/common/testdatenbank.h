@@ -50,6 +50,15 @@ class Testdatenbank : public ::testing::Test {
   qint64 tier(const QString& nummer, const QString& art = QStringLiteral("Sau"), const Felder& weitere = {}) {
     return umgebung_->tier(nummer, art, weitere);
   }
+  // A pregnancy check of the animal.
+  void pruefung(qint64 kennung, const QString& datum, const QString& traechtig) {
+    db().einfuegen("Trächtigkeit", {{"Datum", datum}, {"Trächtig", traechtig}, {"Kennung", kennung}});
+  }
+  // The animal's Status as stored, "<Null>" for Null.
+  QString status(qint64 id) {
+    const QVariant v = db().wert("select Status from Sauen where ID = ?", {id});
+    return v.isNull() ? QStringLiteral("<Null>") : v.toString();
+  }
 
  private:
   std::unique_ptr<Testumgebung> umgebung_;

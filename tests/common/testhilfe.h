@@ -1,5 +1,5 @@
 #pragma once
-// Shared test fixtures: a temporary data folder with a fresh program database.
+// Where the tests find the files of the source tree (the database fixture is testdatenbank.h).
 #include <QString>
 #include <QTemporaryDir>
 

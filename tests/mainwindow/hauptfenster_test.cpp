@@ -265,6 +265,29 @@ TEST_F(Hauptfenster, BeendenLoeschtBerichtseitenUndErinnertAnDieSicherung) {
   EXPECT_EQ(zeilen.value(112 + 26), tagesdatum);  // the backup made from the reminder is recorded
 }
 
+TEST_F(Hauptfenster, EineRuecksicherungAusDerErinnerungBeendetOhneDieEinstellungenZuSchreiben) {
+  Skriptdialoge s;
+  starten();
+  s.meldung(ersthinweis());
+  w->aktivieren();
+  fenster("Q_Datensicherung_neu", [&] {
+    // the restore has put the archive's settings file in place and ends the program
+    ASSERT_TRUE(textdateiSchreiben(daten + "/Einstellungen.kx2", {"aus der Sicherung"}));
+    programmsofortbeenden();
+  });
+  einstellungszahl[50] = 14;
+  einstellungstext[26] = QDate::currentDate().addDays(-20).toString("dd.MM.yyyy");
+  s.frage("Sie haben seit dem " + einstellungstext[26] + " keine Datensicherung mehr gemacht." + zeilenumbruch +
+              zeilenumbruch + "Soll jetzt eine Datensicherung gemacht werden?",
+          true);
+  w->close();
+  EXPECT_EQ(s.bericht(), "");
+  EXPECT_TRUE(sofortbeendet);
+  QStringList zeilen;
+  ASSERT_TRUE(textdateiLesen(daten + "/Einstellungen.kx2", &zeilen));
+  EXPECT_EQ(zeilen, QStringList({"aus der Sicherung"}));
+}
+
 TEST(Sicherungserinnerung, TageUndUngueltigeDaten) {
   const QDate heute(2024, 6, 20);
   QString letzte = "06.06.2024";

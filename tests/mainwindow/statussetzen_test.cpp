@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "mainwindow/statussetzen.h"
-#include "testdatenbank.h"
+#include "common/testdatenbank.h"
 
 using namespace ebrix;
 
@@ -48,7 +48,12 @@ const Statusfall statusfaelle[] = {
     {"SauOhneStatusabfrage", "Sau", "10.03.2024", "", "", {{"01.04.2024", "J"}}, "", "", "N"},
 };
 
-struct Statusregel : test::MitDatenbank, ::testing::WithParamInterface<Statusfall> {};
+// Animals given by their fields alone.
+struct Statusdatenbank : test::Testdatenbank {
+  qint64 tier(const Felder& felder) { return db().einfuegen("Sauen", felder); }
+};
+
+struct Statusregel : Statusdatenbank, ::testing::WithParamInterface<Statusfall> {};
 
 TEST_P(Statusregel, CodeAusDenLetztenDaten) {
   const Statusfall& f = GetParam();
@@ -63,16 +68,16 @@ TEST_P(Statusregel, CodeAusDenLetztenDaten) {
   for (const auto& [datum, ergebnis] : f.pruefungen) pruefung(id, datum, ergebnis);
   // a check of another sow never counts
   pruefung(id + 1, "05.05.2024", "N");
-  statussetzen(db);
+  statussetzen(db());
   EXPECT_EQ(status(id), QString(f.erwartet));
 }
 
 INSTANTIATE_TEST_SUITE_P(Faelle, Statusregel, ::testing::ValuesIn(statusfaelle),
                          [](const ::testing::TestParamInfo<Statusfall>& i) { return std::string(i.param.name); });
 
-using Statuslauf = test::MitDatenbank;
+using Statuslauf = Statusdatenbank;
 
-TEST_F(Statuslauf, LeereTabelleSchreibtNichts) { EXPECT_EQ(statussetzen(db), 0); }
+TEST_F(Statuslauf, LeereTabelleSchreibtNichts) { EXPECT_EQ(statussetzen(db()), 0); }
 
 TEST_F(Statuslauf, SchreibtNurGeaenderteZeilen) {
   const qint64 belegt = tier({{"Art", "Sau"}, {"L_Belegung", "10.03.2024"}, {"Status", "B"}});
@@ -82,7 +87,7 @@ TEST_F(Statuslauf, SchreibtNurGeaenderteZeilen) {
   const qint64 ferkel = tier({{"Art", "Ferkel"}, {"Status", ""}});
   const qint64 ohneArt = tier({{"Status", "G"}});
   const qint64 klein = tier({{"Art", "sau"}, {"L_Belegung", "10.03.2024"}, {"Status", "B"}});
-  EXPECT_EQ(statussetzen(db), 5);  // saeugend, eberAlt, ferkelNull, ohneArt, klein
+  EXPECT_EQ(statussetzen(db()), 5);  // saeugend, eberAlt, ferkelNull, ohneArt, klein
   EXPECT_EQ(status(belegt), "B");
   EXPECT_EQ(status(saeugend), "S");
   EXPECT_EQ(status(eberAlt), "");
@@ -90,32 +95,32 @@ TEST_F(Statuslauf, SchreibtNurGeaenderteZeilen) {
   EXPECT_EQ(status(ferkel), "");
   EXPECT_EQ(status(ohneArt), "");
   EXPECT_EQ(status(klein), "");
-  EXPECT_EQ(statussetzen(db), 0);
+  EXPECT_EQ(statussetzen(db()), 0);
   // a new farrowing date changes one row
-  db.aendern("Sauen", belegt, {{"L_Ferkelung", "01.07.2024"}});
-  EXPECT_EQ(statussetzen(db), 1);
+  db().aendern("Sauen", belegt, {{"L_Ferkelung", "01.07.2024"}});
+  EXPECT_EQ(statussetzen(db()), 1);
   EXPECT_EQ(status(belegt), "S");
 }
 
 TEST_F(Statuslauf, VieleZeilenInBloecken) {
   // more rows of one code than one statement binds
-  Transaktion t(db);
+  Transaktion t(db());
   for (int i = 0; i < 1000; ++i) tier({{"Art", "Sau"}, {"L_Belegung", "10.03.2024"}});
   t.bestaetigen();
-  EXPECT_EQ(statussetzen(db), 1000);
-  EXPECT_EQ(db.wert("select count(*) from Sauen where Status = 'B'").toInt(), 1000);
+  EXPECT_EQ(statussetzen(db()), 1000);
+  EXPECT_EQ(db().wert("select count(*) from Sauen where Status = 'B'").toInt(), 1000);
 }
 
 TEST_F(Statuslauf, FehlerLaesstAlleCodesUnveraendert) {
   const qint64 a = tier({{"Art", "Sau"}, {"L_Belegung", "10.03.2024"}, {"Status", ""}});
   const qint64 b = tier({{"Art", "Sau"}, {"L_Ferkelung", "10.03.2024"}, {"Status", ""}});
   // a trigger refuses the second write: nothing of the run may stay
-  db.ausfuehren("create temp trigger sperre before update of Status on Sauen when new.Status = 'S' "
+  db().ausfuehren("create temp trigger sperre before update of Status on Sauen when new.Status = 'S' "
                 "begin select raise(abort, 'gesperrt'); end");
-  EXPECT_THROW(statussetzen(db), DatenbankFehler);
+  EXPECT_THROW(statussetzen(db()), DatenbankFehler);
   EXPECT_EQ(status(a), "");
   EXPECT_EQ(status(b), "");
-  EXPECT_EQ(db.transaktionstiefe(), 0);
+  EXPECT_EQ(db().transaktionstiefe(), 0);
 }
 
 }  // namespace

@@ -5,13 +5,16 @@
 
 #include "mainwindow/statussetzen.h"
 #include "mainwindow/tierliste.h"
-#include "testdatenbank.h"
+#include "common/testdatenbank.h"
+#include "core/globals.h"
 
 using namespace ebrix;
 
 namespace {
 
-struct Tierliste : test::MitDatenbank {
+struct Tierliste : test::Testdatenbank {
+  Datenbank& db = datenbank();  // the connection the list reads, by its short name
+  qint64 tier(const Felder& felder) { return db.einfuegen("Sauen", felder); }
   // A small herd: every status code once, a boar, a fattening pig, a piglet and a departed sow.
   void herde() {
     tier({{"Art", "Sau"}, {"Nummer", "S-B"}, {"L_Belegung", "10.03.2024"}});

@@ -168,6 +168,19 @@ TEST_P(Neuberechnung, ZyklustageAusDenEinstellungen) {
   EXPECT_EQ(feld(sau2, "N_Belegung"), "31.01.2024");
 }
 
+TEST_P(Neuberechnung, ErsteBuchungEinesSchonBerechnetenTiers) {
+  const qint64 sau = tier("1");
+  const qint64 eber = tier("E7", "Eber");
+  rechnen();  // both now hold the fields of an animal without events
+  EXPECT_EQ(feld(sau, "Anz_Belegungen"), "0");
+  belegung(sau, "01.02.2024", "E7");
+  rechnen();
+  EXPECT_EQ(feld(sau, "Anz_Belegungen"), "1");
+  EXPECT_EQ(feld(sau, "L_Belegung"), "01.02.2024");
+  EXPECT_EQ(feld(sau, "N_Ferkelung"), "27.05.2024");
+  EXPECT_EQ(feld(eber, "Anz_Belegungen"), "1");
+}
+
 INSTANTIATE_TEST_SUITE_P(BeideVerfahren, Neuberechnung, ::testing::Values(mengenbasiert, einzeln),
                          [](const auto& info) { return std::string(info.param.name); });
 
@@ -286,6 +299,17 @@ TEST_P(GleichesErgebnis, MengenbasiertWieEinzeln) {
   // A second run over changed bookings keeps them equal.
   db().ausfuehren("delete from Ferkelung where ID % 7 = 0");
   zweite.ausfuehren("delete from Ferkelung where ID % 7 = 0");
+  sauendatenberechnen(db());
+  sauendatenberechnenEinzeln(zweite);
+  EXPECT_EQ(sauenzeilen(db()), sauenzeilen(zweite));
+
+  // First events of animals that had none (their fields now hold the state of no events).
+  for (Datenbank* d : {&db(), &zweite}) {
+    d->ausfuehren("insert into Belegung (Datum, Kennung) select '2020-01-01', ID from Sauen where ID % 3 = 0 "
+                  "and ID not in (select Kennung from Belegung where Kennung is not null)");
+    d->ausfuehren("insert into Absetzung (Datum, Kennung) select '2020-02-02', ID from Sauen where ID % 5 = 0 "
+                  "and ID not in (select Kennung from Absetzung where Kennung is not null)");
+  }
   sauendatenberechnen(db());
   sauendatenberechnenEinzeln(zweite);
   EXPECT_EQ(sauenzeilen(db()), sauenzeilen(zweite));

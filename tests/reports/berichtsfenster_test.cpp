@@ -12,12 +12,15 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QToolButton>
+#include <stdexcept>
 
 #include "common/testdatenbank.h"
 #include "core/feldhandler.h"
 #include "core/globals.h"
 #include "core/hauptfenster.h"
 #include "core/prozeduren.h"
+#include "core/textausgabe.h"
+#include "platform/textdatei.h"
 #include "core/zwischenliste.h"
 #include "platform/dialoge.h"
 #include "platform/gitter.h"
@@ -235,6 +238,11 @@ TEST_F(Berichtsrahmen, DatabaseErrorDuringReportIsShownAndRestoresCursorAndMeter
   ASSERT_EQ(s2.gesehen().size(), 1);
   EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 
+  // any other failure passes on, after the restore
+  EXPECT_THROW(f.berichtausfuehren([](const Fortschritt&) { throw std::logic_error("kaputt"); }), std::logic_error);
+  EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+  EXPECT_TRUE(f.meter->isHidden());
+
   // a report that ends normally restores them as well
   EXPECT_TRUE(f.berichtausfuehren([](const Fortschritt& fortschritt) { fortschritt(1, 1); }));
   EXPECT_EQ(QApplication::overrideCursor(), nullptr);
@@ -267,6 +275,22 @@ TEST_F(Berichtsrahmen, HandOffWritesTheListOrSaysThereIsNothing) {
   EXPECT_EQ(gelesen.zellentext(1, "Nummer"), "4711");
   EXPECT_EQ(gelesen.spaltenobjekt(2).ausrichtung(), 1);
   EXPECT_EQ(gelesen.spaltenobjekt(2).typ(), 1);
+}
+
+TEST_F(Berichtsrahmen, TextHandOffWritesListeTxtAndActivatesAgain) {
+  QStringList gelesen;
+  textausgabeAnzeigerSetzen([&](QWidget*) { ASSERT_TRUE(textdateiLesen(textdatei, &gelesen)); });
+  dreiTiere();
+  haupt->aktuellezeile(1);
+  Probefenster f;
+  f.show();
+  f.optitieraus[AktuellesTier]->click();
+  haupt->aktuellezeile(2);  // moved while the text window was open: Activate catches up
+  EXPECT_TRUE(f.textUebergeben({"Zeile 1", "#", "Zeile 2"}));
+  textausgabeAnzeigerSetzen({});
+  EXPECT_EQ(gelesen, (QStringList{"Zeile 1", "#", "Zeile 2"}));
+  EXPECT_EQ(textdatei, ordner() + "LISTE.TXT");
+  EXPECT_EQ(f.optitieraus[AktuellesTier]->text(), "Eber, 7, B2");
 }
 
 TEST_F(Berichtsrahmen, DateBoxCompletesAndCalendarWritesIt) {

@@ -55,7 +55,9 @@ TEST_F(Buchungslisten, BlockJeTabelleMitKopfBetraegenUndZweiLeerzeilen) {
   Buchungslistenoptionen o = belegungen();
   o.felder[2] = QStringList{"Anzahl_Ferkel", "Stück_Gewicht_kg"};
   const Liste l = buchungsliste(db(), o);
-  EXPECT_EQ(l.spaltenanzahl(), 0);
+  // No named columns: one column without a caption for each cell of the widest row.
+  ASSERT_EQ(l.spaltenanzahl(), 4);
+  EXPECT_EQ(l.spalten[3].titel, "");
   // Numbers in text order, as the register sorts them.
   EXPECT_EQ(zeilentexte(l), (QStringList{"BELEGUNG", "NUMMER|DATUM|EBERNR|KOSTEN", "12|10.02.2024|E1|3,00",
                                           "7|15.01.2024|E1|12,50", "7|01.03.2024|E`2|0,00",
@@ -128,7 +130,8 @@ TEST_F(Buchungslisten, Ereignisbericht) {
   o.ereignisbericht = true;
   o.tierfelder = {true, true, false, false};
   const Liste l = buchungsliste(db(), o);
-  ASSERT_EQ(l.spaltenanzahl(), 6);
+  ASSERT_EQ(l.spaltenanzahl(), 8);  // the treatment's second and third note need two more
+  EXPECT_EQ(l.spalten[6].titel, "");
   EXPECT_EQ(l.spalten[0].schluessel, "datum");
   EXPECT_EQ(l.spalten[0].typ, Listenspalte::Datum);
   EXPECT_EQ(l.spalten[2].schluessel, "nummer");

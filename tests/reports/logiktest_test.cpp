@@ -6,8 +6,8 @@
 #include <QDate>
 
 #include "common/testdatenbank.h"
-#include "mainwindow/herdengenerator.h"
 #include "reports/logiktest.h"
+#include "testhilfe/herdengenerator.h"
 
 using namespace ebrix;
 

@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "common/testdatenbank.h"
-#include "mainwindow/herdengenerator.h"
 #include "mainwindow/statussetzen.h"
 #include "reports/statusplan.h"
+#include "testhilfe/herdengenerator.h"
 
 using namespace ebrix;
 

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "common/testdatenbank.h"
-#include "mainwindow/herdengenerator.h"
 #include "reports/wartezeiten.h"
+#include "testhilfe/herdengenerator.h"
 
 using namespace ebrix;
 

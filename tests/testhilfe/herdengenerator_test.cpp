@@ -1,13 +1,14 @@
 #include <gtest/gtest.h>
 
-#include "mainwindow/herdengenerator.h"
-#include "testdatenbank.h"
+#include "common/testdatenbank.h"
+#include "core/datenbankschema.h"
+#include "testhilfe/herdengenerator.h"
 
 using namespace ebrix;
 
 namespace {
 
-using Herde = test::MitDatenbank;
+using Herde = test::Testdatenbank;
 
 // A fingerprint of everything the generator wrote.
 QString fingerabdruck(Datenbank& db) {
@@ -22,8 +23,8 @@ QString fingerabdruck(Datenbank& db) {
 }
 
 TEST_F(Herde, GleicherStartwertGleicheHerde) {
-  const Herdenumfang u = herdeerzeugen(db, 20, 2, 7);
-  const QString erst = fingerabdruck(db);
+  const Herdenumfang u = herdeerzeugen(db(), 20, 2, 7);
+  const QString erst = fingerabdruck(db());
   QTemporaryDir anderer;
   Datenbank zweite;
   datenbankdateianlegen(anderer.filePath("ebrix2.mdb"));
@@ -41,8 +42,8 @@ TEST_F(Herde, GleicherStartwertGleicheHerde) {
 }
 
 TEST_F(Herde, BestandUndBuchungenPassenZusammen) {
-  const Herdenumfang u = herdeerzeugen(db, 30, 3, 1);
-  auto zahl = [&](const char* sql) { return db.wert(sql).toInt(); };
+  const Herdenumfang u = herdeerzeugen(db(), 30, 3, 1);
+  auto zahl = [&](const char* sql) { return db().wert(sql).toInt(); };
   EXPECT_EQ(u.tiere, zahl("select count(*) from Sauen"));
   // the farm keeps its size: one present sow per place
   EXPECT_EQ(zahl("select count(*) from Sauen where Art = 'Sau' and Abgangsdatum is null"), 30);
@@ -52,7 +53,7 @@ TEST_F(Herde, BestandUndBuchungenPassenZusammen) {
   // every booking belongs to an animal of the herd (piglet sales of the herd have Kennung 0)
   for (const char* t : {"Belegung", "\"Trächtigkeit\"", "Ferkelung", "Absetzung", "Verluste", "Verschiebung",
                         "Behandlung"})
-    EXPECT_EQ(db.wert(QString("select count(*) from %1 where Kennung not in (select ID from Sauen where Art = 'Sau')").arg(t))
+    EXPECT_EQ(db().wert(QString("select count(*) from %1 where Kennung not in (select ID from Sauen where Art = 'Sau')").arg(t))
                   .toInt(),
               0)
         << t;
@@ -70,9 +71,9 @@ TEST_F(Herde, BestandUndBuchungenPassenZusammen) {
 }
 
 TEST_F(Herde, AbgeleiteteFelderWieNachDerNeuberechnung) {
-  herdeerzeugen(db, 25, 2, 3);
+  herdeerzeugen(db(), 25, 2, 3);
   auto abweichungen = [&](const QString& feld, const QString& sql) {
-    return db.wert(QString("select count(*) from Sauen s where Art = 'Sau' and ifnull(s.%1, '') <> ifnull((%2), '')")
+    return db().wert(QString("select count(*) from Sauen s where Art = 'Sau' and ifnull(s.%1, '') <> ifnull((%2), '')")
                        .arg(feld, sql))
         .toInt();
   };
@@ -87,12 +88,12 @@ TEST_F(Herde, AbgeleiteteFelderWieNachDerNeuberechnung) {
   EXPECT_EQ(abweichungen("Anz_Belegungen",
                          "select count(*) from Belegung b where b.Kennung = s.ID and b.Datum >= ifnull(s.L_Ferkelung, '')"),
             0);
-  EXPECT_EQ(db.wert("select count(*) from Sauen s where Art = 'Eber' and Anz_Belegungen <> "
+  EXPECT_EQ(db().wert("select count(*) from Sauen s where Art = 'Eber' and Anz_Belegungen <> "
                     "(select count(*) from Belegung b where b.Ebernr = s.Nummer)")
                 .toInt(),
             0);
   // every sow has at most one of the two due dates
-  EXPECT_EQ(db.wert("select count(*) from Sauen where N_Belegung is not null and N_Ferkelung is not null").toInt(), 0);
+  EXPECT_EQ(db().wert("select count(*) from Sauen where N_Belegung is not null and N_Ferkelung is not null").toInt(), 0);
 }
 
 }  // namespace

@@ -1,12 +1,11 @@
-#include "mainwindow/herdengenerator.h"
-
-#include <sqlite3.h>
+#include "testhilfe/herdengenerator.h"
 
 #include <QHash>
 #include <QVector>
 #include <algorithm>
 #include <cmath>
 
+#include "platform/anweisung.h"
 #include "platform/datenbank.h"
 
 namespace ebrix {
@@ -67,39 +66,12 @@ struct Wurf {
   QString stall;
 };
 
-class Einfueger {
- public:
-  Einfueger(sqlite3* db, const QString& sql) : db_(db) {
-    if (const int rc = sqlite3_prepare_v2(db_, sql.toUtf8().constData(), -1, &st_, nullptr); rc != SQLITE_OK)
-      fehler(rc);
-  }
-  ~Einfueger() { sqlite3_finalize(st_); }
-  qint64 schreiben(const QVariantList& werte) {
-    sqlite3_reset(st_);
-    for (int i = 0; i < werte.size(); ++i) {
-      const QVariant& v = werte[i];
-      if (v.isNull()) {
-        sqlite3_bind_null(st_, i + 1);
-      } else if (v.typeId() == QMetaType::Int || v.typeId() == QMetaType::LongLong) {
-        sqlite3_bind_int64(st_, i + 1, v.toLongLong());
-      } else if (v.typeId() == QMetaType::Double) {
-        sqlite3_bind_double(st_, i + 1, v.toDouble());
-      } else {
-        const QByteArray b = v.toString().toUtf8();
-        sqlite3_bind_text(st_, i + 1, b.constData(), int(b.size()), SQLITE_TRANSIENT);
-      }
-    }
-    if (const int rc = sqlite3_step(st_); rc != SQLITE_DONE) fehler(rc);
-    return sqlite3_last_insert_rowid(db_);
-  }
-
- private:
-  [[noreturn]] void fehler(int rc) const {
-    throw DatenbankFehler("Herdengenerator: " + fehlermeldung(rc, QString::fromUtf8(sqlite3_errmsg(db_))), rc);
-  }
-  sqlite3* db_;
-  sqlite3_stmt* st_ = nullptr;
-};
+// One prepared insert run for many rows; returns the new row's ID.
+qint64 einfuegen(Datenbank& db, Anweisung& a, const QVariantList& werte) {
+  for (int i = 0; i < werte.size(); ++i) a.binden(i + 1, werte[i]);
+  a.ausfuehren();
+  return db.letzteid();
+}
 
 enum Tabelle { Belegung, Traechtigkeit, Ferkelung, Absetzung, Verluste, Verschiebung, Behandlung, Ferkelverkauf, TabellenAnzahl };
 
@@ -481,7 +453,7 @@ Herdenumfang Generator::schreiben(Datenbank& db) {
 
   Transaktion t(db);
   {
-    Einfueger sauen(db.handle(),
+    Anweisung sauen(db,
                     "insert into Sauen (Art, Nummer, Gruppe, Stallnr, BoxDatum, Ohrmarke, \"Tätowierung\", "
                     "Geburtsdatum, Anz_Belegungen, Anz_Ferkelungen, Anz_Ferkel_Gesamt, Anz_Ferkel_Lebend, Rasse, "
                     "Status, Statusabfrage, Belegungsart, N_Belegung, N_Ferkelung, L_Belegung, L_Ferkelung, "
@@ -510,7 +482,7 @@ Herdenumfang Generator::schreiben(Datenbank& db) {
       }
       const QVariant gesamt = x.ferkelungen ? QVariant(x.gesamt) : QVariant();
       const QVariant lebend = x.ferkelungen ? QVariant(x.lebend) : QVariant();
-      x.id = sauen.schreiben({x.art, x.nummer, x.gruppe, x.stallnr, iso(x.boxdatum), x.ohrmarke, x.taetowierung,
+      x.id = einfuegen(db, sauen, {x.art, x.nummer, x.gruppe, x.stallnr, iso(x.boxdatum), x.ohrmarke, x.taetowierung,
                               iso(x.geburt), anzBelegungen, x.ferkelungen, gesamt, lebend, x.rasse, "",
                               x.statusabfrage, x.belegungsart, iso(nBelegung), iso(nFerkelung), iso(lBelegung),
                               iso(x.lFerkelung), iso(x.lTraechtigkeit), iso(x.lAbsetzung), "N", iso(x.zugang),
@@ -530,15 +502,15 @@ Herdenumfang Generator::schreiben(Datenbank& db) {
     const int felder = QString(tabellenfelder[tab]).count(',') + 1;
     QString platz = "?";
     for (int i = 0; i < felder + 1; ++i) platz += ",?";
-    Einfueger e(db.handle(), QString("insert into \"%1\" (Datum, %2, Kennung) values (%3)")
-                                 .arg(tabellenname[tab], tabellenfelder[tab], platz));
+    Anweisung e(db, QString("insert into \"%1\" (Datum, %2, Kennung) values (%3)")
+                        .arg(tabellenname[tab], tabellenfelder[tab], platz));
     for (const Buchung& b : liste) {
       QVariantList w;
       w.reserve(felder + 2);
       w << iso(b.datum);
       w += b.felder;
       w << (b.tier < 0 ? qint64(0) : tiere_[b.tier].id);
-      e.schreiben(w);
+      einfuegen(db, e, w);
       ++u.buchungen;
     }
   }

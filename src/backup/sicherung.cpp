@@ -1,0 +1,193 @@
+#include "backup/sicherung.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSet>
+#include <QTemporaryDir>
+#include <filesystem>
+
+#include "core/prozeduren.h"
+#include "platform/datenbank.h"
+#include "platform/textdatei.h"
+#include "platform/ziparchiv.h"
+
+namespace ebrix {
+
+namespace {
+
+std::function<void(const QString&)>& stoerung() {
+  static std::function<void(const QString&)> s;
+  return s;
+}
+
+bool ersetzen(const QString& von, const QString& nach, QString* fehler) {
+  std::error_code ec;
+  std::filesystem::rename(std::filesystem::path(von.toStdU16String()), std::filesystem::path(nach.toStdU16String()),
+                          ec);
+  if (ec && fehler)
+    *fehler = QString("%1 kann nicht nach %2 umbenannt werden: %3")
+                  .arg(von, nach, QString::fromLocal8Bit(ec.message().c_str()));
+  return !ec;
+}
+
+bool setze(QString* fehler, const QString& text) {
+  if (fehler) *fehler = text;
+  return false;
+}
+
+}  // namespace
+
+QString faelligerstick(const QString& letztmonat, const QString& letztjahr, const QString& heute) {
+  const QDate tag = datumlesen(heute);
+  auto faellig = [&](const QString& datum, int tage) {
+    if (datum.trimmed().isEmpty()) return true;
+    const QDate d = datumlesen(datum);
+    return d.isValid() && tag.isValid() && d.daysTo(tag) > tage;
+  };
+  QString stick = stickgruen;
+  if (faellig(letztmonat, 60)) stick = stickblau;
+  if (faellig(letztjahr, 180)) stick = stickrot;
+  return stick;
+}
+
+QString sicherungsname(const QString& tagesdatum) {
+  return "ebrix20_backup_" + tagesdatum.mid(6, 4) + "_" + tagesdatum.mid(3, 2) + "_" + tagesdatum.mid(0, 2) + ".zip";
+}
+
+bool indiesicherung(const QString& dateiname) {
+  static const QSet<QString> ohne = {"DLL", "EXE", "HLP", "TXT", "OCX", "VBX", "INI", "DOC", "ZIP", "PDF"};
+  if (dateiname.isEmpty() || ohne.contains(dateiname.right(3).toUpper())) return false;
+  const QString klein = dateiname.toLower();
+  if (klein == QLatin1String("ebrix2.lock")) return false;
+  for (const char* endung : {"-journal", "-wal", "-shm"})
+    if (klein.endsWith(QLatin1String(endung))) return false;
+  return true;
+}
+
+Sicherungszustand zustandlesen(const QString& pfad) {
+  Sicherungszustand z;
+  QStringList zeilen;
+  if (!QFileInfo::exists(pfad) || !textdateiLesen(pfad, &zeilen)) return z;
+  auto zeile = [&](int i) { return i < zeilen.size() ? zeilen[i] : QString(); };
+  z.woche = zeile(0);
+  z.monat = zeile(1);
+  z.jahr = zeile(2);
+  z.cloud = zeile(3);
+  bool ok = false;
+  const int n = zeile(4).trimmed().toInt(&ok);
+  z.konzept = ok && n == 1;
+  z.cloudordner = zeile(5).trimmed();
+  return z;
+}
+
+bool zustandschreiben(const QString& pfad, const Sicherungszustand& z, QString* fehler) {
+  return textdateiSchreiben(
+      pfad, {z.woche, z.monat, z.jahr, z.cloud, z.konzept ? " 1 " : " 0 ", z.cloudordner.trimmed()}, fehler);
+}
+
+QStringList sicherungenim(const QString& ordner) {
+  if (ordner.isEmpty() || !QFileInfo(ordner).isDir()) return {};
+  return QDir(ordner).entryList({sicherungsmuster}, QDir::Files, QDir::Name);
+}
+
+QStringList zuentfernendesicherungen(const QStringList& namen, int behalten) {
+  QStringList l = namen;
+  l.sort();
+  return l.mid(0, std::max<qsizetype>(0, l.size() - behalten));
+}
+
+void archivstoerungSetzen(std::function<void(const QString&)> s) { stoerung() = std::move(s); }
+
+bool archiverstellen(Datenbank& db, const QString& datenordner, const QString& archivpfad, QString* fehler,
+                     const std::function<void(int, int)>& fortschritt) {
+  const QString ordner = ordnermitstrich(datenordner);
+  const QStringList dateien = QDir(ordner).entryList(QDir::Files, QDir::Name);
+  // The work folder lies inside the data folder: the same file system, so the rename is atomic,
+  // and as a subfolder it never goes into an archive itself.
+  QTemporaryDir arbeit(ordner + "sicherung-XXXXXX");
+  if (!arbeit.isValid())
+    return setze(fehler, "Im Datenordner " + ordner + " kann kein Arbeitsordner angelegt werden: " +
+                             arbeit.errorString());
+
+  const QString dbdatei = db.offen() ? QFileInfo(db.pfad()).absoluteFilePath() : QString();
+  const QString schnappschuss = arbeit.filePath("datenbank.kopie");
+  bool schnappschussda = false;
+
+  const QString neu = arbeit.filePath("archiv.zip");
+  QStringList aufgenommen;
+  {
+    Zipschreiber zip(neu);
+    if (!zip.offen()) return setze(fehler, zip.fehler());
+    for (int i = 0; i < dateien.size(); ++i) {
+      const QString& name = dateien[i];
+      if (fortschritt) fortschritt(i + 1, dateien.size());
+      if (!indiesicherung(name)) continue;
+      QString quelle = ordner + name;
+      if (!dbdatei.isEmpty() && QFileInfo(quelle).absoluteFilePath() == dbdatei) {
+        // the database in use goes in as a consistent, checked copy
+        try {
+          db.kompaktkopie(schnappschuss);
+        } catch (const DatenbankFehler& e) {
+          return setze(fehler, e.meldung);
+        }
+        schnappschussda = true;
+        quelle = schnappschuss;
+      }
+      if (!zip.dateihinzufuegen(name, quelle, 6)) return setze(fehler, zip.fehler());
+      aufgenommen << name;
+    }
+    if (!dbdatei.isEmpty() && !schnappschussda && QFileInfo(dbdatei).absolutePath() == QFileInfo(ordner).absolutePath())
+      return setze(fehler, "Die Datenbank wurde nicht in die Datensicherung aufgenommen.");
+    if (stoerung()) stoerung()(arbeit.path());
+    if (!zip.schliessen()) return setze(fehler, zip.fehler());
+  }
+
+  // Read the archive back: every file once, every entry sound.
+  {
+    Ziplesen probe(neu);
+    QVector<Zipeintrag> eintraege;
+    if (!probe.offen() || !probe.eintraege(&eintraege)) return setze(fehler, probe.fehler());
+    QStringList namen;
+    for (const Zipeintrag& e : eintraege) namen << e.name;
+    if (namen != aufgenommen)
+      return setze(fehler, "Die Datensicherung " + neu + " enthält nicht die erwarteten Dateien.");
+    for (int i = 0; i < eintraege.size(); ++i)
+      if (!probe.pruefen(i)) return setze(fehler, probe.fehler());
+  }
+  return ersetzen(neu, archivpfad, fehler);
+}
+
+bool dateikopieren(const QString& quelle, const QString& ziel, QString* fehler) {
+  const QString teil = ziel + ".teil";
+  QFile::remove(teil);
+  QFile q(quelle);
+  if (!q.copy(teil)) {
+    QFile::remove(teil);
+    return setze(fehler, quelle + " kann nicht nach " + ziel + " kopiert werden: " + q.errorString());
+  }
+  if (QFileInfo(teil).size() != QFileInfo(quelle).size()) {
+    QFile::remove(teil);
+    return setze(fehler, "Die Kopie " + ziel + " ist unvollständig.");
+  }
+  if (!ersetzen(teil, ziel, fehler)) {
+    QFile::remove(teil);
+    return false;
+  }
+  return true;
+}
+
+Vorauswahl vorauswahl(const QStringList& laufwerk, const QStringList& datenordner) {
+  Vorauswahl v;
+  if (datenordner.isEmpty()) return v;
+  v = {1, static_cast<int>(datenordner.size()) - 1};
+  if (!laufwerk.isEmpty() && laufwerk.last() > datenordner.last()) v = {0, static_cast<int>(laufwerk.size()) - 1};
+  return v;
+}
+
+QString ordnermitstrich(const QString& ordner) {
+  if (ordner.isEmpty() || ordner.endsWith('/') || ordner.endsWith('\\')) return ordner;
+  return ordner + '/';
+}
+
+}  // namespace ebrix

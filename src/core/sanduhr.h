@@ -1,0 +1,34 @@
+#pragma once
+// The hourglass for the span of a piece of work: shown when made, back to the previous pointer
+// when it ends, however it ends (an exception included). Hourglasses nest. Without a GUI
+// application (command-line tools) it does nothing.
+//
+//   { Sanduhr s; fuellen(); }          // the span of a fill
+//   Sanduhr s; s.bisfensterzeigt(this); fenster.exec();  // a menu item's hourglass, ended by the
+//                                                         // opened window's appearance
+
+#include <memory>
+
+class QObject;
+class QWidget;
+
+namespace ebrix {
+
+class Sanduhr {
+ public:
+  Sanduhr();
+  ~Sanduhr();
+  Sanduhr(const Sanduhr&) = delete;
+  Sanduhr& operator=(const Sanduhr&) = delete;
+
+  // Ends the hourglass now (before a message box, say); later calls and the end do nothing.
+  void beenden();
+  // Ends it as soon as a window other than ausser shows itself.
+  void bisfensterzeigt(QWidget* ausser);
+
+ private:
+  bool aktiv_ = false;
+  std::unique_ptr<QObject> waechter_;
+};
+
+}  // namespace ebrix

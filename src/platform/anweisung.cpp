@@ -1,0 +1,129 @@
+#include "platform/anweisung.h"
+
+#include <sqlite3.h>
+
+#include <QDate>
+
+namespace ebrix {
+
+int wertbinden(sqlite3_stmt* st, int i, const QVariant& v) {
+  if (!v.isValid() || v.isNull()) return sqlite3_bind_null(st, i);
+  switch (v.typeId()) {
+    case QMetaType::Bool:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::Long:
+    case QMetaType::LongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::ULongLong:
+      return sqlite3_bind_int64(st, i, v.toLongLong());
+    case QMetaType::Double:
+    case QMetaType::Float:
+      return sqlite3_bind_double(st, i, v.toDouble());
+    case QMetaType::QDate: {
+      const QByteArray b = v.toDate().toString("yyyy-MM-dd").toUtf8();
+      return sqlite3_bind_text(st, i, b.constData(), int(b.size()), SQLITE_TRANSIENT);
+    }
+    default: {
+      const QByteArray b = v.toString().toUtf8();
+      return sqlite3_bind_text(st, i, b.constData(), int(b.size()), SQLITE_TRANSIENT);
+    }
+  }
+}
+
+Anweisung::Anweisung(Datenbank& db, std::string_view sql) : db_(db.handle()) {
+  if (!db_) throw DatenbankFehler("Die Datenbank ist nicht geöffnet.");
+  const char* rest = nullptr;
+  if (const int rc = sqlite3_prepare_v2(db_, sql.data(), int(sql.size()), &st_, &rest); rc != SQLITE_OK) fehler(rc);
+  // Exactly one statement, as the layer runs them.
+  for (; rest && rest < sql.data() + sql.size(); ++rest) {
+    if (*rest != ' ' && *rest != ';' && *rest != '\n' && *rest != '\t' && *rest != '\r') {
+      sqlite3_finalize(st_);
+      st_ = nullptr;
+      throw DatenbankFehler("Interner Fehler: mehrere SQL-Anweisungen in einem Aufruf.");
+    }
+  }
+}
+
+Anweisung::Anweisung(Datenbank& db, const QString& sql) : Anweisung(db, std::string_view(sql.toUtf8().toStdString())) {}
+
+Anweisung::~Anweisung() {
+  if (st_) sqlite3_finalize(st_);
+}
+
+Anweisung::Anweisung(Anweisung&& o) noexcept : db_(o.db_), st_(o.st_) { o.st_ = nullptr; }
+
+Anweisung& Anweisung::operator=(Anweisung&& o) noexcept {
+  if (this != &o) {
+    if (st_) sqlite3_finalize(st_);
+    db_ = o.db_;
+    st_ = o.st_;
+    o.st_ = nullptr;
+  }
+  return *this;
+}
+
+bool Anweisung::schritt() {
+  const int rc = sqlite3_step(st_);
+  if (rc == SQLITE_ROW) return true;
+  if (rc != SQLITE_DONE) fehler(rc);
+  return false;
+}
+
+void Anweisung::ausfuehren() {
+  while (schritt()) {
+  }
+  sqlite3_reset(st_);
+}
+
+void Anweisung::zuruecksetzen() {
+  sqlite3_reset(st_);
+  sqlite3_clear_bindings(st_);
+}
+
+void Anweisung::binden(int i, qint64 n) { pruefen(sqlite3_bind_int64(st_, i, n)); }
+void Anweisung::binden(int i, double d) { pruefen(sqlite3_bind_double(st_, i, d)); }
+void Anweisung::binden(int i, std::string_view t) {
+  pruefen(sqlite3_bind_text(st_, i, t.data(), int(t.size()), SQLITE_TRANSIENT));
+}
+void Anweisung::bindenohnekopie(int i, std::string_view t) {
+  pruefen(sqlite3_bind_text(st_, i, t.data(), int(t.size()), SQLITE_STATIC));
+}
+void Anweisung::binden(int i, const QString& text) {
+  const QByteArray b = text.toUtf8();
+  binden(i, std::string_view(b.constData(), size_t(b.size())));
+}
+void Anweisung::binden(int i, const QVariant& v) { pruefen(wertbinden(st_, i, v)); }
+void Anweisung::bindennull(int i) { pruefen(sqlite3_bind_null(st_, i)); }
+
+int Anweisung::geaendert() const { return sqlite3_changes(db_); }
+int Anweisung::spaltenanzahl() const { return sqlite3_column_count(st_); }
+bool Anweisung::istnull(int i) const { return sqlite3_column_type(st_, i) == SQLITE_NULL; }
+bool Anweisung::istganzzahl(int i) const { return sqlite3_column_type(st_, i) == SQLITE_INTEGER; }
+bool Anweisung::istdezimal(int i) const { return sqlite3_column_type(st_, i) == SQLITE_FLOAT; }
+bool Anweisung::isttext(int i) const { return sqlite3_column_type(st_, i) == SQLITE_TEXT; }
+qint64 Anweisung::zahl(int i) const { return sqlite3_column_int64(st_, i); }
+double Anweisung::dezimal(int i) const { return sqlite3_column_double(st_, i); }
+
+std::string_view Anweisung::text(int i) const {
+  const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(st_, i));
+  return t ? std::string_view(t, size_t(sqlite3_column_bytes(st_, i))) : std::string_view();
+}
+
+QString Anweisung::qtext(int i) const {
+  const std::string_view t = text(i);
+  return QString::fromUtf8(t.data(), qsizetype(t.size()));
+}
+
+void Anweisung::pruefen(int rc) const {
+  if (rc != SQLITE_OK)
+    throw DatenbankFehler(
+        QString("Datenbankfehler beim Binden eines Wertes: %1").arg(QString::fromUtf8(sqlite3_errmsg(db_))), rc);
+}
+
+void Anweisung::fehler(int rc) const {
+  throw DatenbankFehler(fehlermeldung(rc, QString::fromUtf8(sqlite3_errmsg(db_))), rc);
+}
+
+}  // namespace ebrix

@@ -1,0 +1,213 @@
+#include "platform/ziparchiv.h"
+
+#include <zip.h>
+
+#include <QFile>
+#include <array>
+#include <limits>
+
+namespace ebrix {
+
+namespace {
+
+QString zipfehlertext(int code) {
+  zip_error_t e;
+  zip_error_init_with_code(&e, code);
+  const QString t = QString::fromLocal8Bit(zip_error_strerror(&e));
+  zip_error_fini(&e);
+  return t;
+}
+
+const std::array<quint32, 256>& crctabelle() {
+  static const std::array<quint32, 256> t = [] {
+    std::array<quint32, 256> a{};
+    for (quint32 i = 0; i < 256; ++i) {
+      quint32 c = i;
+      for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+      a[i] = c;
+    }
+    return a;
+  }();
+  return t;
+}
+
+}  // namespace
+
+quint32 crc32(const char* daten, qint64 laenge, quint32 start) {
+  const auto& t = crctabelle();
+  quint32 c = start ^ 0xFFFFFFFFu;
+  for (qint64 i = 0; i < laenge; ++i) c = t[(c ^ static_cast<quint8>(daten[i])) & 0xFF] ^ (c >> 8);
+  return c ^ 0xFFFFFFFFu;
+}
+
+// ------------------------------------------------------------------ writing
+
+Zipschreiber::Zipschreiber(const QString& pfad) : pfad_(pfad) {
+  int code = 0;
+  z_ = zip_open(QFile::encodeName(pfad).constData(), ZIP_CREATE | ZIP_TRUNCATE, &code);
+  if (!z_) fehler_ = QString("Das Archiv %1 kann nicht angelegt werden: %2").arg(pfad, zipfehlertext(code));
+}
+
+Zipschreiber::~Zipschreiber() { verwerfen(); }
+
+void Zipschreiber::verwerfen() {
+  if (z_) zip_discard(z_);
+  z_ = nullptr;
+}
+
+bool Zipschreiber::dateihinzufuegen(const QString& eintragsname, const QString& quelle, int stufe) {
+  if (!z_) return false;
+  auto scheitern = [&](const QString& was) {
+    fehler_ = QString("%1 kann nicht in das Archiv aufgenommen werden: %2").arg(quelle, was);
+    verwerfen();  // a half-filled archive is never written
+    return false;
+  };
+  zip_source_t* s = zip_source_file(z_, QFile::encodeName(quelle).constData(), 0, -1);
+  if (!s) return scheitern(QString::fromLocal8Bit(zip_strerror(z_)));
+  const zip_int64_t index = zip_file_add(z_, eintragsname.toUtf8().constData(), s, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE);
+  if (index < 0) {
+    zip_source_free(s);
+    return scheitern(QString::fromLocal8Bit(zip_strerror(z_)));
+  }
+  if (zip_set_file_compression(z_, static_cast<zip_uint64_t>(index), ZIP_CM_DEFLATE, static_cast<zip_uint32_t>(stufe)) != 0)
+    return scheitern(QString::fromLocal8Bit(zip_strerror(z_)));
+  return true;
+}
+
+bool Zipschreiber::schliessen() {
+  if (!z_) {
+    if (fehler_.isEmpty()) fehler_ = QString("Das Archiv %1 wurde nicht geschrieben.").arg(pfad_);
+    return false;
+  }
+  if (zip_close(z_) != 0) {
+    fehler_ = QString("Das Archiv %1 kann nicht geschrieben werden: %2")
+                  .arg(pfad_, QString::fromLocal8Bit(zip_strerror(z_)));
+    verwerfen();
+    return false;
+  }
+  z_ = nullptr;
+  return true;
+}
+
+// ------------------------------------------------------------------ reading
+
+Ziplesen::Ziplesen(const QString& pfad) {
+  int code = 0;
+  z_ = zip_open(QFile::encodeName(pfad).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &code);
+  if (!z_) fehler_ = QString("Das Archiv %1 kann nicht gelesen werden: %2").arg(pfad, zipfehlertext(code));
+}
+
+Ziplesen::~Ziplesen() {
+  if (z_) zip_discard(z_);
+}
+
+bool Ziplesen::eintraege(QVector<Zipeintrag>* liste) {
+  liste->clear();
+  if (!z_) return false;
+  const zip_int64_t n = zip_get_num_entries(z_, 0);
+  if (n < 0) {
+    fehler_ = QString::fromLocal8Bit(zip_strerror(z_));
+    return false;
+  }
+  for (zip_int64_t i = 0; i < n; ++i) {
+    zip_stat_t st;
+    zip_stat_init(&st);
+    if (zip_stat_index(z_, static_cast<zip_uint64_t>(i), 0, &st) != 0) {
+      fehler_ = QString::fromLocal8Bit(zip_strerror(z_));
+      return false;
+    }
+    Zipeintrag e;
+    e.name = (st.valid & ZIP_STAT_NAME) ? QString::fromUtf8(st.name) : QString();
+    e.groesse = (st.valid & ZIP_STAT_SIZE) ? static_cast<qint64>(st.size) : -1;
+    e.gepackt = (st.valid & ZIP_STAT_COMP_SIZE) ? static_cast<qint64>(st.comp_size) : -1;
+    e.crc = (st.valid & ZIP_STAT_CRC) ? st.crc : 0;
+    e.verschluesselt = (st.valid & ZIP_STAT_ENCRYPTION_METHOD) && st.encryption_method != ZIP_EM_NONE;
+    e.ordner = e.name.endsWith('/');
+    zip_uint8_t system = 0;
+    zip_uint32_t attribute = 0;
+    if (zip_file_get_external_attributes(z_, static_cast<zip_uint64_t>(i), 0, &system, &attribute) != 0) {
+      fehler_ = QString::fromLocal8Bit(zip_strerror(z_));
+      return false;
+    }
+    if (system == ZIP_OPSYS_UNIX) {
+      const quint32 art = (attribute >> 16) & 0170000;
+      e.verknuepfung = art == 0120000;
+      e.ordner = e.ordner || art == 0040000;
+    }
+    liste->append(e);
+  }
+  return true;
+}
+
+bool Ziplesen::lesen(int index, qint64 grenze, QFile* ziel) {
+  if (!z_) return false;
+  zip_stat_t st;
+  zip_stat_init(&st);
+  if (zip_stat_index(z_, static_cast<zip_uint64_t>(index), 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE) ||
+      !(st.valid & ZIP_STAT_CRC)) {
+    fehler_ = QString("Ein Eintrag des Archivs ist nicht lesbar: %1").arg(QString::fromLocal8Bit(zip_strerror(z_)));
+    return false;
+  }
+  const QString name = QString::fromUtf8(st.name);
+  if (static_cast<qint64>(st.size) > grenze) {
+    fehler_ = QString("Der Eintrag %1 des Archivs ist zu groß.").arg(name);
+    return false;
+  }
+  zip_file_t* f = zip_fopen_index(z_, static_cast<zip_uint64_t>(index), 0);
+  if (!f) {
+    fehler_ = QString("Der Eintrag %1 des Archivs ist nicht lesbar: %2").arg(name, QString::fromLocal8Bit(zip_strerror(z_)));
+    return false;
+  }
+  QByteArray puffer(1 << 16, Qt::Uninitialized);
+  qint64 gelesen = 0;
+  quint32 crc = 0;
+  bool ok = true;
+  for (;;) {
+    const zip_int64_t n = zip_fread(f, puffer.data(), static_cast<zip_uint64_t>(puffer.size()));
+    if (n < 0) {
+      fehler_ = QString("Der Eintrag %1 des Archivs ist beschädigt: %2")
+                    .arg(name, QString::fromLocal8Bit(zip_file_strerror(f)));
+      ok = false;
+      break;
+    }
+    if (n == 0) break;
+    gelesen += n;
+    if (gelesen > static_cast<qint64>(st.size) || gelesen > grenze) {
+      fehler_ = QString("Der Eintrag %1 des Archivs ist größer als angegeben.").arg(name);
+      ok = false;
+      break;
+    }
+    crc = crc32(puffer.constData(), n, crc);
+    if (ziel && ziel->write(puffer.constData(), n) != n) {
+      fehler_ = QString("%1 kann nicht geschrieben werden: %2").arg(ziel->fileName(), ziel->errorString());
+      ok = false;
+      break;
+    }
+  }
+  zip_fclose(f);
+  if (ok && (gelesen != static_cast<qint64>(st.size) || crc != st.crc)) {
+    fehler_ = QString("Der Eintrag %1 des Archivs ist beschädigt (Prüfsumme falsch).").arg(name);
+    ok = false;
+  }
+  return ok;
+}
+
+bool Ziplesen::pruefen(int index) { return lesen(index, std::numeric_limits<qint64>::max(), nullptr); }
+
+bool Ziplesen::auspacken(int index, const QString& ziel, qint64 grenze) {
+  QFile datei(ziel);
+  if (!datei.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+    fehler_ = QString("%1 kann nicht angelegt werden: %2").arg(ziel, datei.errorString());
+    return false;
+  }
+  bool ok = lesen(index, grenze, &datei);
+  if (ok && !datei.flush()) {
+    fehler_ = QString("%1 kann nicht geschrieben werden: %2").arg(ziel, datei.errorString());
+    ok = false;
+  }
+  datei.close();
+  if (!ok) datei.remove();
+  return ok;
+}
+
+}  // namespace ebrix

@@ -1,0 +1,82 @@
+#pragma once
+// A thin layer over libzip: writing a new archive and reading one back, entry by entry.
+//
+// Writing: an archive exists at its path only once schliessen() returned true. When an entry
+// could not be added, when closing fails, or when the writer ends before it was closed, nothing
+// is left at the path (libzip writes to a temporary file of its own and renames it at the close).
+//
+//   Zipschreiber z(pfad);
+//   if (!z.dateihinzufuegen("ebrix2.mdb", quelle) || !z.schliessen()) melde(z.fehler());
+//
+// Reading: opened with the consistency check; every entry can be checked (its CRC recomputed)
+// or written to a file with a size limit. Names are handed over as the archive holds them:
+// libzip neither normalises nor rejects dangerous names ("../x", "/x", "C:\x"); callers check.
+
+#include <QString>
+#include <QVector>
+
+struct zip;
+class QFile;
+
+namespace ebrix {
+
+// CRC-32 as zip uses it, continued from start.
+quint32 crc32(const char* daten, qint64 laenge, quint32 start = 0);
+
+class Zipschreiber {
+ public:
+  // Creates the archive at pfad (an existing file there is replaced only at the close).
+  explicit Zipschreiber(const QString& pfad);
+  ~Zipschreiber();
+  Zipschreiber(const Zipschreiber&) = delete;
+  Zipschreiber& operator=(const Zipschreiber&) = delete;
+
+  bool offen() const { return z_ != nullptr; }
+  // Adds the file quelle under eintragsname (UTF-8), deflated at the given level. The file is read
+  // at the close. False (with fehler()) when it cannot be added; the archive then cannot be closed.
+  bool dateihinzufuegen(const QString& eintragsname, const QString& quelle, int stufe = 6);
+  // Writes the archive. False (with fehler()) when anything failed on the way; nothing is left then.
+  bool schliessen();
+  QString fehler() const { return fehler_; }
+
+ private:
+  void verwerfen();
+  zip* z_ = nullptr;
+  QString pfad_;
+  QString fehler_;
+};
+
+struct Zipeintrag {
+  QString name;
+  qint64 groesse = 0;      // unpacked
+  qint64 gepackt = 0;
+  quint32 crc = 0;
+  bool verknuepfung = false;  // a symbolic link stored as such
+  bool ordner = false;        // a folder entry (name ends in "/")
+  bool verschluesselt = false;
+};
+
+class Ziplesen {
+ public:
+  explicit Ziplesen(const QString& pfad);
+  ~Ziplesen();
+  Ziplesen(const Ziplesen&) = delete;
+  Ziplesen& operator=(const Ziplesen&) = delete;
+
+  bool offen() const { return z_ != nullptr; }
+  QString fehler() const { return fehler_; }
+  // All entries in archive order; false (with fehler()) when one cannot be read.
+  bool eintraege(QVector<Zipeintrag>* liste);
+  // Reads entry index to its end and compares the CRC; false (with fehler()) on any difference.
+  bool pruefen(int index);
+  // Writes entry index to the file ziel (replaced), at most grenze bytes, checking size and CRC.
+  // False (with fehler()) on any failure; ziel is then removed.
+  bool auspacken(int index, const QString& ziel, qint64 grenze);
+
+ private:
+  bool lesen(int index, qint64 grenze, QFile* ziel);
+  zip* z_ = nullptr;
+  QString fehler_;
+};
+
+}  // namespace ebrix

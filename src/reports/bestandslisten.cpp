@@ -1,0 +1,361 @@
+#include "reports/bestandslisten.h"
+
+#include <QDate>
+#include <algorithm>
+
+#include "core/prozeduren.h"
+#include "platform/datenbank.h"
+
+namespace ebrix {
+
+namespace {
+
+// Open ends of the presence test for an empty arrival or departure date.
+const QDate kFruehestesZugangsdatum(1901, 1, 1);
+const QDate kSpaetestesAbgangsdatum(2099, 12, 12);
+
+// An empty text counts as no date: the conditions compare nullif(field, '').
+QString n(const char* feld) { return QStringLiteral("nullif(%1, '')").arg(QString::fromUtf8(feld)); }
+
+QString kategoriebedingung(int k) {
+  auto folgt = [](const char* a, const char* b) {
+    return QStringLiteral("(%1 IS NOT NULL and %2 IS NULL) or (%1 > %2)").arg(n(a), n(b));
+  };
+  switch (k) {
+    case 1: return QStringLiteral("Art = 'Sau'");
+    case 2: return QStringLiteral("Art = 'Eber'");
+    case 3: return QStringLiteral("Art = 'Mast'");
+    case 4: return QStringLiteral("Mechanische_Amme = 'J'");
+    case 5: case 13: return folgt("L_Belegung", "L_Ferkelung");
+    case 6: case 10: return folgt("L_Trächtigkeit", "L_Ferkelung");
+    case 7: case 11: return folgt("L_Ferkelung", "L_Absetzung");
+    case 8: return n("L_Ferkelung") + QStringLiteral(" IS NOT NULL");
+    case 9: return folgt("L_Belegung", "L_Trächtigkeit");
+    case 12: return folgt("L_Absetzung", "L_Belegung");
+    case 14: return folgt("L_Ferkelung", "L_Belegung");
+    default: return {};
+  }
+}
+
+QString sortiertext(int s) {
+  static const char* const t[5] = {"Nummer", "Art, Nummer", "Stallnr, Nummer", "Ohrmarke, Nummer",
+                                   "Geburtsdatum, Nummer"};
+  return QLatin1String(t[std::clamp(s, 0, 4)]) + QStringLiteral(", ID");
+}
+
+QString zitiert(const QString& name) { return u'"' + QString(name).replace(u'"', QStringLiteral("\"\"")) + u'"'; }
+
+// The chosen fields in the table's order (unknown names dropped; none: every field), each with
+// its position in the full list of fields for its column key.
+struct Feldwahl {
+  QVector<Spalte> felder;
+  QVector<int> position;
+};
+
+Feldwahl feldwahl(Datenbank& db, const QStringList& gewaehlt) {
+  Feldwahl w;
+  const QVector<Spalte>& alle = db.spalten(QStringLiteral("Sauen"));
+  for (int i = 0; i < alle.size(); ++i)
+    if (gewaehlt.isEmpty() || gewaehlt.contains(alle[i].name)) {
+      w.felder << alle[i];
+      w.position << i;
+    }
+  if (w.felder.isEmpty())
+    for (int i = 0; i < alle.size(); ++i) {
+      w.felder << alle[i];
+      w.position << i;
+    }
+  return w;
+}
+
+bool istbetrag(Feldtyp t) { return t == Feldtyp::Single || t == Feldtyp::Currency; }
+
+void listenspalten(Liste& l, const Feldwahl& w, bool alter, const QString& altertitel) {
+  for (int k = 0; k < w.felder.size(); ++k) {
+    const Spalte& s = w.felder[k];
+    const int ausrichtung = istbetrag(s.typ) ? Listenspalte::Rechts
+                            : s.typ == Feldtyp::Short ? Listenspalte::Zentriert
+                                                      : Listenspalte::Links;
+    const int typ = (istbetrag(s.typ) || s.typ == Feldtyp::Short || s.typ == Feldtyp::Long ||
+                     s.typ == Feldtyp::Integer || s.typ == Feldtyp::Counter)
+                        ? Listenspalte::Zahl
+                        : (s.typ == Feldtyp::Datum ? Listenspalte::Datum : Listenspalte::Text);
+    l.spaltehinzufuegen(QString::number(w.position[k]) + u'x', s.name, ausrichtung, typ);
+  }
+  if (alter) l.spaltehinzufuegen(QStringLiteral("alter"), altertitel);
+}
+
+QStringList tierzeile(const Abfrage& q, const Feldwahl& w) {
+  QStringList z;
+  z.reserve(w.felder.size() + 1);
+  for (int k = 0; k < w.felder.size(); ++k) {
+    const QVariant v = q.wert(k);
+    if (istbetrag(w.felder[k].typ)) {
+      bool ok = false;
+      const double d = v.toDouble(&ok);
+      z << (v.isNull() || !ok ? QStringLiteral("0,00") : zahlformat(d, 2));
+    } else {
+      z << sqltext(v);
+    }
+  }
+  return z;
+}
+
+qint64 tage(const QDate& von, const QDate& bis) { return std::max<qint64>(0, von.daysTo(bis)); }
+
+// The fields a stock group is judged by, after the chosen ones.
+const QStringList kGruppenfelder{"Geburtsdatum", "Art", "Zugangsdatum", "Abgangsdatum", "Anz_Ferkelungen",
+                                 "L_Belegung"};
+
+struct Tierdaten {
+  QDate geburt, zugang, abgang;
+  QString art;
+  qint64 ferkelungen = 0;
+  bool belegt = false;
+};
+
+Tierdaten tierdaten(const Abfrage& q, int ab) {
+  Tierdaten t;
+  t.geburt = datumlesen(q.text(ab));
+  t.art = q.text(ab + 1);
+  t.zugang = datumlesen(q.text(ab + 2));
+  t.abgang = datumlesen(q.text(ab + 3));
+  t.ferkelungen = q.wert(ab + 4).toLongLong();
+  t.belegt = !q.text(ab + 5).trimmed().isEmpty();
+  return t;
+}
+
+QDate plus(const QDate& d, qint64 anzahl, const QString& zeit) {
+  if (zeit == QLatin1String("Wochen")) return d.addDays(anzahl * 7);
+  if (zeit == QLatin1String("Monate")) return d.addMonths(int(anzahl));
+  if (zeit == QLatin1String("Jahre")) return d.addYears(int(anzahl));
+  return d.addDays(anzahl);
+}
+
+bool gezaehlt(const Bestandsgruppe& g, const Tierdaten& t, const QDate& bezug, bool nurimbetrieb) {
+  if (g.von.isNull() || g.bis.isNull()) return false;
+  if (!t.geburt.isValid()) return false;
+  if (g.tierart != QLatin1String("Alle") && g.tierart.compare(t.art, Qt::CaseInsensitive) != 0) return false;
+  const bool sau = t.art.compare(QLatin1String("Sau"), Qt::CaseInsensitive) == 0;
+  const bool eber = t.art.compare(QLatin1String("Eber"), Qt::CaseInsensitive) == 0;
+  if (!(g.geschlecht == QLatin1String("E") || (g.geschlecht == QLatin1String("W") && sau) ||
+        (g.geschlecht == QLatin1String("M") && eber)))
+    return false;
+  if (plus(t.geburt, g.von.toLongLong(), g.zeit) > bezug) return false;
+  if (plus(t.geburt, g.bis.toLongLong(), g.zeit) < bezug) return false;
+  if (nurimbetrieb) {
+    const QDate zu = t.zugang.isValid() ? t.zugang : kFruehestesZugangsdatum;
+    const QDate ab = t.abgang.isValid() ? t.abgang : kSpaetestesAbgangsdatum;
+    if (zu > bezug || ab < bezug) return false;
+  }
+  if (g.mindestferkelung > t.ferkelungen) return false;
+  if (g.belegt == QLatin1String("N")) return true;
+  return g.belegt == QLatin1String("J") && t.belegt;
+}
+
+QString altergruppe(const Tierdaten& t, const QDate& bezug, const QString& zeit) {
+  const double d = double(tage(t.geburt, bezug));
+  double wert = d;
+  if (zeit == QLatin1String("Wochen")) wert = d / 7.0;
+  else if (zeit == QLatin1String("Monate")) wert = d / (365.0 / 12.0);
+  else if (zeit == QLatin1String("Jahre")) wert = d / 365.0;
+  return zahlformat(wert, 1) + u' ' + zeit;
+}
+
+QString gruppenbereich(const Bestandsgruppe& g) {
+  return QStringLiteral("Von ") + sqltext(g.von) + QStringLiteral(" bis ") + sqltext(g.bis) + u' ' + g.zeit;
+}
+
+QString gesamtwert(qint64 anzahl, const QVariant& wert) {
+  return zahlformat(double(anzahl) * double(zahlwert(sqltext(wert))), 2);
+}
+
+Abfrage kategorieabfrage(Datenbank& db, const QString& spalten, int k, const Bestandslistenoptionen& o,
+                         bool sortiert) {
+  QString sql = QStringLiteral("select ") + spalten + QStringLiteral(" from Sauen");
+  QVariantList p;
+  const QString b = kategoriebedingung(k);
+  QStringList wo;
+  if (!b.isEmpty()) wo << u'(' + b + u')';
+  if (o.nurimbetrieb) {
+    wo << QStringLiteral("(%1 IS NULL or Abgangsdatum >= ?)").arg(n("Abgangsdatum"));
+    p << datumwert(o.bezugsdatum);
+  }
+  if (!wo.isEmpty()) sql += QStringLiteral(" where ") + wo.join(QStringLiteral(" and "));
+  if (sortiert) sql += QStringLiteral(" order by ") + sortiertext(o.sortierung);
+  return db.abfrage(sql, p);
+}
+
+QString spaltenliste(const Feldwahl& w, const QStringList& dazu) {
+  QStringList s;
+  for (const Spalte& f : w.felder) s << zitiert(f.name);
+  for (const QString& f : dazu) s << zitiert(f);
+  return s.join(QStringLiteral(", "));
+}
+
+}  // namespace
+
+const QStringList& bestandskategorien() {
+  static const QStringList k{
+      "Alle Tiere",
+      "Alle Sauen",
+      "Alle Eber",
+      "Alle Masttiere",
+      "Alle mechanischen Ammen",
+      "Alle Sauen, die belegt sind",
+      "Alle Sauen, die trächtig sind",
+      "Alle Sauen, die säugend sind",
+      "Alle Sauen mit mindestens einer Ferkelung",
+      "Alle Sauen, die belegt sind und die Trächtigkeitsfeststellung noch aussteht",
+      "Alle Sauen, die trächtig sind und die Ferkelung noch aussteht",
+      "Alle Sauen, die geferkelt haben und die Absetzung noch aussteht",
+      "Alle Sauen, die abgesetzt haben und die Belegung noch aussteht",
+      "Alle Sauen, die belegt sind und die Ferkelung noch aussteht",
+      "Alle Sauen, die geferkelt haben und die Belegung noch ausseht"};
+  return k;
+}
+
+QVector<Bestandsgruppe> bestandsgruppen(Datenbank& db) {
+  QVector<Bestandsgruppe> g;
+  Abfrage q = db.abfrage(QStringLiteral("select ID, Tiergruppe, Tierart, Alter_von, Alter_bis, Zeit, Geschlecht, "
+                                        "Mindestferkelung, Belegt, Wert from Bestandsoptionen order by Tiergruppe, ID"));
+  while (q.naechste())
+    g << Bestandsgruppe{q.wert(0).toLongLong(), sqltext(q.wert(1)), q.text(2), q.text(5), q.text(6), q.text(8),
+                        q.wert(3), q.wert(4), q.wert(7).toLongLong(), q.wert(9)};
+  return g;
+}
+
+Liste kategorieliste(Datenbank& db, int kategorie, const Bestandslistenoptionen& o) {
+  const Feldwahl w = feldwahl(db, o.felder);
+  Liste l;
+  Abfrage q = kategorieabfrage(db, spaltenliste(w, {"Geburtsdatum"}), std::clamp(kategorie, 0, 14), o, true);
+  const QDate heute = datumlesen(o.tagesdatum);
+  int anzahl = 0;
+  while (q.naechste()) {
+    if (anzahl == 0) listenspalten(l, w, o.alter, QStringLiteral("Alter_Jahre"));
+    QStringList z = tierzeile(q, w);
+    const QDate geburt = datumlesen(q.text(w.felder.size()));
+    if (o.alter && geburt.isValid()) z << zahlformat(double(tage(geburt, heute)) / 365.0, 1);
+    l.zeilehinzufuegen(z);
+    ++anzahl;
+  }
+  if (anzahl > 0) l.zeilehinzufuegen({QStringLiteral("Anzahl Tiere:  ") + QString::number(anzahl)});
+  return l;
+}
+
+Liste gruppenliste(Datenbank& db, const Bestandsgruppe& g, const Bestandslistenoptionen& o) {
+  const Feldwahl w = feldwahl(db, o.felder);
+  Liste l;
+  Abfrage q = db.abfrage(QStringLiteral("select ") + spaltenliste(w, kGruppenfelder) +
+                         QStringLiteral(" from Sauen order by ") + sortiertext(o.sortierung));
+  const QDate bezug = datumlesen(o.bezugsdatum);
+  qint64 anzahl = 0;
+  bool tiere = false;
+  while (q.naechste()) {
+    if (!tiere) {
+      tiere = true;
+      listenspalten(l, w, o.alter, QStringLiteral("Alter"));
+      l.zeilehinzufuegen({g.name});
+      l.zeilehinzufuegen({gruppenbereich(g)});
+    }
+    const Tierdaten t = tierdaten(q, w.felder.size());
+    if (!gezaehlt(g, t, bezug, o.nurimbetrieb)) continue;
+    ++anzahl;
+    QStringList z = tierzeile(q, w);
+    if (o.alter) z << altergruppe(t, bezug, g.zeit);
+    l.zeilehinzufuegen(z);
+  }
+  if (!tiere) return l;
+  if (anzahl == 0) {
+    l.zeilehinzufuegen({QStringLiteral("Kein Bestand")});
+  } else {
+    l.zeilehinzufuegen({QStringLiteral("Anzahl Tiere:  ") + QString::number(anzahl)});
+    l.zeilehinzufuegen({QStringLiteral("Gesamtwert: ") + gesamtwert(anzahl, g.wert)});
+  }
+  return l;
+}
+
+namespace {
+
+Liste kategorieuebersichtspalten() {
+  Liste l;
+  l.spaltehinzufuegen(QStringLiteral("xbestand"), QStringLiteral("Bestandsart"));
+  l.spaltehinzufuegen(QStringLiteral("xanzahl"), QStringLiteral("Anzahl"));
+  l.spalten[0].breite = 6000;
+  return l;
+}
+
+Liste gruppenuebersichtspalten() {
+  Liste l;
+  l.spaltehinzufuegen(QStringLiteral("xbestand"), QStringLiteral("Bestandsart"));
+  l.spaltehinzufuegen(QStringLiteral("xanzahl"), QStringLiteral("Anzahl"));
+  l.spaltehinzufuegen(QStringLiteral("xhinweise"), QStringLiteral("Hinweise"));
+  l.spalten[0].breite = 2000;
+  l.spalten[2].breite = 2000;
+  return l;
+}
+
+}  // namespace
+
+Liste kategorieuebersicht(Datenbank& db, const Bestandslistenoptionen& o, const Fortschritt& f) {
+  Liste l = kategorieuebersichtspalten();
+  for (int k = 0; k < kBestandskategorien; ++k) {
+    if (f) f(k + 1, kBestandskategorien);
+    Abfrage q = kategorieabfrage(db, QStringLiteral("count(*)"), k, o, false);
+    const qint64 anzahl = q.naechste() ? q.wert(0).toLongLong() : 0;
+    if (anzahl > 0) l.zeilehinzufuegen({bestandskategorien()[k], u' ' + QString::number(anzahl)});
+  }
+  return l;
+}
+
+Liste kategorieuebersichtEinzeln(Datenbank& db, const Bestandslistenoptionen& o) {
+  Liste l = kategorieuebersichtspalten();
+  for (int k = 0; k < kBestandskategorien; ++k) {
+    Abfrage q = kategorieabfrage(db, QStringLiteral("*"), k, o, true);
+    qint64 anzahl = 0;
+    while (q.naechste()) ++anzahl;
+    if (anzahl > 0) l.zeilehinzufuegen({bestandskategorien()[k], u' ' + QString::number(anzahl)});
+  }
+  return l;
+}
+
+Liste gruppenuebersicht(Datenbank& db, const QVector<Bestandsgruppe>& gruppen, const Bestandslistenoptionen& o,
+                        const Fortschritt& f) {
+  Liste l = gruppenuebersichtspalten();
+  // The animals are read once; every group is judged on each of them in the same pass.
+  QVector<qint64> anzahl(gruppen.size(), 0);
+  const QDate bezug = datumlesen(o.bezugsdatum);
+  bool tiere = false;
+  QStringList felder;
+  for (const QString& s : kGruppenfelder) felder << zitiert(s);
+  Abfrage q = db.abfrage(QStringLiteral("select ") + felder.join(QStringLiteral(", ")) + QStringLiteral(" from Sauen"));
+  while (q.naechste()) {
+    tiere = true;
+    const Tierdaten t = tierdaten(q, 0);
+    for (int i = 0; i < gruppen.size(); ++i)
+      if (gezaehlt(gruppen[i], t, bezug, o.nurimbetrieb)) ++anzahl[i];
+  }
+  for (int i = 0; i < gruppen.size(); ++i) {
+    if (f) f(i + 1, int(gruppen.size()));
+    if (tiere) l.zeilehinzufuegen({gruppen[i].name, u' ' + QString::number(anzahl[i]), gruppenbereich(gruppen[i])});
+  }
+  return l;
+}
+
+Liste gruppenuebersichtEinzeln(Datenbank& db, const QVector<Bestandsgruppe>& gruppen, const Bestandslistenoptionen& o) {
+  Liste l = gruppenuebersichtspalten();
+  Bestandslistenoptionen ohnefelder = o;
+  ohnefelder.alter = false;
+  for (const Bestandsgruppe& g : gruppen) {
+    const Liste einzeln = gruppenliste(db, g, ohnefelder);
+    if (einzeln.zeilenanzahl() == 0) continue;
+    // The count is in the closing row ("Anzahl Tiere:  n"), or none ("Kein Bestand").
+    qint64 anzahl = 0;
+    for (const QStringList& z : einzeln.zeilen)
+      if (z.value(0).startsWith(QLatin1String("Anzahl Tiere:  "))) anzahl = z.value(0).mid(15).toLongLong();
+    l.zeilehinzufuegen({g.name, u' ' + QString::number(anzahl), gruppenbereich(g)});
+  }
+  return l;
+}
+
+}  // namespace ebrix

@@ -1,0 +1,57 @@
+#pragma once
+// The stock lists at a reference date: the animals of a stock group (a row of Bestandsoptionen)
+// or of one of 15 fixed categories, and the count overviews over all groups or categories.
+// Plain functions; the window is EB_Bestand.
+
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVector>
+
+#include "platform/liste.h"
+#include "reports/bericht.h"
+
+namespace ebrix {
+
+class Datenbank;
+
+inline constexpr int kBestandskategorien = 15;
+// The captions of the categories, index 0 to 14.
+const QStringList& bestandskategorien();
+
+struct Bestandslistenoptionen {
+  QStringList felder;        // chosen fields of Sauen; empty: every field
+  int sortierung = 0;        // 0 Nummer, 1 Art, 2 Stallnr, 3 Ohrmarke, 4 Alter (each then Nummer)
+  bool nurimbetrieb = false; // only animals present at the reference date
+  bool alter = false;        // an age column
+  QString bezugsdatum;       // "dd.mm.yyyy"
+  QString tagesdatum;        // the day the category ages are counted to
+};
+
+// One row of Bestandsoptionen, kept with its row key so that any name is found.
+struct Bestandsgruppe {
+  qint64 id = 0;
+  QString name;  // as listed (apostrophes as backquotes)
+  QString tierart, zeit, geschlecht, belegt;
+  QVariant von, bis;  // Null: the group counts no animal
+  qint64 mindestferkelung = 0;
+  QVariant wert;
+};
+
+// Every stock group, ordered by name.
+QVector<Bestandsgruppe> bestandsgruppen(Datenbank& db);
+
+// The animal list of a category or group; no rows when the query (category) or the animal table
+// (group) holds no animal, for the window's message.
+Liste kategorieliste(Datenbank& db, int kategorie, const Bestandslistenoptionen& o);
+Liste gruppenliste(Datenbank& db, const Bestandsgruppe& gruppe, const Bestandslistenoptionen& o);
+
+// The count overviews. The groups are counted in one pass over the animals.
+Liste kategorieuebersicht(Datenbank& db, const Bestandslistenoptionen& o, const Fortschritt& f = {});
+Liste gruppenuebersicht(Datenbank& db, const QVector<Bestandsgruppe>& gruppen, const Bestandslistenoptionen& o,
+                        const Fortschritt& f = {});
+// The same overviews with one full query per category or group: the yardstick.
+Liste kategorieuebersichtEinzeln(Datenbank& db, const Bestandslistenoptionen& o);
+Liste gruppenuebersichtEinzeln(Datenbank& db, const QVector<Bestandsgruppe>& gruppen, const Bestandslistenoptionen& o);
+
+}  // namespace ebrix

@@ -1,0 +1,29 @@
+#pragma once
+// The boar statistics: the services per boar ("Je Eber") and per calendar year ("Je Jahr" of the
+// boar tab). A service is judged by the served sow's earliest pregnancy check dated on or after
+// it and before her next service: "J" is a success, any other result a failure, no such check no
+// judgement. The fast form reads the services and the checks once, sorted by sow and date, and
+// joins every service to its check in one pass; the per-boar form asks the database per service.
+
+#include <array>
+
+#include "platform/liste.h"
+#include "reports/bericht.h"
+#include "statistics/sauenkennzahlen.h"
+
+namespace ebrix {
+
+class Datenbank;
+
+using Eberauswahl = std::array<bool, kEberkennzahlen>;
+
+Liste jeeber(Datenbank& db, const Eberauswahl& kennzahlen, const Fortschritt& fortschritt = {});
+Liste jeeberEinzeln(Datenbank& db, const Eberauswahl& kennzahlen, const Fortschritt& fortschritt = {});
+
+// Years von..bis of the services that carry a boar number; "Erste_Bel" and "Letzte_Bel" get no
+// column.
+Liste eberjejahr(Datenbank& db, const Eberauswahl& kennzahlen, int von, int bis, const Fortschritt& fortschritt = {});
+Liste eberjejahrEinzeln(Datenbank& db, const Eberauswahl& kennzahlen, int von, int bis,
+                        const Fortschritt& fortschritt = {});
+
+}  // namespace ebrix

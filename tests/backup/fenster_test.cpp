@@ -1,0 +1,262 @@
+// The backup window driven headless: a temporary folder with a label stands in for the stick, a
+// second one for the cloud folder; the dialogs are scripted.
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTemporaryDir>
+
+#include "backup/q_datensicherung_neu.h"
+#include "backup/sicherung.h"
+#include "common/testdatenbank.h"
+#include "core/einstellungsnamen.h"
+#include "core/globals.h"
+#include "core/hauptfenster.h"
+#include "platform/dialoge.h"
+#include "platform/textdatei.h"
+#include "sicherungshilfe.h"
+
+using namespace ebrix;
+using namespace ebrix::test;
+
+namespace {
+
+const QString kStartanfrage = QStringLiteral("~Hinweis!!! Die Datensicherung sollte immer auf einen externen Datenträger");
+const QString kRettungsanfrage = QStringLiteral("~Bitte stecken Sie den USB-Stick ein, auf den Sie die letzte");
+const QString kArchiv = QStringLiteral("ebrix20_backup_2024_06_15.zip");
+
+class Sicherungsfenster : public Testdatenbank {
+ protected:
+  void SetUp() override {
+    Testdatenbank::SetUp();
+    einstellungstext[et::LetzteSicherung] = "01.05.2024";
+    programmsofortbeendenRegistrieren([this] { ++beendet; });
+  }
+  void TearDown() override {
+    programmsofortbeendenRegistrieren({});
+    archivstoerungSetzen({});
+    Testdatenbank::TearDown();
+  }
+  // The window as the main window opens it, activated with only the fixed disk listed; the stick
+  // is plugged in afterwards.
+  std::unique_ptr<Q_Datensicherung_neu> oeffnen(bool stickeinstecken = true) {
+    laufwerke.liste.clear();
+    laufwerke.hinzu(QDir::rootPath(), "System");
+    auto w = std::make_unique<Q_Datensicherung_neu>();
+    w->aktivieren();
+    if (stickeinstecken) laufwerke.hinzu(stick.path(), stickname);
+    return w;
+  }
+  // Start, drive choice (the stick) and the archive with its copy; scripted by the caller.
+  void sichern(Q_Datensicherung_neu& w, bool konzept) {
+    w.kon_backupkonzept->setChecked(konzept);
+    w.start_sicherung_Click();
+    w.weiter_laufwerkwahl_Click();
+  }
+  QString zustand(int zeile) {
+    QStringList z;
+    textdateiLesen(ordner() + zustandsdateiname, &z);
+    return zeile < z.size() ? z[zeile] : QString("<fehlt>");
+  }
+
+  Testlaufwerke laufwerke;
+  QTemporaryDir stick, wolke;
+  QString stickname = "KALTO_ROT";
+  int beendet = 0;
+};
+
+TEST_F(Sicherungsfenster, BackupToTheDueStickAndTheCloudThenTheNextStickIsDue) {
+  tier("4711");
+  auto w = oeffnen();
+  EXPECT_EQ(w->windowTitle(), " ");
+  EXPECT_FALSE(w->tabsicherung->isTabEnabled(1));
+  Skriptdialoge s;
+  s.anfrage("~Bitte stecken Sie den USB-Stick für das Jahresbackup (Rot) ein.", true);
+  sichern(*w, true);
+  EXPECT_EQ(s.bericht(), "");
+  EXPECT_EQ(w->faelligerStick(), "rot");  // first use: no monthly and no yearly backup yet
+  EXPECT_EQ(w->drive->currentData().toString(), stick.path() + "/");  // the stick that appeared is selected
+  EXPECT_EQ(w->tabsicherung->currentIndex(), 2);
+  EXPECT_TRUE(QFile::exists(ordner() + kArchiv));
+  EXPECT_TRUE(QFile::exists(stick.filePath(kArchiv)));
+  EXPECT_EQ(w->letztjahresbackup->text(), "15.06.2024");
+  EXPECT_EQ(w->letztmonatsbackup->text(), "");
+  EXPECT_EQ(einstellungstext[et::LetzteSicherung], "15.06.2024");
+  // the stick's date is on disk before the cloud step
+  EXPECT_EQ(zustand(2), "15.06.2024");
+  EXPECT_EQ(w->binfos[0]->text(), "Das Backup wurde mit dem Backup-Konzept für hohe Datensicherheit gestartet.");
+  EXPECT_EQ(w->binfos[1]->text(), "Für das Backup wurde ein externer Datenträger / USB-Stick ausgewählt.");
+  EXPECT_EQ(w->binfos[2]->text(), "Es wurde der USB-Stick vom KALTO-Backup-Konzept verwendet.");
+  EXPECT_EQ(w->binfos[3]->text(), "Das Backup " + kArchiv + " wurde erstellt.");
+  EXPECT_EQ(w->binfos[4]->text(), "Die Backupdatei wurde kopiert nach " + stick.path() + "/" + kArchiv);
+
+  w->weiter_backuperstellen->click();
+  w->sev_cloud->setText("  " + wolke.path() + "  ");
+  w->weiter_cloud_Click();
+  EXPECT_EQ(s.bericht(), "");
+  EXPECT_TRUE(QFile::exists(wolke.filePath(kArchiv)));
+  EXPECT_EQ(w->binfos[5]->text(), "Die Backupdatei wurde in den Cloudordner übertragen.");
+  EXPECT_EQ(w->tabsicherung->currentIndex(), 4);
+  EXPECT_EQ(zustand(3), "15.06.2024");
+  EXPECT_EQ(zustand(4), " 1 ");
+  EXPECT_EQ(zustand(5), wolke.path());
+  // the archive on the stick is the data folder's, byte for byte
+  EXPECT_EQ(dateiinhalt(stick.filePath(kArchiv)), dateiinhalt(ordner() + kArchiv));
+
+  // Next time the monthly stick is due; a stick with the wrong label is questioned.
+  w.reset();
+  stickname = "USB_STICK";
+  auto w2 = oeffnen();
+  EXPECT_EQ(w2->sev_cloud->text(), wolke.path());
+  EXPECT_TRUE(w2->kon_backupkonzept->isChecked());
+  Skriptdialoge s2;
+  s2.anfrage("~Bitte stecken Sie den USB-Stick für das Monatsbackup (Blau) ein.", true)
+      .frage("~Der aktuell ausgewählte Datenstick hat nicht den zum Backup-Konzept passenden Volume-Name.", true)
+      .frage("Für den heutigen Tag existiert bereits eine Datensicherung. Soll diese überschrieben werden?", false)
+      .frage("Auf dem externen Datenträger befindet sich bereits eine Datensicherung mit dem Namen " + stick.path() +
+                 "/" + kArchiv + ". Soll die Datensicherung dennoch kopiert werden?",
+             true);
+  sichern(*w2, true);
+  EXPECT_EQ(s2.bericht(), "");
+  EXPECT_EQ(w2->faelligerStick(), "blau");
+  EXPECT_EQ(w2->binfos[2]->text(), "Es wurde NICHT der USB-Stick vom KALTO-Backup-Konzept verwendet.");
+  EXPECT_EQ(w2->binfos[3]->text(),
+            "Das Backup wurde NICHT erstellt, weil bereits ein Backup vom heutigen Tag existiert hatte.");
+  EXPECT_EQ(w2->letztmonatsbackup->text(), "15.06.2024");  // the morning's archive copied, blue renewed
+}
+
+TEST_F(Sicherungsfenster, AFailedPackingRenewsNothingAndCopiesNothing) {
+  tier("4711");
+  auto w = oeffnen();
+  archivstoerungSetzen([](const QString& arbeit) { QDir(arbeit).removeRecursively(); });
+  Skriptdialoge s;
+  s.anfrage(kStartanfrage, true).meldung("~Beim Erstellen der Datensicherung " + ordner() + kArchiv +
+                                         " ist ein Fehler aufgetreten:");
+  sichern(*w, false);
+  EXPECT_EQ(s.bericht(), "");
+  EXPECT_EQ(einstellungstext[et::LetzteSicherung], "01.05.2024");
+  EXPECT_FALSE(QFile::exists(ordner() + kArchiv));
+  EXPECT_EQ(dateienin(stick.path()), QStringList());
+  EXPECT_EQ(w->letztjahresbackup->text(), "");
+  EXPECT_FALSE(QFile::exists(ordner() + zustandsdateiname));
+  EXPECT_EQ(w->binfos[3]->text(), "Das Backup wurde NICHT erstellt wegen einer Fehlermeldung.");
+  EXPECT_EQ(w->binfos[4]->text(), "Die Backupdatei wurde NICHT auf einen externen Datenträger kopiert.");
+  EXPECT_EQ(w->binfos[0]->text(), "Das Backup wurde NICHT mit dem Backup-Konzept für hohe Datensicherheit gestartet.");
+  EXPECT_EQ(QDir(ordner()).entryList(QDir::Dirs | QDir::NoDotAndDotDot), QStringList());
+}
+
+TEST_F(Sicherungsfenster, TheDataFoldersOwnDriveIsWarnedAboutAndNotCopiedTo) {
+  auto w = oeffnen(false);
+  laufwerke.hinzu(ordner(), "DATEN");  // the drive that holds the data folder, appearing now
+  Skriptdialoge s;
+  s.anfrage(kStartanfrage, true).frage("~Sie haben das selbe Laufwerk ausgewählt", false);
+  sichern(*w, false);
+  EXPECT_EQ(s.bericht(), "");
+  EXPECT_EQ(w->tabsicherung->currentIndex(), 1);  // No: the page stays
+  Skriptdialoge s2;
+  s2.frage("~Sie haben das selbe Laufwerk ausgewählt", true);
+  w->weiter_laufwerkwahl_Click();
+  EXPECT_EQ(s2.bericht(), "");
+  EXPECT_EQ(w->binfos[1]->text(), "Für das Backup wurde NICHT ein externer Datenträger / USB-Stick ausgewählt.");
+  EXPECT_EQ(w->binfos[4]->text(), "Die Backupdatei wurde NICHT auf einen externen Datenträger kopiert.");
+  EXPECT_TRUE(QFile::exists(ordner() + kArchiv));
+  EXPECT_EQ(w->letztjahresbackup->text(), "");
+}
+
+TEST_F(Sicherungsfenster, RestoreTakesTheArchiveFromTheListedCloudFolderAndEndsTheProgram) {
+  tier("4711");
+  tier("4712");
+  const QStringList vorher = tabellenabzug(db());
+  {
+    auto w = oeffnen();
+    Skriptdialoge s;
+    s.anfrage(kStartanfrage, true);
+    sichern(*w, false);
+    w->sev_cloud->setText(wolke.path());
+    w->weiter_cloud_Click();
+    EXPECT_EQ(s.bericht(), "");
+  }
+  QFile::remove(ordner() + kArchiv);
+  QFile::remove(stick.filePath(kArchiv));
+  db().ausfuehren("delete from Sauen");
+  tier("SPAETER");
+
+  auto w = oeffnen();
+  EXPECT_EQ(w->backupsordner(2), wolke.path() + "/");
+  w->sev_cloud->setText("/gibt/es/nicht");  // what the box holds now does not count
+  Skriptdialoge s;
+  s.anfrage(kRettungsanfrage, true);
+  w->start_rettung_Click();
+  EXPECT_EQ(w->tabrettung->currentIndex(), 1);
+  EXPECT_TRUE(w->backups[1]->selectedItems().isEmpty());  // nothing in the data folder: nothing preselected
+  ASSERT_EQ(w->backups[2]->count(), 1);
+  w->backups[2]->setCurrentRow(0);
+  w->backups_Click(2);
+  s.frage("Soll die Datensicherung wirklich eingelesen werden. Alle Daten, die seit der ausgewählten "
+          "Datensicherung eingegeben wurden, gehen dabei verloren!",
+          true)
+      .meldung("Die Daten wurden eingelesen. Das Programm wird nun beendet. Bei einem erneuten Programmstart "
+               "werden die Daten endgültig übernommen!");
+  w->weiter_backuprettung_Click();
+  EXPECT_EQ(s.bericht(), "");
+  EXPECT_EQ(beendet, 1);
+  EXPECT_FALSE(db().offen());
+  db().oeffnen(datenbankpfad);
+  EXPECT_EQ(tabellenabzug(db()), vorher);
+}
+
+TEST_F(Sicherungsfenster, ABrokenArchiveOnTheStickIsRefusedAndTheDataStay) {
+  tier("4711");
+  ASSERT_TRUE(dateischreiben(stick.filePath("ebrix20_backup_2024_06_01.zip"), "PK kaputt"));
+  ASSERT_TRUE(rohesarchiv(ordner() + "ebrix20_backup_2024_05_01.zip", {{"Einstellungen.kx2", "x"}}));
+  const QStringList vorher = tabellenabzug(db());
+  auto w = oeffnen();
+  Skriptdialoge s;
+  s.anfrage(kRettungsanfrage, true);
+  w->start_rettung_Click();
+  // the stick's archive sorts after the data folder's: it is preselected
+  ASSERT_EQ(w->backups[0]->selectedItems().size(), 1);
+  EXPECT_TRUE(w->backups[1]->selectedItems().isEmpty());
+  s.frage("~Soll die Datensicherung wirklich eingelesen werden.", true)
+      .meldung("~Die Datensicherung " + stick.path() + "/ebrix20_backup_2024_06_01.zip kann nicht eingelesen werden:");
+  w->weiter_backuprettung_Click();
+  EXPECT_EQ(s.bericht(), "");
+  EXPECT_EQ(beendet, 0);
+  ASSERT_TRUE(db().offen());
+  EXPECT_EQ(tabellenabzug(db()), vorher);
+
+  // nothing selected: the hint
+  w->backups[0]->clearSelection();
+  s.meldung("Sie haben kein Backup ausgewählt. Bitte markieren Sie zuerst das Backup, welches eingelesen werden soll.");
+  w->weiter_backuprettung_Click();
+  EXPECT_EQ(s.bericht(), "");
+}
+
+TEST_F(Sicherungsfenster, ClosingPrunesTheDataFolderToTheNewestThree) {
+  for (const char* tag : {"2024_01_01", "2024_02_01", "2024_03_01", "2024_04_01", "2024_05_01"})
+    ASSERT_TRUE(dateischreiben(ordner() + "ebrix20_backup_" + tag + ".zip", "x"));
+  ASSERT_TRUE(dateischreiben(stick.filePath("ebrix20_backup_2023_01_01.zip"), "x"));
+  auto w = oeffnen();
+  Skriptdialoge s;
+  s.frage("Es sind zur Zeit mehr als 3 Datensicherungen auf Ihrem Rechner vorhanden.\r\n\r\nSollen die ältesden "
+          "Datensicherungen (bis auf die jünsten 3) gelöscht werden?",
+          true);
+  w->abbv_Click();
+  EXPECT_EQ(s.bericht(), "");
+  EXPECT_EQ(sicherungenim(ordner()), QStringList({"ebrix20_backup_2024_03_01.zip", "ebrix20_backup_2024_04_01.zip",
+                                                 "ebrix20_backup_2024_05_01.zip"}));
+  EXPECT_EQ(dateienin(stick.path()), QStringList({"ebrix20_backup_2023_01_01.zip"}));  // never on drives
+  auto w2 = oeffnen();
+  Skriptdialoge s2;  // three left: no question
+  w2->abbv_Click();
+  EXPECT_EQ(s2.bericht(), "");
+}
+
+}  // namespace

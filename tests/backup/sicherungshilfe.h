@@ -1,0 +1,95 @@
+#pragma once
+// Helpers of the backup tests: temporary folders as drives with the labels a test gives them,
+// a dump of every table of a database, and archives written straight through libzip (also with
+// names and attributes the program itself never writes).
+
+#include <zip.h>
+
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QMap>
+#include <QStringList>
+
+#include "backup/laufwerke.h"
+#include "platform/datenbank.h"
+
+namespace ebrix::test {
+
+class Testlaufwerke : public Laufwerksquelle {
+ public:
+  Testlaufwerke() { laufwerksquelleSetzen(this); }
+  ~Testlaufwerke() override { laufwerksquelleSetzen(nullptr); }
+  QVector<Laufwerk> liste;
+  QVector<Laufwerk> laufwerke() override { return liste; }
+  QString volumename(const QString& wurzel) override {
+    for (const Laufwerk& l : std::as_const(liste))
+      if (l.wurzel == wurzel) return l.name;
+    return {};
+  }
+  void hinzu(const QString& ordner, const QString& name) {
+    QString w = ordner;
+    if (!w.endsWith('/')) w += '/';
+    liste.append({w, name});
+  }
+};
+
+// Every row of every table, in table order and rowid order, as text.
+inline QStringList tabellenabzug(Datenbank& db) {
+  QStringList zeilen;
+  QStringList tabellen = db.tabellen();
+  tabellen.sort();
+  for (const QString& t : tabellen) {
+    zeilen << "## " + t;
+    Abfrage a = db.abfrage(QString("select * from \"%1\" order by rowid").arg(t));
+    while (a.naechste()) {
+      QStringList z;
+      for (int i = 0; i < a.spaltenanzahl(); ++i) z << a.spaltenname(i) + "=" + a.wert(i).toString();
+      zeilen << z.join('|');
+    }
+  }
+  return zeilen;
+}
+
+struct Roheintrag {
+  QByteArray name;
+  QByteArray inhalt;
+  bool verknuepfung = false;
+};
+
+// Writes entries exactly as given (names unchecked) with libzip.
+inline bool rohesarchiv(const QString& pfad, const QVector<Roheintrag>& eintraege) {
+  int code = 0;
+  zip_t* z = zip_open(QFile::encodeName(pfad).constData(), ZIP_CREATE | ZIP_TRUNCATE, &code);
+  if (!z) return false;
+  QVector<QByteArray> halten;
+  for (const Roheintrag& e : eintraege) {
+    halten.append(e.inhalt);
+    zip_source_t* s = zip_source_buffer(z, halten.last().constData(), halten.last().size(), 0);
+    const zip_int64_t i = zip_file_add(z, e.name.constData(), s, ZIP_FL_ENC_UTF_8);
+    if (i < 0) {
+      zip_source_free(s);
+      zip_discard(z);
+      return false;
+    }
+    if (e.verknuepfung) zip_file_set_external_attributes(z, i, 0, ZIP_OPSYS_UNIX, (0120777u) << 16);
+  }
+  return zip_close(z) == 0;
+}
+
+inline QByteArray dateiinhalt(const QString& pfad) {
+  QFile f(pfad);
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+inline bool dateischreiben(const QString& pfad, const QByteArray& inhalt) {
+  QFile f(pfad);
+  return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(inhalt) == inhalt.size();
+}
+
+// The files of a folder (names, sorted), without subfolders.
+inline QStringList dateienin(const QString& ordner) {
+  return QDir(ordner).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+}
+
+}  // namespace ebrix::test

@@ -1,0 +1,243 @@
+// The stock lists: every category on a small herd, the rules of a stock group (kind, sex, age
+// window across month ends, presence, farrowings, served), lists and overviews, the window's
+// messages, and the one-pass overview against one query per group on generated herds.
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include "common/testdatenbank.h"
+#include "core/globals.h"
+#include "core/zwischenliste.h"
+#include "platform/dialoge.h"
+#include "platform/liste.h"
+#include "reports/bestandslisten.h"
+#include "reports/eb_bestand.h"
+#include "testhilfe/herdengenerator.h"
+
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+
+namespace ebrix {
+namespace {
+
+QStringList erste(const Liste& l) {
+  QStringList t;
+  for (const QStringList& z : l.zeilen) t << z.value(0);
+  return t;
+}
+
+class Bestandslisten : public test::Testdatenbank {
+ protected:
+  qint64 gruppe(const QString& name, const QString& art, int von, int bis, const QString& zeit,
+                const QString& geschlecht = "E", int mindest = 0, const QString& belegt = "N", double wert = 0) {
+    return db().einfuegen("Bestandsoptionen", {{"Tiergruppe", name}, {"Tierart", art}, {"Alter_von", von},
+                                               {"Alter_bis", bis}, {"Zeit", zeit}, {"Geschlecht", geschlecht},
+                                               {"Mindestferkelung", mindest}, {"Belegt", belegt}, {"Wert", wert}});
+  }
+  Bestandsgruppe finde(const QString& name) {
+    for (const Bestandsgruppe& g : bestandsgruppen(db()))
+      if (g.name == name) return g;
+    ADD_FAILURE() << name.toStdString();
+    return {};
+  }
+  Bestandslistenoptionen nurnummer(const QString& bezug = "15.06.2024") {
+    Bestandslistenoptionen o;
+    o.felder = {"Nummer"};
+    o.bezugsdatum = bezug;
+    o.tagesdatum = "15.06.2024";
+    return o;
+  }
+  void leeren() {
+    db().ausfuehren("delete from Bestandsoptionen");
+  }
+};
+
+TEST_F(Bestandslisten, JedeKategorieAufEinerKleinenHerde) {
+  tier("S1", "Sau", {{"L_Belegung", "01.05.2024"}});                                          // served
+  tier("S2", "Sau", {{"L_Belegung", "01.01.2024"}, {"L_Trächtigkeit", "25.01.2024"}});         // pregnant
+  tier("S3", "Sau", {{"L_Belegung", "01.01.2024"}, {"L_Ferkelung", "25.04.2024"}});            // suckling
+  tier("S4", "Sau", {{"L_Ferkelung", "01.03.2024"}, {"L_Absetzung", "28.03.2024"}});           // weaned
+  tier("S5", "Sau", {{"Mechanische_Amme", "J"}, {"L_Belegung", ""}, {"L_Ferkelung", ""}});      // empty texts
+  tier("E1", "Eber");
+  tier("M1", "Mast", {{"Abgangsdatum", "01.06.2024"}});
+  const QVector<QStringList> erwartet{
+      {"E1", "M1", "S1", "S2", "S3", "S4", "S5"}, {"S1", "S2", "S3", "S4", "S5"}, {"E1"}, {"M1"}, {"S5"},
+      {"S1", "S2"},           // service after the last farrowing (S2's service has no farrowing)
+      {"S2"}, {"S3", "S4"} /* farrowing after weaning? S4 weaned later: no */, {"S3", "S4"}, {"S1"},
+      {"S2"}, {"S3"}, {"S4"}, {"S1", "S2"}, {"S3", "S4"}};
+  QVector<QStringList> ist;
+  for (int k = 0; k < kBestandskategorien; ++k) {
+    QStringList n = erste(kategorieliste(db(), k, nurnummer()));
+    if (!n.isEmpty()) n.removeLast();  // "Anzahl Tiere:  n"
+    ist << n;
+  }
+  EXPECT_EQ(ist[0], erwartet[0]);
+  EXPECT_EQ(ist[1], erwartet[1]);
+  EXPECT_EQ(ist[2], erwartet[2]);
+  EXPECT_EQ(ist[3], erwartet[3]);
+  EXPECT_EQ(ist[4], erwartet[4]);
+  EXPECT_EQ(ist[5], (QStringList{"S1", "S2"}));
+  EXPECT_EQ(ist[6], (QStringList{"S2"}));
+  EXPECT_EQ(ist[7], (QStringList{"S3"}));
+  EXPECT_EQ(ist[8], (QStringList{"S3", "S4"}));
+  EXPECT_EQ(ist[9], (QStringList{"S1", "S3"}));
+  EXPECT_EQ(ist[10], ist[6]);
+  EXPECT_EQ(ist[11], ist[7]);
+  EXPECT_EQ(ist[12], (QStringList{"S4"}));
+  EXPECT_EQ(ist[13], ist[5]);
+  EXPECT_EQ(ist[14], (QStringList{"S3", "S4"}));
+
+  // Present at the reference date: M1 left on 01.06.; on that day it still counts.
+  Bestandslistenoptionen o = nurnummer("01.06.2024");
+  o.nurimbetrieb = true;
+  EXPECT_EQ(erste(kategorieliste(db(), 3, o)), (QStringList{"M1", "Anzahl Tiere:  1"}));
+  o.bezugsdatum = "02.06.2024";
+  EXPECT_EQ(kategorieliste(db(), 3, o).zeilenanzahl(), 0);
+  // The overview leaves out empty categories; the counts stand after one blank.
+  const Liste u = kategorieuebersicht(db(), o);
+  EXPECT_EQ(u.zelle(0, 0), "Alle Tiere");
+  EXPECT_EQ(u.zelle(0, 1), " 6");
+  EXPECT_EQ(u.spalten[0].breite, 6000);
+  for (const QStringList& z : u.zeilen) EXPECT_NE(z.value(0), "Alle Masttiere");
+}
+
+TEST_F(Bestandslisten, GruppenregelnUndAltersfensterUeberMonatsenden) {
+  leeren();
+  gruppe("Ferkel 0-4 Wochen", "Alle", 0, 4, "Wochen");
+  gruppe("Einmonatig", "Alle", 1, 1, "Monate");
+  gruppe("Weiblich", "Alle", 0, 99, "Jahre", "W");
+  gruppe("Zweimal geferkelt", "Sau", 0, 99, "Jahre", "E", 2);
+  gruppe("Belegt", "Alle", 0, 99, "Jahre", "E", 0, "J");
+  gruppe("Ohne Regel", "Alle", 0, 99, "Jahre", "E", 0, "");
+  gruppe("O'Briens Sauen", "Sau", 0, 99, "Jahre", "E", 0, "N", 250);
+  tier("P28", "Ferkel", {{"Geburtsdatum", "18.05.2024"}});  // exactly 28 days before 15.06.
+  tier("P29", "Ferkel", {{"Geburtsdatum", "17.05.2024"}});
+  tier("S1", "Sau", {{"Geburtsdatum", "31.01.2022"}, {"Anz_Ferkelungen", 2}, {"L_Belegung", "01.05.2024"}});
+  tier("S2", "Sau", {{"Geburtsdatum", "01.01.2021"}, {"Anz_Ferkelungen", 1}});
+  tier("S3", "Sau", {});  // no birth date: never counted
+  tier("E1", "Eber", {{"Geburtsdatum", "01.01.2020"}});
+  tier("M1", "Mast", {{"Geburtsdatum", "31.01.2024"}});
+  auto liste = [&](const QString& g, const QString& bezug = "15.06.2024") {
+    return erste(gruppenliste(db(), finde(g), nurnummer(bezug)));
+  };
+  EXPECT_EQ(liste("Ferkel 0-4 Wochen"), (QStringList{"Ferkel 0-4 Wochen", "Von 0 bis 4 Wochen", "P28", "Anzahl Tiere:  1", "Gesamtwert: 0,00"}));
+  // Born 31 January: one month old on the last day of February (leap year: 29th).
+  EXPECT_EQ(liste("Einmonatig", "29.02.2024").mid(2, 1), QStringList{"M1"});
+  EXPECT_EQ(liste("Einmonatig", "28.02.2024").mid(2), QStringList{"Kein Bestand"});
+  EXPECT_EQ(liste("Weiblich").mid(2), (QStringList{"S1", "S2", "Anzahl Tiere:  2", "Gesamtwert: 0,00"}));
+  EXPECT_EQ(liste("Zweimal geferkelt").mid(2, 1), QStringList{"S1"});
+  EXPECT_EQ(liste("Belegt").mid(2, 1), QStringList{"S1"});
+  EXPECT_EQ(liste("Ohne Regel").mid(2), QStringList{"Kein Bestand"});
+  // A name with an apostrophe is found by its row key; its value is the count times Wert.
+  EXPECT_EQ(liste("O`Briens Sauen"), (QStringList{"O`Briens Sauen", "Von 0 bis 99 Jahre", "S1", "S2",
+                                                   "Anzahl Tiere:  2", "Gesamtwert: 500,00"}));
+  // Overview: a row for every group, also with 0, in name order.
+  const Liste u = gruppenuebersicht(db(), bestandsgruppen(db()), nurnummer());
+  EXPECT_EQ(u.zeilenanzahl(), 7);
+  EXPECT_EQ(u.zeilen[0], (QStringList{"Belegt", " 1", "Von 0 bis 99 Jahre"}));
+  EXPECT_EQ(u.zeilen[4], (QStringList{"Ohne Regel", " 0", "Von 0 bis 99 Jahre"}));
+}
+
+TEST_F(Bestandslisten, AnwesenheitAlterUndSpalten) {
+  leeren();
+  gruppe("Alle Schweine", "Alle", 0, 99, "Jahre");
+  gruppe("Wochen", "Alle", 0, 999, "Wochen");
+  tier("A", "Sau", {{"Geburtsdatum", "18.12.2021"}, {"Zugangsdatum", "16.06.2024"}, {"Zugangsgewicht_kg", 85.5}});
+  tier("B", "Sau", {{"Geburtsdatum", "18.12.2021"}, {"Abgangsdatum", "14.06.2024"}});
+  tier("C", "Sau", {{"Geburtsdatum", "18.12.2021"}, {"Abgangsdatum", "15.06.2024"}});
+  Bestandslistenoptionen o = nurnummer();
+  o.nurimbetrieb = true;
+  EXPECT_EQ(erste(gruppenliste(db(), finde("Alle Schweine"), o)).mid(2, 1), QStringList{"C"});
+  o.nurimbetrieb = false;
+  o.alter = true;
+  o.felder = {"Nummer", "Zugangsgewicht_kg"};
+  const Liste l = gruppenliste(db(), finde("Wochen"), o);
+  ASSERT_EQ(l.spaltenanzahl(), 3);
+  int nummer = 0;
+  while (db().spalten("Sauen")[nummer].name != "Nummer") ++nummer;
+  EXPECT_EQ(l.spalten[0].schluessel, QString::number(nummer) + "x");
+  EXPECT_EQ(l.spalten[1].ausrichtung, Listenspalte::Rechts);
+  EXPECT_EQ(l.spalten[2].titel, "Alter");
+  EXPECT_EQ(l.zeilen[2], (QStringList{"A", "85,50", "130,0 Wochen"}));  // 910 days
+  EXPECT_EQ(l.zeilen[3], (QStringList{"B", "0,00", "130,0 Wochen"}));
+  // Categories count the age in years at tagesdatum, without a unit; no birth date, no age cell.
+  tier("D", "Eber");
+  const Liste k = kategorieliste(db(), 0, o);
+  EXPECT_EQ(k.spalten[2].titel, "Alter_Jahre");
+  EXPECT_EQ(k.zeilen[0], (QStringList{"A", "85,50", "2,5"}));
+  EXPECT_EQ(k.zeilen[3], (QStringList{"D", "0,00"}));
+}
+
+TEST_F(Bestandslisten, FensterMeldungenUndUebergabe) {
+  int angezeigt = 0;
+  Liste gezeigt;
+  zwischenlisteAnzeigerSetzen([&](QWidget*) {
+    ++angezeigt;
+    ASSERT_TRUE(listeLesen(ordner() + "gridli.txt", &gezeigt));
+  });
+  leeren();
+  {
+    Skriptdialoge s;
+    s.meldung("Hinweis!\r\n\r\nBitte legen Sie einige Bestandsoptionen an, bevor Sie Bestandsberichte erstellen können!");
+    EB_Bestand f;
+    EXPECT_EQ(s.bericht(), "");
+  }
+  gruppe("Alle Schweine", "Alle", 0, 99, "Jahre");
+  einstellungszahl[30] = 42;  // no such category
+  {
+    EB_Bestand f;
+    f.show();
+    EXPECT_TRUE(f.optibest[0]->isChecked());
+    f.optibest[2]->click();
+    {
+      Skriptdialoge s;
+      s.meldung("Es wurden lt. den aktuellen Einstellungen keine Tiere gefunden!");
+      f.ok[1]->click();
+      EXPECT_EQ(s.bericht(), "");
+    }
+    EXPECT_EQ(Berichtsfenster::listemarkiert(f.litiere).size(), f.litiere->count());  // all chosen, visibly
+    f.tdat->setText("");
+    {
+      Skriptdialoge s;
+      s.meldung("Die Bestandsliste kann nicht erstellt werden. Bitte geben Sie ein korrektes Bezugsdatum ein.");
+      f.ok[3]->click();
+      EXPECT_EQ(s.bericht(), "");
+    }
+    f.tdat->setText("15.06.2024");
+    tier("E1", "Eber");
+    f.ok[3]->click();
+    ASSERT_EQ(angezeigt, 1);
+    EXPECT_EQ(gezeigt.zelle(0, 0), "Alle Tiere");
+    EXPECT_TRUE(f.optibest[2]->isChecked());  // the chosen category again after the overview
+    f.ok[2]->click();
+    ASSERT_EQ(angezeigt, 2);
+    EXPECT_EQ(gezeigt.zeilen.value(0), (QStringList{"Alle Schweine", " 0", "Von 0 bis 99 Jahre"}));
+    f.beenden->click();
+  }
+  zwischenlisteAnzeigerSetzen({});
+  EXPECT_EQ(einstellungszahl[30], 2);
+}
+
+TEST_F(Bestandslisten, UebersichtInEinemDurchlaufWieEineAbfrageJeGruppe) {
+  herdeerzeugen(db(), 30, 2, 5);
+  gruppe("Jungsauen", "Sau", 0, 12, "Monate", "W");
+  gruppe("Eber", "Eber", 0, 10, "Jahre", "M");
+  gruppe("Altsauen", "Sau", 2, 15, "Jahre", "E", 3);
+  gruppe("Belegte", "Alle", 0, 99, "Jahre", "E", 0, "J");
+  gruppe("Saugferkel", "Ferkel", 0, 30, "Tage");
+  for (const QString& bezug : {"30.06.2025", "01.01.2025", "15.03.2024"}) {
+    for (bool anwesend : {false, true}) {
+      Bestandslistenoptionen o = nurnummer(bezug);
+      o.nurimbetrieb = anwesend;
+      const auto g = bestandsgruppen(db());
+      EXPECT_EQ(gruppenuebersicht(db(), g, o).zeilen, gruppenuebersichtEinzeln(db(), g, o).zeilen) << bezug.toStdString();
+      EXPECT_EQ(kategorieuebersicht(db(), o).zeilen, kategorieuebersichtEinzeln(db(), o).zeilen);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace ebrix
