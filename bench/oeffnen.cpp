@@ -6,7 +6,7 @@
 #include <cstdio>
 
 #include "core/datenbankschema.h"
-#include "mainwindow/herdengenerator.h"
+#include "testhilfe/herdengenerator.h"
 #include "messen.h"
 #include "platform/datenbank.h"
 

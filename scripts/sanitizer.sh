@@ -5,21 +5,21 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 flags="-fsanitize=address,undefined -fno-omit-frame-pointer"
-cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+starter=()
+if command -v ccache >/dev/null; then
+  starter=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
+fi
+cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${starter[@]}" \
   "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g" "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O1 -g" \
   "-DCMAKE_CXX_FLAGS=$flags" "-DCMAKE_C_FLAGS=$flags" \
   "-DCMAKE_EXE_LINKER_FLAGS=-fsanitize=address,undefined" >/dev/null
-ziele=()
-for d in tests/*/; do
-  n=$(basename "$d")
-  if [ "$n" != common ] && compgen -G "$d*.cpp" >/dev/null; then ziele+=("test_$n"); fi
-done
+# Every test program the project defines (test_<folder>), nothing else.
+mapfile -t ziele < <(ninja -C build-asan -t targets all | sed -n 's/^\(test_[A-Za-z0-9_]*\): .*/\1/p' |
+                      grep -v '_autogen' | sort -u)
 cmake --build build-asan -j"$(nproc)" --target "${ziele[@]}"
-supp="$(pwd)/scripts/lsan.supp"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
-# Qt's offscreen platform and fontconfig keep some allocations until exit: those are listed in
-# lsan.supp by library, every other leak fails the run.
-export ASAN_OPTIONS="halt_on_error=1:abort_on_error=0:detect_leaks=1:detect_stack_use_after_return=0:strict_string_checks=0"
-export LSAN_OPTIONS="suppressions=$supp:print_suppressions=0"
+# Leaks fail the run too; allocations system libraries keep until exit are listed in lsan.supp.
+export ASAN_OPTIONS="halt_on_error=1:detect_leaks=1:detect_stack_use_after_return=0:strict_string_checks=0"
+export LSAN_OPTIONS="suppressions=$(pwd)/scripts/lsan.supp:print_suppressions=0"
 cd build-asan
 QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j"$(nproc)"

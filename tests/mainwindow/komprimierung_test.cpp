@@ -8,13 +8,16 @@
 
 #include "common/dateigrenze.h"
 #include "mainwindow/tierliste.h"
-#include "testdatenbank.h"
+#include "common/testdatenbank.h"
+#include "core/globals.h"
 
 using namespace ebrix;
 
 namespace {
 
-struct Komprimierung : test::MitDatenbank {
+struct Komprimierung : test::Testdatenbank {
+  Datenbank& db = datenbank();
+  qint64 tier(const Felder& felder) { return db.einfuegen("Sauen", felder); }
   void herde() {
     Transaktion t(db);
     for (int i = 0; i < 3000; ++i) tier({{"Art", "Sau"}, {"Nummer", QString::number(i)}, {"Infos", QString(90, 'x')}});
@@ -90,7 +93,7 @@ TEST_F(Komprimierung, AWriteProtectedFileIsRefusedAsABookingIs) {
   herde();
   db.schliessen();
   // the folder is open to everyone, the file belongs to another user (root) and is read-only to us
-  QFile::setPermissions(ordner.path(), QFileDevice::Permissions(0x7777));
+  QFile::setPermissions(ordner(), QFileDevice::Permissions(0x7777));
   QFile::setPermissions(datenbankpfad, QFile::ReadOwner | QFile::ReadOther | QFile::ReadGroup);
   const QByteArray vorher = inhalt(datenbankpfad);
   const test::Kindergebnis e = test::ohneRechte([&](QString* f) {
