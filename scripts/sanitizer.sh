@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the test programs with AddressSanitizer and UndefinedBehaviorSanitizer in build-asan/
 # and runs them (offscreen); any sanitizer report fails the run. The program and the benchmarks
-# are not built here: the tests cover the code, and this keeps the run short on small machines.
+# are not built here (the tests cover the code), and -O1 with line tables only keeps the build
+# short on small machines while reports still name file and line.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 flags="-fsanitize=address,undefined -fno-omit-frame-pointer"
@@ -10,7 +11,7 @@ if command -v ccache >/dev/null; then
   starter=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
 fi
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${starter[@]}" \
-  "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g" "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O1 -g" \
+  "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g1" "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O1 -g1" \
   "-DCMAKE_CXX_FLAGS=$flags" "-DCMAKE_C_FLAGS=$flags" \
   "-DCMAKE_EXE_LINKER_FLAGS=-fsanitize=address,undefined" >/dev/null
 # Every test program the project defines (test_<folder>), nothing else.
