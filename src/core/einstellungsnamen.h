@@ -149,6 +149,10 @@ enum Index : int {
 
   // Update check.
   Updateserver = 58,  // http(s) address of the update server; empty: the maker's
+
+  // Handheld exchange.
+  Austauschordner = 59,  // folder the handheld files are exchanged through (device, synced folder)
+  Kopierprogramm = 60,   // optional program that copies them: run as programm quelle ziel
 };
 }  // namespace et
 
@@ -244,7 +248,9 @@ inline const Optionstabelle EB_Bestand{
 inline const Optionstabelle EB_Statistiken{
     {ez::StatistikErstesJahr, ez::StatistikLetztesJahr, ez::StatistikErsteWurfnummer, ez::StatistikLetzteWurfnummer},
     {et::StatistikSauenkennzahlen, et::StatistikEberkennzahlen}};
-inline const Optionstabelle EO_Pocketexport{{ez::PocketexportSortierung, ez::PocketexportNurSauen}, {}};
+inline const Optionstabelle EO_Pocketexport{{ez::PocketexportSortierung, ez::PocketexportNurSauen},
+                                            {et::Austauschordner, et::Kopierprogramm}};
+inline const Optionstabelle EO_Pocketimport{{}, {et::Austauschordner, et::Kopierprogramm}};
 inline const Optionstabelle Q_Datensicherung_neu{{}, {et::LetzteSicherung}};
 }  // namespace fensteroptionen
 

@@ -93,9 +93,10 @@ QStringList freienummern(const QString& basis, int anzahl) {
 
 void wurfnummernneu(qint64 id) { wurfnummernneu(QVector<qint64>{id}); }
 
-void wurfnummernneu(const QVector<qint64>& ids) {
+void wurfnummernneu(const QVector<qint64>& ids) { wurfnummernneu(datenbank(), ids); }
+
+void wurfnummernneu(Datenbank& db, const QVector<qint64>& ids) {
   if (ids.isEmpty()) return;
-  Datenbank& db = datenbank();
   struct Wurf {
     qint64 kennung;
     qint64 id;

@@ -44,6 +44,7 @@ QStringList freienummern(const QString& basis, int anzahl);
 void wurfnummernneu(qint64 id);
 // The same for many animals, their farrowings read by one query.
 void wurfnummernneu(const QVector<qint64>& ids);
+void wurfnummernneu(Datenbank& db, const QVector<qint64>& ids);
 
 // Warns (information box, never blocking) when a treatment of the animal keeps it from sale or
 // slaughter up to or beyond the sale date. The date is normalised in place to "dd.mm.yyyy".

@@ -7,6 +7,9 @@
 #include "core/hauptfenster.h"
 #include "core/hilfe.h"
 #include "core/textausgabe.h"
+#include "exchange/eo_update.h"
+#include "exchange/pocketfenster.h"
+#include "exchange/q_importtabelle.h"
 #include "mainwindow/tiereingabe.h"
 #include "masterdata/ev_arbeitsplandaten.h"
 #include "masterdata/ev_bestandsdaten.h"
@@ -17,6 +20,8 @@
 #include "reports/eb_arbeitsplan.h"
 #include "reports/eb_bestand.h"
 #include "reports/eb_bestandsregister.h"
+#include "reports/eb_deckungsbeitrag.h"
+#include "reports/eb_gruppierungen.h"
 #include "reports/eb_sauenkarte.h"
 #include "reports/eb_tierinformation.h"
 #include "reports/statusfenster.h"
@@ -69,9 +74,15 @@ void fensteranmelden() {
   modal<EB_Wartezeiten>("EB_Wartezeiten");
   modal<EB_Logiktest>("EB_Logiktest");
   modal<EB_Bestandsregister>("EB_Bestandsregister");
+  modal<EB_Deckungsbeitrag>("EB_Deckungsbeitrag");
+  modal<EB_Gruppierungen>("EB_Gruppierungen");
   modal<EB_Sauenkarte>("EB_Sauenkarte");
+  modal<EO_Pocketexport>("EO_Pocketexport");
+  modal<EO_Pocketimport>("EO_Pocketimport");
   modal<EB_Bestand>("EB_Bestand");
   modal<EB_Statistiken>("EB_Statistiken");
+  modal<Q_Importtabelle>("Q_Importtabelle");
+  modal<EO_Update>("EO_Update");
 }
 
 }  // namespace ebrix

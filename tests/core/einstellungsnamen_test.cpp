@@ -33,6 +33,7 @@ const Fenster alleFenster[] = {
     {"EB_Bestand", &fensteroptionen::EB_Bestand},
     {"EB_Statistiken", &fensteroptionen::EB_Statistiken},
     {"EO_Pocketexport", &fensteroptionen::EO_Pocketexport},
+    {"EO_Pocketimport", &fensteroptionen::EO_Pocketimport},
     {"Q_Datensicherung_neu", &fensteroptionen::Q_Datensicherung_neu},
 };
 
@@ -83,6 +84,8 @@ TEST_F(Optionsnamen, NoTwoWindowsKeepTheSameEntryButTheSharedOnes) {
   for (const auto& [i, fenster] : texte) {
     if (i == et::LetzteSicherung)
       EXPECT_EQ(fenster, (std::set<std::string>{"EA_Ebrix", "Q_Datensicherung_neu"}));
+    else if (i == et::Austauschordner || i == et::Kopierprogramm)
+      EXPECT_EQ(fenster, (std::set<std::string>{"EO_Pocketexport", "EO_Pocketimport"}));
     else
       EXPECT_EQ(fenster.size(), 1u) << "einstellungstext " << i << " kept by " << *fenster.begin() << " and more";
   }

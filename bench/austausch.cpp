@@ -1,0 +1,160 @@
+// Time of the handheld exchange on the generated farm: the export file (last 365 days and
+// without date limit) and the import of a return file with 5,000 new booking lines of every
+// kind (beside the export's own unflagged lines, as the device sends them back). The floor is
+// the same 5,000 rows inserted straight through the database layer in one transaction.
+//
+//   bench_austausch [--sauen N] [--jahre J] [--zeilen Z]     (default: 1000 sows, 10 years, 5000)
+//
+// Prints one "name: value unit" line per figure.
+#include <QApplication>
+#include <QFile>
+#include <QTemporaryDir>
+#include <cstdio>
+
+#include "core/einstellungsnamen.h"
+#include "core/globals.h"
+#include "core/satzleser.h"
+#include "exchange/pocketexport.h"
+#include "exchange/pocketimport.h"
+#include "mainwindow/ea_ebrix.h"
+#include "testhilfe/herdengenerator.h"
+#include "movements/neuberechnung.h"
+#include "platform/dialoge.h"
+#include "platform/textdatei.h"
+#include "messen.h"
+
+using namespace ebrix;
+using ebrix::bench::sekunden;
+using ebrix::bench::zeile;
+
+namespace {
+
+QString neu(const QStringList& spalten) { return (spalten + QStringList{"N", ""}).join(u'\t'); }
+
+// New lines the device might send after the export: dates after the generated history.
+std::array<QStringList, 8> neuezeilen(const QStringList& sauen, int anzahl) {
+  std::array<QStringList, 8> a;
+  // Shares of the eight kinds in a barn's week: services, checks, farrowings, weanings, losses,
+  // transfers, treatments, piglet sales.
+  const int anteil[8] = {20, 14, 12, 12, 10, 6, 20, 6};
+  int gesamt = 0;
+  for (int s = 0; s < 8 && gesamt < anzahl; ++s) {
+    const int n = s == 7 ? anzahl - gesamt : anzahl * anteil[s] / 100;
+    for (int i = 0; i < n; ++i) {
+      const QString sau = sauen[(i * 7 + s) % sauen.size()];
+      const QString partner = sauen[(i * 7 + s + 1) % sauen.size()];
+      const QString tag = QDate(2025, 7, 1).addDays(i / 50 + s).toString("d.M.yyyy");
+      switch (s) {
+        case 0: a[s] << neu({sau, tag, "E1", "2", "K", "", "12,5", "", ""}); break;
+        case 1: a[s] << neu({sau, tag, "13", "12", "1", "1,4", "0", "", ""}); break;
+        case 2: a[s] << neu({sau, tag, "10", "7,2", "", "", QString("P%1").arg(i % 40)}); break;
+        case 3: a[s] << neu({sau, tag, i % 3 ? "J" : "nein", "", "", ""}); break;
+        case 4: a[s] << neu({i % 4 ? sau : QString(), tag, "1", "erdrückt", "", "", ""}); break;
+        case 5: a[s] << neu({sau, tag, "2", partner, "", ""}); break;
+        case 6:
+          a[s] << neu({sau, tag, "Impfung", QString("Mittel %1").arg(i % 12), "2", "ml", "i.m.", "0", "", "", "", "0",
+                       "", ""});
+          break;
+        default: a[s] << neu({i % 2 ? sau : QString(), tag, "45", "0", "0", "10", "450", "8", "80", "Kunde", ""});
+      }
+    }
+    gesamt += n;
+  }
+  return a;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  bench::headlessvorbereiten();
+  QApplication app(argc, argv);
+  int sauen = 1000, jahre = 10, zeilen = 5000;
+  const QStringList a = app.arguments();
+  for (int i = 1; i + 1 < a.size(); ++i) {
+    if (a[i] == "--sauen") sauen = a[++i].toInt();
+    if (a[i] == "--jahre") jahre = a[++i].toInt();
+    if (a[i] == "--zeilen") zeilen = a[++i].toInt();
+  }
+  try {
+    QTemporaryDir ordner;
+    qputenv("EBRIX2_DATENORDNER", (ordner.path() + "/Daten").toUtf8());
+    Skriptdialoge still;
+    still.meldungenIgnorieren(true);
+    still.alleFragen(false);
+    EA_Ebrix fenster;
+    if (!fenster.laden()) throw DatenbankFehler("Das Programm konnte nicht gestartet werden.");
+    Datenbank& db = datenbank();
+    Herdenvorgabe v;
+    v.sauen = sauen;
+    v.jahre = jahre;
+    const Herdenumfang u = herdeerzeugen(db, v);
+    const QString n = QString("%1_sows_%2_years").arg(sauen).arg(jahre);
+    std::printf("herd_%s_events: %d rows\n", qPrintable(n), u.buchungen);
+
+    // Export: the proposed window of 365 days before the end of the history, and everything.
+    bool keine = false;
+    QString fehler;
+    const Pocketexportoptionen jahr{0, false, "01.07.2024"};
+    pocketexportschreiben(db, jahr, datenordner, &keine, &fehler);  // warms the file cache
+    zeile("pocketexport_last_365_days_" + n,
+          sekunden([&] { pocketexportschreiben(db, jahr, datenordner, &keine, &fehler); }), "s");
+    QStringList exportzeilen;
+    textdateiLesen(datenordner + pocketexportdateiname, &exportzeilen);
+    std::printf("pocketexport_last_365_days_%s_lines: %lld lines\n", qPrintable(n), (long long)exportzeilen.size());
+    zeile("pocketexport_all_dates_" + n,
+          sekunden([&] { pocketexportschreiben(db, {0, false, ""}, datenordner, &keine, &fehler); }), "s");
+    pocketexportschreiben(db, jahr, datenordner, &keine, &fehler);
+
+    // The return file: the export's event sections as they came back, plus the new lines.
+    const Abschnittsdatei ex = abschnittelesen(satzdateilesen(datenordner + pocketexportdateiname), 37);
+    if (!ex.ok()) throw DatenbankFehler(ex.fehler);
+    QStringList nummern;
+    Abfrage q = db.abfrage("select Nummer from Sauen where Art = 'Sau' and Abgangsdatum is null order by ID");
+    while (q.naechste()) nummern << q.text(0);
+    const std::array<QStringList, 8> dazu = neuezeilen(nummern, zeilen);
+    QStringList rueck;
+    int alt = 0;
+    for (int s = 0; s < 8; ++s) {
+      QStringList teil;
+      for (const Satz& z : ex.abschnitte[s + 2].saetze) teil << z.felder.join(u'\t');
+      alt += teil.size();
+      teil += dazu[s];
+      rueck << QString(" %1 ").arg(teil.size());
+      rueck += teil;
+    }
+    const QByteArray datei = cp1252kodieren(rueck.join("\r\n") + "\r\n");
+    std::printf("pocketimport_return_file_unflagged_lines: %d lines\n", alt);
+
+    // The floor: the same number of event rows straight into their tables, taken back.
+    const qint64 sau = db.wert("select ID from Sauen where Art = 'Sau' and Abgangsdatum is null limit 1").toLongLong();
+    const double boden = sekunden([&] {
+      Transaktion t(db);
+      for (int i = 0; i < zeilen; ++i)
+        db.einfuegen("Belegung", {{"Datum", "01.07.2025"}, {"Ebernr", "E1"}, {"Deckanzahl", 2}, {"Kennung", sau}});
+    });
+    zeile(QString("floor_insert_%1_event_rows").arg(zeilen), boden, "s");
+
+    Pocketimportergebnis e;
+    Pocketimportplan plan;
+    const double lesen = sekunden([&] { plan = pocketimportlesen(db, datei); });
+    if (!plan.fehler.isEmpty()) throw DatenbankFehler(plan.fehler);
+    Pocketimportantworten antworten;
+    const double gesamt = lesen + sekunden([&] {
+      for (const Absetzfrage& f : absetzfragen(db, plan, antworten)) antworten.kappen.insert(f.index, f.lebend);
+      e = pocketimportbuchen(db, plan, antworten);
+    });
+    zeile(QString("pocketimport_%1_lines_read_and_checked_%2").arg(zeilen).arg(n), lesen, "s");
+    zeile(QString("pocketimport_%1_lines_%2").arg(zeilen).arg(n), gesamt, "s");
+    std::printf("pocketimport_%d_lines_booked: %d lines\n", zeilen, e.gebucht);
+    std::printf("pocketimport_%d_lines_piglets_created: %lld rows\n", zeilen,
+                db.wert("select count(*) from Sauen where Stallnr like 'P%'").toLongLong());
+    zeile(QString("pocketimport_%1_lines_ratio_to_floor").arg(zeilen), gesamt / boden, "x", 1);
+    zeile("sauendatenberechnen_after_import_" + n, sekunden([&] { sauendatenberechnen(db); }), "s");
+    fenster.close();
+    db.schliessen();
+  } catch (const DatenbankFehler& f) {
+    std::fprintf(stderr, "%s\n", qPrintable(f.meldung));
+    return 1;
+  }
+  return 0;
+}

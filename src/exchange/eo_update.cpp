@@ -1,0 +1,119 @@
+#include "exchange/eo_update.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+#include "core/globals.h"
+#include "core/sanduhr.h"
+#include "exchange/uebernahme.h"
+#include "platform/dialoge.h"
+
+namespace ebrix {
+
+EO_Update::EO_Update(QWidget* eltern) : QDialog(eltern) {
+  setObjectName("EO_Update");
+  setWindowTitle("Datenübernahme von EBRIX 1.0 nach EBRIX 2.0");
+  auto* l = new QVBoxLayout(this);
+  Label1[1] = new QLabel("Auswahl (In welchem Ordner ist EBRIX 1.0 installiert?)");
+  l->addWidget(Label1[1]);
+  auto* h = new QHBoxLayout;
+  verzeichnis = new QLineEdit;
+  ordnerwahl = new QPushButton("Ordner wählen ...");
+  h->addWidget(verzeichnis, 1);
+  h->addWidget(ordnerwahl);
+  l->addLayout(h);
+  Label1[2] = new QLabel;
+  l->addWidget(Label1[2]);
+  Label1[0] = new QLabel("Info über den Verlauf der Datenübernahme aus EBRIX 1.0");
+  l->addWidget(Label1[0]);
+  t = new QPlainTextEdit;
+  t->setReadOnly(true);
+  l->addWidget(t, 1);
+  auto* k = new QHBoxLayout;
+  start = new QPushButton("Start");
+  beenden = new QPushButton("&Schließen");
+  k->addWidget(start);
+  k->addStretch();
+  k->addWidget(beenden);
+  l->addLayout(k);
+  start->setVisible(false);
+  connect(ordnerwahl, &QPushButton::clicked, this, &EO_Update::ordnerwahl_Click);
+  connect(verzeichnis, &QLineEdit::editingFinished, this, [this] {
+    if (verzeichnis->isModified()) verzeichnis_Change();
+    verzeichnis->setModified(false);
+  });
+  connect(start, &QPushButton::clicked, this, &EO_Update::start_Click);
+  connect(beenden, &QPushButton::clicked, this, &EO_Update::beenden_Click);
+  resize(640, 480);
+}
+
+void EO_Update::ordnerwahl_Click() {
+  const QString o = dialoge().ordnerWaehlen("In welchem Ordner ist EBRIX 1.0 installiert?", verzeichnis->text());
+  if (o.isEmpty()) return;
+  verzeichnis->setText(QDir::toNativeSeparators(o));
+  verzeichnis_Change();
+}
+
+void EO_Update::verzeichnis_Change() {
+  altordner = QDir::fromNativeSeparators(verzeichnis->text().trimmed());
+  if (!altordner.isEmpty() && !altordner.endsWith(u'/')) altordner += u'/';
+  if (altversionvorhanden(altordner)) {
+    Label1[2]->setText("EBRIX 1.0 wurde gefunden. Sie können jetzt mit [Start] die Übernahme anstarten!");
+    dialoge().meldung("EBRIX 1.0 wurde gefunden! Sie können die Datenübernahme jetzt mit [Start] starten!");
+    start->setVisible(true);
+  } else {
+    Label1[2]->setText("Im aktuellen Ordner ist EBRIX 1.0 nicht installiert!");
+    start->setVisible(false);
+  }
+}
+
+void EO_Update::log(const QString& zeile) {
+  t->appendPlainText(zeile);
+  t->verticalScrollBar()->setValue(t->verticalScrollBar()->maximum());
+  t->repaint();
+}
+
+void EO_Update::start_Click() {
+  const QString z = zeilenumbruch;
+  if (!dialoge().frage("ACHTUNG!!!" + z + z +
+                       "Durch die Datenübernahme von EBRIX 1.0 wird die Datenbasis in EBRIX 2.0 vorher komplett "
+                       "gelöscht. Soll die Datenübernahme wirklich ausgeführt werden?"))
+    return;
+  t->clear();
+  Datenbank& db = datenbank();
+  Uebernahmeoptionen o;
+  // A copy of the current data beside the database, kept whatever happens next.
+  o.sicherungsdatei = QFileInfo(db.pfad()).absolutePath() + "/ebrix2_vor_Datenuebernahme_" +
+                      QDateTime::currentDateTime().toString("yyyyMMdd_HHmmss") + ".mdb";
+  Uebernahmeergebnis e;
+  {
+    Sanduhr uhr;
+    e = datenuebernehmen(db, altordner, o);
+  }
+  for (const QString& zeile : e.protokoll) log(zeile);
+  if (!e.ok) {
+    dialoge().meldung("Die Datenübernahme ist fehlgeschlagen. Die Daten von EBRIX 2.0 wurden nicht verändert." + z +
+                          z + e.fehler,
+                      Symbol::Kritisch);
+    return;
+  }
+  QString text = "Die Daten wurden erforgreich von EBRIX 1.0 nach EBRIX 2.0 übernommen.";
+  if (!e.zurueckgelassen.isEmpty())
+    text += z + z + "Diese Felder der alten Datenbank gibt es in EBRIX 2.0 nicht; sie wurden nicht übernommen: " +
+            e.zurueckgelassen.join(", ");
+  dialoge().meldung(text);
+  // datenuebernehmen has set listeneuladen and statusneuberechnen for the main window.
+  beenden_Click();
+}
+
+void EO_Update::beenden_Click() { accept(); }
+
+}  // namespace ebrix

@@ -1,0 +1,567 @@
+#include "exchange/pocketimport.h"
+
+#include <QDate>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QRegularExpression>
+#include <algorithm>
+#include <cmath>
+
+#include "core/geld.h"
+#include "core/globals.h"
+#include "core/prozeduren.h"
+#include "core/satzleser.h"
+#include "core/stammlisten.h"
+#include "movements/absetzung.h"
+#include "movements/behandlung.h"
+#include "movements/bewegungsbuchung.h"
+#include "movements/ferkelung.h"
+#include "movements/ferkelverkauf.h"
+#include "movements/verluste.h"
+#include "movements/verschiebung.h"
+
+namespace ebrix {
+
+namespace {
+
+enum Abschnittsnummer { Belegung, Ferkelung, Absetzung, Traechtigkeit, Verluste, Verschiebung, Behandlung, Ferkelverkauf };
+
+// The count columns of each section, checked before anything is booked.
+const QVector<int> anzahlspalten[8] = {{3}, {2, 3, 4}, {2}, {}, {2}, {2}, {7}, {3, 5}};
+
+// Counts beyond this are no plausible piglet or service counts (and would not fit the fields).
+constexpr qint64 hoechstanzahl = 9999;
+
+// A count as the device writes it: the number at the start of the text, read with a decimal
+// point (a comma ends it), rounded to whole; text without a number gives 0.
+qint64 anzahlwert(const QString& text) {
+  static const QRegularExpression muster(QStringLiteral("^\\s*([+-]?)(\\d*)(?:\\.(\\d*))?"));
+  const auto m = muster.match(text);
+  const QString ganz = m.captured(2), bruch = m.captured(3);
+  if (ganz.isEmpty() && bruch.isEmpty()) return 0;
+  if (ganz.size() > 12) return m.captured(1) == u"-" ? -hoechstanzahl - 1 : hoechstanzahl + 1;
+  qint64 w = ganz.toLongLong();
+  if (!bruch.isEmpty() && bruch[0] >= u'5') ++w;
+  return m.captured(1) == u"-" ? -w : w;
+}
+
+// A decimal column: its first comma becomes a point (kept in the column for the report), then
+// its exact value.
+double dezimal(QStringList& f, int spalte) {
+  if (spalte >= f.size()) return 0;
+  const qsizetype k = f[spalte].indexOf(u',');
+  if (k >= 0) f[spalte][k] = u'.';
+  return geldwert(f[spalte]);
+}
+
+QString zahltext(double w) { return sqltext(QVariant(w)); }
+
+QString hinweis(const Importzeile& z, const QString& was) {
+  return satzfehler(z.zeile, z.abschnitt + 1, was);
+}
+
+// The pregnancy answer of the device: J/JA yes, N/NEIN no, in any case; "" for anything else.
+QString traechtigwert(const QString& text) {
+  const QString t = text.trimmed().toUpper();
+  if (t == u"J" || t == u"JA") return QStringLiteral("J");
+  if (t == u"N" || t == u"NEIN") return QStringLiteral("N");
+  return {};
+}
+
+// A line refused while it is booked (a piglet number that would pass 15 characters): thrown
+// through the booking, so its savepoint is taken back and only that line is left out.
+struct Zeileabgelehnt : DatenbankFehler {
+  using DatenbankFehler::DatenbankFehler;
+};
+
+QString datumsliste(const QSet<QString>& daten) {
+  QJsonArray a;
+  for (const QString& d : daten) a.append(datumwert(d).toString());
+  return QString::fromUtf8(QJsonDocument(a).toJson(QJsonDocument::Compact));
+}
+
+QString doppelschluessel(qint64 kennung, const QString& datum, const QString& muttersau) {
+  return QString::number(kennung) + u'|' + datum + u'|' + (kennung == 0 ? muttersau : QString());
+}
+
+}  // namespace
+
+QString pocketdatum(const QString& text) {
+  static const QRegularExpression muster(QStringLiteral("^(\\d{1,2})\\.(\\d{1,2})\\.(\\d{4})$"));
+  const auto m = muster.match(text.trimmed());
+  if (!m.hasMatch()) return {};
+  const QDate d(m.captured(3).toInt(), m.captured(2).toInt(), m.captured(1).toInt());
+  return d.isValid() ? d.toString(QStringLiteral("dd.MM.yyyy")) : QString();
+}
+
+Pocketimportplan pocketimportlesen(Datenbank& db, const QByteArray& daten) {
+  Pocketimportplan plan;
+  const Abschnittsdatei datei = abschnittelesen(satzelesen(daten, {u'\t', false}), 8);
+  if (!datei.ok()) {
+    plan.fehler = datei.fehler;
+    return plan;
+  }
+  QStringList nummern;  // in the order of their first line
+  QSet<QString> gesehen;
+  auto nummermerken = [&](const QString& n) {
+    if (!n.isEmpty() && !gesehen.contains(n)) {
+      gesehen.insert(n);
+      nummern << n;
+    }
+  };
+  for (const Abschnitt& ab : datei.abschnitte) {
+    const int s = ab.nummer - 1;
+    const Pocketabschnitt& art = pocketabschnitte[s];
+    for (const Satz& satz : ab.saetze) {
+      Importzeile z{s, satz.zeile, satz.felder};
+      // Every line, flagged or not, must reach its flag column: a shorter one means the file is
+      // not what the device writes.
+      if (z.felder.size() <= art.kennzeichen) {
+        plan = Pocketimportplan();
+        plan.fehler = satzfehler(satz.zeile, ab.nummer,
+                                 QString("Die Zeile hat %1 Spalten, der Abschnitt %2 braucht mindestens %3.")
+                                     .arg(z.felder.size())
+                                     .arg(QString::fromUtf8(art.tabelle))
+                                     .arg(art.kennzeichen + 1));
+        return plan;
+      }
+      if (z.felder[art.kennzeichen] != u"N") continue;
+      z.felder[0] = s == Belegung ? sqltext(z.felder[0]) : z.felder[0].trimmed();
+      const QString datum = pocketdatum(z.felder[1]);
+      if (datum.isEmpty()) {
+        plan.hinweise << hinweis(z, QString("Das Datum \"%1\" hat nicht die Form T.M.JJJJ; die Zeile wurde nicht "
+                                            "importiert.")
+                                        .arg(z.felder[1]));
+        continue;
+      }
+      z.felder[1] = datum;
+      if (z.felder[0].isEmpty() && !art.herde) {
+        plan.hinweise << hinweis(z, QStringLiteral("Die Zeile hat keine Saunummer; sie wurde nicht importiert."));
+        continue;
+      }
+      bool zahlenok = true;
+      for (int sp : anzahlspalten[s])
+        if (std::llabs(anzahlwert(z.felder.value(sp))) > hoechstanzahl) {
+          plan.hinweise << hinweis(z, QString("Die Anzahl \"%1\" ist zu groß; die Zeile wurde nicht importiert.")
+                                          .arg(z.felder.value(sp).left(20)));
+          zahlenok = false;
+          break;
+        }
+      if (!zahlenok) continue;
+      if (s == Traechtigkeit) {
+        const QString j = traechtigwert(z.felder[2]);
+        if (j.isEmpty()) {
+          plan.hinweise << hinweis(z, QString("Das Trächtigkeitsergebnis \"%1\" ist weder J, JA, N noch NEIN; die "
+                                              "Zeile wurde nicht importiert.")
+                                          .arg(z.felder[2].left(20)));
+          continue;
+        }
+        z.felder[2] = j;
+      }
+      nummermerken(z.felder[0]);
+      if (s == Verschiebung) nummermerken(z.felder[3].trimmed());
+      plan.zeilen << z;
+    }
+  }
+
+  // The animals of these numbers, by one read of the register.
+  QHash<QString, QVector<Tierkandidat>> kandidaten;
+  {
+    Abfrage q = db.abfrage("select ID, Nummer, Art, Abgangsdatum from Sauen order by ID");
+    while (q.naechste()) {
+      const QString n = q.text(1);
+      if (gesehen.contains(n)) kandidaten[n].append({q.wert(0).toLongLong(), q.text(2), q.text(3)});
+    }
+  }
+  for (const QString& n : nummern) {
+    const QVector<Tierkandidat> k = kandidaten.value(n);
+    if (k.isEmpty()) {
+      plan.neu << n;
+      continue;
+    }
+    QVector<Tierkandidat> sauen;
+    for (const Tierkandidat& t : k)
+      if (t.art == u"Sau" && t.abgangsdatum.isEmpty()) sauen << t;
+    if (sauen.size() == 1)
+      plan.tiere.insert(n, sauen.first().id);
+    else if (sauen.isEmpty() && k.size() == 1)
+      plan.tiere.insert(n, k.first().id);
+    else
+      plan.mehrdeutig.append({n, sauen.isEmpty() ? k : sauen});
+  }
+  return plan;
+}
+
+QString neusaufrage(const QString& nummer) {
+  return "Die Sau mit der Nummer " + nummer + " existiert noch nicht in der Datenbank. Soll diese jetzt eingetragen "
+                                              "werden?";
+}
+
+QString mehrdeutigfrage(const QString& nummer, const QVector<Tierkandidat>& tiere) {
+  QString t = "Die Nummer " + nummer + " tragen mehrere Tiere:" + zeilenumbruch;
+  for (int i = 0; i < tiere.size(); ++i)
+    t += QString("%1 = %2, %3").arg(i + 1).arg(tiere[i].art,
+                                                tiere[i].abgangsdatum.isEmpty() ? QStringLiteral("im Bestand")
+                                                                                : "abgegangen am " + tiere[i].abgangsdatum) +
+         zeilenumbruch;
+  t += zeilenumbruch + "Bitte geben Sie die Zahl des Tieres ein, auf das die Buchungen dieser Nummer gehen sollen. "
+                       "Ohne Eingabe werden sie nicht importiert.";
+  return t;
+}
+
+qint64 mehrdeutigantwort(const QString& antwort, const QVector<Tierkandidat>& tiere) {
+  bool ok = false;
+  const int i = antwort.trimmed().toInt(&ok);
+  if (!ok || i < 1 || i > tiere.size()) return 0;
+  return tiere[i - 1].id;
+}
+
+namespace {
+
+// The animal a number stands for after the answers: its ID, -1 for a sow still to be created,
+// 0 for none.
+qint64 tierdernummer(const Pocketimportplan& plan, const Pocketimportantworten& a, const QString& n) {
+  if (n.isEmpty()) return 0;
+  if (plan.tiere.contains(n)) return plan.tiere.value(n);
+  if (a.gewaehlt.value(n) > 0) return a.gewaehlt.value(n);
+  if (plan.neu.contains(n) && a.anlegen.contains(n)) return -1;
+  return 0;
+}
+
+}  // namespace
+
+QVector<Absetzfrage> absetzfragen(Datenbank& db, const Pocketimportplan& plan, const Pocketimportantworten& a) {
+  QVector<Absetzfrage> r;
+  // The litters of the file (by number) and of the database (by animal).
+  QHash<QString, QVector<QPair<QDate, int>>> dateiwuerfe;
+  QVector<qint64> ids;
+  for (const Importzeile& z : plan.zeilen) {
+    if (z.abschnitt == Ferkelung)
+      dateiwuerfe[z.felder[0]].append({QDate::fromString(z.felder[1], "dd.MM.yyyy"), int(anzahlwert(z.felder[3]))});
+    if (z.abschnitt == Absetzung) {
+      const qint64 id = tierdernummer(plan, a, z.felder[0]);
+      if (id > 0) ids << id;
+    }
+  }
+  QHash<qint64, QVector<QPair<QDate, int>>> dbwuerfe;
+  if (!ids.isEmpty()) {
+    Abfrage q = db.abfrage("select Kennung, Datum, Ferkel_Lebendig from Ferkelung "
+                           "where Kennung in (select value from json_each(?)) and Datum is not null",
+                           {idliste(ids)});
+    while (q.naechste())
+      dbwuerfe[q.wert(0).toLongLong()].append(
+          {QDate::fromString(q.text(1), "dd.MM.yyyy"), int(q.wert(2).toLongLong())});
+  }
+  for (int i = 0; i < plan.zeilen.size(); ++i) {
+    const Importzeile& z = plan.zeilen[i];
+    if (z.abschnitt != Absetzung) continue;
+    const qint64 id = tierdernummer(plan, a, z.felder[0]);
+    if (id == 0) continue;
+    const QDate tag = QDate::fromString(z.felder[1], "dd.MM.yyyy");
+    QDate wurf;
+    int lebend = 0;
+    auto pruefen = [&](const QVector<QPair<QDate, int>>& w) {
+      for (const auto& [d, l] : w)
+        if (d.isValid() && d <= tag && (!wurf.isValid() || d >= wurf)) {
+          wurf = d;
+          lebend = l;
+        }
+    };
+    if (id > 0) pruefen(dbwuerfe.value(id));
+    pruefen(dateiwuerfe.value(z.felder[0]));
+    const int anzahl = int(anzahlwert(z.felder[2]));
+    if (wurf.isValid() && anzahl > lebend)
+      r.append({i, z.felder[0], anzahl, lebend, wurf.toString("dd.MM.yyyy")});
+  }
+  return r;
+}
+
+QString absetzfragetext(const Absetzfrage& f) {
+  return QString("Bei der Sau %1 sollen %2 Ferkel abgesetzt werden, im Wurf vom %3 wurden aber nur %4 Ferkel "
+                 "lebend geboren.")
+             .arg(f.nummer)
+             .arg(f.anzahl)
+             .arg(f.wurfdatum)
+             .arg(f.lebend) +
+         zeilenumbruch + zeilenumbruch +
+         QString("Sollen nur %1 Ferkel als abgesetzt gebucht werden? (Nein: die %2 Ferkel werden gebucht.)")
+             .arg(f.lebend)
+             .arg(f.anzahl);
+}
+
+Pocketimportergebnis pocketimportbuchen(Datenbank& db, const Pocketimportplan& plan, const Pocketimportantworten& a) {
+  Pocketimportergebnis e;
+  e.bericht << QStringLiteral("Inforamtionen zum Datenimport vom Pocket-PC") << QString()
+            << QStringLiteral("Folgende Daten wurden importiert") << QString()
+            << QStringLiteral("Saunummer       Importart  Dateninhalte") << QString(39, u'=');
+  if (!plan.fehler.isEmpty()) return e;
+  // The movement bookings write through the program's connection; a second one would split the import.
+  if (&db != &datenbank())
+    throw DatenbankFehler(QStringLiteral("Interner Fehler: der Import muss über die Verbindung des Programms buchen."));
+  Transaktion t(db);
+
+  // The rows already booked on the file's days, per table, for the duplicate rule.
+  std::array<QSet<QString>, 8> vorhanden;
+  if (a.einebuchung) {
+    std::array<QSet<QString>, 8> tage;
+    for (const Importzeile& z : plan.zeilen) tage[z.abschnitt].insert(z.felder[1]);
+    for (int s = 0; s < 8; ++s) {
+      if (tage[s].isEmpty()) continue;
+      const QString tabelle = QString::fromUtf8(pocketabschnitte[s].tabelle);
+      const QString mutter = pocketabschnitte[s].herde ? QStringLiteral("coalesce(Muttersau, '')") : QStringLiteral("''");
+      Abfrage q = db.abfrage(QString("select coalesce(Kennung, 0), Datum, %1 from \"%2\" "
+                                     "where Datum in (select value from json_each(?))")
+                                 .arg(mutter, tabelle),
+                             {datumsliste(tage[s])});
+      while (q.naechste()) vorhanden[s].insert(doppelschluessel(q.wert(0).toLongLong(), q.text(1), q.text(2)));
+    }
+  }
+  // The medicines, by their name as the farmer reads it.
+  struct Medikament {
+    QString menge, einheit, tage, kosten, art, verabreichung;
+  };
+  QHash<QString, Medikament> medikamente;
+  {
+    Abfrage q = db.abfrage("select Medikament, Menge, Einheit, Wartezeit_Tage, Kosten_je_Gabe, Behandlungsart, "
+                           "Verabreichungsart from Medikamente order by ID desc");
+    while (q.naechste())  // the first row of a name wins
+      medikamente.insert(textfalten(q.text(0)),
+                         {sqltext(q.wert(1)), q.text(2), q.text(3), sqltext(q.wert(4)), q.text(5), q.text(6)});
+  }
+
+  QHash<QString, qint64> angelegt;
+  auto tierid = [&](const QString& n) -> qint64 {
+    const qint64 id = tierdernummer(plan, a, n);
+    if (id >= 0) return id;
+    if (angelegt.contains(n)) return angelegt.value(n);
+    const QString leer;
+    const qint64 neu = db.einfuegen(
+        "Sauen", {{"Art", QStringLiteral("Sau")}, {"Nummer", n.left(15)}, {"Gruppe", leer}, {"Stallnr", leer},
+                  {"Ohrmarke", leer}, {"Tätowierung", leer}, {"Rasse", leer}, {"Status", leer},
+                  {"Statusabfrage", leer}, {"Infos", leer}, {"Selektiert", leer}, {"Zugangsgrund", leer},
+                  {"Lieferant", leer}, {"Abgangsgrund", leer}, {"Abnehmer", leer},
+                  {"Belegungsart", QStringLiteral("N")}, {"Mechanische_Amme", QStringLiteral("N")},
+                  {"Anz_Belegungen", 0}, {"Anz_Ferkelungen", 0}, {"Anz_Ferkel_Gesamt", 0},
+                  {"Anz_Ferkel_Lebend", 0}, {"Einkaufspreis", 0}, {"Zugangsgewicht_kg", 0},
+                  {"Abgangsgewicht_kg", 0}, {"Verkaufspreis", 0}});
+    angelegt.insert(n, neu);
+    e.neuesauen << neu;
+    return neu;
+  };
+
+  QSet<qint64> ferkelungssauen;
+  for (int i = 0; i < plan.zeilen.size(); ++i) {
+    const Importzeile& z = plan.zeilen[i];
+    const Pocketabschnitt& art = pocketabschnitte[z.abschnitt];
+    QStringList f = z.felder;
+    const QString nummer = f[0];
+    const QString datum = f[1];
+    const qint64 id = tierid(nummer);
+    if (id == 0 && !art.herde) {
+      e.hinweise << hinweis(z, "Die Sau " + nummer + " ist nicht eingetragen; die Zeile wurde nicht importiert.");
+      continue;
+    }
+    const QString muttersau = nummer.left(15);
+    const QString schluessel = doppelschluessel(id, datum, muttersau);
+    if (a.einebuchung && vorhanden[z.abschnitt].contains(schluessel)) {
+      e.hinweise << hinweis(z, "Für " + (nummer.isEmpty() ? QStringLiteral("den Bestand") : "die Sau " + nummer) +
+                                   " ist an diesem Tag schon eine Buchung dieser Art vorhanden; die Zeile wurde nicht "
+                                   "importiert.");
+      continue;
+    }
+
+    Bewegungsbuchung b;
+    b.tabelle = QString::fromUtf8(art.tabelle);
+    b.kennungen = {id};
+    switch (z.abschnitt) {
+      case Belegung: {
+        QString kind = f[4].toUpper();
+        if (kind != u"N" && kind != u"K") kind = QStringLiteral("K");
+        f[4] = kind;
+        b.felder = {{"Datum", datum},
+                    {"Ebernr", feldtext(f[2], 15)},
+                    {"Deckanzahl", anzahlwert(f[3])},
+                    {"Belegungart", kind},
+                    {"Belegungsstation", feldtext(f[5], 20)},
+                    {"Kosten", dezimal(f, 6)},
+                    {"Kommentar", feldtext(f[7], 20)},
+                    {"Bemerkung", feldtext(f[8], 20)}};
+        break;
+      }
+      case Ferkelung: {
+        Ferkelungseingabe fe;
+        fe.datum = datum;
+        fe.zahlen.gesamt = QString::number(anzahlwert(f[2]));
+        fe.zahlen.lebend = QString::number(anzahlwert(f[3]));
+        fe.zahlen.tot = QString::number(anzahlwert(f[4]));
+        fe.gewicht = zahltext(dezimal(f, 5));
+        fe.kosten = zahltext(dezimal(f, 6));
+        fe.kommentar = f[7];
+        fe.bemerkung = f[8];
+        b.felder = ferkelungfelder(fe);
+        ferkelungssauen.insert(id);
+        break;
+      }
+      case Absetzung: {
+        Absetzeingabe ae;
+        ae.datum = datum;
+        qint64 anzahl = anzahlwert(f[2]);
+        if (a.kappen.contains(i)) {
+          anzahl = a.kappen.value(i);
+          f[2] = QString::number(anzahl);
+        }
+        ae.anzahl = QString::number(anzahl);
+        ae.gewicht = zahltext(dezimal(f, 3));
+        ae.kommentar = f[4];
+        ae.bemerkung = f[5];
+        f[6] = f[6].trimmed();
+        ae.stallnr = f[6];
+        b.felder = absetzfelder(ae);
+        const QString stall = feldtext(ae.stallnr, 10);
+        if (!stall.isEmpty()) {
+          const Absetztier tier{id, nummer, false, std::nullopt};
+          b.zusatz = [&db, ae, tier, stall, anzahl](qint64, qint64) {
+            QStringList nummern;
+            try {
+              nummern = freienummern(stall, int(std::max<qint64>(0, anzahl)));
+            } catch (const DatenbankFehler& fehler) {
+              throw Zeileabgelehnt(fehler.meldung);
+            }
+            for (int k = 1; k <= nummern.size(); ++k)
+              db.einfuegen("Sauen", ferkelfelder(ae, tier, nummern[k - 1], k, QString()));
+          };
+          b.stammdaten = {{stall, QStringLiteral("Stammdaten_Stallnummer")}};
+        }
+        break;
+      }
+      case Traechtigkeit:
+        b.felder = {{"Datum", datum},
+                    {"Trächtig", f[2]},
+                    {"Kosten", dezimal(f, 3)},
+                    {"Kommentar", feldtext(f[4], 20)},
+                    {"Bemerkung", feldtext(f[5], 20)}};
+        break;
+      case Verluste: {
+        Verlustdaten d;
+        d.datum = datum;
+        d.anzahl = int(anzahlwert(f[2]));
+        d.grund = feldtext(f[3], 20);
+        d.kosten = dezimal(f, 4);
+        d.kommentar = feldtext(f[5], 20);
+        d.bemerkung = feldtext(f[6], 20);
+        b.felder = verlustfelder(d);
+        b.felder.append({"Muttersau", muttersau});
+        break;
+      }
+      case Verschiebung: {
+        Verschiebungseingabe ve;
+        ve.datum = datum;
+        ve.anzahl = QString::number(anzahlwert(f[2]));
+        ve.partner = f[3];
+        ve.kommentar = f[4];
+        ve.bemerkung = f[5];
+        b.felder = verschiebungfelder(ve);
+        const qint64 partner = tierid(f[3].trimmed());
+        if (partner != 0)
+          b.zusatz = [ve, nummer, partner](qint64, qint64) { gegenbuchungschreiben(ve, nummer, partner); };
+        else if (!f[3].trimmed().isEmpty())
+          e.hinweise << hinweis(z, "Die Sau " + f[3].trimmed() +
+                                       " ist nicht eingetragen; die Verschiebung wurde ohne Gegenbuchung importiert.");
+        break;
+      }
+      case Behandlung: {
+        f[3] = sqltext(f[3]);
+        // The withdrawal days from the end date of the line when the days are 0.
+        qint64 tage = anzahlwert(f[7]);
+        const QString bis = pocketdatum(f[8]);
+        if (tage == 0 && !bis.isEmpty() && bis != datum) {
+          tage = QDate::fromString(datum, "dd.MM.yyyy").daysTo(QDate::fromString(bis, "dd.MM.yyyy"));
+          f[7] = QString::number(tage);
+        }
+        if (tage < 0) {
+          tage = 0;
+          f[7] = QStringLiteral("0");
+        }
+        Behandlungseingabe be;
+        be.datum = datum;
+        be.art = f[2];
+        be.medikament = f[3];
+        be.menge = zahltext(dezimal(f, 4));
+        be.einheit = f[5];
+        be.verabreichungsart = f[6];
+        be.wartezeittage = QString::number(tage);
+        be.tierarzt = f[9];
+        be.belegnummer = f[10];
+        be.kosten = zahltext(dezimal(f, 11));
+        be.kommentar = f[12];
+        be.bemerkung = f[13];
+        const QString name = feldtext(be.medikament, 20);
+        Medikament m;
+        const auto gefunden = medikamente.constFind(textfalten(name));
+        if (gefunden != medikamente.constEnd()) {
+          m = *gefunden;
+        } else if (!name.isEmpty()) {
+          const Felder neu = medikamentfelder(be);
+          db.einfuegen("Medikamente", neu);
+          m = {be.menge, feldtext(be.einheit, 2), be.wartezeittage, be.kosten, feldtext(be.art, 20),
+               feldtext(be.verabreichungsart, 20)};
+          medikamente.insert(textfalten(name), m);
+        }
+        // What the line leaves open, the medicine supplies.
+        if (feldtext(be.art, 20).isEmpty()) be.art = m.art;
+        if (geldwert(be.menge) == 0) be.menge = m.menge;
+        if (feldtext(be.einheit, 2).isEmpty()) be.einheit = m.einheit;
+        if (feldtext(be.verabreichungsart, 20).isEmpty()) be.verabreichungsart = m.verabreichung;
+        if (tage == 0) be.wartezeittage = QString::number(anzahlwert(m.tage));
+        if (geldwert(be.kosten) == 0) be.kosten = m.kosten;
+        be.wartezeitdatum = wartezeitbis(datum, be.wartezeittage);
+        b.felder = behandlungfelder(be);
+        break;
+      }
+      case Ferkelverkauf: {
+        Ferkelverkaufsdaten d;
+        d.datum = datum;
+        d.anzahl = int(anzahlwert(f[5]));
+        d.preis = dezimal(f, 2);
+        d.einnahmen = dezimal(f, 6);
+        d.gewicht = dezimal(f, 7);
+        d.gesamtgewicht = dezimal(f, 8);
+        d.kunde = feldtext(f[9], 20);
+        d.kommentar = feldtext(f[10], 20);
+        b.felder = ferkelverkaufsfelder(d, true);
+        for (auto& [feld, wert] : b.felder) {
+          if (feld == u"Anzahl_Einkauf") wert = anzahlwert(f[3]);
+          if (feld == u"Ausgaben") wert = dezimal(f, 4);
+        }
+        b.felder.append({"Muttersau", muttersau});
+        b.stammdaten = {{d.kunde, QStringLiteral("Stammdaten_Kunde")}};
+        break;
+      }
+      default:
+        continue;
+    }
+    try {
+      bewegungbuchen(b);
+    } catch (const Zeileabgelehnt& abgelehnt) {
+      // Only this line is taken back (its savepoint); the rest of the import goes on.
+      e.hinweise << hinweis(z, abgelehnt.meldung + " Die Zeile wurde nicht importiert.");
+      continue;
+    }
+    if (a.einebuchung) vorhanden[z.abschnitt].insert(schluessel);
+    ++e.gebucht;
+    QString zeile = textlinksbuendig(f[0], 16) + QString::fromUtf8(art.bezeichnung);
+    for (int c = 1; c <= art.letztespalte; ++c) zeile += u'\t' + f.value(c);
+    e.bericht << zeile;
+  }
+  e.ferkelungssauen = QVector<qint64>(ferkelungssauen.begin(), ferkelungssauen.end());
+  std::sort(e.ferkelungssauen.begin(), e.ferkelungssauen.end());
+  // Imported litters take their place in each sow's litter numbers.
+  if (!e.ferkelungssauen.isEmpty()) wurfnummernneu(e.ferkelungssauen);
+  t.bestaetigen();
+  const QStringList alle = plan.hinweise + e.hinweise;
+  if (!alle.isEmpty()) e.bericht << QString() << QStringLiteral("Folgende Zeilen wurden nicht importiert") << QString() << alle;
+  e.hinweise = alle;
+  return e;
+}
+
+}  // namespace ebrix

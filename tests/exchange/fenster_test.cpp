@@ -1,0 +1,229 @@
+// The two exchange windows driven headless: a temporary folder stands in for the device, the
+// dialogs are scripted, the copy program is a real program run without a shell.
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include "austauschhilfe.h"
+#include "common/layoutpruefung.h"
+#include "common/testdatenbank.h"
+#include "core/einstellungsnamen.h"
+#include "core/globals.h"
+#include "core/textausgabe.h"
+#include "exchange/pocketexport.h"
+#include "exchange/pocketfenster.h"
+#include "exchange/pocketimport.h"
+#include "platform/dialoge.h"
+
+using namespace ebrix;
+using namespace ebrix::test;
+
+namespace {
+
+const QString kOhneOrdner = QStringLiteral("~Bitte geben Sie zuerst den Austauschordner an");
+
+class Austauschfenster : public Testdatenbank {
+ protected:
+  void SetUp() override {
+    Testdatenbank::SetUp();
+    sau47 = tier("47");
+    textausgabeAnzeigerSetzen([this](QWidget*) {
+      ++textfenster;
+      textdateiLesen(textdatei, &bericht);
+    });
+  }
+  void TearDown() override {
+    textausgabeAnzeigerSetzen({});
+    Testdatenbank::TearDown();
+  }
+  qint64 sau47 = 0;
+  int textfenster = 0;
+  QStringList bericht;
+  QTemporaryDir geraet;  // the exchange folder
+};
+
+TEST_F(Austauschfenster, ExportSchritteMitOrdnerUndKopierprogramm) {
+  EO_Pocketexport w;
+  EXPECT_EQ(w.windowTitle(), "Daten an einen Windows-Pocket-PC exportieren");
+  EXPECT_EQ(w.tdat->text(), "16.06.2023");  // 365 days, with 29 February between
+  EXPECT_TRUE(w.optisort[0]->isChecked());
+  {
+    Skriptdialoge s;
+    s.meldung(kOhneOrdner);
+    w.ok_Click(1);
+    s.meldung("Die Exportdatei wurde im Ordner " + ordner() +
+              " abgelegt. Mit dem Schritt 2 können diese direkt auf den Pocket-PC kopiert werden. Die Datei kann auch "
+              "mit dem Windows-Explorer in das Hauptverzeichnis des Pocket-PC's kopiert werden.");
+    w.ok_Click(0);
+    EXPECT_EQ(s.bericht(), "");
+  }
+  EXPECT_TRUE(QFile::exists(ordner() + pocketexportdateiname));
+  w.austausch.austauschordner->setText(geraet.path());
+  {
+    Skriptdialoge s;
+    s.meldung("Die Datei EBRIX2_DATEN_ZU_POCKET.KX2 wurde nach " + geraet.path() +
+              "/ übertragen. Der Pocket-PC kann sie jetzt einlesen.");
+    w.ok_Click(1);
+    EXPECT_EQ(s.bericht(), "");
+  }
+  EXPECT_TRUE(QFile::exists(geraet.filePath(pocketexportdateiname)));
+  QFile::remove(geraet.filePath(pocketexportdateiname));
+  // A copy program that fails is reported with its exit code; one that works copies.
+  const QString falsch = QStandardPaths::findExecutable("false");
+  const QString cp = QStandardPaths::findExecutable("cp");
+  ASSERT_FALSE(falsch.isEmpty());
+  ASSERT_FALSE(cp.isEmpty());
+  {
+    Skriptdialoge s;
+    w.austausch.kopierprogramm->setText(falsch);
+    s.meldung("Das Kopierprogramm \"" + falsch + "\" hat mit dem Fehlercode 1 geendet. Die Datei wurde nicht kopiert.");
+    w.ok_Click(1);
+    w.austausch.kopierprogramm->setText(geraet.filePath("gibtesnicht"));
+    s.meldung("~Das Kopierprogramm \"" + geraet.filePath("gibtesnicht") + "\" konnte nicht gestartet werden");
+    w.ok_Click(1);
+    w.austausch.kopierprogramm->setText(cp);
+    s.meldung("~wurde nach " + geraet.path());
+    w.ok_Click(1);
+    EXPECT_EQ(s.bericht(), "");
+  }
+  EXPECT_TRUE(QFile::exists(geraet.filePath(pocketexportdateiname)));
+  // No animal: the message, and the file of the last export stays.
+  db().ausfuehren("update Sauen set Abgangsdatum = '2024-01-01'");
+  {
+    Skriptdialoge s;
+    s.meldung("Es wurden lt. den aktuellen Einstellungen keine Tiere gefunden! Der Datenexport wird abgebrochen.");
+    w.ok_Click(0);
+    EXPECT_EQ(s.bericht(), "");
+  }
+  EXPECT_TRUE(QFile::exists(ordner() + pocketexportdateiname));
+  // Closing keeps the options and the exchange settings.
+  w.optisort[2]->setChecked(true);
+  w.konnursauen->setChecked(true);
+  w.beenden_Click();
+  EXPECT_EQ(einstellungszahl[ez::PocketexportSortierung], 2);
+  EXPECT_EQ(einstellungszahl[ez::PocketexportNurSauen], 1);
+  EXPECT_EQ(einstellungstext[et::Austauschordner], geraet.path());
+  EXPECT_EQ(einstellungstext[et::Kopierprogramm], cp);
+  EO_Pocketimport i;
+  EXPECT_EQ(i.austausch.austauschordner->text(), geraet.path());
+}
+
+TEST_F(Austauschfenster, ImportHolenBuchenUndZweitenImportAblehnen) {
+  std::array<QStringList, 8> a;
+  a[0] = {neuezeile({"47", "03.06.2024", "E1", "1", "K", "", "", "", ""}),
+          neuezeile({"77", "04.06.2024", "E1", "1", "K", "", "", "", ""})};
+  a[1] = {neuezeile({"47", "05.06.2024", "10", "9", "1", "", "", "", ""})};
+  QFile f(geraet.filePath(pocketimportdateiname));
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write(rueckdatei(a));
+  f.close();
+  einstellungstext[et::Austauschordner] = geraet.path();
+  statusneuberechnen = 0;
+
+  EO_Pocketimport w;
+  EXPECT_EQ(w.windowTitle(), "Datenimport vom Pocket-PC");
+  EXPECT_TRUE(w.koneindatum->isChecked());
+  {
+    Skriptdialoge s;
+    s.meldung("~Es ist noch keine Datei zum Importieren vorhanden.");
+    w.ok_Click(1);
+    s.meldung("Die Datei EBRIX2_DATEN_VON_POCKET.KX2 wurde in den Datenordner übertragen. Sie kann jetzt mit dem "
+              "Import-Schritt 2 gebucht werden.");
+    w.ok_Click(0);
+    s.frage("Die Sau mit der Nummer 77 existiert noch nicht in der Datenbank. Soll diese jetzt eingetragen werden?", true);
+    s.meldung("Der Import wurde abgeschlossen. Im Anschluss öffnet sich ein Fenster, in dem alle importierten Buchungen "
+              "angezeigt werden.");
+    s.meldung("~ACHTUNG!!!\r\n\r\nBevor Sie den nächsten Datenimport starten");
+    s.meldung("~ACHTUNG!!!\r\n\r\nEs wird jetzt das Modul für die Bewegungsdaten geöffnet.");
+    w.ok_Click(1);
+    EXPECT_EQ(s.bericht(), "");
+  }
+  EXPECT_EQ(textfenster, 1);
+  ASSERT_EQ(bericht.size(), 9);
+  EXPECT_EQ(bericht[8], "47              Ferkelung  \t05.06.2024\t10\t9\t1\t\t\t\t");
+  EXPECT_EQ(statusneuberechnen, 1);
+  EXPECT_EQ(listeneuladen, 1);
+  // The counters recomputed after the import.
+  EXPECT_EQ(db().wert("select Anz_Ferkelungen from Sauen where ID = ?", {sau47}).toLongLong(), 1);
+  EXPECT_EQ(db().wert("select count(*) from Sauen where Nummer = '77'").toLongLong(), 1);
+  EXPECT_FALSE(w.isVisible());
+
+  // The same file again is refused before anything is asked or booked, ticked or not.
+  EO_Pocketimport zweites;
+  zweites.koneindatum->setChecked(false);
+  {
+    Skriptdialoge s;
+    s.meldung("Diese Datei wurde bereits am 15.06.2024 importiert. Ein zweiter Import würde ihre Buchungen noch einmal "
+              "eintragen und wird deshalb nicht ausgeführt. Bitte exportieren Sie die Daten neu auf den Pocket-PC, "
+              "bevor dort weitere Buchungen erfasst werden.");
+    zweites.ok_Click(1);
+    EXPECT_EQ(s.bericht(), "");
+  }
+  EXPECT_EQ(db().wert("select count(*) from Belegung").toLongLong(), 2);
+}
+
+TEST_F(Austauschfenster, FragenZuMehrdeutigerNummerUndAbsetzanzahl) {
+  tier("60");
+  const qint64 zweite60 = tier("60");
+  db().einfuegen("Ferkelung", {{"Datum", "01.05.2024"}, {"Ferkel_Lebendig", 11}, {"Kennung", sau47}});
+  std::array<QStringList, 8> a;
+  a[0] = {neuezeile({"60", "03.06.2024", "E1", "1", "K", "", "", "", ""})};
+  a[2] = {neuezeile({"47", "06.06.2024", "14", "", "", "", ""})};
+  dateiSchreibenAtomar(ordner() + pocketimportdateiname, rueckdatei(a));
+  EO_Pocketimport w;
+  {
+    Skriptdialoge s;
+    s.eingabe("Die Nummer 60 tragen mehrere Tiere:\r\n1 = Sau, im Bestand\r\n2 = Sau, im Bestand\r\n\r\nBitte geben Sie "
+              "die Zahl des Tieres ein, auf das die Buchungen dieser Nummer gehen sollen. Ohne Eingabe werden sie nicht "
+              "importiert.",
+              "2");
+    s.frage("Bei der Sau 47 sollen 14 Ferkel abgesetzt werden, im Wurf vom 01.05.2024 wurden aber nur 11 Ferkel lebend "
+            "geboren.\r\n\r\nSollen nur 11 Ferkel als abgesetzt gebucht werden? (Nein: die 14 Ferkel werden gebucht.)",
+            true);
+    s.meldung("~Der Import wurde abgeschlossen.");
+    s.meldung("~ACHTUNG!!!");
+    s.meldung("~ACHTUNG!!!");
+    w.ok_Click(1);
+    EXPECT_EQ(s.bericht(), "");
+  }
+  EXPECT_EQ(db().wert("select Kennung from Belegung").toLongLong(), zweite60);
+  EXPECT_EQ(db().wert("select Anzahl_Ferkel from Absetzung").toLongLong(), 11);
+}
+
+TEST_F(Austauschfenster, BeideFensterOhneAbgeschnitteneTexte) {
+  EO_Pocketexport e;
+  e.show();
+  EXPECT_EQ(layoutfehler(&e), QStringList());
+  EO_Pocketimport i;
+  i.show();
+  EXPECT_EQ(layoutfehler(&i), QStringList());
+}
+
+TEST_F(Austauschfenster, FehlerhafteDateiUndAbgelehnteFrage) {
+  textdateiSchreiben(ordner() + pocketimportdateiname, {" 2 ", neuezeile({"47", "03.06.2024", "", "", "", "", "", "", ""})});
+  EO_Pocketimport w;
+  {
+    Skriptdialoge s;
+    s.meldung("Die Datei EBRIX2_DATEN_VON_POCKET.KX2 kann nicht importiert werden:\r\n\r\nZeile 1 (Abschnitt 1): Der "
+              "Abschnitt kündigt 2 Zeilen an, die Datei hat danach aber nur noch 1.\r\n\r\nEs wurde nichts gebucht.");
+    w.ok_Click(1);
+    // Unticked: the question first; No ends the step.
+    w.koneindatum->setChecked(false);
+    s.frage("Sie haben ausgewählt, daß je Tag, Maßnahme und Tier mehrere Buchungen möglich sind. Dies hat den Nachteil, "
+            "daß bei einem versehentlichen doppelten Datenimport die Buchungen auch doppelt in der Datenbasis eingetragen "
+            "werden.\r\n\r\nMöchten Sie mit dem Import wirklich fortfahren?",
+            false);
+    w.ok_Click(1);
+    EXPECT_EQ(s.bericht(), "");
+  }
+  EXPECT_EQ(db().wert("select count(*) from Belegung").toLongLong(), 0);
+  EXPECT_EQ(textfenster, 0);
+}
+
+}  // namespace
