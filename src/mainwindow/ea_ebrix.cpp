@@ -196,9 +196,6 @@ void EA_Ebrix::oberflaecheaufbauen() {
   connect(datali, &Gitter::sortiert, this, [this] { sortiert(); });
   connect(datali, &Gitter::spaltenbreitegeaendert, this,
           [this](int, int) { datali->spaltenbreitenspeichern("EBRIX", "datali"); });
-  connect(datali, &Gitter::zeilenkopftext, this, [this](int zeile, QString* text) {
-    if (einstellungszahl[ez::HauptlisteLaufendeNummer] != 1) *text = datali->zellentext(zeile, 2);
-  });
 }
 
 QAction* EA_Ebrix::punkt(QMenu* m, const QString& name, const QString& text, std::function<void()> aktion) {
@@ -609,6 +606,7 @@ void EA_Ebrix::datenschweinelesen() {
   const QString sql = tierlistenabfrage(datenbank(), f, einstellungstext[et::HauptlisteSortierung1],
                                         einstellungstext[et::HauptlisteSortierung2], &sortiertabfrage);
   datali->zeichnensperren(true);
+  datali->zeilenkopfspalte(einstellungszahl[ez::HauptlisteLaufendeNummer] != 1 ? 2 : 0);  // the animal number, or row numbers
   try {
     datali->datensatzquelle(datenbank(), "Sauen", sql);
   } catch (const DatenbankFehler& e) {
@@ -639,12 +637,8 @@ void EA_Ebrix::datenschweinelesen() {
 }
 
 void EA_Ebrix::statistikzeigen() {
-  QHash<QString, int> spalten;
-  for (const char* s : {"Art", "Anz_Belegungen", "Anz_Ferkelungen", "Anz_Ferkel_Gesamt", "Anz_Ferkel_Lebend",
-                           "Selektiert"})
-    spalten.insert(s, datali->spaltennummer(s));
-  const Tierstatistik s = tierstatistik(
-      datali->zeilenanzahl(), [&](int z, const QString& spalte) { return datali->zellentext(z, spalten.value(spalte)); });
+  const Tierstatistik s =
+      tierstatistik([this](const QString& spalte) { return datali->haeufigkeiten(datali->spaltennummer(spalte)); });
   bezstati->setText(statistiktext(s));
 }
 

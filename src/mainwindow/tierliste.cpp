@@ -91,6 +91,26 @@ Tierstatistik tierstatistik(int zeilen, const Listenzelle& zelle) {
   return s;
 }
 
+Tierstatistik tierstatistik(const Spaltenhaeufigkeit& haeufigkeit) {
+  Tierstatistik s;
+  const QHash<QString, qint64> art = haeufigkeit("Art");
+  s.sauen = int(art.value("Sau"));
+  s.eber = int(art.value("Eber"));
+  s.mast = int(art.value("Mast"));
+  auto summe = [&](const char* spalte) {
+    qint64 n = 0;
+    const QHash<QString, qint64> h = haeufigkeit(spalte);
+    for (auto it = h.cbegin(); it != h.cend(); ++it) n += qRound64(double(zahlwert(it.key()))) * it.value();
+    return n;
+  };
+  s.belegungen = summe("Anz_Belegungen");
+  s.ferkelungen = summe("Anz_Ferkelungen");
+  s.ferkelgesamt = summe("Anz_Ferkel_Gesamt");
+  s.ferkellebend = summe("Anz_Ferkel_Lebend");
+  s.selektiert = int(haeufigkeit("Selektiert").value("X"));
+  return s;
+}
+
 QString statistiktext(const Tierstatistik& s) {
   return QString("Statistik:   Sauen=%1   Eber=%2   Mast=%3   Belegungen=%4   Ferkelungen=%5   Ferkel-Gesamt=%6"
                  "   Ferkel-Lebend=%7   Ferkel-Tot=%8   Selektiert=%9")

@@ -3,6 +3,7 @@
 // fields, the statistics line, the correction of a filter that shows nothing, the removal of an
 // animal with its bookings, and the compaction of the database.
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -37,6 +38,9 @@ struct Tierstatistik {
 };
 using Listenzelle = std::function<QString(int zeile, const QString& spalte)>;
 Tierstatistik tierstatistik(int zeilen, const Listenzelle& zelle);
+// The same sums from how often each text stands in each column (for a big list: no text per row).
+using Spaltenhaeufigkeit = std::function<QHash<QString, qint64>(const QString& spalte)>;
+Tierstatistik tierstatistik(const Spaltenhaeufigkeit& haeufigkeit);
 // "Statistik:   Sauen=12   Eber=1   ..."
 QString statistiktext(const Tierstatistik& s);
 

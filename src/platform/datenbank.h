@@ -75,6 +75,8 @@ class Abfrage {
   qint64 zahl(const QString& name) const { return wert(name).toLongLong(); }
   double dezimal(const QString& name) const { return wert(name).toDouble(); }
   bool istdatum(int i) const;
+  // The engine's statement, for a reader that takes the raw values of a very big result.
+  sqlite3_stmt* anweisung() const { return st_; }
 
  private:
   friend class Datenbank;
