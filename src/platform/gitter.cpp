@@ -827,8 +827,6 @@ Gitter::~Gitter() {
   d->ansicht->disconnect(this);
   // The view, its delegate and the model read d; they go before it.
   QAbstractItemDelegate* delegat = d->ansicht->itemDelegate();
-  d->ansicht->viewport()->removeEventFilter(this);
-  d->ansicht->removeEventFilter(this);
   delete d->ansicht;
   delete delegat;
   delete d->modell;
