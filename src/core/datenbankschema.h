@@ -21,8 +21,9 @@ void datenbankdateianlegen(const QString& pfad);
 // Creates the database at datenbankpfad and opens datenbank() on it.
 void datenbankanlegen();
 
-// Throws DatenbankFehler with a German text naming the missing tables when db is not a
-// complete program database.
+// Throws DatenbankFehler with a German text when db is damaged (quick check of every page), or
+// not a complete program database: naming the missing tables, else the missing fields (all but
+// the three the upgrade adds). Reads only; nothing is written.
 void datenbankpruefen(Datenbank& db);
 
 // Adds the columns an older database lacks (Aenderung, Status, Statusabfrage), each on its own,

@@ -157,12 +157,24 @@ bool Eingabehandler::eventFilter(QObject* objekt, QEvent* ereignis) {
       return true;
     }
     case QEvent::FocusOut: {
+      // A box losing the focus because it is being destroyed (its own class part is gone
+      // already) belongs to a form that is going: no rule runs on it.
+      if (objekt->metaObject() == &QWidget::staticMetaObject) return false;
       zuerstSelbst(objekt, ereignis);
       if (echterFokuswechsel(static_cast<QFocusEvent*>(ereignis))) verlassen();
       return true;
     }
     default:
       return false;
+  }
+}
+
+void feldhandlerloesen(QWidget* fenster) {
+  if (!fenster) return;
+  for (Eingabehandler* h : fenster->findChildren<Eingabehandler*>()) {
+    if (h->feld()) h->feld()->removeEventFilter(h);
+    h->beimBetreten = nullptr;
+    h->beimVerlassen = nullptr;
   }
 }
 

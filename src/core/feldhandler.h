@@ -65,6 +65,11 @@ class Eingabehandler : public QObject {
   QWidget* feld_;
 };
 
+// Detaches the handlers of every box of the window: no rule of a family or of the window runs
+// any more. A form calls it first thing in its destructor, so that a box that loses the focus
+// while the form is destroyed runs no rule on the half-destroyed form.
+void feldhandlerloesen(QWidget* fenster);
+
 // The handler a family installed on a control, or nullptr.
 template <class T>
 T* feldhandler(const QWidget* feld) {

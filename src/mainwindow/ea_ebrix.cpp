@@ -447,9 +447,11 @@ bool EA_Ebrix::laden() {
                       Symbol::Kritisch);
     return false;
   }
-  if (!sperre_.sperren(datenordner)) {
-    dialoge().meldung(kZweiteInstanz, Symbol::Information);
-    return false;
+  QString sperrfehler;
+  switch (sperre_.sperren(datenordner, &sperrfehler)) {
+    case Sperrergebnis::Gesperrt: break;
+    case Sperrergebnis::Belegt: dialoge().meldung(kZweiteInstanz, Symbol::Information); return false;
+    case Sperrergebnis::NichtSchreibbar: dialoge().meldung(sperrfehler, Symbol::Kritisch); return false;
   }
   if (const QString m = waehrungspruefung(formate); !m.isEmpty()) dialoge().meldung(m, Symbol::Information);
   if (const QString m = datumslaengenpruefung(formate); !m.isEmpty()) dialoge().meldung(m, Symbol::Information);
@@ -898,6 +900,11 @@ void EA_Ebrix::datenbankkomprimieren() {
                         "Datenbank entfernt. Eine Komprimierung ist nur erforderlich, wenn Sie einige (oder eher "
                         "viele) Daten gelöscht haben!";
   if (!dialoge().frage(frage)) return;
+  // A file this user may not write is refused as a booking on it would be.
+  if (const QString nein = komprimierungverweigert(datenbank(), datenbankpfad); !nein.isEmpty()) {
+    dialoge().meldung(nein, Symbol::Warnung);
+    return;
+  }
   QString fehler;
   if (!ebrix::datenbankkomprimieren(datenbank(), datenbankpfad, &fehler)) {
     dialoge().meldung("Bei der Komprimierung ist ein Fehler aufgetreten! Bitte beachten Sie, daß Sie nur "

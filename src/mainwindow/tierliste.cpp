@@ -1,6 +1,10 @@
 #include "mainwindow/tierliste.h"
 
+#include <sqlite3.h>
+#include <unistd.h>
+
 #include <QFile>
+#include <QFileInfo>
 #include <filesystem>
 #include <system_error>
 
@@ -8,6 +12,7 @@
 #include "core/prozeduren.h"
 #include "core/stammlisten.h"
 #include "platform/datenbank.h"
+#include "platform/textdatei.h"
 
 namespace ebrix {
 
@@ -151,12 +156,32 @@ void tierloeschen(qint64 id) {
 
 QString komprimierungsdateiname(const QString& pfad) { return pfad.left(pfad.size() - 3) + "$$$"; }
 
+QString komprimierungverweigert(Datenbank& db, const QString& pfad) {
+  // The rename would replace even a file the user may not write: its folder allows it.
+  const bool schreibbar = db.offen() ? sqlite3_db_readonly(db.handle(), "main") == 0 : true;
+  if (schreibbar && ::access(QFile::encodeName(pfad).constData(), W_OK) == 0) return {};
+  return fehlermeldung(SQLITE_READONLY, {});
+}
+
+namespace {
+// The copy and its journal, as a killed or failed run may have left them (never a folder).
+void komprimierungsresteloeschen(const QString& kopie) {
+  for (const QString& p : {kopie, kopie + "-journal"})
+    if (QFileInfo(p).isFile()) QFile::remove(p);
+}
+}  // namespace
+
 bool datenbankkomprimieren(Datenbank& db, const QString& pfad, QString* fehler) {
+  if (const QString nein = komprimierungverweigert(db, pfad); !nein.isEmpty()) {
+    if (fehler) *fehler = nein;
+    return false;
+  }
   const QString kopie = komprimierungsdateiname(pfad);
+  komprimierungsresteloeschen(kopie);
   try {
     db.kompaktkopie(kopie);
   } catch (const DatenbankFehler& e) {
-    QFile::remove(kopie);
+    komprimierungsresteloeschen(kopie);
     if (fehler) *fehler = e.meldung;
     return false;
   }
@@ -166,8 +191,8 @@ bool datenbankkomprimieren(Datenbank& db, const QString& pfad, QString* fehler) 
   std::filesystem::rename(std::filesystem::path(kopie.toStdU16String()), std::filesystem::path(pfad.toStdU16String()),
                           ec);
   if (ec) {
-    QFile::remove(kopie);
-    if (fehler) *fehler = QString::fromLocal8Bit(ec.message().c_str());
+    komprimierungsresteloeschen(kopie);
+    if (fehler) *fehler = schreibfehlergrund(ec.value());
     try {
       db.oeffnen(pfad);
     } catch (const DatenbankFehler& e) {

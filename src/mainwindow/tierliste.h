@@ -64,5 +64,8 @@ void tierloeschen(qint64 id);  // on the program's connection
 // *fehler holds the reason.
 bool datenbankkomprimieren(Datenbank& db, const QString& pfad, QString* fehler = nullptr);
 QString komprimierungsdateiname(const QString& pfad);
+// The refusal when the file cannot be written by this user (write-protected, another user's):
+// the message a refused booking gives; "" when compaction may go ahead.
+QString komprimierungverweigert(Datenbank& db, const QString& pfad);
 
 }  // namespace ebrix

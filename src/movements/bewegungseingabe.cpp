@@ -155,7 +155,9 @@ Bewegungseingabe::Bewegungseingabe(Bewegungskontext& kontext, int art, QWidget* 
   kalenderwahl(calend, calender, tdat);
 }
 
-Bewegungseingabe::~Bewegungseingabe() = default;
+// The boxes' rules reach into the derived form, whose part is gone by now: detached before the
+// widgets (and with them a focused box) are destroyed.
+Bewegungseingabe::~Bewegungseingabe() { feldhandlerloesen(this); }
 
 QString Bewegungseingabe::tabelle() const { return bewegungstabelle(art_); }
 

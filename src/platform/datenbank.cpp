@@ -555,11 +555,23 @@ void Datenbank::beginnen() {
 
 void Datenbank::bestaetigen() {
   if (tiefe_ <= 0) throw DatenbankFehler("Interner Fehler: keine offene Transaktion.");
-  --tiefe_;
-  if (tiefe_ == 0)
+  if (tiefe_ > 1) {
+    // A savepoint that cannot be released stays open for the caller's rollback.
+    ausfuehren(QString("RELEASE sp%1").arg(tiefe_ - 1));
+    --tiefe_;
+    return;
+  }
+  try {
     ausfuehren("COMMIT");
-  else
-    ausfuehren(QString("RELEASE sp%1").arg(tiefe_));
+  } catch (const DatenbankFehler& e) {
+    // A refused COMMIT (another program reads the file) leaves the transaction open: end it here,
+    // so that nothing is kept that was not stored and later saves are not swallowed by it.
+    tiefe_ = 0;
+    spaltencache_.clear();
+    if (db_ && !sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    throw DatenbankFehler("Die Änderungen wurden nicht gespeichert. " + e.meldung, e.sqlitecode);
+  }
+  tiefe_ = 0;
 }
 
 void Datenbank::zuruecknehmen() {

@@ -138,7 +138,8 @@ class Datenbank {
   // Converts a value for a column as the two above do (throws DatenbankFehler on bad input).
   QVariant speicherwert(const QString& tabelle, const QString& feld, const QVariant& v) const;
 
-  // Transactions; nested ones become savepoints.
+  // Transactions; nested ones become savepoints. A COMMIT the engine refuses (another program
+  // reads the file) rolls the whole transaction back and throws: the connection is clean again.
   void beginnen();
   void bestaetigen();
   void zuruecknehmen();

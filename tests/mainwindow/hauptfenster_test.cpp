@@ -1,6 +1,8 @@
 // The main window driven headless: start-up, activation, exit, the list and the menu actions.
 #include <gtest/gtest.h>
 
+#include "common/dateigrenze.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QGroupBox>
@@ -17,6 +19,7 @@
 #include <sqlite3.h>
 
 #include "common/bildschirm.h"
+#include "common/dateigrenze.h"
 #include "common/layoutpruefung.h"
 #include "core/einstellungen.h"
 #include "core/globals.h"
@@ -127,6 +130,29 @@ TEST_F(Hauptfenster, ZweiteKopieEndetMitHinweis) {
   s.meldung(kZweiteInstanz);
   EXPECT_FALSE(zweite.laden());
   EXPECT_EQ(s.bericht(), "");
+}
+
+// A full disk is not a second copy: the start ends with its own message, not "already started".
+TEST_F(Hauptfenster, VollerDatentraegerIstKeineZweiteKopie) {
+  {
+    Skriptdialoge s;
+    starten();
+    w->close();
+    w.reset();
+  }
+  const test::Kindergebnis e = test::mitDateigrenze(0, [](QString* bericht) {
+    Skriptdialoge s;
+    s.meldung(QString("In den Datenordner \"%1\" kann nicht geschrieben werden: Die Datei ist zu groß für den "
+                      "Datenträger oder der Datenträger ist voll. Das Programm braucht Schreibrechte und freien "
+                      "Platz im Datenordner.")
+                  .arg(QDir::toNativeSeparators(datenordner)));
+    EA_Ebrix zweite;
+    const bool geladen = zweite.laden();
+    *bericht = s.bericht();
+    return !geladen && s.fertig();
+  });
+  ASSERT_TRUE(e.beendet);
+  EXPECT_TRUE(e.ok) << e.text.toStdString();
 }
 
 TEST_F(Hauptfenster, GespeicherteFilterKommenWiederUndBeschaedigteStoerenNicht) {
@@ -585,6 +611,33 @@ TEST_F(Hauptliste, NachDemLoeschenNimmtDieListeNurDieZeileWeg) {
   EXPECT_EQ(s.bericht().toStdString(), "");
   EXPECT_EQ(listennummern(), QStringList({"120", "7'1", "E5", "1%2"}));
   EXPECT_EQ(datenbank().wert("select count(*) from Sauen where ID = ?", {id}).toInt(), 0);
+}
+
+// A database file this user may not write: compaction is refused as a booking would be, and the
+// program goes on (run as a user without special rights in a child process).
+TEST_F(Hauptliste, SchreibgeschuetzteDatenbankWirdNichtKomprimiert) {
+  const QByteArray vorher = [&] {
+    QFile f(datenbankpfad);
+    f.open(QIODevice::ReadOnly);
+    return f.readAll();
+  }();
+  // write-protected; a root run takes the rights of another user for it
+  QFile::setPermissions(datenbankpfad, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
+  const test::Kindergebnis e = test::ohneRechte([&](QString* bericht) {
+    Skriptdialoge s;
+    s.frage("~Soll die Datenbasis wirklich komprimiert werden?", true)
+        .meldung("Die Datenbank ist schreibgeschützt, es kann nichts gespeichert werden. (Fehlercode 8)");
+    w->menuepunktausfuehren("O_Datenbankkomprimieren");
+    *bericht = s.bericht();
+    return s.fertig() && !sofortbeendet;
+  });
+  QFile::setPermissions(datenbankpfad, QFile::ReadOwner | QFile::WriteOwner);
+  ASSERT_TRUE(e.beendet);
+  EXPECT_TRUE(e.ok) << e.text.toStdString();
+  QFile f(datenbankpfad);
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  EXPECT_EQ(f.readAll(), vorher);
+  EXPECT_FALSE(QFile::exists(daten + "/ebrix2.$$$"));
 }
 
 TEST_F(Hauptliste, KomprimierenBeendetDasProgrammOhneEinstellungen) {
