@@ -36,6 +36,14 @@ int main(int argc, char** argv) {
     const double pruefen = bench::sekunden([&] { datenbankpruefen(db); });
     std::printf("oeffnen_ohne_pruefung_%d_sauen: %.1f ms\n", v.sauen, ohne * 1000);
     std::printf("datenbankpruefen_%d_sauen_%d_jahre: %.1f ms\n", v.sauen, v.jahre, pruefen * 1000);
+    // The daily start: the file as the last orderly close left it, so the page check is left out.
+    db.schliessen();
+    pruefvermerksetzen(datei);
+    const double taeglich = bench::sekunden([&] {
+      db.oeffnen(datei);
+      datenbankpruefen(db, !pruefvermerkgilt(datei));
+    });
+    std::printf("datenbankpruefen_nach_geordnetem_ende_%d_sauen_%d_jahre: %.1f ms\n", v.sauen, v.jahre, taeglich * 1000);
   } catch (const DatenbankFehler& e) {
     std::fprintf(stderr, "%s\n", qPrintable(e.meldung));
     return 1;

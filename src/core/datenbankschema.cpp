@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -9,6 +10,7 @@
 #include <system_error>
 
 #include "core/globals.h"
+#include "platform/textdatei.h"
 
 namespace ebrix {
 
@@ -245,11 +247,37 @@ void datenbankanlegen() {
   datenbank().oeffnen(datenbankpfad);
 }
 
-void datenbankpruefen(Datenbank& db) {
+namespace {
+
+QString pruefvermerkdatei(const QString& pfad) { return pfad + QStringLiteral(".geprueft"); }
+
+QByteArray dateistempel(const QString& pfad) {
+  const QFileInfo f(pfad);
+  if (!f.exists()) return {};
+  return QByteArray::number(f.size()) + '\t' + QByteArray::number(f.lastModified().toMSecsSinceEpoch());
+}
+
+}  // namespace
+
+bool pruefvermerkgilt(const QString& pfad) {
+  QFile f(pruefvermerkdatei(pfad));
+  if (!f.open(QIODevice::ReadOnly)) return false;
+  const QByteArray stempel = dateistempel(pfad);
+  return !stempel.isEmpty() && f.read(200).trimmed() == stempel;
+}
+
+void pruefvermerksetzen(const QString& pfad) {
+  const QByteArray stempel = dateistempel(pfad);
+  if (stempel.isEmpty()) return;
+  // A note that cannot be written only means a full check next time.
+  textdateiSchreibenText(pruefvermerkdatei(pfad), QString::fromLatin1(stempel));
+}
+
+void datenbankpruefen(Datenbank& db, bool seitenpruefen) {
   const QString datei = QDir::toNativeSeparators(db.pfad());
   // Damage first: a damaged file is neither read on (an empty list, the first-start hint) nor written to.
-  QString befund;
-  try {
+  QString befund = QStringLiteral("ok");
+  if (seitenpruefen) try {
     befund = db.wert("PRAGMA quick_check(1)").toString();
   } catch (const DatenbankFehler& e) {
     const int art = e.sqlitecode & 0xff;
@@ -301,12 +329,15 @@ void datenbankoeffnen(const QString& pfad) {
   datenbankpfad = pfad;
   Datenbank& db = datenbank();
   db.schliessen();
+  // The note holds for this opening only: a crash from here on leaves none, so the next start checks.
+  const bool gesichert = pruefvermerkgilt(pfad);
+  QFile::remove(pruefvermerkdatei(pfad));
   try {
     if (!QFileInfo::exists(pfad))
       datenbankanlegen();
     else
       db.oeffnen(pfad);
-    datenbankpruefen(db);
+    datenbankpruefen(db, !gesichert);
     datenbankaktualisieren(db);
   } catch (...) {
     db.schliessen();

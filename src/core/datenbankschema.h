@@ -24,7 +24,17 @@ void datenbankanlegen();
 // Throws DatenbankFehler with a German text when db is damaged (quick check of every page), or
 // not a complete program database: naming the missing tables, else the missing fields (all but
 // the three the upgrade adds). Reads only; nothing is written.
-void datenbankpruefen(Datenbank& db);
+// With seitenpruefen false the page check is left out (the file is known sound, see below).
+void datenbankpruefen(Datenbank& db, bool seitenpruefen = true);
+
+// The full page check reads the whole file (seconds on a big farm). A file exactly as the last
+// orderly close left it (same size and modification time, noted in "<datei>.geprueft") was checked
+// when it was opened then and has been written only through this program since, so the next
+// opening leaves the page check out. Any other change of the file (a crash, another program, a
+// restore, a copy) makes the note stale, and the whole file is checked again. Opening removes
+// the note; the orderly close writes it anew after the database is closed.
+bool pruefvermerkgilt(const QString& pfad);
+void pruefvermerksetzen(const QString& pfad);
 
 // Adds the columns an older database lacks (Aenderung, Status, Statusabfrage), each on its own,
 // in one transaction, through datenbank().

@@ -563,7 +563,10 @@ void EA_Ebrix::beenden() {
   optionenschreiben(o);
   QString fehler;
   if (!einstellungenspeichern(&fehler)) dialoge().meldung(fehler, Symbol::Warnung);
+  const bool offen = datenbank().offen();
   datenbank().schliessen();
+  // The file as this orderly close leaves it: the next start need not read every page again.
+  if (offen) pruefvermerksetzen(datenbankpfad);
   sperre_.freigeben();
   QCoreApplication::exit(0);
 }

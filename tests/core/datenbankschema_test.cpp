@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QThread>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
@@ -371,6 +372,35 @@ TEST_F(Kaputt, ADamagedFileIsRefusedBeforeAnythingTouchesIt) {
   EXPECT_FALSE(datenbank().offen());
   EXPECT_EQ(dateiinhalt(pfad()), vorher);
   EXPECT_FALSE(QFileInfo::exists(pfad() + "-journal"));
+}
+
+// The whole-file check is left out only for a file exactly as the last orderly close left it:
+// a damage by any other hand changes the file, the note no longer holds, and the file is refused.
+TEST_F(Kaputt, TheCheckNoteHoldsOnlyForTheFileAsTheOrderlyCloseLeftIt) {
+  datenbankdateianlegen(pfad());
+  EXPECT_FALSE(pruefvermerkgilt(pfad()));  // never closed in order: no note
+  pruefvermerksetzen(pfad());
+  EXPECT_TRUE(pruefvermerkgilt(pfad()));
+  datenbankoeffnen(pfad());
+  EXPECT_FALSE(QFileInfo::exists(pfad() + ".geprueft"));  // an opening uses the note up
+  datenbank().schliessen();
+  pruefvermerksetzen(pfad());
+  int seite = 0, seitengroesse = 0;
+  {
+    Datenbank d;
+    d.oeffnen(pfad());
+    seite = d.wert("select rootpage from sqlite_master where name = 'Belegung'").toInt();
+    seitengroesse = d.wert("pragma page_size").toInt();
+  }
+  {
+    QThread::msleep(20);  // a later modification time, as any write by another program gives
+    QFile f(pfad());
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(f.seek(qint64(seite - 1) * seitengroesse));
+    f.write(QByteArray(100, '\xEE'));
+  }
+  EXPECT_FALSE(pruefvermerkgilt(pfad()));
+  EXPECT_TRUE(fehlerbeimOeffnen().contains("ist beschädigt")) << fehlerbeimOeffnen().toStdString();
 }
 
 TEST_F(Kaputt, ALeftoverOfAnInterruptedCreationIsReplaced) {
