@@ -180,9 +180,17 @@ int main(int argc, char** argv) {
     tr.bestaetigen();
   }
   Gitter b;
+  b.resize(1200, 800);
+  b.show();
+  app.processEvents();
   t.restart();
   b.datensatzquelle(db, "T", "select * from T order by ID");
   zeigen("gitter_datensatzquelle_100000x37", t.nsecsElapsed() / 1e9);
+  app.processEvents();
+  // What a list window waits for: the query read, every row's texts made, the grid filled and drawn.
+  const double gesamt = t.nsecsElapsed() / 1e9;
+  zeigen("grid_fill_100000_rows_with_row_texts_drawn", gesamt);
+  std::printf("grid_fill_100000_rows_with_row_texts_drawn_ratio_to_limit: %.2f\n", gesamt / 1.0);
 
   std::printf("gitter_pruefsumme: %ld rows\n", summe % 1000 + b.zeilenanzahl() + geladen.zeilenanzahl());
   return 0;

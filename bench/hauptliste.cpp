@@ -1,14 +1,23 @@
-// Time of the status computation and of refilling the main animal list on generated farms.
-// Prints "name: value unit" lines; the limit for both on the 1,000-sow farm is 0.3 s.
+// The main animal list on generated farms, as the user waits for it: program start until the
+// list is shown, and every filter combination (query, row texts, grid, statistics line, the
+// window drawn), with the program's resident memory after "Alles". Prints "name: value unit"
+// lines with the farm size in the name. Limits: every combination under 1 s at 1,000 sows and
+// under 3 s at 5,000; memory under 400 MB at 5,000; start under 1.5 s at 5,000.
+//
+// The herd is written by bench_herde in a child process, so the memory measured here is the
+// program's own and not the generator's. EBRIX_BENCH_HERDEN=<folder> keeps the generated files
+// there for the next run. NUR_KLEIN=1: the 1,000-sow farm only; MIT_20000=1 adds the stress line.
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <cstdio>
-#include <functional>
 
 #include "core/globals.h"
 #include "mainwindow/ea_ebrix.h"
-#include "testhilfe/herdengenerator.h"
 #include "mainwindow/statussetzen.h"
 #include "mainwindow/tierliste.h"
 #include "platform/dialoge.h"
@@ -20,51 +29,126 @@ using ebrix::bench::sekunden;
 
 namespace {
 
+double residentMB() {
+  QFile f("/proc/self/status");
+  if (!f.open(QIODevice::ReadOnly)) return -1;
+  for (const QByteArray& z : f.readAll().split('\n'))
+    if (z.startsWith("VmRSS:")) return z.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
+  return -1;
+}
+
+// The farm's database file: from the keep folder or written by bench_herde.
+QString herde(int sauen, int jahre, const QString& ordner) {
+  const QString name = QString("herde_%1_%2.mdb").arg(sauen).arg(jahre);
+  const QString lager = qEnvironmentVariable("EBRIX_BENCH_HERDEN");
+  if (!lager.isEmpty() && QFileInfo::exists(QDir(lager).filePath(name))) return QDir(lager).filePath(name);
+  const QString ziel = lager.isEmpty() ? QDir(ordner).filePath(name) : QDir(lager).filePath(name);
+  if (!lager.isEmpty()) QDir().mkpath(lager);
+  QProcess p;
+  p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+  p.start(QCoreApplication::applicationDirPath() + "/bench_herde",
+          {"--sauen", QString::number(sauen), "--jahre", QString::number(jahre), ziel});
+  p.waitForFinished(-1);
+  const QByteArray aus = p.readAllStandardOutput();
+  std::printf("%s", aus.constData());
+  return p.exitCode() == 0 ? ziel : QString();
+}
+
+// Runs the event loop until the window has drawn what is pending.
+void zeichnen() {
+  QCoreApplication::sendPostedEvents();
+  QCoreApplication::processEvents();
+}
+
 void betrieb(int sauen, int jahre) {
-  QTemporaryDir ordner;
-  qputenv("EBRIX2_DATENORDNER", (ordner.path() + "/Daten").toUtf8());
+  QTemporaryDir tmp;
+  const QString name = QString("%1_sows_%2_years").arg(sauen).arg(jahre);
+  const QString quelle = herde(sauen, jahre, tmp.path());
+  if (quelle.isEmpty()) {
+    std::printf("herd_%s: generation failed\n", qPrintable(name));
+    return;
+  }
+  const QString daten = tmp.path() + "/Daten/";
+  QDir().mkpath(daten);
+  QFile::copy(quelle, daten + "ebrix2.mdb");
+  qputenv("EBRIX2_DATENORDNER", daten.toUtf8());
   Skriptdialoge still;
   still.meldungenIgnorieren(true);
   still.alleFragen(false);
-  EA_Ebrix fenster;
-  if (!fenster.laden()) {
-    std::printf("start failed\n");
-    return;
+
+  // The first start computes every status; it is not what a user waits for each day.
+  {
+    EA_Ebrix fenster;
+    if (!fenster.laden()) {
+      std::printf("start failed\n");
+      return;
+    }
+    int geschrieben = 0;
+    const double erst = sekunden([&] { geschrieben = statussetzen(datenbank()); });
+    std::printf("statussetzen_first_%s: %.3f s (%d rows written)\n", qPrintable(name), erst, geschrieben);
+    fenster.beenden();
+    datenbank().schliessen();
   }
-  Datenbank& db = datenbank();
-  Herdenumfang u;
-  const double erzeugt = sekunden([&] { u = herdeerzeugen(db, sauen, jahre, 1); });
-  const QString name = QString("%1_sows_%2_years").arg(sauen).arg(jahre);
-  std::printf("herd_%s: %d animals, %d present, %d bookings (generated in %.1f s)\n", qPrintable(name), u.tiere,
-              u.vorhanden, u.buchungen, erzeugt);
 
-  int geschrieben = 0;
-  const double erst = sekunden([&] { geschrieben = statussetzen(db); });
-  std::printf("statussetzen_first_%s: %.3f s\n", qPrintable(name), erst);
-  std::printf("statussetzen_first_%s_rows_written: %d rows\n", qPrintable(name), geschrieben);
-  const double wieder = sekunden([&] { geschrieben = statussetzen(db); });
-  std::printf("statussetzen_%s: %.3f s\n", qPrintable(name), wieder);
-  std::printf("statussetzen_%s_ratio_to_limit: %.2f\n", qPrintable(name), wieder / 0.3);
-
-  statusneuberechnen = 0;
-  const double fuellen = sekunden([&] { fenster.datenschweinelesen(); });
-  std::printf("datali_refill_present_first_%s: %.3f s (%d rows)\n", qPrintable(name), fuellen,
-              fenster.datali->zeilenanzahl());
-  const double nochmal = sekunden([&] { fenster.datenschweinelesen(); });
-  std::printf("datali_refill_present_%s: %.3f s\n", qPrintable(name), nochmal);
-  std::printf("datali_refill_present_%s_ratio_to_limit: %.2f\n", qPrintable(name), nochmal / 0.3);
-  fenster.filtersetzen({0, 2, 0});
-  const double alle = sekunden([&] { fenster.datenschweinelesen(); });
-  std::printf("datali_refill_all_%s: %.3f s (%d rows)\n", qPrintable(name), alle, fenster.datali->zeilenanzahl());
-  const double abfrage = sekunden([&] {
-    Abfrage a = db.abfrage(tierlistenabfrage(db, {0, 2, 0}, "", ""));
-    while (a.naechste())
-      for (int i = 0; i < a.spaltenanzahl(); ++i) a.wert(i);
+  // Start: the window built, the database and settings opened, shown, the status run and the
+  // list filled and drawn.
+  EA_Ebrix fenster;
+  const double start = sekunden([&] {
+    if (!fenster.laden()) return;
+    fenster.show();
+    while (fenster.datali->zeilenanzahl() == 0) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    zeichnen();
   });
-  std::printf("query_all_rows_read_through_layer_%s: %.3f s\n", qPrintable(name), abfrage);
+  std::printf("start_until_list_shown_%s: %.3f s (%d rows)\n", qPrintable(name), start, fenster.datali->zeilenanzahl());
+  const double wieder = sekunden([&] { statussetzen(datenbank()); });
+  std::printf("statussetzen_%s: %.3f s\n", qPrintable(name), wieder);
+
+  static const char* const anzeigen[] = {"Alle_Tiere", "Sauen", "Eber", "Masttiere", "Absetzferkel"};
+  static const char* const verkauft[] = {"Bestand", "Abgang", "Alles"};
+  static const char* const status[] = {"Alle", "Belegt", "Tragend", "Saeugend", "Guest", "Nicht_tragend"};
+  double langsamste = 0;
+  QString langsamsteName;
+  for (int a = 0; a < 5; ++a)
+    for (int v = 0; v < 3; ++v)
+      for (int s = 0; s < (a == 1 ? 6 : 1); ++s) {
+        fenster.filtersetzen({a, v, s});
+        const double t = sekunden([&] {
+          fenster.datenschweinelesen();
+          zeichnen();
+        });
+        const QString zeile = QString("mainlist_%1_%2%3_%4")
+                                  .arg(anzeigen[a], verkauft[v], a == 1 ? QString("_") + status[s] : QString(), name);
+        std::printf("%s: %.3f s (%d rows)\n", qPrintable(zeile), t, fenster.datali->zeilenanzahl());
+        if (t > langsamste) langsamste = t, langsamsteName = zeile;
+      }
+  std::printf("mainlist_slowest_%s: %.3f s (%s)\n", qPrintable(name), langsamste, qPrintable(langsamsteName));
+  if (sauen <= 5000)  // larger farms are a stress line without a limit
+    std::printf("mainlist_slowest_%s_ratio_to_limit: %.2f\n", qPrintable(name), langsamste / (sauen <= 1000 ? 1.0 : 3.0));
+
+  fenster.filtersetzen({0, 2, 0});
+  fenster.datenschweinelesen();
+  zeichnen();
+  std::printf("resident_memory_after_Alles_%s: %.0f MB\n", qPrintable(name), residentMB());
+  // A click on a column header of "Alles": a kind (few distinct texts) and the number (all distinct).
+  for (const char* spalte : {"Art", "Nummer"}) {
+    const int c = fenster.datali->spaltennummer(spalte);
+    const double t = sekunden([&] {
+      fenster.datali->spaltesortieren(c, 1);
+      zeichnen();
+    });
+    std::printf("mainlist_Alles_sort_by_%s_%s: %.3f s\n", spalte, qPrintable(name), t);
+  }
+  // What the list costs by itself: its query read through the database layer, for comparison.
+  const double abfrage = sekunden([&] {
+    Datenbank& db = datenbank();
+    Abfrage q = db.abfrage(tierlistenabfrage(db, {0, 2, 0}, "", ""));
+    while (q.naechste())
+      for (int i = 0; i < q.spaltenanzahl(); ++i) q.wert(i);
+  });
+  std::printf("query_Alles_read_through_layer_%s: %.3f s\n", qPrintable(name), abfrage);
   fenster.filtersetzen({0, 0, 0});
   fenster.close();
-  db.schliessen();
+  datenbank().schliessen();
 }
 
 }  // namespace
@@ -74,5 +158,6 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   betrieb(1000, 10);
   if (qEnvironmentVariableIsEmpty("NUR_KLEIN")) betrieb(5000, 10);
+  if (!qEnvironmentVariableIsEmpty("MIT_20000")) betrieb(20000, 10);
   return 0;
 }

@@ -10,6 +10,7 @@
 #include "backup/herstellerangaben.h"
 #include "backup/updatepruefung.h"
 #include "core/einstellungsnamen.h"
+#include "core/feldhandler.h"
 #include "core/globals.h"
 #include "platform/dialoge.h"
 
@@ -67,6 +68,7 @@ KV_Updatemanager::KV_Updatemanager(QWidget* eltern) : QDialog(eltern) {
   g->addWidget(Text1, 5, 0, 1, 2);
   g->addWidget(cmdschliessen, 6, 1, Qt::AlignRight);
   connect(cmdschliessen, &QPushButton::clicked, this, &KV_Updatemanager::cmdschliessen_Click);
+  formulartasten(this, cmdschliessen);  // Enter presses a focused button, Esc closes as Schließen does
   resize(640, 520);
 
   labelakt[0]->setText(eingebauteversion);

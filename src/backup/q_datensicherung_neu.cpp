@@ -23,6 +23,7 @@
 #include "backup/herstellerangaben.h"
 #include "backup/sicherung.h"
 #include "core/einstellungsnamen.h"
+#include "core/feldhandler.h"
 #include "core/globals.h"
 #include "core/hauptfenster.h"
 #include "core/prozeduren.h"
@@ -346,6 +347,7 @@ Q_Datensicherung_neu::Q_Datensicherung_neu(QWidget* eltern) : QDialog(eltern) {
   connect(weiter_cloud, &QPushButton::clicked, this, &Q_Datensicherung_neu::weiter_cloud_Click);
   connect(comcloud, &QPushButton::clicked, this, &Q_Datensicherung_neu::comcloud_Click);
   connect(abbv, &QPushButton::clicked, this, &Q_Datensicherung_neu::abbv_Click);
+  formulartasten(this, abbv);  // Enter presses a focused button, Esc closes as Schließen does
   connect(start_rettung, &QPushButton::clicked, this, &Q_Datensicherung_neu::start_rettung_Click);
   connect(comlaufwerke2, &QPushButton::clicked, this, &Q_Datensicherung_neu::comlaufwerke2_Click);
   connect(weiter_backuprettung, &QPushButton::clicked, this, &Q_Datensicherung_neu::weiter_backuprettung_Click);

@@ -1,5 +1,8 @@
 #include "core/datenbankschema.h"
 
+#include <sqlite3.h>
+
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -7,6 +10,7 @@
 #include <system_error>
 
 #include "core/globals.h"
+#include "platform/textdatei.h"
 
 namespace ebrix {
 
@@ -142,6 +146,33 @@ const QVector<Tabelle>& tabellendefinitionen() {
   return t;
 }
 
+// The fields of a table as its definition names them, in order.
+QStringList felderderdefinition(const QString& ddl) {
+  const int auf = int(ddl.indexOf('(')), zu = int(ddl.lastIndexOf(')'));
+  QStringList r;
+  for (const QString& teil : ddl.mid(auf + 1, zu - auf - 1).split(','))
+    r << teil.trimmed().section(' ', 0, 0);
+  return r;
+}
+
+struct Spaltenzusatz {
+  const char* feld;
+  const char* ddl;
+};
+// Fields an older file may lack; the upgrade adds them.
+constexpr Spaltenzusatz kZusaetze[] = {
+    {"Aenderung", "ALTER TABLE Sauen ADD COLUMN Aenderung TEXT (1)"},
+    {"Status", "ALTER TABLE Sauen ADD COLUMN Status TEXT (5)"},
+    {"Statusabfrage", "ALTER TABLE Sauen ADD COLUMN Statusabfrage TEXT (1)"},
+};
+
+bool nachruestbar(const QString& tabelle, const QString& feld) {
+  if (tabelle != "Sauen") return false;
+  for (const auto& z : kZusaetze)
+    if (feld == z.feld) return true;
+  return false;
+}
+
 bool istddl(const QString& sql) {
   return sql.startsWith("create ", Qt::CaseInsensitive) || sql.startsWith("alter ", Qt::CaseInsensitive);
 }
@@ -216,30 +247,70 @@ void datenbankanlegen() {
   datenbank().oeffnen(datenbankpfad);
 }
 
-void datenbankpruefen(Datenbank& db) {
+namespace {
+
+QString pruefvermerkdatei(const QString& pfad) { return pfad + QStringLiteral(".geprueft"); }
+
+QByteArray dateistempel(const QString& pfad) {
+  const QFileInfo f(pfad);
+  if (!f.exists()) return {};
+  return QByteArray::number(f.size()) + '\t' + QByteArray::number(f.lastModified().toMSecsSinceEpoch());
+}
+
+}  // namespace
+
+bool pruefvermerkgilt(const QString& pfad) {
+  QFile f(pruefvermerkdatei(pfad));
+  if (!f.open(QIODevice::ReadOnly)) return false;
+  const QByteArray stempel = dateistempel(pfad);
+  return !stempel.isEmpty() && f.read(200).trimmed() == stempel;
+}
+
+void pruefvermerksetzen(const QString& pfad) {
+  const QByteArray stempel = dateistempel(pfad);
+  if (stempel.isEmpty()) return;
+  // A note that cannot be written only means a full check next time.
+  textdateiSchreibenText(pruefvermerkdatei(pfad), QString::fromLatin1(stempel));
+}
+
+void datenbankpruefen(Datenbank& db, bool seitenpruefen) {
+  const QString datei = QDir::toNativeSeparators(db.pfad());
+  // Damage first: a damaged file is neither read on (an empty list, the first-start hint) nor written to.
+  QString befund = QStringLiteral("ok");
+  if (seitenpruefen) try {
+    befund = db.wert("PRAGMA quick_check(1)").toString();
+  } catch (const DatenbankFehler& e) {
+    const int art = e.sqlitecode & 0xff;
+    if (art == SQLITE_BUSY || art == SQLITE_LOCKED || art == SQLITE_NOMEM || art == SQLITE_IOERR) throw;
+    befund = e.meldung;
+  }
+  if (befund != "ok")
+    throw DatenbankFehler(QString("Die Datenbank \"%1\" ist beschädigt und wird nicht geöffnet, damit nichts weiter "
+                                  "verloren geht. Bitte spielen Sie die letzte Datensicherung zurück.")
+                              .arg(datei),
+                          SQLITE_CORRUPT);
   QStringList fehlend;
   for (const QString& t : datenbanktabellen())
     if (!db.tabellevorhanden(t)) fehlend << t;
-  if (fehlend.isEmpty()) return;
   if (fehlend.size() == datenbanktabellen().size())
     throw DatenbankFehler(QString("Die Datei \"%1\" ist keine Datenbank dieses Programms: sie enthält keine "
                                   "seiner Tabellen.")
-                              .arg(QDir::toNativeSeparators(db.pfad())));
-  throw DatenbankFehler(QString("Die Datenbank \"%1\" ist unvollständig oder beschädigt. Es fehlen die "
-                                "Tabellen: %2.")
-                            .arg(QDir::toNativeSeparators(db.pfad()), fehlend.join(", ")));
+                              .arg(datei));
+  if (!fehlend.isEmpty())
+    throw DatenbankFehler(QString("Die Datenbank \"%1\" ist unvollständig oder beschädigt. Es fehlen die "
+                                  "Tabellen: %2.")
+                              .arg(datei, fehlend.join(", ")));
+  for (const Tabelle& t : tabellendefinitionen())
+    for (const QString& feld : felderderdefinition(t.ddl))
+      if (!nachruestbar(t.name, feld) && !db.spaltevorhanden(t.name, feld)) fehlend << t.name + "." + feld;
+  if (!fehlend.isEmpty())
+    throw DatenbankFehler(QString("Die Datenbank \"%1\" ist unvollständig oder beschädigt. Es fehlen die "
+                                  "Felder: %2.")
+                              .arg(datei, fehlend.join(", ")));
 }
 
 void datenbankaktualisieren(Datenbank& db) {
-  struct Spaltenzusatz {
-    const char* feld;
-    const char* ddl;
-  };
-  static const Spaltenzusatz zusaetze[] = {
-      {"Aenderung", "ALTER TABLE Sauen ADD COLUMN Aenderung TEXT (1)"},
-      {"Status", "ALTER TABLE Sauen ADD COLUMN Status TEXT (5)"},
-      {"Statusabfrage", "ALTER TABLE Sauen ADD COLUMN Statusabfrage TEXT (1)"},
-  };
+  const auto& zusaetze = kZusaetze;
   bool fehlt = false;
   for (const auto& z : zusaetze) fehlt = fehlt || !db.spaltevorhanden("Sauen", z.feld);
   if (!fehlt) return;
@@ -258,12 +329,15 @@ void datenbankoeffnen(const QString& pfad) {
   datenbankpfad = pfad;
   Datenbank& db = datenbank();
   db.schliessen();
+  // The note holds for this opening only: a crash from here on leaves none, so the next start checks.
+  const bool gesichert = pruefvermerkgilt(pfad);
+  QFile::remove(pruefvermerkdatei(pfad));
   try {
     if (!QFileInfo::exists(pfad))
       datenbankanlegen();
     else
       db.oeffnen(pfad);
-    datenbankpruefen(db);
+    datenbankpruefen(db, !gesichert);
     datenbankaktualisieren(db);
   } catch (...) {
     db.schliessen();

@@ -21,9 +21,20 @@ void datenbankdateianlegen(const QString& pfad);
 // Creates the database at datenbankpfad and opens datenbank() on it.
 void datenbankanlegen();
 
-// Throws DatenbankFehler with a German text naming the missing tables when db is not a
-// complete program database.
-void datenbankpruefen(Datenbank& db);
+// Throws DatenbankFehler with a German text when db is damaged (quick check of every page), or
+// not a complete program database: naming the missing tables, else the missing fields (all but
+// the three the upgrade adds). Reads only; nothing is written.
+// With seitenpruefen false the page check is left out (the file is known sound, see below).
+void datenbankpruefen(Datenbank& db, bool seitenpruefen = true);
+
+// The full page check reads the whole file (seconds on a big farm). A file exactly as the last
+// orderly close left it (same size and modification time, noted in "<datei>.geprueft") was checked
+// when it was opened then and has been written only through this program since, so the next
+// opening leaves the page check out. Any other change of the file (a crash, another program, a
+// restore, a copy) makes the note stale, and the whole file is checked again. Opening removes
+// the note; the orderly close writes it anew after the database is closed.
+bool pruefvermerkgilt(const QString& pfad);
+void pruefvermerksetzen(const QString& pfad);
 
 // Adds the columns an older database lacks (Aenderung, Status, Statusabfrage), each on its own,
 // in one transaction, through datenbank().

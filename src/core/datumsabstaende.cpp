@@ -89,10 +89,14 @@ QHash<qint64, Zyklusdaten> zyklusdatenlesen(const QVector<qint64>& ids) {
   if (ids.isEmpty()) return r;
   Abfrage a = datenbank().abfrage(
       "select s.ID as ID, Nummer, Geburtsdatum, "
-      "(select max(Datum) from Belegung where Kennung = s.ID) as B, "
-      "(select max(Datum) from Trächtigkeit where Kennung = s.ID and Trächtig = 'J') as T, "
-      "(select max(Datum) from Ferkelung where Kennung = s.ID) as F, "
-      "(select max(Datum) from Absetzung where Kennung = s.ID) as A "
+      "nullif(max(ifnull(s.L_Belegung, ''), "
+      "  ifnull((select max(Datum) from Belegung where Kennung = s.ID), '')), '') as B, "
+      "nullif(max(ifnull(s.\"L_Trächtigkeit\", ''), "
+      "  ifnull((select max(Datum) from Trächtigkeit where Kennung = s.ID and Trächtig = 'J'), '')), '') as T, "
+      "nullif(max(ifnull(s.L_Ferkelung, ''), "
+      "  ifnull((select max(Datum) from Ferkelung where Kennung = s.ID), '')), '') as F, "
+      "nullif(max(ifnull(s.L_Absetzung, ''), "
+      "  ifnull((select max(Datum) from Absetzung where Kennung = s.ID), '')), '') as A "
       "from Sauen s where s.ID in (select value from json_each(?))",
       {idliste(ids)});
   while (a.naechste()) {

@@ -25,8 +25,10 @@ void datumsabstaendepruefen(const QString& art, const QString& saunummer, const 
                             const QString& traechtigkeit, const QString& ferkelung, const QString& absetzung,
                             const QString& geburtsdatum);
 
-// The sow's current last dates straight from the event tables (not the Sauen fields, which only
-// the recompute brings up to date), her number and birth date from Sauen.
+// The sow's current last dates, per date the later of her stored date in Sauen (which only the
+// recompute brings up to date, but which alone holds the dates of a sow taken over, imported or
+// typed into the register) and her newest event row; an empty text is no date. Her number and
+// birth date from Sauen.
 struct Zyklusdaten {
   QString nummer;
   QString belegung;       // last service

@@ -249,6 +249,7 @@ EO_Einstellungen::EO_Einstellungen(QWidget* eltern) : QDialog(eltern) {
   connect(ok, &QPushButton::clicked, this, &EO_Einstellungen::ok_Click);
   connect(standard, &QPushButton::clicked, this, &EO_Einstellungen::standard_Click);
   hilfeknopf(hilfe, QStringLiteral("EO_Einstellungen"));
+  formulartasten(this);  // Esc closes as the title bar does: the changes are discarded
   auto* knoepfe = new QHBoxLayout;
   knoepfe->addWidget(hilfe);
   knoepfe->addStretch();

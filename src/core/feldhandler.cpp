@@ -9,11 +9,17 @@
 #include <QCursor>
 #include <QDialog>
 #include <QFocusEvent>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPointer>
+#include <QPushButton>
+#include <QScreen>
+#include <QStyle>
+#include <QTimer>
 #include <QToolButton>
+#include <QWindow>
 #include <QVBoxLayout>
 #include <cmath>
 
@@ -48,6 +54,40 @@ bool echterFokuswechsel(const QFocusEvent* f) {
 QString zahlOhneBlanks(double wert) { return QString::number(static_cast<qint64>(std::llround(wert))); }
 
 const char* kalenderEigenschaft = "ebrix_kalender";
+
+// The form's keys that reach the window: no control of the form used them.
+class Formulartasten : public QObject {
+ public:
+  explicit Formulartasten(QDialog* fenster) : QObject(fenster), fenster_(fenster) {
+    setObjectName(QStringLiteral("formulartasten"));
+    fenster->installEventFilter(this);
+  }
+  QPointer<QAbstractButton> abbrechen;
+
+ protected:
+  bool eventFilter(QObject* objekt, QEvent* ereignis) override {
+    if (objekt != fenster_ || ereignis->type() != QEvent::KeyPress) return false;
+    auto* k = static_cast<QKeyEvent*>(ereignis);
+    if (k->modifiers() & ~Qt::KeypadModifier) return false;
+    if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
+      QWidget* fokus = QApplication::focusWidget();
+      auto* knopf = qobject_cast<QAbstractButton*>(fokus);
+      const bool druckknopf = qobject_cast<QPushButton*>(fokus) || qobject_cast<QToolButton*>(fokus);
+      if (!knopf || !druckknopf || knopf->window() != fenster_) return false;
+      if (knopf->isEnabled() && knopf->isVisible()) knopf->click();
+      return true;
+    }
+    if (k->key() == Qt::Key_Escape && abbrechen) {
+      // As the button: while it is disabled (an entry being edited) Esc closes nothing either.
+      if (abbrechen->isEnabled()) abbrechen->click();
+      return true;
+    }
+    return false;
+  }
+
+ private:
+  QDialog* fenster_;
+};
 
 class Enterfilter : public QObject {
  public:
@@ -92,6 +132,14 @@ bool Eingabehandler::eventFilter(QObject* objekt, QEvent* ereignis) {
       // Shortcuts (copy, paste, undo) are commands, not typed characters.
       if (k->text().isEmpty() || (k->modifiers() & (Qt::ControlModifier | Qt::MetaModifier))) return false;
       const int code = k->text().at(0).unicode();
+      // Delete ("\x7f"), Esc, Tab and the other control characters are command keys, not typing;
+      // Backspace alone is filtered like a character, as the families expect. Delete changes the
+      // text as Backspace does: the family's rule after a key runs, and the key goes through.
+      if (code == 127) {
+        nachTaste();
+        return false;
+      }
+      if (code < 32 && code != 8) return false;
       const bool durch = taste(code) != 0;
       nachTaste();
       return !durch;
@@ -109,12 +157,24 @@ bool Eingabehandler::eventFilter(QObject* objekt, QEvent* ereignis) {
       return true;
     }
     case QEvent::FocusOut: {
+      // A box losing the focus because it is being destroyed (its own class part is gone
+      // already) belongs to a form that is going: no rule runs on it.
+      if (objekt->metaObject() == &QWidget::staticMetaObject) return false;
       zuerstSelbst(objekt, ereignis);
       if (echterFokuswechsel(static_cast<QFocusEvent*>(ereignis))) verlassen();
       return true;
     }
     default:
       return false;
+  }
+}
+
+void feldhandlerloesen(QWidget* fenster) {
+  if (!fenster) return;
+  for (Eingabehandler* h : fenster->findChildren<Eingabehandler*>()) {
+    if (h->feld()) h->feld()->removeEventFilter(h);
+    h->beimBetreten = nullptr;
+    h->beimVerlassen = nullptr;
   }
 }
 
@@ -335,7 +395,14 @@ void hilfeknopf(QAbstractButton* knopf, const QString& fenstername) {
   });
 }
 
+void formulartasten(QDialog* fenster, QAbstractButton* abbrechen) {
+  auto* t = fenster->findChild<Formulartasten*>(QStringLiteral("formulartasten"), Qt::FindDirectChildrenOnly);
+  if (!t) t = new Formulartasten(fenster);
+  if (abbrechen) t->abbrechen = abbrechen;
+}
+
 void schliessenknopf(QAbstractButton* knopf, QWidget* fenster, std::function<void()> vorher) {
+  if (auto* d = qobject_cast<QDialog*>(fenster)) formulartasten(d, knopf);
   QObject::connect(knopf, &QAbstractButton::clicked, fenster, [fenster, vorher] {
     if (vorher) vorher();
     if (auto* d = qobject_cast<QDialog*>(fenster))
@@ -344,6 +411,76 @@ void schliessenknopf(QAbstractButton* knopf, QWidget* fenster, std::function<voi
       fenster->close();
   });
 }
+
+// ---------------------------------------------------------------------------------------------
+namespace {
+
+QMargins fensterrahmen(const QWidget* fenster) {
+  if (fenster->isVisible() && fenster->windowHandle()) {
+    const QMargins m = fenster->windowHandle()->frameMargins();
+    if (!m.isNull()) return m;
+  }
+  // Not shown yet: the desktop has not told its frame. A title bar and thin borders.
+  const int rand = 4;
+  const int titel = qMax(24, fenster->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, fenster));
+  return {rand, titel + rand, rand, rand};
+}
+
+QRect verfuegbar(const QWidget* fenster) {
+  const QScreen* s = fenster->screen();
+  if (!s) s = QGuiApplication::primaryScreen();
+  return s ? s->availableGeometry() : QRect();
+}
+
+QRect passend(const QWidget* fenster, const QRect& gewuenscht) {
+  const QRect frei = verfuegbar(fenster);
+  if (frei.isEmpty()) return gewuenscht;
+  const QRect innen = frei.marginsRemoved(fensterrahmen(fenster));
+  QRect r = gewuenscht;
+  r.setWidth(qMin(r.width(), innen.width()));
+  r.setHeight(qMin(r.height(), innen.height()));
+  r.moveLeft(qBound(innen.left(), r.left(), innen.right() - r.width() + 1));
+  r.moveTop(qBound(innen.top(), r.top(), innen.bottom() - r.height() + 1));
+  return r;
+}
+
+// Once shown, the real frame is known: fit the window again when it sticks out.
+class Bildschirmrahmen : public QObject {
+ public:
+  explicit Bildschirmrahmen(QWidget* fenster) : QObject(fenster), fenster_(fenster) {
+    setObjectName(QStringLiteral("bildschirmrahmen"));
+    fenster->installEventFilter(this);
+  }
+
+ protected:
+  bool eventFilter(QObject* objekt, QEvent* ereignis) override {
+    if (objekt == fenster_ && ereignis->type() == QEvent::Show)
+      QTimer::singleShot(0, this, [this] { nachpruefen(); });
+    return false;
+  }
+
+ private:
+  void nachpruefen() {
+    const QRect frei = verfuegbar(fenster_);
+    if (frei.isEmpty() || frei.contains(fenster_->frameGeometry())) return;
+    fenster_->setGeometry(passend(fenster_, fenster_->geometry()));
+  }
+  QWidget* fenster_;
+};
+
+}  // namespace
+
+QRect bildschirmflaeche(const QWidget* fenster) {
+  return verfuegbar(fenster).marginsRemoved(fensterrahmen(fenster));
+}
+
+void fensteranpassen(QWidget* fenster, const QRect& gewuenscht) {
+  if (!fenster->findChild<Bildschirmrahmen*>(QStringLiteral("bildschirmrahmen"), Qt::FindDirectChildrenOnly))
+    new Bildschirmrahmen(fenster);
+  fenster->setGeometry(passend(fenster, gewuenscht));
+}
+
+void bildschirmfuellen(QWidget* fenster) { fensteranpassen(fenster, bildschirmflaeche(fenster)); }
 
 // ---------------------------------------------------------------------------------------------
 QMenu* zeilenmenue(QWidget* fenster, const QList<QAbstractButton*>& knoepfe) {

@@ -9,6 +9,7 @@
 #include <QList>
 #include <QObject>
 #include <QPoint>
+#include <QRect>
 #include <QString>
 #include <QWidget>
 #include <functional>
@@ -17,6 +18,7 @@
 class QAbstractButton;
 class QCalendarWidget;
 class QComboBox;
+class QDialog;
 class QLineEdit;
 class QMenu;
 class QToolButton;
@@ -37,7 +39,9 @@ enum class Fokusregel {
 void enteralstab(QWidget* feld);
 
 // Base of the input families: Enter as Tab, the focus-in rule, the key filter and the leaving
-// rule. The window's own rules go into beimBetreten / beimVerlassen and run after the family's.
+// rule. The key filter sees typed characters only (and Backspace): Delete, Esc and the other
+// command keys that a desktop sends with a control character pass to the box and the window.
+// The window's own rules go into beimBetreten / beimVerlassen and run after the family's.
 class Eingabehandler : public QObject {
   Q_OBJECT
  public:
@@ -60,6 +64,11 @@ class Eingabehandler : public QObject {
  private:
   QWidget* feld_;
 };
+
+// Detaches the handlers of every box of the window: no rule of a family or of the window runs
+// any more. A form calls it first thing in its destructor, so that a box that loses the focus
+// while the form is destroyed runs no rule on the half-destroyed form.
+void feldhandlerloesen(QWidget* fenster);
 
 // The handler a family installed on a control, or nullptr.
 template <class T>
@@ -207,8 +216,25 @@ void zaehlerpfeile(Zaehlerpfeile* UpDown, std::function<void(int schritt)> verst
 void hilfeknopf(QAbstractButton* knopf, const QString& fenstername = {});
 
 // Close button: runs vorher (storing the window's options), then closes the window (a dialog
-// is rejected). Nothing is written to the database.
+// is rejected). Nothing is written to the database. In a dialog it is also the form's Esc
+// (formulartasten).
 void schliessenknopf(QAbstractButton* knopf, QWidget* fenster, std::function<void()> vorher = {});
+
+// The keys of a whole form: Enter on a focused push or tool button presses it, as the space bar
+// does (also for buttons added later); Esc from any control closes the form as abbrechen does
+// (a click on it), or rejects the dialog when there is none. Calling it again changes abbrechen.
+void formulartasten(QDialog* fenster, QAbstractButton* abbrechen = nullptr);
+
+// A window's size on the screen: its frame (title bar and borders included) stays inside the
+// available area of its screen (the screen less the desktop's panels), so its buttons are seen.
+// The frame is measured once the window is shown; before that a title bar and thin borders are
+// assumed, and the window is fitted again when it shows. gewuenscht is the client rectangle in
+// screen coordinates; a window that wants more gets what fits.
+void fensteranpassen(QWidget* fenster, const QRect& gewuenscht);
+// The whole available area for the window, frame included.
+void bildschirmfuellen(QWidget* fenster);
+// The client rectangle that fills the available area of the window's screen, frame included.
+QRect bildschirmflaeche(const QWidget* fenster);
 
 // The popup menu of a list: one item per button, captioned like it, running its click; nullptr
 // gives a separator line. Items follow the buttons' enabled state when the menu opens.

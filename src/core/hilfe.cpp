@@ -1,5 +1,7 @@
 #include "core/hilfe.h"
 
+#include "core/feldhandler.h"
+
 #include <QApplication>
 #include <QCoreApplication>
 #include <QFile>
@@ -10,6 +12,7 @@
 #include <QStringDecoder>
 #include <QVBoxLayout>
 
+#include "core/feldhandler.h"
 #include "core/globals.h"
 #include "core/textausgabe.h"
 #include "platform/dialoge.h"
@@ -86,6 +89,7 @@ EH_Hilfe::EH_Hilfe(QWidget* eltern) : QDialog(eltern) {
   l->addLayout(unten);
   resize(820, 560);
   connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+  formulartasten(this, ok);
 }
 
 bool EH_Hilfe::aktivieren() {

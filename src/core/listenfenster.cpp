@@ -100,6 +100,7 @@ void Listenfenster::knoepfeanlegen() {
   hilfeknopf(hilfe, rahmen_.fenstername);
   connect(hilfe, &QPushButton::clicked, this, &Listenfenster::aktivieren);  // after the help closed
   connect(beenden, &QPushButton::clicked, this, [this] { beenden_Click(); });
+  formulartasten(this, beenden);
 
   QList<Menuepunkt> punkte{{"&Neu", [this] { neu_Click(); }, {}},
                            {"&Ändern", [this] { aendern_Click(); }, {}},

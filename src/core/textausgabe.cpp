@@ -1,6 +1,7 @@
 #include "core/textausgabe.h"
 
 #include <QApplication>
+#include <cmath>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
@@ -50,10 +51,13 @@ QString& druckername() {
   return n;
 }
 
-QFont druckschrift(const Druckoptionen& o) {
+QFont druckschrift(const Druckoptionen& o, double groesse = 0) {
   QFont f;
   if (!o.schriftart.isEmpty()) f.setFamily(o.schriftart);
-  f.setPointSize(o.groesse > 0 ? o.groesse : 10);
+  if (groesse > 0)
+    f.setPointSizeF(groesse);
+  else
+    f.setPointSize(o.groesse > 0 ? o.groesse : 10);
   f.setBold(o.fett);
   f.setItalic(o.kursiv);
   return f;
@@ -123,11 +127,74 @@ int zeilenjeseite(QPrinter& drucker, const Druckoptionen& o) {
   return qMax(1, int(seite.height() / zeile));
 }
 
+namespace {
+
+double seitenbreite(QPrinter& drucker) {
+  return drucker.pageLayout().paintRectPixels(drucker.resolution()).width();
+}
+
+// The line cut into pieces no wider than breite: each piece ends at its last blank that fits, or
+// where the width ends when it has none; the blanks at a cut are dropped.
+QStringList umbrechen(const QString& zeile, const QFontMetricsF& fm, double breite) {
+  QStringList teile;
+  QString rest = zeile;
+  while (!rest.isEmpty() && fm.horizontalAdvance(rest) > breite) {
+    int n = 1;
+    while (n < rest.size() && fm.horizontalAdvance(rest.left(n + 1)) <= breite) ++n;
+    const int blank = rest.lastIndexOf(QLatin1Char(' '), n);
+    const int schnitt = blank > 0 && rest.left(blank).trimmed().size() > 0 ? blank : n;
+    teile << rest.left(schnitt);
+    rest = rest.mid(schnitt);
+    while (rest.startsWith(QLatin1Char(' '))) rest.remove(0, 1);
+  }
+  if (!rest.isEmpty() || teile.isEmpty()) teile << rest;
+  return teile;
+}
+
+}  // namespace
+
+double druckschriftgroesse(QPrinter& drucker, const QStringList& zeilen, const Druckoptionen& o) {
+  drucker.setPageOrientation(o.quer ? QPageLayout::Landscape : QPageLayout::Portrait);
+  const QString davor(qMax(0, o.rand), QLatin1Char(' '));
+  const double seite = seitenbreite(drucker);
+  auto breiteste = [&](double groesse) {
+    const QFontMetricsF fm(druckschrift(o, groesse), &drucker);
+    double b = 0;
+    for (const QString& z : zeilen)
+      if (!istseitenumbruch(z, Umbruchregel::Getrimmt)) b = qMax(b, fm.horizontalAdvance(davor + z));
+    return b;
+  };
+  double groesse = o.groesse > 0 ? o.groesse : 10;
+  double breite = breiteste(groesse);
+  while (breite > seite && groesse > kMindestdruckgroesse) {
+    // Widths grow with the size: scale, then step down in quarter points until it fits.
+    const double geschaetzt = std::floor(groesse * seite / breite * 4) / 4;
+    groesse = qMax(kMindestdruckgroesse, qMin(groesse - 0.25, geschaetzt));
+    breite = breiteste(groesse);
+  }
+  return groesse;
+}
+
 bool textdrucken(QPrinter& drucker, const QStringList& zeilen, const Druckoptionen& o, Umbruchregel regel,
                  QString* fehler) {
-  drucker.setPageOrientation(o.quer ? QPageLayout::Landscape : QPageLayout::Portrait);
-  const QFont schrift = druckschrift(o);
-  const QVector<QStringList> seiten = druckseiten(zeilen, zeilenjeseite(drucker, o), regel, o.rand);
+  const double groesse = druckschriftgroesse(drucker, zeilen, o);
+  const QFont schrift = druckschrift(o, groesse);
+  // Below the smallest size a long line wraps: the pieces count as lines of the page.
+  QStringList gedruckt;
+  {
+    const QFontMetricsF fm(schrift, &drucker);
+    const double platz = seitenbreite(drucker) - fm.horizontalAdvance(QString(qMax(0, o.rand), QLatin1Char(' ')));
+    for (const QString& z : zeilen) {
+      if (istseitenumbruch(z, regel))
+        gedruckt << z;
+      else
+        gedruckt << umbrechen(z, fm, platz);
+    }
+  }
+  const double zeilenhoehe = QFontMetricsF(schrift, &drucker).lineSpacing();
+  const double hoehe = drucker.pageLayout().paintRectPixels(drucker.resolution()).height();
+  const int jeseite = zeilenhoehe > 0 ? qMax(1, int(hoehe / zeilenhoehe)) : 1;
+  const QVector<QStringList> seiten = druckseiten(gedruckt, jeseite, regel, o.rand);
   QPainter p;
   if (!p.begin(&drucker)) {
     if (fehler) *fehler = QStringLiteral("Der Drucker kann nicht angesprochen werden.");
@@ -306,6 +373,7 @@ EA_Textausgabe::EA_Textausgabe(QWidget* eltern) : QDialog(eltern) {
   connect(dateidrucken, &QPushButton::clicked, this, [this] { dateidrucken_Click(); });
   connect(abbv, &QPushButton::clicked, this, [this] { abbv_Click(); });
   hilfeknopf(hilfe, QStringLiteral("EA_Textausgabe"));
+  formulartasten(this, abbv);
 }
 
 void EA_Textausgabe::zeigen(QWidget* eltern) {
@@ -348,7 +416,7 @@ bool EA_Textausgabe::laden() {
   int g = schriftgroesse();
   schriftgroessesetzen(g);
 
-  if (QScreen* s = QApplication::primaryScreen()) setGeometry(s->availableGeometry());
+  bildschirmfuellen(this);
 
   kom_Click();
   druckformat[einstellungszahl[ez::DruckQuerformat] != 0 ? 1 : 0]->setChecked(true);

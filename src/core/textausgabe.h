@@ -57,8 +57,18 @@ struct Druckoptionen {
   int rand = 0;        // left margin in characters
 };
 
-// Prints the lines on a printer (or PDF file) that the caller has set up, pages as druckseiten.
-// Sets the orientation from the options. False with a German reason when the printer refuses.
+// The smallest font size a printout shrinks to, in points: still readable on paper.
+inline constexpr double kMindestdruckgroesse = 6.0;
+
+// The font size a printout of these lines uses on that printer (orientation set from the options):
+// the chosen size, made smaller when the longest line (the margin's blanks included) is wider
+// than the page, so that it fits, but never below kMindestdruckgroesse.
+double druckschriftgroesse(QPrinter& drucker, const QStringList& zeilen, const Druckoptionen& optionen);
+
+// Prints the lines on a printer (or PDF file) that the caller has set up, pages as druckseiten,
+// in the size druckschriftgroesse gives; a line still wider than the page is wrapped (at a blank
+// where there is one), so nothing is cut off at the right edge. Sets the orientation from the
+// options. False with a German reason when the printer refuses.
 bool textdrucken(QPrinter& drucker, const QStringList& zeilen, const Druckoptionen& optionen,
                  Umbruchregel regel, QString* fehler = nullptr);
 // Lines per page of that printer with that font (at least 1).

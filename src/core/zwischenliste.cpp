@@ -1,7 +1,5 @@
 #include "core/zwischenliste.h"
 
-#include <xlsxwriter.h>
-
 #include <QApplication>
 #include <QDateTime>
 #include <QDesktopServices>
@@ -10,9 +8,12 @@
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QMenu>
+#include <QMimeDatabase>
+#include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScreen>
+#include <QStandardPaths>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -40,18 +41,23 @@ std::function<void(QWidget*)>& listenanzeiger() {
 
 const QString kKeineDaten = QStringLiteral("Es sind keine Daten in der Liste.");
 
-QString auffuellen(const QString& text, int breite, bool links) {
-  return links ? text.leftJustified(breite, QLatin1Char(' ')) : text.rightJustified(breite, QLatin1Char(' '));
-}
-
-// A day.month.year date: one or two digits for day and month, four (or two) for the year.
-QDate alsdatum(const QString& t) {
-  static const QRegularExpression muster(QStringLiteral("^(\\d{1,2})\\.(\\d{1,2})\\.(\\d{4}|\\d{2})$"));
-  const QRegularExpressionMatch m = muster.match(t);
-  if (!m.hasMatch()) return {};
-  int jahr = m.captured(3).toInt();
-  if (m.captured(3).size() == 2) jahr += jahr < 30 ? 2000 : 1900;  // the desktop's century window
-  return QDate(jahr, m.captured(2).toInt(), m.captured(1).toInt());
+// Whether the desktop names a program for the file's type. A desktop with xdg-open but no such
+// program opens nothing while QDesktopServices reports success; without xdg-mime we cannot tell.
+bool programmfuerdatei(const QString& pfad) {
+  const QString xdgmime = QStandardPaths::findExecutable(QStringLiteral("xdg-mime"));
+  if (xdgmime.isEmpty()) return true;
+  auto standardprogramm = [&](const QString& typ) {
+    QProcess p;
+    p.start(xdgmime, {QStringLiteral("query"), QStringLiteral("default"), typ});
+    if (!p.waitForFinished(5000) || p.exitStatus() != QProcess::NormalExit) return true;  // unknown: try
+    return !p.readAllStandardOutput().trimmed().isEmpty();
+  };
+  const QString typ = QMimeDatabase().mimeTypeForFile(pfad).name();
+  if (standardprogramm(typ)) return true;
+  // A browser may be known only as the handler of web addresses or through $BROWSER.
+  if (typ == QLatin1String("text/html"))
+    return !qEnvironmentVariableIsEmpty("BROWSER") || standardprogramm(QStringLiteral("x-scheme-handler/http"));
+  return false;
 }
 
 }  // namespace
@@ -60,193 +66,6 @@ QDate alsdatum(const QString& t) {
 
 
 Listendaten listendaten(const Gitter& g) { return g.liste(); }
-
-// ------------------------------------------------------------------ text export
-
-QStringList textauswertung(const Listendaten& d, const QString& trenner, bool datum, const QString& tagesdatum,
-                           const QString& kopftext) {
-  const int n = qMin(int(d.spalten.size()), kHoechstspalten);
-  QVector<int> w(n);
-  for (int i = 0; i < n; ++i) w[i] = d.spalten[i].titel.size();
-  for (int r = 0; r < d.zeilen.size(); ++r)
-    for (int i = 0; i < n; ++i) w[i] = qMax(w[i], int(d.zelle(r, i).size()));
-  int summe = 0;
-  for (int x : w) summe += x;
-  const QString striche(summe + qMax(0, n - 1) * trenner.size(), QLatin1Char('-'));
-
-  auto zeile = [&](const std::function<QString(int)>& text) {
-    QStringList teile;
-    for (int i = 0; i < n; ++i) teile << auffuellen(text(i), w[i], d.spalten[i].ausrichtung == 0);
-    return teile.join(trenner);
-  };
-
-  QStringList out;
-  if (datum) out << QStringLiteral("Datum: ") + tagesdatum;
-  if (!kopftext.isEmpty()) out << kopftext;
-  if (datum || !kopftext.isEmpty()) out << QString();
-  out << zeile([&](int i) { return d.spalten[i].titel; });
-  out << striche;
-  const QString punkt = QStringLiteral(".");
-  for (int r = 0; r < d.zeilen.size(); ++r) {
-    if (d.zelle(r, 0) == punkt) {
-      if (r + 1 >= d.zeilen.size() || d.zelle(r + 1, 0) == punkt) {
-        out << QString() << QString();
-        ++r;
-      } else {
-        out << striche;
-      }
-      continue;
-    }
-    out << zeile([&](int i) { return d.zelle(r, i); });
-  }
-  return out;
-}
-
-// ------------------------------------------------------------------ spreadsheet export
-
-Zellwert zellwert(const QString& text) {
-  Zellwert z;
-  static const QRegularExpression zahl(QStringLiteral("^[+-]?(\\d{1,11})?(,\\d*)?$"));
-  if (!text.contains(QLatin1Char('.'))) {
-    const QRegularExpressionMatch m = zahl.match(text);
-    const QString ganz = m.captured(1);
-    const bool ziffern = !ganz.isEmpty() || m.captured(2).size() > 1;
-    const bool fuehrendeNull = ganz.size() > 1 && ganz.startsWith(QLatin1Char('0'));
-    if (m.hasMatch() && ziffern && !fuehrendeNull) {
-      QString t = text;
-      t.replace(QLatin1Char(','), QLatin1Char('.'));
-      if (t.endsWith(QLatin1Char('.'))) t.chop(1);
-      bool ok = false;
-      const double v = t.toDouble(&ok);
-      if (ok) {
-        z.art = Zellart::Zahl;
-        z.zahl = v;
-        return z;
-      }
-    }
-    return z;
-  }
-  const QDate d = alsdatum(text);
-  if (d.isValid()) {
-    z.art = Zellart::Datum;
-    z.datum = d;
-  }
-  return z;
-}
-
-int tabellenkopfzeilen(const Tabellenkopf& kopf) {
-  const bool ueber = !kopf.ueberschrift.isEmpty();
-  if (ueber && kopf.datum) return 3;
-  if (ueber || kopf.datum) return 2;
-  return 0;
-}
-
-bool tabelleSchreiben(const Listendaten& d, const Tabellenkopf& kopf, const QString& pfad, QString* fehler) {
-  const QString temp = pfad + QStringLiteral(".tmp");
-  QFile::remove(temp);
-  const QByteArray tempname = QFile::encodeName(temp);
-  lxw_workbook* wb = workbook_new(tempname.constData());
-  if (!wb) {
-    if (fehler) *fehler = QStringLiteral("Die Tabelle \"%1\" kann nicht angelegt werden.").arg(pfad);
-    return false;
-  }
-  lxw_worksheet* ws = workbook_add_worksheet(wb, "Tabelle1");
-
-  lxw_format* fett = workbook_add_format(wb);
-  format_set_bold(fett);
-  lxw_format* fettRechts = workbook_add_format(wb);
-  format_set_bold(fettRechts);
-  format_set_align(fettRechts, LXW_ALIGN_RIGHT);
-  lxw_format* datum = workbook_add_format(wb);
-  format_set_num_format(datum, "dd.mm.yyyy");
-  format_set_align(datum, LXW_ALIGN_LEFT);
-  lxw_format* rechtsZahl = workbook_add_format(wb);
-  format_set_align(rechtsZahl, LXW_ALIGN_RIGHT);
-  format_set_num_format(rechtsZahl, "#,##0.00");
-  lxw_format* rechtsDatum = workbook_add_format(wb);
-  format_set_align(rechtsDatum, LXW_ALIGN_RIGHT);
-  format_set_num_format(rechtsDatum, "dd.mm.yyyy");
-
-  auto datumzelle = [](const QDate& q) {
-    lxw_datetime dt{};
-    dt.year = q.year();
-    dt.month = q.month();
-    dt.day = q.day();
-    return dt;
-  };
-
-  const int n = d.spalten.size();
-  const int kopfzeile = tabellenkopfzeilen(kopf);
-  const QByteArray leer;
-  QVector<int> breite(n, 0);
-  auto rechts = [&](int c) { return c < kHoechstspalten && d.spalten[c].ausrichtung == 1; };
-  // Displayed width of a cell, for fitting the columns.
-  auto merken = [&](int c, const QString& text, const Zellwert& z) {
-    int b = text.size();
-    if (z.art == Zellart::Datum) b = 10;
-    if (z.art == Zellart::Zahl && rechts(c)) b = QLocale(QLocale::German).toString(z.zahl, 'f', 2).size();
-    breite[c] = qMax(breite[c], b);
-  };
-
-  // Heading and date above the captions.
-  if (kopf.datum) {
-    const QDate t = alsdatum(kopf.tagesdatum);
-    if (t.isValid()) {
-      lxw_datetime dt = datumzelle(t);
-      worksheet_write_datetime(ws, 0, 0, &dt, datum);
-    } else {
-      worksheet_write_string(ws, 0, 0, kopf.tagesdatum.toUtf8().constData(), nullptr);
-    }
-  }
-  if (!kopf.ueberschrift.isEmpty())
-    worksheet_write_string(ws, kopf.datum ? 1 : 0, 0, kopf.ueberschrift.toUtf8().constData(), fett);
-
-  for (int c = 0; c < n; ++c) {
-    worksheet_write_string(ws, lxw_row_t(kopfzeile), lxw_col_t(c), d.spalten[c].titel.toUtf8().constData(),
-                           rechts(c) ? fettRechts : fett);
-    breite[c] = d.spalten[c].titel.size();
-  }
-  for (int r = 0; r < d.zeilen.size(); ++r) {
-    const lxw_row_t zeile = lxw_row_t(kopfzeile + 1 + r);
-    for (int c = 0; c < n; ++c) {
-      const QString t = d.zelle(r, c);
-      if (t.isEmpty()) continue;
-      const Zellwert z = zellwert(t);
-      merken(c, t, z);
-      switch (z.art) {
-        case Zellart::Zahl:
-          worksheet_write_number(ws, zeile, lxw_col_t(c), z.zahl, rechts(c) ? rechtsZahl : nullptr);
-          break;
-        case Zellart::Datum: {
-          lxw_datetime dt = datumzelle(z.datum);
-          worksheet_write_datetime(ws, zeile, lxw_col_t(c), &dt, rechts(c) ? rechtsDatum : datum);
-          break;
-        }
-        case Zellart::Text:
-          worksheet_write_string(ws, zeile, lxw_col_t(c), t.toUtf8().constData(), rechts(c) ? rechtsZahl : nullptr);
-          break;
-      }
-    }
-  }
-  for (int c = 0; c < n; ++c)
-    worksheet_set_column(ws, lxw_col_t(c), lxw_col_t(c), qBound(4, breite[c], 80) + 2.0, rechts(c) ? rechtsZahl : nullptr);
-
-  const lxw_error e = workbook_close(wb);
-  if (e != LXW_NO_ERROR) {
-    QFile::remove(temp);
-    if (fehler)
-      *fehler = QStringLiteral("Die Tabelle \"%1\" kann nicht geschrieben werden: %2")
-                    .arg(pfad, QString::fromUtf8(lxw_strerror(e)));
-    return false;
-  }
-  QFile::remove(pfad);
-  if (!QFile::rename(temp, pfad)) {
-    QFile::remove(temp);
-    if (fehler) *fehler = QStringLiteral("Die Tabelle \"%1\" kann nicht geschrieben werden.").arg(pfad);
-    return false;
-  }
-  return true;
-}
 
 // ------------------------------------------------------------------ HTML export
 
@@ -272,6 +91,7 @@ void dateioeffnerSetzen(Dateioeffner o) { oeffner() = std::move(o); }
 
 bool dateioeffnen(const QString& pfad) {
   if (oeffner()) return oeffner()(pfad);
+  if (!programmfuerdatei(pfad)) return false;
   return QDesktopServices::openUrl(QUrl::fromLocalFile(pfad));
 }
 
@@ -378,10 +198,12 @@ EA_Zwischenliste::EA_Zwischenliste(QWidget* eltern) : QDialog(eltern) {
 EA_Zwischenliste::~EA_Zwischenliste() = default;
 
 void EA_Zwischenliste::laden() {
-  if (QScreen* s = QApplication::primaryScreen()) setGeometry(s->availableGeometry());
+  bildschirmfuellen(this);
   gridli->listeladen(datenordner + QStringLiteral("gridli.txt"));
+  spaltentypen_.clear();
+  for (int c = 1; c <= gridli->spaltenanzahl(); ++c) spaltentypen_ << gridli->spaltenobjekt(c).typ();
 
-  // A column whose first cell reads as a date sorts as dates.
+  // A column whose first cell reads as a date sorts as dates (the exports keep the given types).
   if (gridli->zeilenanzahl() > 0)
     for (int c = 1; c <= gridli->spaltenanzahl(); ++c)
       if (alsdatum(gridli->zellentext(1, c)).isValid()) gridli->spaltenobjekt(c).typ(Gitter::Datum);
@@ -423,7 +245,9 @@ void EA_Zwischenliste::comexcel_Click() {
   kopf.datum = einstellungszahl[ez::BerichtskopfDatum] == 1;
   kopf.tagesdatum = tagesdatum;
   QString fehler;
-  if (!tabelleSchreiben(listendaten(*gridli), kopf, pfad, &fehler)) {
+  Listendaten d = listendaten(*gridli);
+  for (int c = 0; c < d.spalten.size(); ++c) d.spalten[c].typ = spaltentypen_.value(c, Listenspalte::Text);
+  if (!tabelleSchreiben(d, kopf, pfad, &fehler)) {
     mauszeigerNormal();
     dialoge().meldung(fehler, Symbol::Information);
     return;
@@ -431,7 +255,10 @@ void EA_Zwischenliste::comexcel_Click() {
   letztetabelle_ = pfad;
   mauszeigerNormal();
   if (!dateioeffnen(pfad)) {
-    dialoge().meldung(QStringLiteral("Excel konnte nicht geöffnet werden!"), Symbol::Information);
+    dialoge().meldung(QStringLiteral("Excel konnte nicht geöffnet werden!") + zeilenumbruch + zeilenumbruch +
+                          QStringLiteral("Die Tabelle wurde gespeichert unter:") + zeilenumbruch +
+                          QDir::toNativeSeparators(pfad),
+                      Symbol::Information);
     excelfehler = 1;
   }
 }
@@ -460,7 +287,11 @@ void EA_Zwischenliste::roexplorer_Click(int index) {
     dialoge().meldung(fehler, Symbol::Information);
     return;
   }
-  dateioeffnen(pfad);
+  if (!dateioeffnen(pfad))
+    dialoge().meldung(QStringLiteral("Der Browser konnte nicht geöffnet werden!") + zeilenumbruch + zeilenumbruch +
+                          QStringLiteral("Die Liste wurde gespeichert unter:") + zeilenumbruch +
+                          QDir::toNativeSeparators(pfad),
+                      Symbol::Information);
 }
 
 void EA_Zwischenliste::popzeile_Click(int index) {

@@ -4,9 +4,9 @@
 //
 //   zwischenlisteUebergeben(gridli, this);   // saves datenordner + "gridli.txt", shows the window
 //
-// The exports are plain functions over the list's columns and rows, so tests call them without
-// the window: the spreadsheet (.xlsx, opened with the desktop's program for it), aligned text in
-// LISTE.TXT (shown in EA_Textausgabe) and HTML pages (report.htm ..., opened in the browser).
+// The window's exports: the spreadsheet (.xlsx, opened with the desktop's program for it) and
+// aligned text in LISTE.TXT (shown in EA_Textausgabe), both from core/listenexport.h, and HTML
+// pages (report.htm ..., opened in the browser).
 
 #include <QDate>
 #include <QDialog>
@@ -15,6 +15,7 @@
 #include <QVector>
 #include <functional>
 
+#include "core/listenexport.h"
 #include "platform/liste.h"
 
 class QMenu;
@@ -26,53 +27,8 @@ class Gitter;
 
 // ------------------------------------------------------------------ the list's content
 
-// The list's content is the shared list value (columns with key, caption, alignment; rows).
-using Listendaten = Liste;
-
 // The columns and rows of a grid as it shows them now (sorted, edited).
 Listendaten listendaten(const Gitter& gitter);
-
-// The most columns the text export writes and the spreadsheet export formats (A to AZ).
-inline constexpr int kHoechstspalten = 52;
-
-// ------------------------------------------------------------------ text export
-
-// The lines of LISTE.TXT: the date line ("Datum: " + tagesdatum) when datum, the heading when it
-// is not empty, an empty line after either; the header line, the dash line and one line per row,
-// columns padded to their widest text (left-aligned for alignment 0, else right-aligned) and
-// joined by trenner. A row whose first cell is "." is a section break: a dash line, or two empty
-// lines when the next row is one as well (which is then skipped) or when it is the last row.
-QStringList textauswertung(const Listendaten& d, const QString& trenner, bool datum, const QString& tagesdatum,
-                           const QString& kopftext);
-
-// ------------------------------------------------------------------ spreadsheet export
-
-enum class Zellart { Text, Zahl, Datum };
-struct Zellwert {
-  Zellart art = Zellart::Text;
-  double zahl = 0.0;  // Zahl
-  QDate datum;        // Datum
-};
-// How a cell goes into the spreadsheet: a signed decimal number with a comma (no point, no
-// thousands separator) is a number in double precision; a day.month.year date is a date; every
-// other text stays text. Numbers that are identifiers stay text: a leading zero before a digit
-// ("0815") or more than 11 digits before the comma (ear tags).
-Zellwert zellwert(const QString& text);
-
-struct Tabellenkopf {
-  QString ueberschrift;  // et::Berichtskopftext; "" for none
-  bool datum = false;    // ez::BerichtskopfDatum == 1
-  QString tagesdatum;
-};
-// The row (from 0) of the column captions: 0, 2 with a heading or a date, 3 with both.
-int tabellenkopfzeilen(const Tabellenkopf& kopf);
-
-// Writes the list as a workbook with one sheet: the heading and date rows, the captions in bold,
-// the cells by zellwert (dates formatted "dd.mm.yyyy"), columns of alignment 1 (up to column 52)
-// right-aligned with the format "#,##0.00", every column as wide as its widest text.
-// Written under a temporary name and renamed. False with a German reason.
-bool tabelleSchreiben(const Listendaten& d, const Tabellenkopf& kopf, const QString& pfad,
-                      QString* fehler = nullptr);
 
 // ------------------------------------------------------------------ HTML export
 
@@ -84,8 +40,9 @@ void fusszeileseiteText(bool seitenzahlenAn, int seite, int seitenanzahl, QStrin
 
 // ------------------------------------------------------------------ opening files
 
-// Opens a file with the desktop's program for it (spreadsheet, browser). Tests install their own
-// opener, so that nothing is started; an empty function restores the desktop.
+// Opens a file with the desktop's program for it (spreadsheet, browser); false when the desktop
+// has none for its type or cannot start it. Tests install their own opener, so that nothing is
+// started; an empty function restores the desktop.
 using Dateioeffner = std::function<bool(const QString& pfad)>;
 void dateioeffnerSetzen(Dateioeffner oeffner);
 bool dateioeffnen(const QString& pfad);
@@ -133,6 +90,7 @@ class EA_Zwischenliste : public QDialog {
  private:
   bool leermelden();
   QString letztetabelle_;
+  QVector<int> spaltentypen_;  // the column types the list was handed over with
 };
 
 }  // namespace ebrix

@@ -11,6 +11,7 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 
+#include "core/feldhandler.h"
 #include "core/globals.h"
 #include "core/sanduhr.h"
 #include "exchange/uebernahme.h"
@@ -52,6 +53,8 @@ EO_Update::EO_Update(QWidget* eltern) : QDialog(eltern) {
   });
   connect(start, &QPushButton::clicked, this, &EO_Update::start_Click);
   connect(beenden, &QPushButton::clicked, this, &EO_Update::beenden_Click);
+  // Enter presses a focused button, Esc closes as Schließen does
+  formulartasten(this, beenden);
   resize(640, 480);
 }
 

@@ -160,7 +160,7 @@ Pocketexport pocketexportzeilen(Datenbank& db, const Pocketexportoptionen& o, co
       db.abfrage("select s.Art, s.Nummer, s.Stallnr, s.Gruppe, s.N_Belegung, s.N_Ferkelung, s.Geburtsdatum, "
                  "s.Anz_Belegungen, s.Anz_Ferkelungen, "
                  "case when coalesce(s.Anz_Ferkelungen, 0) = 0 then null else s.Anz_Ferkel_Lebend end "
-                 "from Sauen s where s.Abgangsdatum is null" +
+                 "from Sauen s where ifnull(s.Abgangsdatum, '') = ''" +
                  nursauen + (sortierung == 2 ? " order by +s.Stallnr, +s.Nummer, s.ID" : " order by +s.Nummer, s.ID")),
       0);
   if (tiere.isEmpty()) {
@@ -178,7 +178,7 @@ Pocketexport pocketexportzeilen(Datenbank& db, const Pocketexportoptionen& o, co
   for (const Ereignistabelle& t : ereignistabellen) {
     const QString tabelle = QString::fromUtf8(t.tabelle);
     QString sql = QString("select s.Nummer, %1 from \"%2\" t cross join Sauen s on s.ID = t.Kennung "
-                          "where s.Abgangsdatum is null")
+                          "where ifnull(s.Abgangsdatum, '') = ''")
                       .arg(QString::fromUtf8(t.spalten), tabelle) +
                   nursauen;
     QVariantList p;
@@ -217,7 +217,7 @@ Pocketexport pocketexportzeilen(Datenbank& db, const Pocketexportoptionen& o, co
     for (int i = 0; i < it.value().size(); ++i) listen.insert(it.key() + u'.' + it.value()[i], w[i]);
   }
   listen.insert(QStringLiteral("Sauen."),
-                auswahlwerte(db, "select s.Nummer from Sauen s where s.Abgangsdatum is null" + nursauen).value(0));
+                auswahlwerte(db, "select s.Nummer from Sauen s where ifnull(s.Abgangsdatum, '') = ''" + nursauen).value(0));
   for (const auto& [tabelle, feld] : auswahllisten)
     abschnitt(e.zeilen, listen.value(QString::fromUtf8(tabelle) + u'.' + QString::fromUtf8(feld)), false);
   return e;

@@ -166,6 +166,8 @@ EO_Pocketexport::EO_Pocketexport(QWidget* eltern) : QDialog(eltern) {
   v->addLayout(unten);
   hilfeknopf(hilfe, "EO_Pocketexport");
   connect(beenden, &QPushButton::clicked, this, &EO_Pocketexport::beenden_Click);
+  // Enter presses a focused button, Esc closes as Schließen does
+  formulartasten(this, beenden);
 
   // Load: the stored options and the date 365 days before the program's day.
   const Fensteroptionen o = optionenlesen(fensteroptionen::EO_Pocketexport);
@@ -298,6 +300,8 @@ EO_Pocketimport::EO_Pocketimport(QWidget* eltern) : QDialog(eltern) {
   v->addLayout(unten);
   hilfeknopf(hilfe, "EO_Pocketimport");
   connect(cmdschliessen, &QPushButton::clicked, this, &EO_Pocketimport::cmdschliessen_Click);
+  // Enter presses a focused button, Esc closes as Schließen does
+  formulartasten(this, cmdschliessen);
   austauschladen(austausch, optionenlesen(fensteroptionen::EO_Pocketimport));
 }
 

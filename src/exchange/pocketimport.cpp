@@ -246,7 +246,7 @@ QVector<Absetzfrage> absetzfragen(Datenbank& db, const Pocketimportplan& plan, c
   QHash<qint64, QVector<QPair<QDate, int>>> dbwuerfe;
   if (!ids.isEmpty()) {
     Abfrage q = db.abfrage("select Kennung, Datum, Ferkel_Lebendig from Ferkelung "
-                           "where Kennung in (select value from json_each(?)) and Datum is not null",
+                           "where Kennung in (select value from json_each(?)) and ifnull(Datum, '') <> ''",
                            {idliste(ids)});
     while (q.naechste())
       dbwuerfe[q.wert(0).toLongLong()].append(

@@ -12,6 +12,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "core/feldhandler.h"
 #include "core/globals.h"
 #include "core/sanduhr.h"
 #include "platform/dialoge.h"
@@ -124,6 +125,8 @@ Q_Importtabelle::Q_Importtabelle(QWidget* eltern) : QDialog(eltern) {
   unten->addWidget(abbv);
   haupt->addLayout(unten);
   connect(abbv, &QPushButton::clicked, this, &Q_Importtabelle::abbv_Click);
+  // Enter presses a focused button, Esc closes as Schließen does
+  formulartasten(this, abbv);
   connect(SSTab1, &QTabWidget::currentChanged, this, [this] { seitegewechselt(); });
 
   for (QComboBox* k : kom) k->addItem(QString());

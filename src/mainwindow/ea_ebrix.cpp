@@ -24,6 +24,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "core/feldhandler.h"
 #include "core/datenbankschema.h"
 #include "core/einstellungen.h"
 #include "core/einstellungsnamen.h"
@@ -190,15 +191,15 @@ void EA_Ebrix::oberflaecheaufbauen() {
   haupt->addWidget(bezstati);
   setCentralWidget(mitte);
 
-  connect(datali, &Gitter::zeilegewechselt, this, [this](int) { menuepunktefreigeben(); });
+  connect(datali, &Gitter::zeilegewechselt, this, [this](int) {
+    menuepunktefreigeben();
+    datenblattfolgen();
+  });
   connect(datali, &Gitter::doppelklick, this, [this](int) { cmdok_Click(); });
   connect(datali, &Gitter::kontextereignis, this, [this](int) { popupliste->exec(QCursor::pos()); });
   connect(datali, &Gitter::sortiert, this, [this] { sortiert(); });
   connect(datali, &Gitter::spaltenbreitegeaendert, this,
           [this](int, int) { datali->spaltenbreitenspeichern("EBRIX", "datali"); });
-  connect(datali, &Gitter::zeilenkopftext, this, [this](int zeile, QString* text) {
-    if (einstellungszahl[ez::HauptlisteLaufendeNummer] != 1) *text = datali->zellentext(zeile, 2);
-  });
 }
 
 QAction* EA_Ebrix::punkt(QMenu* m, const QString& name, const QString& text, std::function<void()> aktion) {
@@ -446,9 +447,11 @@ bool EA_Ebrix::laden() {
                       Symbol::Kritisch);
     return false;
   }
-  if (!sperre_.sperren(datenordner)) {
-    dialoge().meldung(kZweiteInstanz, Symbol::Information);
-    return false;
+  QString sperrfehler;
+  switch (sperre_.sperren(datenordner, &sperrfehler)) {
+    case Sperrergebnis::Gesperrt: break;
+    case Sperrergebnis::Belegt: dialoge().meldung(kZweiteInstanz, Symbol::Information); return false;
+    case Sperrergebnis::NichtSchreibbar: dialoge().meldung(sperrfehler, Symbol::Kritisch); return false;
   }
   if (const QString m = waehrungspruefung(formate); !m.isEmpty()) dialoge().meldung(m, Symbol::Information);
   if (const QString m = datumslaengenpruefung(formate); !m.isEmpty()) dialoge().meldung(m, Symbol::Information);
@@ -474,9 +477,9 @@ bool EA_Ebrix::laden() {
   Gitter::speicherordnerSetzen(datenordner);
 
   // The window fills the screen but for a strip at the bottom.
-  if (QScreen* s = screen()) {
-    const QRect r = s->availableGeometry();
-    setGeometry(r.x(), r.y(), r.width(), std::max(px(4000), r.height() - px(600)));
+  {
+    const QRect r = bildschirmflaeche(this);
+    fensteranpassen(this, QRect(r.x(), r.y(), r.width(), std::max(px(4000), r.height() - px(600))));
   }
   fensteraufteilen();
   const Fensteroptionen o = optionenlesen(fensteroptionen::EA_Ebrix);
@@ -519,6 +522,7 @@ void EA_Ebrix::aktivieren() {
     datenschweinelesen();
     if (zeile < 1) zeile = 1;
     if (zeile <= datali->zeilenanzahl()) datali->aktuellezeile(zeile);
+    datenblattfolgen();
   }
   if (erstaktivierung == 0) {
     erstaktivierung = 1;
@@ -559,7 +563,10 @@ void EA_Ebrix::beenden() {
   optionenschreiben(o);
   QString fehler;
   if (!einstellungenspeichern(&fehler)) dialoge().meldung(fehler, Symbol::Warnung);
+  const bool offen = datenbank().offen();
   datenbank().schliessen();
+  // The file as this orderly close leaves it: the next start need not read every page again.
+  if (offen) pruefvermerksetzen(datenbankpfad);
   sperre_.freigeben();
   QCoreApplication::exit(0);
 }
@@ -607,6 +614,7 @@ void EA_Ebrix::datenschweinelesen() {
   const QString sql = tierlistenabfrage(datenbank(), f, einstellungstext[et::HauptlisteSortierung1],
                                         einstellungstext[et::HauptlisteSortierung2], &sortiertabfrage);
   datali->zeichnensperren(true);
+  datali->zeilenkopfspalte(einstellungszahl[ez::HauptlisteLaufendeNummer] != 1 ? 2 : 0);  // the animal number, or row numbers
   try {
     datali->datensatzquelle(datenbank(), "Sauen", sql);
   } catch (const DatenbankFehler& e) {
@@ -623,6 +631,7 @@ void EA_Ebrix::datenschweinelesen() {
   datali->neuzeichnen();
   if (datali->zeilenanzahl() > 0) datali->aktuellezeile(1);
   menuepunktefreigeben();
+  datenblattfolgen();  // the row number may stay while the animal in it changed
   uhr.beenden();
 
   statistikzeigen();
@@ -637,12 +646,8 @@ void EA_Ebrix::datenschweinelesen() {
 }
 
 void EA_Ebrix::statistikzeigen() {
-  QHash<QString, int> spalten;
-  for (const char* s : {"Art", "Anz_Belegungen", "Anz_Ferkelungen", "Anz_Ferkel_Gesamt", "Anz_Ferkel_Lebend",
-                           "Selektiert"})
-    spalten.insert(s, datali->spaltennummer(s));
-  const Tierstatistik s = tierstatistik(
-      datali->zeilenanzahl(), [&](int z, const QString& spalte) { return datali->zellentext(z, spalten.value(spalte)); });
+  const Tierstatistik s =
+      tierstatistik([this](const QString& spalte) { return datali->haeufigkeiten(datali->spaltennummer(spalte)); });
   bezstati->setText(statistiktext(s));
 }
 
@@ -838,6 +843,7 @@ QString EA_Ebrix::datenblattzeigen() {
     return datali->zellentext(datali->aktuellezeile(), spalte);
   });
   if (blatt.isNull()) return blatt;
+  datenblattgezeigt_ = true;
   QString anzeige = blatt;
   anzeige.replace(zeilenumbruch, "\n");
   Text1->setPlainText(anzeige);
@@ -845,6 +851,15 @@ QString EA_Ebrix::datenblattzeigen() {
 }
 
 void EA_Ebrix::cmdok_Click() { datenblattzeigen(); }
+
+void EA_Ebrix::datenblattfolgen() {
+  if (!datenblattgezeigt_) return;  // the panel stays empty until the sheet is asked for
+  if (datali->aktuellezeile() < 1) {
+    Text1->clear();
+    return;
+  }
+  datenblattzeigen();
+}
 
 void EA_Ebrix::comdrucken_Click() {
   if (datali->aktuellezeile() < 1) {
@@ -879,6 +894,7 @@ void EA_Ebrix::schweinloeschen() {
     return;
   }
   datali->zeileentfernen(zeile);  // the record is gone already: the bound list must not delete again
+  datenblattfolgen();
 }
 
 void EA_Ebrix::datenbankkomprimieren() {
@@ -887,6 +903,11 @@ void EA_Ebrix::datenbankkomprimieren() {
                         "Datenbank entfernt. Eine Komprimierung ist nur erforderlich, wenn Sie einige (oder eher "
                         "viele) Daten gelöscht haben!";
   if (!dialoge().frage(frage)) return;
+  // A file this user may not write is refused as a booking on it would be.
+  if (const QString nein = komprimierungverweigert(datenbank(), datenbankpfad); !nein.isEmpty()) {
+    dialoge().meldung(nein, Symbol::Warnung);
+    return;
+  }
   QString fehler;
   if (!ebrix::datenbankkomprimieren(datenbank(), datenbankpfad, &fehler)) {
     dialoge().meldung("Bei der Komprimierung ist ein Fehler aufgetreten! Bitte beachten Sie, daß Sie nur "

@@ -125,6 +125,8 @@ class EA_Ebrix : public QMainWindow {
   void statistikzeigen();
   // The current animal's data sheet into Text1; the sheet (CR LF lines), null without a current row.
   QString datenblattzeigen();
+  // Shows the sheet of the current row again (or empties the panel without one), once it was shown.
+  void datenblattfolgen();
   bool druckerpruefen();
   void sofortbeenden();
 
@@ -136,6 +138,7 @@ class EA_Ebrix : public QMainWindow {
   QList<QAction*> popupzeilen_;
   QStringList knopfreihe_;
   QHBoxLayout* listenzeile_ = nullptr;
+  bool datenblattgezeigt_ = false;  // once shown, the data sheet follows the current row
   QWidget* panel_ = nullptr;
   Einzelinstanz sperre_;
   bool beendet_ = false;

@@ -77,7 +77,7 @@ int selektieren(Datenbank& db, int art, const QString& auswahl, bool altesloesch
   Transaktion t(db);
   if (art == alleentselektieren || altesloeschen) db.ausfuehren("update Sauen set Selektiert = ''");
   if (art != alleentselektieren && !bedingung.isEmpty())
-    anzahl = db.ausfuehren("update Sauen set Selektiert = 'X' where Abgangsdatum is null and (" + bedingung + ")", p);
+    anzahl = db.ausfuehren("update Sauen set Selektiert = 'X' where ifnull(Abgangsdatum, '') = '' and (" + bedingung + ")", p);
   t.bestaetigen();
   listeneuladen = 1;
   return anzahl;

@@ -75,7 +75,7 @@ int statussetzen(Datenbank& db) {
     Anweisung a(db,
                 "select t.Kennung, t.Datum || '', t.ID, ifnull(t.\"Trächtig\", '') from \"Trächtigkeit\" t "
                 "join Sauen s on s.ID = t.Kennung "
-                "where s.Art = 'Sau' and s.Abgangsdatum is null and t.Datum > s.L_Belegung");
+                "where s.Art = 'Sau' and ifnull(s.Abgangsdatum, '') = '' and t.Datum > s.L_Belegung");
     while (a.schritt()) {
       Pruefung p{a.qtext(1), a.zahl(2), a.qtext(3)};
       auto it = pruefungen.find(a.zahl(0));

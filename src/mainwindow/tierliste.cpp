@@ -1,6 +1,10 @@
 #include "mainwindow/tierliste.h"
 
+#include <sqlite3.h>
+#include <unistd.h>
+
 #include <QFile>
+#include <QFileInfo>
 #include <filesystem>
 #include <system_error>
 
@@ -8,6 +12,7 @@
 #include "core/prozeduren.h"
 #include "core/stammlisten.h"
 #include "platform/datenbank.h"
+#include "platform/textdatei.h"
 
 namespace ebrix {
 
@@ -34,9 +39,9 @@ QString tierlistenabfrage(Datenbank& db, const Listenfilter& f, const QString& s
                           bool* sortiert) {
   QString sql = "select " + tierlistenfelder().join(", ") + " from Sauen";
   if (f.verkauft == 0)
-    sql += " where Abgangsdatum IS NULL";
+    sql += " where ifnull(Abgangsdatum, '') = ''";
   else if (f.verkauft == 1)
-    sql += " where Abgangsdatum IS NOT NULL";
+    sql += " where ifnull(Abgangsdatum, '') <> ''";
   static const char* const arten[] = {"", "Sau", "Eber", "Mast", "Ferkel"};
   if (f.anzeige >= 1 && f.anzeige <= 4) {
     sql += sql.contains("where") ? " and" : " where";
@@ -86,6 +91,26 @@ Tierstatistik tierstatistik(int zeilen, const Listenzelle& zelle) {
   return s;
 }
 
+Tierstatistik tierstatistik(const Spaltenhaeufigkeit& haeufigkeit) {
+  Tierstatistik s;
+  const QHash<QString, qint64> art = haeufigkeit("Art");
+  s.sauen = int(art.value("Sau"));
+  s.eber = int(art.value("Eber"));
+  s.mast = int(art.value("Mast"));
+  auto summe = [&](const char* spalte) {
+    qint64 n = 0;
+    const QHash<QString, qint64> h = haeufigkeit(spalte);
+    for (auto it = h.cbegin(); it != h.cend(); ++it) n += qRound64(double(zahlwert(it.key()))) * it.value();
+    return n;
+  };
+  s.belegungen = summe("Anz_Belegungen");
+  s.ferkelungen = summe("Anz_Ferkelungen");
+  s.ferkelgesamt = summe("Anz_Ferkel_Gesamt");
+  s.ferkellebend = summe("Anz_Ferkel_Lebend");
+  s.selektiert = int(haeufigkeit("Selektiert").value("X"));
+  return s;
+}
+
 QString statistiktext(const Tierstatistik& s) {
   return QString("Statistik:   Sauen=%1   Eber=%2   Mast=%3   Belegungen=%4   Ferkelungen=%5   Ferkel-Gesamt=%6"
                  "   Ferkel-Lebend=%7   Ferkel-Tot=%8   Selektiert=%9")
@@ -131,12 +156,32 @@ void tierloeschen(qint64 id) {
 
 QString komprimierungsdateiname(const QString& pfad) { return pfad.left(pfad.size() - 3) + "$$$"; }
 
+QString komprimierungverweigert(Datenbank& db, const QString& pfad) {
+  // The rename would replace even a file the user may not write: its folder allows it.
+  const bool schreibbar = db.offen() ? sqlite3_db_readonly(db.handle(), "main") == 0 : true;
+  if (schreibbar && ::access(QFile::encodeName(pfad).constData(), W_OK) == 0) return {};
+  return fehlermeldung(SQLITE_READONLY, {});
+}
+
+namespace {
+// The copy and its journal, as a killed or failed run may have left them (never a folder).
+void komprimierungsresteloeschen(const QString& kopie) {
+  for (const QString& p : {kopie, kopie + "-journal"})
+    if (QFileInfo(p).isFile()) QFile::remove(p);
+}
+}  // namespace
+
 bool datenbankkomprimieren(Datenbank& db, const QString& pfad, QString* fehler) {
+  if (const QString nein = komprimierungverweigert(db, pfad); !nein.isEmpty()) {
+    if (fehler) *fehler = nein;
+    return false;
+  }
   const QString kopie = komprimierungsdateiname(pfad);
+  komprimierungsresteloeschen(kopie);
   try {
     db.kompaktkopie(kopie);
   } catch (const DatenbankFehler& e) {
-    QFile::remove(kopie);
+    komprimierungsresteloeschen(kopie);
     if (fehler) *fehler = e.meldung;
     return false;
   }
@@ -146,8 +191,8 @@ bool datenbankkomprimieren(Datenbank& db, const QString& pfad, QString* fehler) 
   std::filesystem::rename(std::filesystem::path(kopie.toStdU16String()), std::filesystem::path(pfad.toStdU16String()),
                           ec);
   if (ec) {
-    QFile::remove(kopie);
-    if (fehler) *fehler = QString::fromLocal8Bit(ec.message().c_str());
+    komprimierungsresteloeschen(kopie);
+    if (fehler) *fehler = schreibfehlergrund(ec.value());
     try {
       db.oeffnen(pfad);
     } catch (const DatenbankFehler& e) {

@@ -3,6 +3,7 @@
 // fields, the statistics line, the correction of a filter that shows nothing, the removal of an
 // animal with its bookings, and the compaction of the database.
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -37,6 +38,9 @@ struct Tierstatistik {
 };
 using Listenzelle = std::function<QString(int zeile, const QString& spalte)>;
 Tierstatistik tierstatistik(int zeilen, const Listenzelle& zelle);
+// The same sums from how often each text stands in each column (for a big list: no text per row).
+using Spaltenhaeufigkeit = std::function<QHash<QString, qint64>(const QString& spalte)>;
+Tierstatistik tierstatistik(const Spaltenhaeufigkeit& haeufigkeit);
 // "Statistik:   Sauen=12   Eber=1   ..."
 QString statistiktext(const Tierstatistik& s);
 
@@ -60,5 +64,8 @@ void tierloeschen(qint64 id);  // on the program's connection
 // *fehler holds the reason.
 bool datenbankkomprimieren(Datenbank& db, const QString& pfad, QString* fehler = nullptr);
 QString komprimierungsdateiname(const QString& pfad);
+// The refusal when the file cannot be written by this user (write-protected, another user's):
+// the message a refused booking gives; "" when compaction may go ahead.
+QString komprimierungverweigert(Datenbank& db, const QString& pfad);
 
 }  // namespace ebrix

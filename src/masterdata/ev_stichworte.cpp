@@ -83,6 +83,7 @@ EV_Stichworte::EV_Stichworte(QWidget* eltern) : QDialog(eltern) {
   hilfeknopf(comhilfe, "EV_Stichworte");
   connect(comhilfe, &QPushButton::clicked, this, &EV_Stichworte::aktivieren);  // after the help closed
   connect(cmdschliessen, &QPushButton::clicked, this, &EV_Stichworte::cmdschliessen_Click);
+  formulartasten(this, cmdschliessen);
 
   popupliste = zeilenmenue(this, QList<Menuepunkt>{{"Neu", [this] { neu_Click(); }, {}},
                                                    {"Ändern", [this] { aendern_Click(); }, {}},

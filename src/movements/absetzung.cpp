@@ -39,7 +39,7 @@ Wurfstand wurfstand(qint64 sauid) {
   Datenbank& db = datenbank();
   Wurfstand w;
   Abfrage a = db.abfrage(
-      "select Datum, Ferkel_Lebendig from Ferkelung where Kennung = ? and Datum is not null "
+      "select Datum, Ferkel_Lebendig from Ferkelung where Kennung = ? and ifnull(Datum, '') <> '' "
       "order by Datum desc, ID desc limit 1",
       {sauid});
   if (!a.naechste()) return w;
@@ -179,7 +179,7 @@ QHash<qint64, QString> letzteferkelungen(const QVector<qint64>& ids) {
   // Newest first per sow, as wurfstand takes it; the first row of each sow counts.
   Abfrage a = datenbank().abfrage(
       "select Kennung, Datum from Ferkelung where Kennung in (select value from json_each(?)) "
-      "and Datum is not null order by Kennung, Datum desc, ID desc",
+      "and ifnull(Datum, '') <> '' order by Kennung, Datum desc, ID desc",
       {idliste(ids)});
   while (a.naechste()) {
     const qint64 id = a.zahl("Kennung");

@@ -144,6 +144,7 @@ Bewegungseingabe::Bewegungseingabe(Bewegungskontext& kontext, int art, QWidget* 
   knoepfe->addWidget(abbrechen);
   haupt->addLayout(knoepfe);
   connect(abbrechen, &QPushButton::clicked, this, &Bewegungseingabe::abbrechenKlick);
+  formulartasten(this, abbrechen);
 
   // The month view floats over the form, hidden until called.
   calend = new QCalendarWidget(this);
@@ -154,7 +155,9 @@ Bewegungseingabe::Bewegungseingabe(Bewegungskontext& kontext, int art, QWidget* 
   kalenderwahl(calend, calender, tdat);
 }
 
-Bewegungseingabe::~Bewegungseingabe() = default;
+// The boxes' rules reach into the derived form, whose part is gone by now: detached before the
+// widgets (and with them a focused box) are destroyed.
+Bewegungseingabe::~Bewegungseingabe() { feldhandlerloesen(this); }
 
 QString Bewegungseingabe::tabelle() const { return bewegungstabelle(art_); }
 

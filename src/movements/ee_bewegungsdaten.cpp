@@ -209,6 +209,7 @@ EE_Bewegungsdaten::EE_Bewegungsdaten(const Gitter* datali, QWidget* eltern)
   connect(nextschwein1[1], &QPushButton::clicked, this, [this] { nextschwein1Klick(1); });
   connect(comhilfe, &QPushButton::clicked, this, &EE_Bewegungsdaten::hilfeKlick);
   connect(cmdschliessen, &QPushButton::clicked, this, &QDialog::accept);
+  formulartasten(this, cmdschliessen);
   connect(kom, &QComboBox::textActivated, this, &EE_Bewegungsdaten::komKlick);
 
   // Any change of the current animal shows its records, so a change never hits another animal's.
@@ -237,9 +238,10 @@ EE_Bewegungsdaten::EE_Bewegungsdaten(const Gitter* datali, QWidget* eltern)
   connect(entf, &QShortcut::activated, this, &EE_Bewegungsdaten::loeschenKlick);
 
   // The designed size, smaller on a small screen.
-  if (const QScreen* s = QGuiApplication::primaryScreen()) {
-    const QSize platz = s->availableSize();
-    resize(qMin(1067, platz.width() - 4), qMin(733, platz.height() - 80));
+  {
+    const QRect platz = bildschirmflaeche(this);
+    const QSize groesse(qMin(1067, platz.width()), qMin(733, platz.height()));
+    fensteranpassen(this, QRect(platz.center() - QPoint(groesse.width() / 2, groesse.height() / 2), groesse));
   }
 }
 

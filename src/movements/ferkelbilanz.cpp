@@ -24,7 +24,7 @@ namespace ebrix {
 QString ferkelabfrage(Ferkelordnung ordnung) {
   return QStringLiteral(
              "select Nummer, Stallnr, Tätowierung, Geburtsdatum, ID from Sauen where Art = 'Ferkel' and "
-             "Abgangsdatum IS NULL order by ") +
+             "ifnull(Abgangsdatum, '') = '' order by ") +
          (ordnung == Ferkelordnung::Geburtsdatum ? QStringLiteral("Geburtsdatum, Stallnr, Nummer")
                                                  : QStringLiteral("Stallnr, Nummer"));
 }
@@ -97,7 +97,7 @@ QVector<qint64> imbestand(Datenbank& db, const QVector<qint64>& ids) {
       platz << QStringLiteral("?");
     }
     Abfrage a = db.abfrage(
-        "select ID from Sauen where Art = 'Ferkel' and Abgangsdatum IS NULL and ID in (" + platz.join(',') + ")",
+        "select ID from Sauen where Art = 'Ferkel' and ifnull(Abgangsdatum, '') = '' and ID in (" + platz.join(',') + ")",
         parameter);
     while (a.naechste()) gefunden.insert(a.zahl("ID"));
   }

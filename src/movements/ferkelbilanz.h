@@ -108,10 +108,10 @@ int ferkelbuchungergaenzen(const QString& tabelle, bool neu, qint64 satzid, cons
                            const QVector<qint64>& ferkel, Ferkelabgang abgang, const Ferkelabgangswerte& werte);
 
 // The piglet count box of the sale and loss forms (a count, keys through tasteganzzahl). Every
-// typed key and every arrow click steps it (verstellen): its value rounded, plus the step, held
-// within min..max and written back without moving the cursor or the selection (so a typed key
-// then goes in as in ordinary typing), then zusatz runs (the loss forms unmark the piglets
-// there), then the box's leaving rule (beimVerlassen). The family's own leaving rule sets no
+// typed key (not Tab or another command key) and every arrow click steps it (verstellen): its
+// value rounded, plus the step, held within min..max and written back without moving the cursor
+// or the selection (so a typed key then goes in as in ordinary typing), then zusatz runs (the
+// loss forms unmark the piglets there), then the box's leaving rule (beimVerlassen). The family's own leaving rule sets no
 // bounds: the form's rule decides when the count is raised.
 class Ferkelanzahlfeld : public Zahlenfeld {
   Q_OBJECT

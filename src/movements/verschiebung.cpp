@@ -27,7 +27,7 @@ qint64 partnersuchen(const QString& nummer, qint64 ausser) {
   if (n.isEmpty()) return 0;
   return datenbank()
       .wert("select ID from Sauen where Art = 'Sau' and fold(Nummer) = fold(?) and ID <> ? "
-            "order by (Abgangsdatum is not null), ID limit 1",
+            "order by (ifnull(Abgangsdatum, '') <> ''), ID limit 1",
             {sqltext(n), ausser})
       .toLongLong();
 }

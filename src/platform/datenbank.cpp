@@ -131,15 +131,22 @@ QString datumausiso(const QVariant& iso) {
 Abfrage::Abfrage(Datenbank* db, sqlite3_stmt* st) : db_(db), st_(st) {
   const int n = sqlite3_column_count(st_);
   datum_.resize(n);
+  typen_.fill(Feldtyp::Unbekannt, n);
   for (int i = 0; i < n; ++i) {
     namen_ << QString::fromUtf8(sqlite3_column_name(st_, i));
     const char* decl = sqlite3_column_decltype(st_, i);
     datum_[i] = decl && QByteArray(decl).trimmed().toUpper() == "DATETIME";
+    int breite = 0;
+    if (decl) typen_[i] = typAusDeklaration(QString::fromUtf8(decl), false, &breite);
   }
 }
 
 Abfrage::Abfrage(Abfrage&& o) noexcept
-    : db_(o.db_), st_(o.st_), datum_(std::move(o.datum_)), namen_(std::move(o.namen_)) {
+    : db_(o.db_),
+      st_(o.st_),
+      datum_(std::move(o.datum_)),
+      typen_(std::move(o.typen_)),
+      namen_(std::move(o.namen_)) {
   o.st_ = nullptr;
 }
 
@@ -149,6 +156,7 @@ Abfrage& Abfrage::operator=(Abfrage&& o) noexcept {
     db_ = o.db_;
     st_ = o.st_;
     datum_ = std::move(o.datum_);
+    typen_ = std::move(o.typen_);
     namen_ = std::move(o.namen_);
     o.st_ = nullptr;
   }
@@ -177,6 +185,8 @@ int Abfrage::spaltenindex(const QString& name) const {
 }
 
 bool Abfrage::istdatum(int i) const { return i >= 0 && i < datum_.size() && datum_[i]; }
+
+Feldtyp Abfrage::feldtyp(int i) const { return i >= 0 && i < typen_.size() ? typen_[i] : Feldtyp::Unbekannt; }
 
 QVariant Abfrage::wert(int i) const {
   if (!st_ || i < 0 || i >= namen_.size()) return {};
@@ -545,11 +555,23 @@ void Datenbank::beginnen() {
 
 void Datenbank::bestaetigen() {
   if (tiefe_ <= 0) throw DatenbankFehler("Interner Fehler: keine offene Transaktion.");
-  --tiefe_;
-  if (tiefe_ == 0)
+  if (tiefe_ > 1) {
+    // A savepoint that cannot be released stays open for the caller's rollback.
+    ausfuehren(QString("RELEASE sp%1").arg(tiefe_ - 1));
+    --tiefe_;
+    return;
+  }
+  try {
     ausfuehren("COMMIT");
-  else
-    ausfuehren(QString("RELEASE sp%1").arg(tiefe_));
+  } catch (const DatenbankFehler& e) {
+    // A refused COMMIT (another program reads the file) leaves the transaction open: end it here,
+    // so that nothing is kept that was not stored and later saves are not swallowed by it.
+    tiefe_ = 0;
+    spaltencache_.clear();
+    if (db_ && !sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    throw DatenbankFehler("Die Änderungen wurden nicht gespeichert. " + e.meldung, e.sqlitecode);
+  }
+  tiefe_ = 0;
 }
 
 void Datenbank::zuruecknehmen() {

@@ -75,6 +75,10 @@ class Abfrage {
   qint64 zahl(const QString& name) const { return wert(name).toLongLong(); }
   double dezimal(const QString& name) const { return wert(name).toDouble(); }
   bool istdatum(int i) const;
+  // The declared type of a result column that is a table's field (Unbekannt for computed ones).
+  Feldtyp feldtyp(int i) const;
+  // The engine's statement, for a reader that takes the raw values of a very big result.
+  sqlite3_stmt* anweisung() const { return st_; }
 
  private:
   friend class Datenbank;
@@ -82,6 +86,7 @@ class Abfrage {
   Datenbank* db_ = nullptr;
   sqlite3_stmt* st_ = nullptr;
   QVector<bool> datum_;
+  QVector<Feldtyp> typen_;
   QStringList namen_;
 };
 
@@ -133,7 +138,8 @@ class Datenbank {
   // Converts a value for a column as the two above do (throws DatenbankFehler on bad input).
   QVariant speicherwert(const QString& tabelle, const QString& feld, const QVariant& v) const;
 
-  // Transactions; nested ones become savepoints.
+  // Transactions; nested ones become savepoints. A COMMIT the engine refuses (another program
+  // reads the file) rolls the whole transaction back and throws: the connection is clean again.
   void beginnen();
   void bestaetigen();
   void zuruecknehmen();

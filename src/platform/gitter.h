@@ -7,7 +7,8 @@
 // 2 date "dd.mm.yyyy"); the type decides how the column sorts. Widths are in twips
 // (15 twips per pixel).
 //
-// Rows are texts: zeilehinzufuegen takes the cells joined by TAB. A row may hold more cells than
+// Rows are texts: zeilehinzufuegen takes the cells joined by TAB. A fill from a query keeps its
+// cells coded column by column (a big main list costs about 80 bytes a row, not its texts). A row may hold more cells than
 // there are columns. Bound to a table through datensatzquelle, each row keeps its record key
 // (the SQLite rowid, which is the ID of every table with a counter) as data: zeileloeschen,
 // in-place edits and new rows reach that table at once.
@@ -17,7 +18,8 @@
 // (as a click does); with two or more marked rows the marks stay as they are. A fill leaves no
 // row current and none marked.
 //
-// Hand-off file (listespeichern / listeladen, normally gridli.txt): Windows-1252 text, CR LF.
+// Hand-off file (listespeichern / listeladen, normally gridli.txt; read and written as plain
+// functions over the list value in platform/liste.h): Windows-1252 text, CR LF.
 //   line 1:            EBRIX-GITTER<TAB>1
 //   line 2:            SPALTEN<TAB><n>
 //   n column lines:    <key><TAB><caption><TAB><alignment 0|1|2><TAB><type 0|1|2><TAB><width twips>
@@ -31,6 +33,7 @@
 // "Spaltenbreiten.ini" of the folder set with speicherordnerSetzen, group <application word>,
 // key <section>/<ColWidths key>, value a list of "<column key>=<width in twips>".
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
@@ -119,6 +122,9 @@ class Gitter : public QWidget {
   QString zellentext(int zeile, int spalte) const;
   // The cells of a row as they were added (also beyond the named columns).
   QStringList zeilenzellen(int zeile) const;
+  // How often each text stands in a column, over all rows (for sums under a big list: each
+  // distinct text is made once, not once per row).
+  QHash<QString, qint64> haeufigkeiten(int spalte) const;
   // Column number of a key or caption, 0 when absent.
   int spaltennummer(const QString& spalte) const;
   Spaltenobjekt spaltenobjekt(int spalte) { return Spaltenobjekt(this, spalte); }
@@ -202,6 +208,12 @@ class Gitter : public QWidget {
   bool htmlspeichern(const QString& pfad, QString* fehler = nullptr);
   // Opens the file in the default browser, or in the named browser program.
   bool htmlanzeigen(const QString& pfad, const QString& browser = {});
+
+  // The row headers show the cells of this column (from 1) instead of row numbers; 0: numbers.
+  // A zeilenkopftext handler may still replace each text. A big list measures the header width
+  // from its cells directly.
+  void zeilenkopfspalte(int spalte);
+  int zeilenkopfspalte() const;
 
   QTableView* ansicht() const;
 

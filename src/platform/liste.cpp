@@ -21,6 +21,19 @@ bool cp1252darstellbar(QChar c) {
 
 // Appends t to s with "\\", "\t", "\n", "\r" and "\uXXXX" for what Windows-1252 cannot hold.
 void maskiertAnhaengen(QString& s, QStringView t) {
+  // Most cells need no escape: then they go over whole.
+  bool schlicht = true;
+  for (QChar c : t) {
+    const char16_t u = c.unicode();
+    if (u < 0x20 || u == '\\' || (u >= 0x80 && u < 0xA0) || u > 0xFF) {
+      schlicht = false;
+      break;
+    }
+  }
+  if (schlicht) {
+    s.append(t);
+    return;
+  }
   for (QChar c : t) {
     const char16_t u = c.unicode();
     if (u >= 0x20 && u != '\\' && (u < 0x80 || (u >= 0xA0 && u <= 0xFF))) {
@@ -89,6 +102,18 @@ int kleinezahl(QStringView t) {
 }
 
 void htmlAnhaengen(QString& s, QStringView t) {
+  bool schlicht = true;
+  for (QChar c : t) {
+    const char16_t u = c.unicode();
+    if (u == '<' || u == '>' || u == '&' || u == '"' || u == '\'') {
+      schlicht = false;
+      break;
+    }
+  }
+  if (schlicht) {
+    s.append(t);
+    return;
+  }
   for (QChar c : t) {
     switch (c.unicode()) {
       case '<': s += QLatin1String("&lt;"); break;
@@ -177,7 +202,11 @@ QStringList listenzeilen(const Liste& l) {
   }
   z << QStringLiteral("ZEILEN\t%1").arg(l.zeilen.size());
   for (const QStringList& r : l.zeilen) {
-    QString zeile = QStringLiteral("Z");
+    qsizetype laenge = 1 + r.size();
+    for (const QString& c : r) laenge += c.size();
+    QString zeile;
+    zeile.reserve(laenge + 16);
+    zeile += QLatin1Char('Z');
     for (const QString& c : r) {
       zeile += QLatin1Char('\t');
       maskiertAnhaengen(zeile, c);
@@ -212,7 +241,7 @@ bool listeAusZeilen(const QStringList& z, Liste* aus) {
     const int b = kleinezahl(t[4]);
     if (s.ausrichtung < 0 || s.typ < 0 || b < 0) return false;
     if (s.typ > Listenspalte::Datum) s.typ = Listenspalte::Text;
-    s.breite = b > kHoechstbreite ? 0 : b;
+    s.breite = std::min(b, kHoechstbreite);
     l.spalten.append(s);
   }
   const qsizetype nz = zahlNach(QLatin1String("ZEILEN"));
@@ -225,8 +254,15 @@ bool listeAusZeilen(const QStringList& z, Liste* aus) {
     QStringList zellen;
     if (r.size() > 1) {
       const QStringView rest = QStringView(r).mid(2);
+      zellen.reserve(rest.count(QLatin1Char('\t')) + 1);
       if (!rest.contains(QLatin1Char('\\'))) {
-        for (QStringView teil : rest.split(QLatin1Char('\t'))) zellen << teil.toString();
+        qsizetype anfang = 0;
+        for (;;) {
+          const qsizetype tab = rest.indexOf(QLatin1Char('\t'), anfang);
+          zellen << rest.mid(anfang, tab < 0 ? -1 : tab - anfang).toString();
+          if (tab < 0) break;
+          anfang = tab + 1;
+        }
       } else {
         for (QStringView teil : rest.split(QLatin1Char('\t'))) {
           QString c;
@@ -328,14 +364,13 @@ bool htmlSchreiben(const Liste& liste, const Htmlvorgaben& vorgaben, const QStri
   const QFileInfo info(pfad);
   const QDir ordner = info.dir();
   const QStringList seiten = htmlseiten(liste, vorgaben, info.fileName());
-  auto melden = [&](const QString& datei, bool anlegen) {
-    if (fehler)
-      *fehler = anlegen ? QStringLiteral("Die Datei \"%1\" kann nicht angelegt werden. Ist der Ordner "
-                                         "schreibgeschützt?")
-                              .arg(QDir::toNativeSeparators(datei))
-                        : QStringLiteral("Die Datei \"%1\" kann nicht vollständig geschrieben werden. Ist der "
-                                         "Datenträger voll?")
-                              .arg(QDir::toNativeSeparators(datei));
+  enum Grund { Anlegen, Schreiben, Ersetzen };
+  auto melden = [&](const QString& datei, Grund g) {
+    static const char* const texte[] = {
+        "Die Datei \"%1\" kann nicht angelegt werden. Ist der Ordner schreibgeschützt?",
+        "Die Datei \"%1\" kann nicht vollständig geschrieben werden. Ist der Datenträger voll?",
+        "Die Datei \"%1\" kann nicht ersetzt werden. Ist sie schreibgeschützt oder geöffnet?"};
+    if (fehler) *fehler = QString::fromUtf8(texte[g]).arg(QDir::toNativeSeparators(datei));
     return false;
   };
   QStringList temporaer;
@@ -348,7 +383,7 @@ bool htmlSchreiben(const Liste& liste, const Htmlvorgaben& vorgaben, const QStri
     QFile d(temp);
     if (!d.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
       aufraeumen();
-      return melden(ziel, true);
+      return melden(ziel, Anlegen);
     }
     temporaer << temp;
     const QByteArray bytes = seiten[k - 1].toUtf8();
@@ -356,7 +391,7 @@ bool htmlSchreiben(const Liste& liste, const Htmlvorgaben& vorgaben, const QStri
     d.close();
     if (!ok || d.error() != QFileDevice::NoError) {
       aufraeumen();
-      return melden(ziel, false);
+      return melden(ziel, Schreiben);
     }
   }
   for (int k = 1; k <= seiten.size(); ++k) {
@@ -364,7 +399,7 @@ bool htmlSchreiben(const Liste& liste, const Htmlvorgaben& vorgaben, const QStri
     QFile::remove(ziel);
     if (!QFile::rename(temporaer[k - 1], ziel)) {
       aufraeumen();
-      return melden(ziel, true);
+      return melden(ziel, Ersetzen);
     }
   }
   // Pages left from a longer earlier output would show stale rows.

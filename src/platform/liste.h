@@ -43,7 +43,7 @@ struct Liste {
   QString zelle(int zeile, const QString& spalte) const;
 };
 
-// Column widths read from files are held to this (twips); a bigger or negative one is no width.
+// Column widths read from files are held to this (twips).
 inline constexpr int kHoechstbreite = 60000;
 
 // ------------------------------------------------------------------ hand-off file gridli.txt
@@ -73,9 +73,9 @@ QString htmlseitenname(const QString& dateiname, int seite);
 // The pages as UTF-8 texts, page 1 first; links between pages use htmlseitenname(dateiname, k).
 QStringList htmlseiten(const Liste& liste, const Htmlvorgaben& vorgaben, const QString& dateiname);
 // Writes the pages beside pfad (page 1 at pfad) and removes pages left from a longer earlier
-// output. All or nothing: every page goes to a temporary file first and only when all of them are
-// written completely do they replace the old ones. False with a German reason in *fehler (the
-// old pages then stay as they were).
+// output. Every page goes to a temporary file first; only when all of them are written completely
+// do they replace the old ones, one rename each, so no page is ever left half written. False with
+// a German reason in *fehler (after a failed write the old pages stay as they were).
 bool htmlSchreiben(const Liste& liste, const Htmlvorgaben& vorgaben, const QString& pfad,
                    QString* fehler = nullptr);
 

@@ -7,12 +7,18 @@ class QLockFile;
 
 namespace ebrix {
 
+enum class Sperrergebnis {
+  Gesperrt,         // this process now holds the folder
+  Belegt,           // another running copy holds it
+  NichtSchreibbar,  // the folder cannot be written (no rights, read-only, disk full)
+};
+
 class Einzelinstanz {
  public:
   Einzelinstanz();
   ~Einzelinstanz();
-  // True when this process now holds the folder; false when another running copy holds it.
-  bool sperren(const QString& ordner);
+  // Takes the folder; for NichtSchreibbar *fehler holds a German sentence naming folder and reason.
+  Sperrergebnis sperren(const QString& ordner, QString* fehler = nullptr);
   void freigeben();
 
  private:

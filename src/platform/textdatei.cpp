@@ -1,7 +1,13 @@
 #include "platform/textdatei.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QDir>
 #include <QFile>
-#include <QSaveFile>
+#include <QFileInfo>
+#include <cerrno>
 
 namespace ebrix {
 
@@ -17,7 +23,9 @@ QByteArray cp1252kodieren(const QString& text) {
   out.reserve(text.size());
   for (QChar c : text) {
     const char16_t u = c.unicode();
-    if (u < 0x80 || (u >= 0xA0 && u <= 0xFF)) {
+    // The five bytes without a character stand for themselves, so a read file is written back as it was.
+    const bool offen = u >= 0x80 && u < 0xA0 && kHoch[u - 0x80] == 0;
+    if (u < 0x80 || (u >= 0xA0 && u <= 0xFF) || offen) {
       out.append(char(u));
       continue;
     }
@@ -60,16 +68,62 @@ bool textdateiLesen(const QString& pfad, QStringList* zeilen) {
   return true;
 }
 
+QString schreibfehlergrund(int fehlernummer) {
+  switch (fehlernummer) {
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG: return "Die Datei ist zu groß für den Datenträger oder der Datenträger ist voll.";
+    case EACCES:
+    case EPERM: return "Der Ordner oder die Datei ist schreibgeschützt oder die Berechtigung fehlt.";
+    case EROFS: return "Der Datenträger ist schreibgeschützt.";
+    case ENOENT:
+    case ENOTDIR: return "Der Ordner ist nicht vorhanden.";
+    case EISDIR: return "Unter diesem Namen besteht ein Ordner.";
+    case EIO: return "Der Datenträger hat einen Fehler gemeldet.";
+    default: return QString("Fehlernummer %1 des Systems.").arg(fehlernummer);
+  }
+}
+
+// Every step is checked: each write, the sync to disk, the close and the rename. The old file
+// is replaced only by a complete new one; on any failure the temporary file is removed.
 bool dateiSchreibenAtomar(const QString& pfad, const QByteArray& daten, QString* fehler) {
-  QSaveFile f(pfad);
-  if (!f.open(QIODevice::WriteOnly)) {
-    if (fehler) *fehler = QString("Die Datei \"%1\" kann nicht geschrieben werden: %2").arg(pfad, f.errorString());
+  const auto melden = [&](int nummer) {
+    if (fehler)
+      *fehler = QString("Die Datei \"%1\" kann nicht geschrieben werden: %2")
+                    .arg(QDir::toNativeSeparators(pfad), schreibfehlergrund(nummer));
     return false;
+  };
+  const QByteArray ziel = QFile::encodeName(pfad);
+  struct stat alt {};
+  const bool vorhanden = ::stat(ziel.constData(), &alt) == 0;
+  if (vorhanden && S_ISDIR(alt.st_mode)) return melden(EISDIR);
+  QByteArray temp;
+  int fd = -1;
+  for (int versuch = 0; fd < 0 && versuch < 100; ++versuch) {
+    temp = ziel + ".~" + QByteArray::number(qint64(::getpid())) + "-" + QByteArray::number(versuch);
+    fd = ::open(temp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0 && errno != EEXIST) return melden(errno);
   }
-  if (f.write(daten) != daten.size() || !f.commit()) {
-    if (fehler) *fehler = QString("Die Datei \"%1\" kann nicht geschrieben werden: %2").arg(pfad, f.errorString());
-    return false;
+  if (fd < 0) return melden(EEXIST);
+  const auto abbrechen = [&](int nummer) {
+    if (fd >= 0) ::close(fd);
+    ::unlink(temp.constData());
+    return melden(nummer);
+  };
+  // A settings file keeps its permissions when it is replaced.
+  if (vorhanden && ::fchmod(fd, alt.st_mode & 07777) != 0 && errno != EPERM) return abbrechen(errno);
+  qsizetype geschrieben = 0;
+  while (geschrieben < daten.size()) {
+    const ssize_t n = ::write(fd, daten.constData() + geschrieben, size_t(daten.size() - geschrieben));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return abbrechen(n < 0 ? errno : ENOSPC);
+    geschrieben += n;
   }
+  if (::fsync(fd) != 0) return abbrechen(errno);
+  const int zu = ::close(fd);
+  fd = -1;
+  if (zu != 0) return abbrechen(errno);
+  if (::rename(temp.constData(), ziel.constData()) != 0) return abbrechen(errno);
   return true;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // Text files of the program (settings, reports, hand-off and exchange files): Windows-1252 with
 // CR LF. Writing goes to a temporary name that is renamed at the end, so a crash never leaves
-// half a file.
+// half a file; a failed write (full disk, no rights) leaves the old file as it was.
 
 #include <QByteArray>
 #include <QString>
@@ -9,17 +9,22 @@
 
 namespace ebrix {
 
-QByteArray cp1252kodieren(const QString& text);  // characters outside the code page become "?"
+// Characters outside the code page become "?"; U+0081, U+008D, U+008F, U+0090 and U+009D stand for
+// the five bytes the code page leaves open (both ways), so every byte survives a read and a write.
+QByteArray cp1252kodieren(const QString& text);
 QString cp1252dekodieren(const QByteArray& bytes);
 
 // Reads a whole file; lines split at CR LF, LF or CR. False when it cannot be read.
 bool textdateiLesen(const QString& pfad, QStringList* zeilen);
 bool textdateiLesen(const QString& pfad, QString* inhalt);
-// Writes the lines, each ended by CR LF; false (with a German reason in *fehler) on failure.
+// Writes the lines, each ended by CR LF; false on failure, with a German sentence naming the file
+// and the reason in *fehler (no system text).
 bool textdateiSchreiben(const QString& pfad, const QStringList& zeilen, QString* fehler = nullptr);
 // Writes text as it is (line ends turned into CR LF).
 bool textdateiSchreibenText(const QString& pfad, const QString& text, QString* fehler = nullptr);
 // Writes raw bytes atomically.
 bool dateiSchreibenAtomar(const QString& pfad, const QByteArray& daten, QString* fehler = nullptr);
+// The German reason for a failed write (errno), one sentence.
+QString schreibfehlergrund(int fehlernummer);
 
 }  // namespace ebrix

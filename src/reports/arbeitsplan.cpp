@@ -45,7 +45,7 @@ QString datumtext(const QVariant& wert) {
 }
 
 QString tiersql(bool nurSauen, const QString& felder) {
-  QString sql = QStringLiteral("select %1 from Sauen where Abgangsdatum IS NULL").arg(felder);
+  QString sql = QStringLiteral("select %1 from Sauen where ifnull(Abgangsdatum, '') = ''").arg(felder);
   if (nurSauen) sql += QStringLiteral(" and Art = 'Sau'");
   return sql + QStringLiteral(" order by ID");
 }

@@ -1,6 +1,10 @@
 #include "reports/berichtsfenster.h"
 
 #include <QApplication>
+#include <QLineEdit>
+#include <QToolButton>
+#include <QScrollBar>
+#include <QCheckBox>
 #include <QCalendarWidget>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -63,6 +67,7 @@ Berichtsfenster::Berichtsfenster(const QString& formname, const QString& titel, 
   beenden->setObjectName(QStringLiteral("beenden"));
   beenden->setAutoDefault(false);
   connect(beenden, &QPushButton::clicked, this, [this] { beenden_Click(); });
+  formulartasten(this, beenden);  // Enter presses a focused button, Esc closes as Schließen does
   meter = new QProgressBar(this);
   meter->setObjectName(QStringLiteral("meter"));
   meter->setRange(0, 1);
@@ -251,6 +256,55 @@ bool Berichtsfenster::textUebergeben(const QStringList& zeilen) {
   const bool ok = textausgabeUebergeben(zeilen, this);
   aktivieren();
   return ok;
+}
+
+// ---------------------------------------------------------------- shared builders
+
+QPushButton* Berichtsfenster::knopf(QWidget* eltern, const QString& text, const QString& name) {
+  auto* k = new QPushButton(text, eltern);
+  k->setObjectName(name);
+  k->setAutoDefault(false);
+  return k;
+}
+
+QLineEdit* Berichtsfenster::datumsbox(QWidget* eltern, const QString& name) {
+  auto* t = new QLineEdit(eltern);
+  t->setObjectName(name);
+  t->setMaxLength(10);
+  t->setMinimumWidth(t->fontMetrics().horizontalAdvance(QStringLiteral("00.00.00000")) + 12);
+  return t;
+}
+
+QToolButton* Berichtsfenster::kalenderknopf(QWidget* eltern, const QString& name) {
+  auto* k = new QToolButton(eltern);
+  k->setObjectName(name);
+  k->setText(QStringLiteral("..."));
+  return k;
+}
+
+QListWidget* Berichtsfenster::markierliste(QWidget* eltern, const QStringList& eintraege, const QString& name) {
+  auto* l = new QListWidget(eltern);
+  l->setObjectName(name);
+  for (const QString& e : eintraege) {
+    auto* i = new QListWidgetItem(e, l);
+    i->setFlags(i->flags() | Qt::ItemIsUserCheckable);
+    i->setCheckState(Qt::Unchecked);
+  }
+  // Wide enough for the longest entry with its check box, so no name is cut.
+  l->setMinimumWidth(l->sizeHintForColumn(0) + 2 * l->frameWidth() + l->verticalScrollBar()->sizeHint().width() + 4);
+  return l;
+}
+
+QGroupBox* Berichtsfenster::tierfelderanlegen(std::array<QCheckBox*, 4>& kontier) {
+  auto* rahmen = new QGroupBox(QStringLiteral("Zu listende Datenfelder (Schweine)"), this);
+  auto* lage = new QVBoxLayout(rahmen);
+  const QStringList titel{"Art", "Nummer", "Gruppe", "Stallnummer"};
+  for (int k = 0; k < 4; ++k) {
+    kontier[k] = new QCheckBox(titel[k], rahmen);
+    kontier[k]->setObjectName(QStringLiteral("kontier%1").arg(k));
+    lage->addWidget(kontier[k]);
+  }
+  return rahmen;
 }
 
 }  // namespace ebrix

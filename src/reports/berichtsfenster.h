@@ -29,6 +29,7 @@
 #include "reports/bericht.h"
 
 class QAbstractButton;
+class QCheckBox;
 class QCalendarWidget;
 class QGroupBox;
 class QLineEdit;
@@ -36,6 +37,7 @@ class QListWidget;
 class QProgressBar;
 class QPushButton;
 class QRadioButton;
+class QToolButton;
 
 namespace ebrix {
 
@@ -98,6 +100,14 @@ class Berichtsfenster : public QDialog {
   // Hand-off of a text report to the text window (LISTE.TXT).
   bool textUebergeben(const QStringList& zeilen);
 
+  // Small builders the report windows share: a named button (never the dialog's default, so Enter
+  // in a box moves on and Enter on a button presses that button), a date box wide enough for a
+  // whole date, a calendar button, a list box whose items carry check boxes.
+  static QPushButton* knopf(QWidget* eltern, const QString& text, const QString& name);
+  static QLineEdit* datumsbox(QWidget* eltern, const QString& name);
+  static QToolButton* kalenderknopf(QWidget* eltern, const QString& name);
+  static QListWidget* markierliste(QWidget* eltern, const QStringList& eintraege, const QString& name);
+
  protected:
   // Stores the window's own options in the settings arrays (only "&Schließen" calls it).
   virtual void optionenspeichern() {}
@@ -107,6 +117,9 @@ class Berichtsfenster : public QDialog {
   // "&Vorheriges"/"&Nächstes". The choice comes from einstellungszahl(2) (clamped; else 0) and
   // goes back there on "&Schließen" (the one value the windows with an animal set share).
   QGroupBox* tierauswahlanlegen(const QString& alleText, bool saechlich, const QString& rahmentitel = {});
+  // The frame "Zu listende Datenfelder (Schweine)" with the four animal fields Art, Nummer, Gruppe,
+  // Stallnummer (kontier 0..3).
+  QGroupBox* tierfelderanlegen(std::array<QCheckBox*, 4>& kontier);
 
   // A date box (datumsfeld) with its calendar button (kalenderwahl on the window's month view).
   Datumsfeld* datumsfeldanlegen(QLineEdit* tdat, QAbstractButton* calender,

@@ -8,6 +8,7 @@
 #include <tuple>
 
 #include "core/prozeduren.h"
+#include "platform/anweisung.h"
 #include "platform/datenbank.h"
 
 namespace ebrix {
@@ -45,11 +46,6 @@ QString betragtext(const QVariant& v) {
   return zahl ? zahlformat(d, 2) : zahlformat(sqltext(v), 2);
 }
 
-QString datumschluessel(const QString& ddmmyyyy) {
-  if (ddmmyyyy.size() != 10) return {};
-  return ddmmyyyy.mid(6, 4) + ddmmyyyy.mid(3, 2) + ddmmyyyy.left(2);
-}
-
 // Cells beyond the named columns get columns of their own without a caption, so the list window
 // shows every cell (the booking list has no named columns at all).
 Liste spaltenergaenzen(Liste l) {
@@ -62,7 +58,7 @@ Liste spaltenergaenzen(Liste l) {
 // Rows of the event report with what they are sorted by.
 struct Ereigniszeile {
   QStringList zellen;
-  QString datum;   // yyyymmdd
+  QString datum;   // yyyy-mm-dd as stored, so it sorts by calendar
   qint64 tier = 0;
   int nummer = 0;  // rank of the animal number in German order
   int tabelle = 0;
@@ -131,20 +127,52 @@ const std::array<QStringList, kBuchungstabellen>& ereignisfelder() {
   return f;
 }
 
-// Cost and note cells of one event row; v holds the values of ereignisfelder()[i] from index 1 on.
-QStringList ereigniszellen(int i, const QVariantList& v) {
-  auto s = [&](int k) { return sqltext(v.value(k)); };
+// Reads the cells of one event row straight from the statement, as sqltext would show them.
+struct Ereignisspalten {
+  const Anweisung& a;
+  int ab;  // first event field
+  QString text(int k) const {
+    const int i = ab + k;
+    if (a.istnull(i)) return {};
+    if (a.istganzzahl(i)) return QString::number(a.zahl(i));
+    if (a.istdezimal(i)) return sqltext(QVariant(a.dezimal(i)));
+    QString t = leerzeichenweg(a.qtext(i));
+    t.replace(u'\'', u'`');
+    return t;
+  }
+  double zahl(int k) const { return a.istnull(ab + k) ? 0.0 : a.dezimal(ab + k); }
+  QString betrag(int k) const {
+    const int i = ab + k;
+    if (a.istnull(i)) return QStringLiteral("0,00");
+    if (a.isttext(i)) return zahlformat(text(k), 2);
+    return zahlformat(a.dezimal(i), 2);
+  }
+  // The stored date yyyy-mm-dd as "dd.mm.yyyy", and the stored text itself as the sort key.
+  QString datum(int k, QString* schluessel) const {
+    const int i = ab + k;
+    if (a.istnull(i)) return {};
+    const QString iso = a.qtext(i);
+    *schluessel = iso;
+    if (iso.size() == 10 && iso[4] == u'-' && iso[7] == u'-')
+      return iso.mid(8, 2) + u'.' + iso.mid(5, 2) + u'.' + iso.left(4);
+    return datumausiso(iso);
+  }
+};
+
+// Cost and note cells of one event row of table i (fields of ereignisfelder()[i], Datum at 0).
+QStringList ereigniszellen(int i, const Ereignisspalten& v) {
+  auto s = [&](int k) { return v.text(k); };
   switch (i) {
-    case 0: return {betragtext(v[1]), s(2), s(3)};
-    case 1: return {betragtext(v[1]), s(2) + QStringLiteral(" / ") + s(3) + QStringLiteral(" / ") + s(4)};
+    case 0: return {v.betrag(1), s(2), s(3)};
+    case 1: return {v.betrag(1), s(2) + QStringLiteral(" / ") + s(3) + QStringLiteral(" / ") + s(4)};
     case 2: return {QString(), s(1)};
-    case 3: return {betragtext(v[1]), s(2)};
-    case 4: return {betragtext(v[1]), s(2), s(3)};
+    case 3: return {v.betrag(1), s(2)};
+    case 4: return {v.betrag(1), s(2), s(3)};
     case 5: return {QString(), s(1), s(2)};
-    case 6: return {betragtext(v[1]), s(2), s(3), s(4) + u' ' + s(5)};
+    case 6: return {v.betrag(1), s(2), s(3), s(4) + u' ' + s(5)};
     default: {
       // Expenses minus income: an income of 300 without expenses gives -300,00.
-      const double saldo = v.value(1).toDouble() - v.value(2).toDouble();
+      const double saldo = v.zahl(1) - v.zahl(2);
       return {zahlformat(saldo, 2), s(3) + QStringLiteral(" / ") + s(4), s(5)};
     }
   }
@@ -204,24 +232,29 @@ Liste bauen(Datenbank& db, Buchungslistenoptionen o, const QVector<qint64>* tier
     for (int i = 0; i < kBuchungstabellen; ++i) {
       const QStringList felder = ereignisfelder()[i];
       const QString t = buchungstabellen()[i];
-      auto zeile = [&](Abfrage& q, int) {
-        Ereigniszeile z;
-        QVariantList v;
-        for (int k = 0; k < felder.size(); ++k) v << q.wert(ntier + k);
-        const QString datum = sqltext(v[0]);
-        z.zellen << datum << t;
-        for (int src : tierquelle) z.zellen << sqltext(q.wert(src));
-        z.zellen << ereigniszellen(i, v);
-        z.datum = datumschluessel(datum);
-        z.tier = q.wert(ntier + felder.size()).toLongLong();
-        z.id = q.wert(ntier + felder.size() + 1).toLongLong();
-        z.tabelle = i;
-        zeilen.append(std::move(z));
+      // Hundreds of thousands of rows: read through the prepared statement, no value wrapper per cell.
+      auto lesen = [&](qint64 nurtier) {
+        const Abfrageteil a = tabellenabfrage(t, o.tierfelder, felder, o, nurtier);
+        Anweisung q(db, a.sql);
+        for (int k = 0; k < a.parameter.size(); ++k) q.binden(k + 1, a.parameter[k]);
+        const Ereignisspalten tier{q, 0};
+        const Ereignisspalten v{q, ntier};
+        while (q.schritt()) {
+          Ereigniszeile z;
+          z.zellen.reserve(ntier + 8);
+          z.zellen << v.datum(0, &z.datum) << t;
+          for (int src : tierquelle) z.zellen << tier.text(src);
+          z.zellen << ereigniszellen(i, v);
+          z.tier = q.zahl(ntier + felder.size());
+          z.id = q.zahl(ntier + felder.size() + 1);
+          z.tabelle = i;
+          zeilen.append(std::move(z));
+        }
       };
       if (tiere) {
-        for (qint64 id : *tiere) tabellelesen(db, i, o, id, felder, zeile);
+        for (qint64 id : *tiere) lesen(id);
       } else {
-        tabellelesen(db, i, o, 0, felder, zeile);
+        lesen(0);
       }
       schritt(i);
     }

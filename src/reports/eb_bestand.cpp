@@ -27,12 +27,6 @@ namespace ebrix {
 
 namespace {
 
-QPushButton* knopf(QWidget* eltern, const QString& text, const QString& name) {
-  auto* k = new QPushButton(text, eltern);
-  k->setObjectName(name);
-  return k;
-}
-
 const QString kKeineTiere = QStringLiteral("Es wurden lt. den aktuellen Einstellungen keine Tiere gefunden!");
 
 }  // namespace

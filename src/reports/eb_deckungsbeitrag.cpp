@@ -22,12 +22,6 @@ namespace ebrix {
 
 namespace {
 
-QPushButton* knopf(QWidget* eltern, const QString& text, const QString& name) {
-  auto* k = new QPushButton(text, eltern);
-  k->setObjectName(name);
-  return k;
-}
-
 QString tagesjahr() { return tagesdatum.mid(6, 4); }
 
 }  // namespace
@@ -37,14 +31,7 @@ EB_Deckungsbeitrag::EB_Deckungsbeitrag(QWidget* eltern)
   ok = knopf(this, QStringLiteral("&Listen"), QStringLiteral("ok"));
   tierauswahlanlegen(QStringLiteral("Alle Schweine (aktueller Bestand)"), false, QStringLiteral("Tierauswahl"));
 
-  auto* tierrahmen = new QGroupBox(QStringLiteral("Zu listende Datenfelder (Schweine)"), this);
-  auto* tl = new QVBoxLayout(tierrahmen);
-  const QStringList tiertitel{"Art", "Nummer", "Gruppe", "Stallnummer"};
-  for (int k = 0; k < 4; ++k) {
-    kontier[k] = new QCheckBox(tiertitel[k], tierrahmen);
-    kontier[k]->setObjectName(QStringLiteral("kontier%1").arg(k));
-    tl->addWidget(kontier[k]);
-  }
+  QGroupBox* tierrahmen = tierfelderanlegen(kontier);
 
   auto* auswertrahmen = new QGroupBox(QStringLiteral("Buchungen auswerten (gruppieren) nach"), this);
   auto* al = new QVBoxLayout(auswertrahmen);

@@ -16,13 +16,6 @@ namespace ebrix {
 
 namespace {
 
-QPushButton* knopf(QWidget* eltern, const QString& text, const QString& name) {
-  auto* k = new QPushButton(text, eltern);
-  k->setObjectName(name);
-  k->setAutoDefault(false);
-  return k;
-}
-
 QComboBox* auswahlliste(QWidget* eltern, const QStringList& eintraege, const QString& name) {
   auto* k = new QComboBox(eltern);
   k->setObjectName(name);

@@ -37,13 +37,6 @@ class EigenerDrucker : private Druckerhalter, public Druckerziel {
   explicit EigenerDrucker(std::unique_ptr<QPrinter> d) : Druckerhalter{std::move(d)}, Druckerziel(*drucker) {}
 };
 
-QPushButton* knopf(const QString& text, const QString& name, QWidget* eltern) {
-  auto* k = new QPushButton(text, eltern);
-  k->setObjectName(name);
-  k->setAutoDefault(false);
-  return k;
-}
-
 }  // namespace
 
 void EB_Sauenkarte::druckzielwahlSetzen(Druckzielwahl wahl) { druckzielwahl() = std::move(wahl); }
@@ -60,7 +53,7 @@ EB_Sauenkarte::EB_Sauenkarte(QWidget* eltern) : Berichtsfenster("EB_Sauenkarte",
                              QStringLiteral("Nur Sauen mit aktualisierten Daten"), QStringLiteral("Selektierte Sauen")};
   auto* knoepfe = new QHBoxLayout;
   for (int i = 0; i < 4; ++i) {
-    alletier[size_t(i)] = knopf(titel[i], QStringLiteral("alletier%1").arg(i), Frame1);
+    alletier[size_t(i)] = knopf(Frame1, titel[i], QStringLiteral("alletier%1").arg(i));
     connect(alletier[size_t(i)], &QPushButton::clicked, this, [this, i] { alletier_Click(i); });
     knoepfe->addWidget(alletier[size_t(i)]);
   }
@@ -80,7 +73,7 @@ EB_Sauenkarte::EB_Sauenkarte(QWidget* eltern) : Berichtsfenster("EB_Sauenkarte",
   komdrucker = new QComboBox(this);
   komdrucker->setObjectName(QStringLiteral("komdrucker"));
   Bezeichnung1->setBuddy(komdrucker);
-  ok = knopf(QStringLiteral("&Listen"), QStringLiteral("ok"), this);
+  ok = knopf(this, QStringLiteral("&Listen"), QStringLiteral("ok"));
   connect(ok, &QPushButton::clicked, this, [this] { ok_Click(); });
 
   auto* druckzeile = new QHBoxLayout;

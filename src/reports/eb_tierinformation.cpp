@@ -27,40 +27,6 @@ namespace ebrix {
 
 namespace {
 
-QListWidget* markierliste(QWidget* eltern, const QStringList& eintraege, const QString& name) {
-  auto* l = new QListWidget(eltern);
-  l->setObjectName(name);
-  for (const QString& e : eintraege) {
-    auto* i = new QListWidgetItem(e, l);
-    i->setFlags(i->flags() | Qt::ItemIsUserCheckable);
-    i->setCheckState(Qt::Unchecked);
-  }
-  // Wide enough for the longest field name with its check box, so no name is cut.
-  l->setMinimumWidth(l->sizeHintForColumn(0) + 2 * l->frameWidth() + l->verticalScrollBar()->sizeHint().width() + 4);
-  return l;
-}
-
-QPushButton* knopf(QWidget* eltern, const QString& text, const QString& name) {
-  auto* k = new QPushButton(text, eltern);
-  k->setObjectName(name);
-  return k;
-}
-
-QToolButton* kalenderknopf(QWidget* eltern, const QString& name) {
-  auto* k = new QToolButton(eltern);
-  k->setObjectName(name);
-  k->setText(QStringLiteral("..."));
-  return k;
-}
-
-QLineEdit* datumsbox(QWidget* eltern, const QString& name) {
-  auto* t = new QLineEdit(eltern);
-  t->setObjectName(name);
-  t->setMaxLength(10);
-  t->setMinimumWidth(t->fontMetrics().horizontalAdvance(QStringLiteral("00.00.00000")) + 12);
-  return t;
-}
-
 // The OK, help and close buttons and the meter at the window's foot.
 QHBoxLayout* fusszeile(QPushButton* ok, QPushButton* hilfe, QPushButton* beenden, QProgressBar* meter) {
   auto* fuss = new QHBoxLayout;
@@ -179,14 +145,7 @@ EB_Tierinformation_Buchungen::EB_Tierinformation_Buchungen(QWidget* eltern)
   ok = knopf(this, QStringLiteral("&Listen"), QStringLiteral("ok"));
   tierauswahlanlegen(QStringLiteral("Alle Schweine (aktueller Bestand)"), true, QStringLiteral("Tierauswahl"));
 
-  auto* tierrahmen = new QGroupBox(QStringLiteral("Zu listende Datenfelder (Schweine)"), this);
-  auto* tl = new QVBoxLayout(tierrahmen);
-  const QStringList tiertitel{"Art", "Nummer", "Gruppe", "Stallnummer"};
-  for (int k = 0; k < 4; ++k) {
-    kontier[k] = new QCheckBox(tiertitel[k], tierrahmen);
-    kontier[k]->setObjectName(QStringLiteral("kontier%1").arg(k));
-    tl->addWidget(kontier[k]);
-  }
+  QGroupBox* tierrahmen = tierfelderanlegen(kontier);
 
   auto* buchrahmen = new QGroupBox(QStringLiteral("Buchungsauswahl der Bewegungsdaten"), this);
   auto* bl = new QGridLayout(buchrahmen);

@@ -132,10 +132,10 @@ Liste logiktest(Datenbank& db, const Logiktestoptionen& optionen, const Fortschr
   QVector<Sau> sauen;
   QHash<qint64, int> index;
   const QString sauenfilter =
-      "(select ID from Sauen where Art = 'Sau' and Abgangsdatum IS NULL and Anz_Ferkelungen > 0)";
+      "(select ID from Sauen where Art = 'Sau' and ifnull(Abgangsdatum, '') = '' and Anz_Ferkelungen > 0)";
   {
     Abfrage q = db.abfrage(
-        "select ID, Nummer, Stallnr, Gruppe from Sauen where Art = 'Sau' and Abgangsdatum IS NULL "
+        "select ID, Nummer, Stallnr, Gruppe from Sauen where Art = 'Sau' and ifnull(Abgangsdatum, '') = '' "
         "and Anz_Ferkelungen > 0 order by Nummer, ID");
     while (q.naechste()) {
       Sau s;
@@ -160,7 +160,7 @@ Liste logiktest(Datenbank& db, const Logiktestoptionen& optionen, const Fortschr
     }
   }
   auto sql = [&](const QString& tabelle, const QString& bedingung) {
-    return "select Kennung, Datum || '' from " + tabelle + " where Datum is not null" + bedingung +
+    return "select Kennung, Datum || '' from " + tabelle + " where ifnull(Datum, '') <> ''" + bedingung +
            " and Kennung in " + sauenfilter + " order by Kennung, Datum";
   };
   if (o.belegung || o.traechtigkeit || o.absetzung) lesen(db, sql("Belegung", ""), index, sauen, &Sau::belegungen);
@@ -250,7 +250,7 @@ Liste logiktestEinzeln(Datenbank& db, const Logiktestoptionen& optionen, const F
   };
 
   Abfrage sauen = db.abfrage(
-      "select * from Sauen where Art = 'Sau' and Abgangsdatum IS NULL and Anz_Ferkelungen > 0 order by Nummer, ID");
+      "select * from Sauen where Art = 'Sau' and ifnull(Abgangsdatum, '') = '' and Anz_Ferkelungen > 0 order by Nummer, ID");
   QVector<qint64> ids;
   QVector<QStringList> zellen;
   while (sauen.naechste()) {

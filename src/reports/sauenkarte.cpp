@@ -137,7 +137,7 @@ void jegruppe(Datenbank& db, const QVector<qint64>& ids, const QString& sql, F z
 }  // namespace
 
 QString sauenkartenabfrage() {
-  return QStringLiteral("select * from Sauen where Art = 'Sau'  and Abgangsdatum IS NULL order by Nummer");
+  return QStringLiteral("select * from Sauen where Art = 'Sau'  and ifnull(Abgangsdatum, '') = '' order by Nummer");
 }
 
 QVector<Kartenkopf> sauenkartenkoepfe(Datenbank& db) {
@@ -178,20 +178,20 @@ QVector<Kartendaten> sauenkarten(Datenbank& db, const QVector<Kartenkopf>& koepf
            });
   jegruppe(db, ids,
            QStringLiteral("select Kennung, Datum, LNr, Ferkel_Lebendig, Ferkel_Tot from Ferkelung "
-                          "where Kennung in (%1) and Datum is not null order by Kennung, Datum, ID"),
+                          "where Kennung in (%1) and ifnull(Datum, '') <> '' order by Kennung, Datum, ID"),
            [&](const Abfrage& q) {
              const QString d = q.text(1);
              wuerfe[q.wert(0).toLongLong()].append({tagvon(d), d, q.wert(2), q.wert(3), q.wert(4)});
            });
   jegruppe(db, ids,
            QStringLiteral("select Kennung, Datum, Anzahl_Ferkel, Grund from Verluste "
-                          "where Kennung in (%1) and Datum is not null order by Kennung, Datum"),
+                          "where Kennung in (%1) and ifnull(Datum, '') <> '' order by Kennung, Datum"),
            [&](const Abfrage& q) {
              verluste[q.wert(0).toLongLong()].append({tagvon(q.text(1)), q.wert(2).toDouble(), q.wert(3)});
            });
   jegruppe(db, ids,
            QStringLiteral("select Kennung, Datum, Anzahl_Ferkel from Absetzung "
-                          "where Kennung in (%1) and Datum is not null order by Kennung, Datum, ID"),
+                          "where Kennung in (%1) and ifnull(Datum, '') <> '' order by Kennung, Datum, ID"),
            [&](const Abfrage& q) {
              const QString d = q.text(1);
              absetzungen[q.wert(0).toLongLong()].append({tagvon(d), d, q.wert(2)});

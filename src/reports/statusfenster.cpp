@@ -22,13 +22,6 @@ namespace ebrix {
 
 namespace {
 
-QPushButton* knopf(const QString& text, const QString& name, QWidget* eltern) {
-  auto* k = new QPushButton(text, eltern);
-  k->setObjectName(name);
-  k->setAutoDefault(false);
-  return k;
-}
-
 QHBoxLayout* knopfzeile(QPushButton* ok, Berichtsfenster* f) {
   auto* zeile = new QHBoxLayout;
   zeile->addWidget(ok);
@@ -78,7 +71,7 @@ EB_Statusplan::EB_Statusplan(QWidget* eltern) : Berichtsfenster("EB_Statusplan",
     lage->addWidget(g, 1);
     sstab->addTab(seite, statusplanreiter[size_t(i)]);
   }
-  ok = knopf("&Listen", "ok", this);
+  ok = knopf(this, "&Listen", "ok");
   connect(ok, &QPushButton::clicked, this, [this] { ok_Click(); });
   auto* lage = new QVBoxLayout(this);
   lage->addWidget(sstab, 1);
@@ -155,7 +148,7 @@ EB_Logiktest::EB_Logiktest(QWidget* eltern)
   }
   optiwoche[1]->setChecked(true);
 
-  ok = knopf("&Logikprüfung starten", "ok", this);
+  ok = knopf(this, "&Logikprüfung starten", "ok");
   connect(ok, &QPushButton::clicked, this, [this] { ok_Click(); });
   auto* lage = new QVBoxLayout(this);
   lage->addWidget(umfang);
@@ -200,7 +193,7 @@ EB_Wartezeiten::EB_Wartezeiten(QWidget* eltern)
   Label1->setWordWrap(true);
   gridli = new Gitter(this);
   gridli->setObjectName("gridli");
-  ok = knopf("&Listen", "ok", this);
+  ok = knopf(this, "&Listen", "ok");
   connect(ok, &QPushButton::clicked, this, [this] { ok_Click(); });
   auto* lage = new QVBoxLayout(this);
   lage->addWidget(Label1);

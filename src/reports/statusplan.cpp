@@ -83,7 +83,7 @@ Statusplan statusplan(Datenbank& db, const Statusplanoptionen& o) {
     Abfrage q = db.abfrage(
         "select Kennung, Ebernr from (select b.Kennung, b.Ebernr, row_number() over "
         "(partition by b.Kennung order by b.Datum desc, b.ID desc) as r from Belegung b join Sauen s "
-        "on s.ID = b.Kennung where s.Art = 'Sau' and s.Abgangsdatum is null and substr(s.Status, 1, 1) = 'B') "
+        "on s.ID = b.Kennung where s.Art = 'Sau' and ifnull(s.Abgangsdatum, '') = '' and substr(s.Status, 1, 1) = 'B') "
         "where r = 1");
     while (q.naechste()) eber.insert(q.wert(0).toLongLong(), sqltext(q.wert(1)));
   }
@@ -91,7 +91,7 @@ Statusplan statusplan(Datenbank& db, const Statusplanoptionen& o) {
   Abfrage q = db.abfrage(
       "select ID, ifnull(Status, ''), Nummer, Gruppe, Stallnr, Anz_Ferkelungen, Anz_Belegungen, "
       "L_Belegung || '', L_Trächtigkeit || '', L_Ferkelung || '', L_Absetzung || '' "
-      "from Sauen where Art = 'Sau' and Abgangsdatum is null order by Nummer, ID");
+      "from Sauen where Art = 'Sau' and ifnull(Abgangsdatum, '') = '' order by Nummer, ID");
   // A count in whole days and a due date; empty cells without a date.
   auto tage = [](qint64 von, qint64 bis) { return von && bis ? QString::number(bis - von) : QString(); };
   while (q.naechste()) {
@@ -157,7 +157,7 @@ Statusplan statusplanEinzeln(Datenbank& db, const Statusplanoptionen& o) {
   Statusplan p;
   spaltenanlegen(p);
   const QDate heute = datum(o.tagesdatum);
-  Abfrage sauen = db.abfrage("select * from Sauen where Art = 'Sau' and Abgangsdatum is null order by Nummer, ID");
+  Abfrage sauen = db.abfrage("select * from Sauen where Art = 'Sau' and ifnull(Abgangsdatum, '') = '' order by Nummer, ID");
   while (sauen.naechste()) {
     const qint64 id = sauen.zahl("ID");
     const QString status = sqltext(sauen.wert("Status"));

@@ -51,7 +51,7 @@ EB_Verkauf_Schweine::EB_Verkauf_Schweine(QWidget* eltern) : QDialog(eltern) {
   auto* haupt = new QVBoxLayout(this);
 
   haupt->addWidget(new QLabel("Verkaufs-Auswahlliste der im Bestand befindlichen Schweine", this));
-  auto* kopf = new QLabel("Art  Nummer          Stallnr    ID", this);
+  auto* kopf = new QLabel("Art    Nummer          Stallnr    ID", this);
   kopf->setFont(festbreite());
   haupt->addWidget(kopf);
   li = new QListWidget(this);
@@ -115,6 +115,7 @@ EB_Verkauf_Schweine::EB_Verkauf_Schweine(QWidget* eltern) : QDialog(eltern) {
   connect(neu, &QPushButton::clicked, this, &EB_Verkauf_Schweine::neu_Click);
   hilfeknopf(comhilfe, "EB_Verkauf_Schweine");
   connect(cmdschliessen, &QPushButton::clicked, this, &EB_Verkauf_Schweine::cmdschliessen_Click);
+  formulartasten(this, cmdschliessen);
 
   // Load: pick lists and defaults; the animal list is read whenever the window is shown.
   listefuellen(kom[1], "select * from Stammdaten_Kunde");

@@ -13,17 +13,20 @@
 
 namespace ebrix {
 
+// Each column as wide as its field (Art 6, Nummer 15, Stallnr 10) and a blank after it, so no
+// value is cut ("Ferkel" stayed "Ferke") or glued to the next.
 QString verkaufszeile(const QString& art, const QString& nummer, const QString& stallnr, qint64 id) {
-  return textlinksbuendig(sqltext(art), 5) + textlinksbuendig(sqltext(nummer), 16) +
-         textlinksbuendig(sqltext(stallnr), 11) + QString::number(id);
+  const QChar blank(u' ');
+  return textlinksbuendig(sqltext(art), 6) + blank + textlinksbuendig(sqltext(nummer), 15) + blank +
+         textlinksbuendig(sqltext(stallnr), 10) + blank + QString::number(id);
 }
 
-qint64 verkaufszeilenid(const QString& zeile) { return zeile.mid(32, 10).trimmed().toLongLong(); }
+qint64 verkaufszeilenid(const QString& zeile) { return zeile.mid(34, 10).trimmed().toLongLong(); }
 
 QVector<Bestandstier> tiereimbestand() {
   QVector<Bestandstier> r;
   Abfrage a = datenbank().abfrage(
-      QStringLiteral("select Art, Nummer, Stallnr, ID from Sauen where Abgangsdatum IS NULL order by Art, Nummer"));
+      QStringLiteral("select Art, Nummer, Stallnr, ID from Sauen where ifnull(Abgangsdatum, '') = '' order by Art, Nummer"));
   while (a.naechste()) {
     const qint64 id = a.zahl("ID");
     r.push_back({id, verkaufszeile(a.text("Art"), a.text("Nummer"), a.text("Stallnr"), id)});

@@ -9,9 +9,10 @@
 
 namespace ebrix {
 
-// One line of the sale list: Art (5), Nummer (16), Stallnr (11) as fixed-width columns, then the ID.
+// One line of the sale list: Art (6), Nummer (15), Stallnr (10) as fixed-width columns, each
+// followed by a blank, then the ID.
 QString verkaufszeile(const QString& art, const QString& nummer, const QString& stallnr, qint64 id);
-// The ID of a line: its ten characters from the 33rd on, trimmed; 0 when there is none.
+// The ID of a line: its ten characters from the 35th on, trimmed; 0 when there is none.
 qint64 verkaufszeilenid(const QString& zeile);
 
 struct Bestandstier {

@@ -28,13 +28,6 @@ namespace ebrix {
 
 namespace {
 
-QPushButton* knopf(QWidget* eltern, const QString& text, const QString& name) {
-  auto* k = new QPushButton(text, eltern);
-  k->setObjectName(name);
-  k->setAutoDefault(false);
-  return k;
-}
-
 QListWidget* liste(QWidget* eltern, const QString& name) {
   auto* l = new QListWidget(eltern);
   l->setObjectName(name);

@@ -105,7 +105,7 @@ QVector<Dienst> dienste(Datenbank& db) {
     }
   }
   Abfrage q = db.abfrage("select ifnull(Kennung, 0), Datum || '', \"Trächtig\" from \"Trächtigkeit\" "
-                         "where Datum is not null order by Kennung, Datum, ID");
+                         "where ifnull(Datum, '') <> '' order by Kennung, Datum, ID");
   bool mehr = q.naechste();
   qint64 ck = mehr ? q.wert(0).toLongLong() : 0, ct = mehr ? isotag(q.text(1)) : 0;
   QString cj = mehr ? q.text(2) : QString();

@@ -104,7 +104,7 @@ Liste jejahr(Datenbank& db, const Jahresoptionen& o, const Fortschritt& fortschr
   QHash<qint64, Sautage> tage;
   auto lesen = [&](const QString& tabelle, const QString& felder, const auto& anhaengen) {
     Abfrage q = db.abfrage("select Kennung, Datum || '', " + felder + " from " + tabelle + sauen +
-                           " and Datum is not null order by Kennung, Datum, ID");
+                           " and ifnull(Datum, '') <> '' order by Kennung, Datum, ID");
     while (q.naechste()) {
       const qint64 tag = isotag(q.text(1));
       if (tag) anhaengen(q.wert(0).toLongLong(), tag, q);

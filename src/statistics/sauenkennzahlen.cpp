@@ -476,7 +476,7 @@ class Sauabfragen {
     return ebrix::dauer(!ereignisse.isEmpty(), summe, anzahl);
   }
   qint64 erstes(const QString& tabelle, bool absteigend) {
-    return tagvon(db_.wert("select Datum from " + tabelle + " where Kennung = ? and Datum is not null" + periode() +
+    return tagvon(db_.wert("select Datum from " + tabelle + " where Kennung = ? and ifnull(Datum, '') <> ''" + periode() +
                                " order by Datum" + (absteigend ? " desc" : "") + " limit 1",
                            werte()));
   }
@@ -660,7 +660,7 @@ Remontierung remontierung(Datenbank& db, const QDate& von, const QDate& bis) {
   auto zahl = [&](const QString& bedingung, const QVariantList& w) {
     return db.wert("select count(*) from Sauen where (Art <> 'Ferkel') and " + bedingung, w).toLongLong();
   };
-  const QString vorhanden = QStringLiteral("Zugangsdatum <= ? and (Abgangsdatum > ? or Abgangsdatum is null)");
+  const QString vorhanden = QStringLiteral("Zugangsdatum <= ? and (Abgangsdatum > ? or ifnull(Abgangsdatum, '') = '')");
   Remontierung r;
   r.anfang = zahl(vorhanden, {von, von});
   r.abgaenge = zahl("Abgangsdatum >= ? and Abgangsdatum <= ?", {von, bis});

@@ -254,7 +254,7 @@ Liste ferkelungsuebersichtEinzeln(Datenbank& db, int von, int bis, const Fortsch
     QVector<Gelistet> gelistet;
     Abfrage q = db.abfrage(
         "select Datum, LNr, Ferkel_Gesamt, Ferkel_Lebendig, Ferkel_Tot from Ferkelung where LNr >= ? and LNr <= ? "
-        "and Kennung = ? and Datum is not null order by Datum, ID",
+        "and Kennung = ? and ifnull(Datum, '') <> '' order by Datum, ID",
         {von, bis, id});
     while (q.naechste()) {
       const QDate datum = QDate::fromString(q.wert(0).toString(), "dd.MM.yyyy");

@@ -13,6 +13,8 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 
+#include "common/knopftasten.h"
+#include "common/tastatur.h"
 #include "backup/q_datensicherung_neu.h"
 #include "backup/sicherung.h"
 #include "common/testdatenbank.h"
@@ -71,6 +73,11 @@ class Sicherungsfenster : public Testdatenbank {
   QString stickname = "KALTO_ROT";
   int beendet = 0;
 };
+
+TEST_F(Sicherungsfenster, EnterPressesTheFocusedButton) {
+  auto w = oeffnen();
+  EXPECT_EQ(test::knoepfeohneenter(*w), QStringList());
+}
 
 TEST_F(Sicherungsfenster, BackupToTheDueStickAndTheCloudThenTheNextStickIsDue) {
   tier("4711");

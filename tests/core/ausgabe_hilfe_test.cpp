@@ -8,6 +8,7 @@
 #include <QStringDecoder>
 #include <QTemporaryDir>
 
+#include "common/knopftasten.h"
 #include "common/testhilfe.h"
 #include "core/globals.h"
 #include "core/hilfe.h"
@@ -84,6 +85,11 @@ class Hilfefenster : public ::testing::Test {
   QTemporaryDir dir;
   QString altordner, altthema;
 };
+
+TEST_F(Hilfefenster, EnterDruecktDenSchliessenKnopf) {
+  EH_Hilfe w;
+  EXPECT_EQ(test::knoepfeohneenter(w), QStringList());
+}
 
 TEST_F(Hilfefenster, FehlendeDateiMeldetUndSchliesst) {
   Skriptdialoge s;

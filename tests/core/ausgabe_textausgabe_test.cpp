@@ -14,6 +14,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "common/knopftasten.h"
+#include "common/bildschirm.h"
 #include "common/layoutpruefung.h"
 #include "core/ausgabe_drucktest.h"
 #include "core/globals.h"
@@ -159,6 +161,51 @@ TEST_F(Textdruck, VolleSeiteGehtAufDieNaechsteUndQuerformatHatWenigerZeilen) {
   EXPECT_LT(zeilenjeseite(q, o), hoch);
 }
 
+// Nothing printed is lost at the right edge: a line longer than the page shrinks the font until
+// it fits, down to the readable minimum; below that the long line wraps and every word still prints.
+TEST_F(Textdruck, LangeZeilenVerkleinernDieSchriftUndBrechenErstUnterDemMinimumUm) {
+  // A data sheet's treatment line: about 175 characters, its last columns at the right end.
+  QString behandlung = QStringLiteral("01.02.2024 Impfung gegen Rotlauf      Ferrodex 100 forte     12,5 ml  Injektion");
+  behandlung += QStringLiteral("          28  01.03.2024  Dr.Tierarzt Meier    Beleg-4711   12345,67  Nachkontrolle Kommentarende");
+  ASSERT_GE(behandlung.size(), 170);
+  Druckoptionen o;
+  o.schriftart = QStringLiteral("DejaVu Sans Mono");
+  o.groesse = 10;
+  o.quer = true;
+  o.rand = 3;
+  {
+    QPrinter d(QPrinter::HighResolution);
+    d.setOutputFormat(QPrinter::PdfFormat);
+    d.setOutputFileName(pdf());
+    const double groesse = druckschriftgroesse(d, {behandlung, "kurz"}, o);
+    EXPECT_LT(groesse, 10.0);
+    EXPECT_GE(groesse, kMindestdruckgroesse);
+    ASSERT_TRUE(textdrucken(d, {"Kopf", behandlung}, o, Umbruchregel::Genau));
+    const QStringList seiten = test::pdfseiten(pdf());
+    ASSERT_EQ(seiten.size(), 1);
+    // One printed line, whole: the last column is on paper.
+    EXPECT_EQ(test::seitenzeilen(seiten[0]), "Kopf\n" + behandlung.simplified().toStdString());
+  }
+  // A line that does not fit even at the minimum wraps; nothing is cut.
+  QString lang;
+  for (int i = 1; i <= 40; ++i) lang += QStringLiteral("Spalte%1 ").arg(i, 2, 10, QLatin1Char('0'));
+  o.quer = false;
+  QPrinter d(QPrinter::HighResolution);
+  d.setOutputFormat(QPrinter::PdfFormat);
+  d.setOutputFileName(pdf());
+  EXPECT_EQ(druckschriftgroesse(d, {lang}, o), kMindestdruckgroesse);
+  ASSERT_TRUE(textdrucken(d, {lang, "Ende"}, o, Umbruchregel::Genau));
+  const QStringList seiten = test::pdfseiten(pdf());
+  ASSERT_EQ(seiten.size(), 1);
+  const QString gedruckt = QString::fromStdString(test::seitenzeilen(seiten[0]));
+  EXPECT_GE(gedruckt.count(QLatin1Char('\n')), 2) << gedruckt.toStdString();  // wrapped onto more lines
+  QString ohneumbruch = gedruckt;
+  ohneumbruch.replace(QLatin1Char('\n'), QLatin1Char(' '));
+  EXPECT_EQ(ohneumbruch.simplified().toStdString(), (lang + "Ende").simplified().toStdString());
+  // A short text keeps the chosen size.
+  EXPECT_EQ(druckschriftgroesse(d, {"kurz"}, o), 10.0);
+}
+
 // ------------------------------------------------------------------ the window
 
 class Textausgabefenster : public ::testing::Test {
@@ -192,6 +239,24 @@ TEST_F(Textausgabefenster, FehlendeDateiMeldetUndOeffnetNicht) {
   EA_Textausgabe w;
   EXPECT_FALSE(w.laden());
   EXPECT_EQ(s.bericht(), "");
+}
+
+// The window fills the screen's free area, title bar included, with its buttons in sight.
+TEST_F(Textausgabefenster, PasstMitKnoepfenAufDenBildschirm) {
+  schreiben({"Bestandsliste"});
+  Skriptdialoge s;
+  EA_Textausgabe w;
+  ASSERT_TRUE(w.laden());
+  EXPECT_EQ(test::bildschirmfehler(w), QStringList());
+  const QRect frei = w.screen()->availableGeometry();
+  EXPECT_GE(w.frameGeometry().height(), frei.height() * 3 / 4);  // still as large as there is room
+}
+
+TEST_F(Textausgabefenster, EnterDruecktJedenKnopf) {
+  schreiben({"Bestandsliste"});
+  EA_Textausgabe w;
+  ASSERT_TRUE(w.laden());
+  EXPECT_EQ(test::knoepfeohneenter(w), QStringList());
 }
 
 TEST_F(Textausgabefenster, LaedtDateiUndStelltOptionenWiederHer) {

@@ -9,6 +9,8 @@
 #include <QProcess>
 #include <QXmlStreamReader>
 
+#include "common/knopftasten.h"
+#include "common/bildschirm.h"
 #include "common/testdatenbank.h"
 #include "core/globals.h"
 #include "core/textausgabe.h"
@@ -79,13 +81,14 @@ struct Wertfall {
   Zellart art;
   double zahl;
   QDate datum;
+  int typ = Listenspalte::Text;  // the column's type
 };
 void PrintTo(const Wertfall& f, std::ostream* os) { *os << f.name; }
 class Zellwerte : public ::testing::TestWithParam<Wertfall> {};
 
 TEST_P(Zellwerte, Art) {
   const Wertfall& f = GetParam();
-  const Zellwert z = zellwert(QString::fromUtf8(f.text));
+  const Zellwert z = zellwert(QString::fromUtf8(f.text), f.typ);
   EXPECT_EQ(int(z.art), int(f.art));
   if (f.art == Zellart::Zahl) EXPECT_EQ(z.zahl, f.zahl);
   if (f.art == Zellart::Datum) EXPECT_EQ(z.datum, f.datum);
@@ -100,10 +103,15 @@ INSTANTIATE_TEST_SUITE_P(
                       Wertfall{"Tausenderpunkt_bleibt_Text", "1.234,50", Zellart::Text, 0, {}},
                       Wertfall{"Punkt_allein", ".", Zellart::Text, 0, {}},
                       Wertfall{"Komma_allein", ",", Zellart::Text, 0, {}},
-                      Wertfall{"Datum", "15.06.2024", Zellart::Datum, 0, QDate(2024, 6, 15)},
-                      Wertfall{"Datum_kurz", "1.2.2024", Zellart::Datum, 0, QDate(2024, 2, 1)},
-                      Wertfall{"Datum_zweistellig", "01.02.24", Zellart::Datum, 0, QDate(2024, 2, 1)},
-                      Wertfall{"kein_Datum", "31.02.2024", Zellart::Text, 0, {}},
+                      Wertfall{"Datum", "15.06.2024", Zellart::Datum, 0, QDate(2024, 6, 15), Listenspalte::Datum},
+                      Wertfall{"Datum_kurz", "1.2.2024", Zellart::Datum, 0, QDate(2024, 2, 1), Listenspalte::Datum},
+                      Wertfall{"Datum_zweistellig", "01.02.24", Zellart::Datum, 0, QDate(2024, 2, 1),
+                               Listenspalte::Datum},
+                      Wertfall{"kein_Datum", "31.02.2024", Zellart::Text, 0, {}, Listenspalte::Datum},
+                      Wertfall{"Datumstext_in_Textspalte", "15.06.2024", Zellart::Text, 0, {}},
+                      Wertfall{"Stallnummer_wie_Datum", "3.1.12", Zellart::Text, 0, {}},
+                      Wertfall{"Stallnummer_in_Zahlspalte", "3.1.12", Zellart::Text, 0, {}, Listenspalte::Zahl},
+                      Wertfall{"Zahl_in_Datumsspalte", "12,5", Zellart::Zahl, 12.5, {}, Listenspalte::Datum},
                       Wertfall{"fuehrende_Null_ist_Nummer", "0815", Zellart::Text, 0, {}},
                       Wertfall{"Ohrmarke_bleibt_Text", "276098765432101", Zellart::Text, 0, {}},
                       Wertfall{"Wort", "Sau", Zellart::Text, 0, {}},
@@ -192,6 +200,17 @@ QMap<QString, Xlsxzelle> xlsxlesen(const QString& datei) {
   return zellen;
 }
 
+// The widths of the sheet's columns as the file sets them, from column 1.
+QMap<int, double> spaltenbreiten(const QString& datei) {
+  QMap<int, double> breiten;
+  QXmlStreamReader x(entpacken(datei, "xl/worksheets/sheet1.xml"));
+  while (!x.atEnd())
+    if (x.readNext() == QXmlStreamReader::StartElement && x.name() == QLatin1String("col"))
+      for (int c = x.attributes().value("min").toInt(); c <= x.attributes().value("max").toInt(); ++c)
+        breiten[c] = x.attributes().value("width").toDouble();
+  return breiten;
+}
+
 class Tabelle : public ::testing::Test {
  protected:
   QTemporaryDir dir;
@@ -199,7 +218,8 @@ class Tabelle : public ::testing::Test {
 };
 
 TEST_F(Tabelle, ZahlenDatumTextUndFormate) {
-  const Listendaten d = liste({{"nr", "Nummer", 0}, {"geb", "Geburt", 0}, {"preis", "Preis", 1}, {"anz", "Anzahl", 0}},
+  const Listendaten d = liste({{"nr", "Nummer", 0}, {"geb", "Geburt", 0, Listenspalte::Datum}, {"preis", "Preis", 1},
+                               {"anz", "Anzahl", 0}},
                               {{"0815", "15.06.2024", "1234567,89", "12,5"},
                                {"Sau Ä", "", "1.250,00", "-3"},
                                {"4711", "01.01.2023", "250,5", "x"}});
@@ -266,6 +286,8 @@ TEST_P(Tabellenkoepfe, Anordnung) {
     EXPECT_EQ(z["A1"].wert.toInt(), QDate(1899, 12, 30).daysTo(QDate(2024, 6, 15)));
   }
   if (*f.ueberschrift) EXPECT_EQ(z[f.datum ? "A2" : "A1"].wert.toStdString(), f.ueberschrift);
+  // The date in A1 is shown whole ("15.06.2024" needs ten characters), not as "###".
+  if (f.datum) EXPECT_GE(spaltenbreiten(p).value(1), 11.0);
   EXPECT_EQ(z.size(), 2 + (f.datum ? 1 : 0) + (*f.ueberschrift ? 1 : 0));
 }
 
@@ -273,6 +295,21 @@ INSTANTIATE_TEST_SUITE_P(Faelle, Tabellenkoepfe,
                          ::testing::Values(Kopffall{"ohne", "", false, 1}, Kopffall{"Ueberschrift", "Hof Müller", false, 3},
                                            Kopffall{"Datum", "", true, 3}, Kopffall{"beides", "Hof Müller", true, 4}),
                          [](const ::testing::TestParamInfo<Kopffall>& i) { return std::string(i.param.name); });
+
+// Only a column of type date holds date cells: a pen number that looks like a date stays text.
+TEST_F(Tabelle, NurDatumsspaltenWerdenDatumszellen) {
+  const Listendaten d = liste({{"stall", "Stallnr", 0}, {"geb", "Geburt", 0, Listenspalte::Datum},
+                               {"bem", "Bemerkung", 0}},
+                              {{"3.1.12", "01.02.2024", "01.02.2024"}, {"12.1.24", "", "geimpft"}});
+  ASSERT_TRUE(tabelleSchreiben(d, {}, pfad()));
+  const auto z = xlsxlesen(pfad());
+  for (const char* zelle : {"A2", "A3", "C2"}) EXPECT_EQ(z[zelle].typ.toStdString(), "s") << zelle;
+  EXPECT_EQ(z["A2"].wert.toStdString(), "3.1.12");
+  EXPECT_EQ(z["A3"].wert.toStdString(), "12.1.24");
+  EXPECT_EQ(z["C2"].wert.toStdString(), "01.02.2024");
+  EXPECT_EQ(z["B2"].typ.toStdString(), "n");
+  EXPECT_EQ(z["B2"].format.toStdString(), "dd.mm.yyyy");
+}
 
 TEST_F(Tabelle, SechzigSpaltenFormatiertBisAZ) {
   Listendaten d;
@@ -333,7 +370,7 @@ class Listenfenster : public test::Testdatenbank {
     Gitter g;
     if (mitSpalten) {
       g.spaltehinzufuegen("nummer", "Nummer");
-      g.spaltehinzufuegen("datum", "Datum");
+      g.spaltehinzufuegen("datum", "Datum", Gitter::Links, Gitter::Datum);
       g.spaltehinzufuegen("preis", "Preis", Gitter::Rechts);
     }
     for (const QString& z : zeilen) g.zeilehinzufuegen(z);
@@ -360,6 +397,22 @@ TEST_F(Listenfenster, LaedtUndErkenntDatumsspalten) {
   EXPECT_TRUE(geoeffnet.isEmpty());
   EXPECT_EQ(textfenster, 0);
   EXPECT_EQ(s.bericht(), "");
+}
+
+TEST_F(Listenfenster, PasstMitKnoepfenAufDenBildschirm) {
+  uebergeben({"4711\t01.02.2024\t10,00"});
+  EA_Zwischenliste w;
+  w.laden();
+  EXPECT_EQ(test::bildschirmfehler(w), QStringList());
+  const QRect frei = w.screen()->availableGeometry();
+  EXPECT_GE(w.frameGeometry().height(), frei.height() * 3 / 4);
+}
+
+TEST_F(Listenfenster, EnterDruecktJedenKnopf) {
+  uebergeben({"4711\t01.02.2024\t10,00"});
+  EA_Zwischenliste w;
+  w.laden();
+  EXPECT_EQ(test::knoepfeohneenter(w), QStringList());
 }
 
 TEST_F(Listenfenster, LeereListeMeldetBeiExcelUndText) {
@@ -428,16 +481,25 @@ TEST_F(Listenfenster, ExcelAuswertungSchreibtTabelleUndOeffnetSie) {
   EXPECT_EQ(z["C2"].wert.toStdString(), "1234567.89");
   EXPECT_EQ(z["B2"].format.toStdString(), "dd.mm.yyyy");
 
-  // A second export is a new workbook; when nothing can open it, the user is told.
-  oeffnenGelingt = false;
-  s.meldung("Excel konnte nicht geöffnet werden!");
+  // A second export is a new workbook; when nothing can open it, the user is told where it is.
+  dateioeffnerSetzen([&](const QString& p) {
+    geoeffnet << p;
+    s.meldung("Excel konnte nicht geöffnet werden!\r\n\r\nDie Tabelle wurde gespeichert unter:\r\n" +
+              QDir::toNativeSeparators(p));
+    return false;
+  });
   w.comexcel_Click();
   EXPECT_EQ(s.bericht(), "");
   ASSERT_EQ(geoeffnet.size(), 2);
+  EXPECT_EQ(geoeffnet[1], w.letztetabelle());
+  EXPECT_TRUE(QFile::exists(geoeffnet[1]));
   EXPECT_NE(geoeffnet[0], geoeffnet[1]);
   EXPECT_EQ(excelfehler, 1);
   // The next export tries again.
-  oeffnenGelingt = true;
+  dateioeffnerSetzen([this](const QString& p) {
+    geoeffnet << p;
+    return true;
+  });
   w.comexcel_Click();
   EXPECT_EQ(excelfehler, 0);
 }
@@ -476,6 +538,37 @@ TEST_F(Listenfenster, HtmlSeitenMaskiertUndMitFusszeilen) {
   EXPECT_TRUE(s3.contains("Seite 3 von 3"));
   EXPECT_TRUE(s3.contains("Anzahl Datensätze:  5"));
   EXPECT_TRUE(s3.contains("&lt;b&gt;5&lt;/b&gt;"));
+}
+
+TEST_F(Listenfenster, HtmlOhneBrowserNenntDieDatei) {
+  uebergeben({"4711\t\t1,00"});
+  oeffnenGelingt = false;
+  Skriptdialoge s;
+  s.meldung("Der Browser konnte nicht geöffnet werden!\r\n\r\nDie Liste wurde gespeichert unter:\r\n" +
+            QDir::toNativeSeparators(ordner() + "report.htm"));
+  EA_Zwischenliste w;
+  w.laden();
+  w.roexplorer_Click(0);
+  EXPECT_EQ(s.bericht(), "");
+  EXPECT_EQ(geoeffnet.size(), 1);
+  EXPECT_TRUE(QFile::exists(ordner() + "report.htm"));
+}
+
+// The list window sorts a column as dates when its first cell reads as one, but the spreadsheet
+// takes the type the list was handed over with: pen numbers stay text.
+TEST_F(Listenfenster, ExcelNimmtDenUebergebenenSpaltentyp) {
+  uebergeben({"3.1.12\t01.02.2024\t1,00", "10.2.24\t02.02.2024\t2,00"});
+  einstellungszahl[46] = 0;
+  EA_Zwischenliste w;
+  w.laden();
+  EXPECT_TRUE(w.gridli->spaltenobjekt(1).datum());  // sorting by it goes by date, as before
+  w.comexcel_Click();
+  ASSERT_EQ(geoeffnet.size(), 1);
+  const auto z = xlsxlesen(geoeffnet[0]);
+  EXPECT_EQ(z["A2"].typ.toStdString(), "s");
+  EXPECT_EQ(z["A2"].wert.toStdString(), "3.1.12");
+  EXPECT_EQ(z["A3"].wert.toStdString(), "10.2.24");
+  EXPECT_EQ(z["B2"].format.toStdString(), "dd.mm.yyyy");
 }
 
 TEST_F(Listenfenster, EineHtmlSeiteOhneSeitenzahlAberMitAnzahl) {

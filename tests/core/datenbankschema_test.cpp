@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QThread>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
@@ -301,6 +302,105 @@ TEST_F(Kaputt, AHalfMadeFileNamesTheMissingTables) {
       << m.toStdString();
   EXPECT_TRUE(m.endsWith("Stammdaten_Bemerkung.")) << m.toStdString();
   EXPECT_FALSE(datenbank().offen());
+}
+
+namespace {
+QByteArray dateiinhalt(const QString& pfad) {
+  QFile f(pfad);
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+}  // namespace
+
+// Missing fields are named like missing tables; the file is not touched (no upgrade written).
+// The three fields an older file may lack are added as before, not reported.
+TEST_F(Kaputt, MissingFieldsAreNamedAndTheFileStaysAsItWas) {
+  {
+    Datenbank alt;
+    alt.oeffnen(pfad());
+    Transaktion t(alt);
+    for (QString sql : datenbankanweisungen()) {
+      if (sql.startsWith("create index kosten on Belegung")) continue;
+      if (sql.startsWith("create table Belegung(")) sql.replace("Ebernr TEXT (15), ", "").replace("Kosten CURRENCY, ", "");
+      sql.replace("create table Medikamente(Medikament TEXT (20), Menge SINGLE, ", "create table Medikamente(Medikament TEXT (20), ");
+      sql.replace(", Status TEXT (5)", "");
+      if (sql.startsWith("create") || sql.startsWith("alter"))
+        alt.jetddl(sql);
+      else
+        alt.ausfuehren(sql);
+    }
+    t.bestaetigen();
+    ASSERT_FALSE(alt.spaltevorhanden("Belegung", "Ebernr"));
+    ASSERT_TRUE(alt.spaltevorhanden("Ferkelung", "Kosten"));
+  }
+  const QByteArray vorher = dateiinhalt(pfad());
+  EXPECT_EQ(fehlerbeimOeffnen().toStdString(),
+            QString("Die Datenbank \"%1\" ist unvollständig oder beschädigt. Es fehlen die Felder: Belegung.Ebernr, "
+                    "Belegung.Kosten, Medikamente.Menge.")
+                .arg(QDir::toNativeSeparators(pfad()))
+                .toStdString());
+  EXPECT_FALSE(datenbank().offen());
+  EXPECT_EQ(dateiinhalt(pfad()), vorher);
+}
+
+// A file with damaged pages is refused at opening, before anything reads or writes it: no empty
+// animal list, no first-start hint, no upgrade written into it.
+TEST_F(Kaputt, ADamagedFileIsRefusedBeforeAnythingTouchesIt) {
+  datenbankdateianlegen(pfad());
+  int seite = 0, seitengroesse = 0;
+  {
+    Datenbank d;
+    d.oeffnen(pfad());
+    Transaktion t(d);
+    for (int i = 0; i < 400; ++i) d.einfuegen("Sauen", {{"Art", "Sau"}, {"Nummer", QString::number(i)}, {"Infos", QString(80, 'x')}});
+    t.bestaetigen();
+    d.ausfuehren("ALTER TABLE Sauen DROP COLUMN Statusabfrage");  // an old file: the upgrade would write
+    seite = d.wert("select rootpage from sqlite_master where name = 'Sauen'").toInt();
+    seitengroesse = d.wert("pragma page_size").toInt();
+  }
+  {
+    QFile f(pfad());
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(f.seek(qint64(seite - 1) * seitengroesse));
+    f.write(QByteArray(200, '\xEE'));
+  }
+  const QByteArray vorher = dateiinhalt(pfad());
+  EXPECT_EQ(fehlerbeimOeffnen().toStdString(),
+            QString("Die Datenbank \"%1\" ist beschädigt und wird nicht geöffnet, damit nichts weiter verloren geht. "
+                    "Bitte spielen Sie die letzte Datensicherung zurück.")
+                .arg(QDir::toNativeSeparators(pfad()))
+                .toStdString());
+  EXPECT_FALSE(datenbank().offen());
+  EXPECT_EQ(dateiinhalt(pfad()), vorher);
+  EXPECT_FALSE(QFileInfo::exists(pfad() + "-journal"));
+}
+
+// The whole-file check is left out only for a file exactly as the last orderly close left it:
+// a damage by any other hand changes the file, the note no longer holds, and the file is refused.
+TEST_F(Kaputt, TheCheckNoteHoldsOnlyForTheFileAsTheOrderlyCloseLeftIt) {
+  datenbankdateianlegen(pfad());
+  EXPECT_FALSE(pruefvermerkgilt(pfad()));  // never closed in order: no note
+  pruefvermerksetzen(pfad());
+  EXPECT_TRUE(pruefvermerkgilt(pfad()));
+  datenbankoeffnen(pfad());
+  EXPECT_FALSE(QFileInfo::exists(pfad() + ".geprueft"));  // an opening uses the note up
+  datenbank().schliessen();
+  pruefvermerksetzen(pfad());
+  int seite = 0, seitengroesse = 0;
+  {
+    Datenbank d;
+    d.oeffnen(pfad());
+    seite = d.wert("select rootpage from sqlite_master where name = 'Belegung'").toInt();
+    seitengroesse = d.wert("pragma page_size").toInt();
+  }
+  {
+    QThread::msleep(20);  // a later modification time, as any write by another program gives
+    QFile f(pfad());
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(f.seek(qint64(seite - 1) * seitengroesse));
+    f.write(QByteArray(100, '\xEE'));
+  }
+  EXPECT_FALSE(pruefvermerkgilt(pfad()));
+  EXPECT_TRUE(fehlerbeimOeffnen().contains("ist beschädigt")) << fehlerbeimOeffnen().toStdString();
 }
 
 TEST_F(Kaputt, ALeftoverOfAnInterruptedCreationIsReplaced) {

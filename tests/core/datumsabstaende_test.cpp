@@ -133,6 +133,30 @@ TEST_F(ZyklusDatenbank, ChecksAgainstWhatIsBookedNowNotTheStaleSowFields) {
   EXPECT_EQ(s.bericht(), "");
 }
 
+// A sow taken over, imported or typed into the register has her last dates in Sauen without event
+// rows; per date the later of the stored one and the newest event row counts.
+TEST_F(ZyklusDatenbank, PerDateTheLaterOfTheStoredDateAndTheNewestEventRow) {
+  einstellungszahl[43] = 1;
+  const qint64 sau = tier("17", "Sau", {{"L_Belegung", "06.11.2005"}, {"L_Ferkelung", "01.03.2006"},
+                                        {"L_Trächtigkeit", "28.11.2005"}, {"L_Absetzung", "01.01.2005"}});
+  db().einfuegen("Absetzung", {{"Datum", "01.02.2005"}, {"Kennung", sau}});  // newer than the stored one
+  db().einfuegen("Belegung", {{"Datum", "01.10.2005"}, {"Kennung", sau}});   // older than the stored one
+  db().ausfuehren("update Sauen set L_Trächtigkeit = '' where ID = ?", {sau});
+  db().einfuegen("Trächtigkeit", {{"Datum", "", }, {"Trächtig", "J"}, {"Kennung", sau}});
+  db().ausfuehren("update Trächtigkeit set Datum = '' where Kennung = ?", {sau});
+  const Zyklusdaten z = zyklusdatenlesen(sau);
+  EXPECT_EQ(z.belegung, "06.11.2005");
+  EXPECT_EQ(z.ferkelung, "01.03.2006");
+  EXPECT_EQ(z.absetzung, "01.02.2005");
+  EXPECT_EQ(z.traechtigkeit, "");  // empty texts are no dates
+
+  // A service 19 days after the stored farrowing is out of tolerance.
+  Skriptdialoge s;
+  s.meldung(kopf + "...Differenz Ferkelung - Belegung 19 Tage?\r\n");
+  EXPECT_NE(datumsabstaendepruefen("Belegung", sau, "20.03.2006"), "");
+  EXPECT_EQ(s.bericht(), "");
+}
+
 TEST_F(ZyklusDatenbank, BookingOfSeveralSowsChecksEachInTheOrderBooked) {
   einstellungszahl[43] = 1;
   const qint64 a = tier("17", "Sau"), b = tier("18", "Sau"), c = tier("19", "Sau");

@@ -9,6 +9,7 @@
 #include <QRadioButton>
 #include <QTabWidget>
 
+#include "common/knopftasten.h"
 #include "common/layoutpruefung.h"
 #include "common/testdatenbank.h"
 #include "core/einstellungen.h"
@@ -96,6 +97,11 @@ TEST_F(Einstellungsform, OkSpeichertDateiUndLaedtListeNurBeiZeilennummern) {
   w.kon[5] = true;  // row numbers in the main list
   EXPECT_TRUE(einstellungenbestaetigen(w, 0));
   EXPECT_EQ(listeneuladen, 1);
+}
+
+TEST_F(Einstellungsform, EnterDruecktJedenKnopf) {
+  EO_Einstellungen f;
+  EXPECT_EQ(test::knoepfeohneenter(f), QStringList());
 }
 
 TEST_F(Einstellungsform, FensterZeigtEinstellungenUndStandardAendertNurDieMaske) {

@@ -327,6 +327,81 @@ TEST(Feldhandler, SchliessenknopfSpeichertUndSchliesst) {
   EXPECT_EQ(d.result(), QDialog::Rejected);
 }
 
+// A desktop's Delete key: X11 sends the text "\x7f" with it.
+void entfDruecken(QWidget* w) {
+  QKeyEvent entf(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier, QStringLiteral("\x7f"));
+  QApplication::sendEvent(w, &entf);
+}
+
+TEST(Feldhandler, EntfLoeschtInDatumsUndZahlfeldernWieRuecktaste) {
+  Formular f;
+  for (QLineEdit* e : {f.tdat0, f.tz0, f.tz1}) {
+    e->setFocus(Qt::TabFocusReason);
+    e->setText(QStringLiteral("1234"));
+    e->setCursorPosition(1);
+    entfDruecken(e);
+    EXPECT_EQ(e->text(), "134") << e->objectName().toStdString();
+    e->setCursorPosition(3);
+    QTest::keyClick(e, Qt::Key_Backspace);
+    EXPECT_EQ(e->text(), "13");
+  }
+}
+
+TEST(Feldhandler, EscSchliesstDasFormularAusJedemFeldWieAbbrechen) {
+  Formular f;
+  auto* abbrechen = new QPushButton(QStringLiteral("&Abbrechen"), &f.fenster);
+  int gespeichert = 0;
+  schliessenknopf(abbrechen, &f.fenster, [&] { ++gespeichert; });
+  for (QWidget* w : std::initializer_list<QWidget*>{f.tdat0, f.tz0, f.tz1, f.t, f.kom0, f.ok}) {
+    f.fenster.show();
+    QApplication::setActiveWindow(&f.fenster);
+    w->setFocus(Qt::TabFocusReason);
+    const int vorher = gespeichert;
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);  // carries the text "\x1b"
+    EXPECT_FALSE(f.fenster.isVisible()) << w->metaObject()->className();
+    EXPECT_EQ(f.fenster.result(), QDialog::Rejected);
+    EXPECT_EQ(gespeichert, vorher + 1);  // as the cancel button: its own steps ran
+  }
+  // A disabled cancel button: Esc closes nothing either.
+  abbrechen->setEnabled(false);
+  f.fenster.show();
+  QApplication::setActiveWindow(&f.fenster);
+  f.tdat0->setFocus(Qt::TabFocusReason);
+  QTest::keyClick(f.tdat0, Qt::Key_Escape);
+  EXPECT_TRUE(f.fenster.isVisible());
+}
+
+TEST(Feldhandler, EnterDruecktDenFokussiertenKnopf) {
+  QDialog d;
+  auto* lage = new QVBoxLayout(&d);
+  auto* tdat = new QLineEdit(&d);
+  auto* weiter = new QPushButton(QStringLiteral("OK + &Nächster"), &d);
+  auto* ok = new QPushButton(QStringLiteral("&OK"), &d);
+  auto* werkzeug = new QToolButton(&d);
+  for (QWidget* w : std::initializer_list<QWidget*>{tdat, weiter, ok, werkzeug}) lage->addWidget(w);
+  ok->setDefault(true);
+  for (QPushButton* k : {weiter, ok}) k->setAutoDefault(false);
+  werkzeug->setFocusPolicy(Qt::StrongFocus);
+  datumsfeld(tdat);
+  formulartasten(&d);
+  auto* spaeter = new QPushButton(QStringLiteral("&Später"), &d);  // added after the call
+  spaeter->setAutoDefault(false);
+  lage->addWidget(spaeter);
+  QMap<QString, int> klicks;
+  for (QAbstractButton* k : std::initializer_list<QAbstractButton*>{weiter, ok, werkzeug, spaeter})
+    QObject::connect(k, &QAbstractButton::clicked, [&klicks, k] { ++klicks[k->text()]; });
+  d.show();
+  QApplication::setActiveWindow(&d);
+  for (QAbstractButton* k : std::initializer_list<QAbstractButton*>{weiter, werkzeug, spaeter}) {
+    k->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(k, Qt::Key_Return);
+    QTest::keyClick(k, Qt::Key_Enter);
+    EXPECT_EQ(klicks.value(k->text()), 2) << k->text().toStdString();
+  }
+  EXPECT_EQ(klicks.value(ok->text()), 0);  // the default button did not fire instead
+  EXPECT_TRUE(d.isVisible());
+}
+
 TEST(Feldhandler, ZeilenmenueFolgtDenKnoepfen) {
   QDialog d;
   QPushButton neu(QStringLiteral("&Neu"), &d), aendern(QStringLiteral("Ä&ndern"), &d),

@@ -52,7 +52,8 @@ TEST(Satzleser, TrennerUndLeereFelder) {
 }
 
 TEST(Satzleser, SteuerzeichenFallenWeg) {
-  const Satzdatei d = satzelesen(QByteArray("a\x01" "b\x7F\tc\x00" "d\x1B\r\n", 14));
+  static const char roh[] = "a\x01" "b\x7F\tc\x00" "d\x1B\r\n";
+  const Satzdatei d = satzelesen(QByteArray(roh, sizeof roh - 1));  // the NUL inside counts, the last not
   EXPECT_EQ(felder(d, 0), (QStringList{"ab", "cd"}));
   // Bytes 0x81, 0x8D, 0x8F, 0x90, 0x9D have no character in Windows-1252.
   EXPECT_EQ(felder(satzelesen(QByteArray("x\x81y\x9Dz")), 0), QStringList{"xyz"});

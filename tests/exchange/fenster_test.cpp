@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 
 #include "austauschhilfe.h"
+#include "common/knopftasten.h"
 #include "common/layoutpruefung.h"
 #include "common/testdatenbank.h"
 #include "core/einstellungsnamen.h"
@@ -203,6 +204,15 @@ TEST_F(Austauschfenster, BeideFensterOhneAbgeschnitteneTexte) {
   EO_Pocketimport i;
   i.show();
   EXPECT_EQ(layoutfehler(&i), QStringList());
+}
+
+TEST_F(Austauschfenster, EnterDruecktJedenKnopf) {
+  {
+    EO_Pocketexport e;
+    EXPECT_EQ(test::knoepfeohneenter(e), QStringList());
+  }
+  EO_Pocketimport i;
+  EXPECT_EQ(test::knoepfeohneenter(i), QStringList());
 }
 
 TEST_F(Austauschfenster, FehlerhafteDateiUndAbgelehnteFrage) {

@@ -117,6 +117,14 @@ TEST_F(Pocketexporttest, SiebenunddreissigAbschnitteMitIhrenZeilen) {
   EXPECT_EQ(b.count("\r\n"), b.count("\n"));
 }
 
+// An empty text in Abgangsdatum (imports, files edited elsewhere) is no departure: exported.
+TEST_F(Pocketexporttest, LeeresAbgangsdatumIstImBestand) {
+  db().ausfuehren("update Sauen set Abgangsdatum = '' where ID = ?", {sau99});
+  const QVector<Teil> t = exportieren({0, true, ""});
+  EXPECT_EQ(t[0].kopf, " 3 ");
+  EXPECT_EQ(t[22].zeilen, (QStringList{"12", "47", "99"}));
+}
+
 TEST_F(Pocketexporttest, SortierungNurSauenUndDatumsgrenze) {
   // 1: events by date, then number; animals still by number.
   QVector<Teil> t = exportieren({1, false, ""});

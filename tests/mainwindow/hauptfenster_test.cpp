@@ -1,6 +1,8 @@
 // The main window driven headless: start-up, activation, exit, the list and the menu actions.
 #include <gtest/gtest.h>
 
+#include "common/dateigrenze.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QGroupBox>
@@ -16,6 +18,8 @@
 #include <QTemporaryDir>
 #include <sqlite3.h>
 
+#include "common/bildschirm.h"
+#include "common/dateigrenze.h"
 #include "common/layoutpruefung.h"
 #include "core/einstellungen.h"
 #include "core/globals.h"
@@ -128,6 +132,29 @@ TEST_F(Hauptfenster, ZweiteKopieEndetMitHinweis) {
   EXPECT_EQ(s.bericht(), "");
 }
 
+// A full disk is not a second copy: the start ends with its own message, not "already started".
+TEST_F(Hauptfenster, VollerDatentraegerIstKeineZweiteKopie) {
+  {
+    Skriptdialoge s;
+    starten();
+    w->close();
+    w.reset();
+  }
+  const test::Kindergebnis e = test::mitDateigrenze(0, [](QString* bericht) {
+    Skriptdialoge s;
+    s.meldung(QString("In den Datenordner \"%1\" kann nicht geschrieben werden: Die Datei ist zu groß für den "
+                      "Datenträger oder der Datenträger ist voll. Das Programm braucht Schreibrechte und freien "
+                      "Platz im Datenordner.")
+                  .arg(QDir::toNativeSeparators(datenordner)));
+    EA_Ebrix zweite;
+    const bool geladen = zweite.laden();
+    *bericht = s.bericht();
+    return !geladen && s.fertig();
+  });
+  ASSERT_TRUE(e.beendet);
+  EXPECT_TRUE(e.ok) << e.text.toStdString();
+}
+
 TEST_F(Hauptfenster, GespeicherteFilterKommenWiederUndBeschaedigteStoerenNicht) {
   {
     Skriptdialoge s;
@@ -177,6 +204,12 @@ TEST_F(Hauptfenster, UpdatehinweisJedenZwanzigstenStart) {
   EXPECT_EQ(zaehler, 2);
   zaehler = 39;
   EXPECT_TRUE(startzaehlen(zaehler));
+}
+
+TEST_F(Hauptfenster, PasstMitRahmenAufDenBildschirm) {
+  Skriptdialoge s;
+  starten();
+  EXPECT_EQ(test::bildschirmfehler(*w), QStringList());
 }
 
 TEST_F(Hauptfenster, AktivierungRechnetStatusUndLaedtDieListeUndBehaeltDieZeile) {
@@ -477,6 +510,41 @@ TEST_F(Hauptliste, ZeilenschritteLaufenRundUndZeigenDasDatenblatt) {
   EXPECT_EQ(datali(), w->datali);
 }
 
+// Once shown, the data sheet beside the list follows the current row: a click or key, the search,
+// a refill after a booking, a deletion (whose question names no animal).
+TEST_F(Hauptliste, DatenblattFolgtDerAktuellenZeile) {
+  auto nummer = [&] {
+    const QStringList z = w->Text1->toPlainText().split('\n');
+    return z.size() > 2 ? z[2].mid(21).trimmed() : QStringLiteral("<leer>");
+  };
+  w->datali->aktuellezeile(1);
+  w->cmdok_Click();
+  EXPECT_EQ(nummer(), "120");
+  w->datali->aktuellezeile(3);  // a click or an arrow key
+  EXPECT_EQ(nummer(), "7'1");
+  w->t->setText("E");  // the search
+  w->t_Change();
+  EXPECT_EQ(w->datali->zellentext(w->datali->aktuellezeile(), "Nummer"), "E5");
+  EXPECT_EQ(nummer(), "E5");
+  // a booking renumbered the animal; the refill keeps the row, the sheet shows what is stored now
+  datenbank().ausfuehren("update Sauen set Nummer = 'E6' where Nummer = 'E5'");
+  listeneuladen = 1;
+  w->aktivieren();
+  EXPECT_EQ(w->datali->zellentext(w->datali->aktuellezeile(), "Nummer"), "E6");
+  EXPECT_EQ(nummer(), "E6");
+  // a deletion: the sheet names the animal that is current now, or nothing
+  Skriptdialoge s;
+  s.alleFragen(true);
+  w->menuepunktausfuehren("XB_schweinlöschen");
+  const int zeile = w->datali->aktuellezeile();
+  if (zeile > 0)
+    EXPECT_EQ(nummer(), w->datali->zellentext(zeile, "Nummer"));
+  else
+    EXPECT_EQ(w->Text1->toPlainText(), "");
+  w->datali->aktuellezeile(0);
+  EXPECT_EQ(w->Text1->toPlainText(), "");
+}
+
 TEST_F(Hauptliste, LoeschenMitBuchungenNurNachJa) {
   Skriptdialoge s;
   const QString frage =
@@ -543,6 +611,33 @@ TEST_F(Hauptliste, NachDemLoeschenNimmtDieListeNurDieZeileWeg) {
   EXPECT_EQ(s.bericht().toStdString(), "");
   EXPECT_EQ(listennummern(), QStringList({"120", "7'1", "E5", "1%2"}));
   EXPECT_EQ(datenbank().wert("select count(*) from Sauen where ID = ?", {id}).toInt(), 0);
+}
+
+// A database file this user may not write: compaction is refused as a booking would be, and the
+// program goes on (run as a user without special rights in a child process).
+TEST_F(Hauptliste, SchreibgeschuetzteDatenbankWirdNichtKomprimiert) {
+  const QByteArray vorher = [&] {
+    QFile f(datenbankpfad);
+    f.open(QIODevice::ReadOnly);
+    return f.readAll();
+  }();
+  // write-protected; a root run takes the rights of another user for it
+  QFile::setPermissions(datenbankpfad, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
+  const test::Kindergebnis e = test::ohneRechte([&](QString* bericht) {
+    Skriptdialoge s;
+    s.frage("~Soll die Datenbasis wirklich komprimiert werden?", true)
+        .meldung("Die Datenbank ist schreibgeschützt, es kann nichts gespeichert werden. (Fehlercode 8)");
+    w->menuepunktausfuehren("O_Datenbankkomprimieren");
+    *bericht = s.bericht();
+    return s.fertig() && !sofortbeendet;
+  });
+  QFile::setPermissions(datenbankpfad, QFile::ReadOwner | QFile::WriteOwner);
+  ASSERT_TRUE(e.beendet);
+  EXPECT_TRUE(e.ok) << e.text.toStdString();
+  QFile f(datenbankpfad);
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  EXPECT_EQ(f.readAll(), vorher);
+  EXPECT_FALSE(QFile::exists(daten + "/ebrix2.$$$"));
 }
 
 TEST_F(Hauptliste, KomprimierenBeendetDasProgrammOhneEinstellungen) {

@@ -10,7 +10,9 @@
 #include <QPushButton>
 #include <QTest>
 
+#include "common/knopftasten.h"
 #include "common/layoutpruefung.h"
+#include "common/tastatur.h"
 #include "common/testdatenbank.h"
 #include "core/globals.h"
 #include "mainwindow/tiereingabe.h"
@@ -128,6 +130,31 @@ TEST_F(NeuesSchwein, OkNaechsterBehaeltArtUndZaehltDieNummerWeiter) {
   f.oknaechster[0]->click();
   EXPECT_EQ(f.t[0]->text(), "");
   EXPECT_EQ(db().wert("select count(*) from Sauen").toInt(), 2);
+}
+
+TEST_F(NeuesSchwein, EnterAufOkNaechsterSpeichertEscSchliesstAusDemDatumsfeld) {
+  einstellungszahl[57] = 1;
+  listefuellen();
+  {
+    EB_Neues_Schwein f("Neu", &liste);
+    test::alsfensterzeigen(f);
+    f.t[0]->setText("4711");
+    f.oknaechster[0]->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(f.oknaechster[0], Qt::Key_Return);
+    EXPECT_EQ(db().wert("select count(*) from Sauen where Nummer = '4711'").toInt(), 1);
+    EXPECT_EQ(f.t[0]->text(), "4712");
+    EXPECT_TRUE(f.isVisible());
+  }
+  {
+    EB_Neues_Schwein f("Neu", &liste);
+    test::alsfensterzeigen(f);
+    f.tdat[0]->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(f.tdat[0], Qt::Key_Escape);
+    EXPECT_FALSE(f.isVisible());
+    EXPECT_EQ(f.result(), QDialog::Rejected);
+  }
+  EB_Neues_Schwein f("Neu", &liste);
+  EXPECT_EQ(test::knoepfeohneenter(f), QStringList());
 }
 
 TEST_F(NeuesSchwein, FehlerLassenDasFensterOffenOhneTon) {

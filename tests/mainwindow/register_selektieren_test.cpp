@@ -6,6 +6,8 @@
 #include <QComboBox>
 #include <QPushButton>
 
+#include "common/tastatur.h"
+#include "common/knopftasten.h"
 #include "common/testdatenbank.h"
 #include "core/globals.h"
 #include "mainwindow/selektieren.h"
@@ -92,6 +94,21 @@ TEST_F(Selektion, ListenEnthaltenVerschiedeneNichtLeereWerte) {
   EXPECT_TRUE(l.gruppen.contains("Mastschwein"));
   EXPECT_EQ(l.rassen, QStringList({"DL", "Pietrain"}));
   EXPECT_EQ(l.stallnummern, QStringList({"A1", "A2"}));
+}
+
+TEST_F(Selektion, EnterDruecktJedenKnopfEscSchliesstWieAbbrechen) {
+  {
+    EB_Selektieren f;
+    EXPECT_EQ(test::knoepfeohneenter(f), QStringList());
+  }
+  einstellungszahl[53] = 0;
+  EB_Selektieren f;
+  test::alsfensterzeigen(f);
+  f.kon->setChecked(true);
+  f.kom[0]->setFocus(Qt::TabFocusReason);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+  EXPECT_FALSE(f.isVisible());
+  EXPECT_EQ(einstellungszahl[53], 1);  // the tick is stored as Abbrechen stores it
 }
 
 TEST_F(Selektion, FensterMerktSichDenHakenUndLaedtNachJedemKlick) {

@@ -102,6 +102,17 @@ TEST_F(Statuslauf, SchreibtNurGeaenderteZeilen) {
   EXPECT_EQ(status(belegt), "S");
 }
 
+// An imported or elsewhere edited file holds an empty text where no departure date is: such a sow
+// is in stock, and her pregnancy checks count.
+TEST_F(Statuslauf, LeeresAbgangsdatumIstKeinAbgang) {
+  const qint64 id = tier({{"Art", "Sau"}, {"L_Belegung", "10.03.2024"}});
+  pruefung(id, "01.04.2024", "J");
+  db().ausfuehren("update Sauen set Abgangsdatum = '' where ID = ?", {id});
+  ASSERT_EQ(db().wert("select count(*) from Sauen where Abgangsdatum = ''").toInt(), 1);
+  statussetzen(db());
+  EXPECT_EQ(status(id), "B_T");
+}
+
 TEST_F(Statuslauf, VieleZeilenInBloecken) {
   // more rows of one code than one statement binds
   Transaktion t(db());

@@ -75,6 +75,14 @@ TEST_F(Tierliste, ArtUndBestandsfilter) {
   EXPECT_EQ(nummern({0, 2, 0}).size(), 11);
 }
 
+TEST_F(Tierliste, LeeresAbgangsdatumIstImBestand) {
+  tier({{"Art", "Sau"}, {"Nummer", "S-leer"}});
+  tier({{"Art", "Sau"}, {"Nummer", "S-weg"}, {"Abgangsdatum", "01.06.2024"}});
+  db.ausfuehren("update Sauen set Abgangsdatum = '' where Nummer = 'S-leer'");
+  EXPECT_EQ(nummern({1, 0, 0}), QStringList({"S-leer"}));
+  EXPECT_EQ(nummern({1, 1, 0}), QStringList({"S-weg"}));
+}
+
 TEST_F(Tierliste, AbfrageText) {
   const QString felder = "select " + tierlistenfelder().join(", ") + " from Sauen";
   EXPECT_EQ(tierlistenfelder().size(), 37);
@@ -83,10 +91,10 @@ TEST_F(Tierliste, AbfrageText) {
   EXPECT_EQ(tierlistenabfrage(db, {2, 2, 0}, "", "", &sortiert), felder + " where Art = 'Eber'");
   EXPECT_FALSE(sortiert);
   EXPECT_EQ(tierlistenabfrage(db, {1, 0, 2}, "Nummer", "", &sortiert),
-            felder + " where Abgangsdatum IS NULL and Art = 'Sau' and Status = 'B_T' order by \"Nummer\"");
+            felder + " where ifnull(Abgangsdatum, '') = '' and Art = 'Sau' and Status = 'B_T' order by \"Nummer\"");
   EXPECT_TRUE(sortiert);
   EXPECT_EQ(tierlistenabfrage(db, {0, 1, 0}, "gruppe", "Nummer"),
-            felder + " where Abgangsdatum IS NOT NULL order by \"Gruppe\" ,\"Nummer\"");
+            felder + " where ifnull(Abgangsdatum, '') <> '' order by \"Gruppe\" ,\"Nummer\"");
 }
 
 TEST_F(Tierliste, SortierfeldAusDerEinstellungsdateiNurWennEsEineSpalteIst) {

@@ -13,6 +13,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include "common/knopftasten.h"
 #include "common/testdatenbank.h"
 #include "core/feldhandler.h"
 #include "core/globals.h"
@@ -494,6 +495,21 @@ QStringList gitterzeilen(Gitter* g) {
   QStringList r;
   for (int z = 1; z <= g->zeilenanzahl(); ++z) r << g->zellentext(z, 1);
   return r;
+}
+
+TEST_F(Fenstertest, EnterPressesEveryButtonOfTheListAndEntryWindows) {
+  {
+    EV_Stichworte f;
+    EXPECT_EQ(test::knoepfeohneenter(f), QStringList());
+  }
+  EV_Medizin f;
+  f.show();
+  eingabemodus = "Neu";
+  {
+    EV_Medizin_Eingabe e(f.li, &f);
+    EXPECT_EQ(test::knoepfeohneenter(e), QStringList());
+  }
+  EXPECT_EQ(test::knoepfeohneenter(f), QStringList());
 }
 
 TEST_F(Fenstertest, KeywordWindowOpensOnGroupsAndSwitchesLists) {

@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 
+#include "common/bildschirm.h"
 #include "core/globals.h"
 #include "movements/bewegungseingabe.h"
 #include "movements/bewegungslistentest.h"
@@ -70,6 +71,12 @@ TEST_F(Bewegungsliste, NeueBelegungMitVorgabenFuerEineMarkierteSau) {
   EXPECT_EQ(tonanzahl(), 1);
   EXPECT_EQ(w->li->zeilenanzahl(), 1);  // the list shows the booking once the form is closed
   EXPECT_EQ(w->li->aktuellezeile(), 1);
+}
+
+TEST_F(Bewegungsliste, PasstMitRahmenUndKnoepfenAufDenBildschirm) {
+  tier("4711");
+  oeffnen(0, 1, {});
+  EXPECT_EQ(test::bildschirmfehler(*w), QStringList());
 }
 
 TEST_F(Bewegungsliste, KeinTonMitAbgeschaltetemTon) {
@@ -523,6 +530,7 @@ TEST_F(Bewegungsliste, KopfwertAlsBelegungsdatum) {
     f.abbrechenKlick();
   });
   w->neuKlick();
+  EXPECT_EQ(skriptgelaufen, 1);  // the form opened and its script ran
   EXPECT_EQ(anzahl("select count(*) from Belegung"), 0);
 }
 

@@ -62,16 +62,19 @@ class Bewegungslistentest : public Testdatenbank {
   }
   // The next entry form the list opens is handed to skript instead of running modally; with
   // alsfenster set it is first shown as the active window, for scripts that work its keys.
+  // skriptgelaufen counts the scripts that ran, so a test also sees the form open.
   template <class F>
   void formular(std::function<void(F&)> skript) {
-    w->formularzeigen = [skript, fenster = alsfenster](QDialog& d) {
+    w->formularzeigen = [this, skript, fenster = alsfenster](QDialog& d) {
       auto* f = qobject_cast<F*>(&d);
       ASSERT_NE(f, nullptr);
+      ++skriptgelaufen;
       if (fenster) alsfensterzeigen(*f);
       skript(*f);
     };
   }
   bool alsfenster = false;
+  int skriptgelaufen = 0;
 
   // A box entered, typed into and left, as a user does it with the keyboard.
   static void betreten(QWidget* feld) {

@@ -194,6 +194,18 @@ TEST_F(Ferkelbilanz, AusgebuchteFerkelWerdenNichtNochmalAusgebucht) {
   EXPECT_EQ(ferkelausbuchen({f1}, Ferkelabgang::Belassen, {}), 0);
 }
 
+// A piglet whose departure date is an empty text is in stock: listed, and booked out.
+TEST_F(Ferkelbilanz, LeeresAbgangsdatumIstImBestand) {
+  const qint64 f1 = ferkel("A1-1", "A1", "01.03.2024");
+  db().ausfuehren("update Sauen set Abgangsdatum = '' where ID = ?", {f1});
+  EXPECT_EQ(anzahl(ferkelabfrage(Ferkelordnung::Stall).replace("select Nummer, Stallnr, Tätowierung, Geburtsdatum, ID",
+                                                                "select count(*)")),
+            1);
+  EXPECT_EQ(ferkelausbuchen({f1}, Ferkelabgang::Abgangsdatum, Ferkelabgangswerte::verlust("03.04.2024", "Totgelegen")),
+            1);
+  EXPECT_EQ(feld(f1, "Abgangsdatum"), "03.04.2024");
+}
+
 TEST_F(Ferkelbilanz, FehlerBeimAusbuchenSchreibtNichts) {
   const qint64 f1 = ferkel("A1-1", "A1", "01.03.2024");
   const qint64 f2 = ferkel("A1-2", "A1", "01.03.2024");

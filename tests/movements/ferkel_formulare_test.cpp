@@ -3,7 +3,9 @@
 // to the piglet animals, also on the next save of the same opening.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -211,6 +213,7 @@ TEST_F(Ferkelformular, VerkaufTippenUndPfeile) {
     EXPECT_EQ(f.tz[0]->text(), "1");
   });
   w->neuKlick();
+  EXPECT_EQ(skriptgelaufen, 1);  // the form opened and its script ran
 }
 
 TEST_F(Ferkelformular, VerkaufSammelbuchungOhneBehaltenwarnungUndBilanz) {
@@ -286,6 +289,52 @@ TEST_F(Ferkelformular, VerlustMarkenSetzenAnzahlUndAnzahlLoeschtMarken) {
     EXPECT_EQ(f.tz[0]->text(), "99");
   });
   w->neuKlick();
+  EXPECT_EQ(skriptgelaufen, 1);  // the form opened and its script ran
+}
+
+// Leaving the count box by Tab keeps the marks (as the herd loss form does): OK books out the
+// piglets the grid shows marked, with the count and choice the form shows.
+TEST_F(Ferkelformular, VerlustTabAusDerAnzahlBehaeltDieMarken) {
+  tier("4711");
+  const qint64 f1 = ferkel("A1-1", "01.02.2024");
+  const qint64 f2 = ferkel("A1-2", "01.02.2024");
+  ferkel("A1-3", "01.02.2024");
+  Skriptdialoge s;
+  oeffnen(5, 1, {1});
+  alsfenster = true;
+  bool gelaufen = false;
+  formular<EE_Bewegungsdaten_Verluste>([&](EE_Bewegungsdaten_Verluste& f) {
+    gelaufen = true;
+    f.tdat->setText("03.04.2024");
+    f.gridli()->zeilemarkiert(1, true);
+    f.gridli()->zeilemarkiert(2, true);
+    f.ferkel->gitterklick();
+    EXPECT_EQ(f.tz[0]->text(), "2");
+    f.tz[0]->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(f.tz[0], Qt::Key_Tab);
+    EXPECT_NE(QApplication::focusWidget(), f.tz[0]);
+    EXPECT_EQ(f.tz[0]->text(), "2");
+    EXPECT_EQ(marken(f.gridli()), (QVector<bool>{true, true, false}));
+    f.tz[0]->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(f.tz[0], Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(f.ferkel->markiertanzahl(), 2);
+    // Delete changes the count as Backspace does, and so unmarks, as every typed change does
+    f.tz[0]->setCursorPosition(0);
+    QKeyEvent entf(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier, QStringLiteral("\x7f"));
+    QApplication::sendEvent(f.tz[0], &entf);
+    EXPECT_EQ(f.tz[0]->text(), "");
+    EXPECT_EQ(f.ferkel->markiertanzahl(), 0);
+    f.gridli()->zeilemarkiert(1, true);
+    f.gridli()->zeilemarkiert(2, true);
+    f.ferkel->gitterklick();
+    EXPECT_EQ(f.tz[0]->text(), "2");
+    EXPECT_TRUE(f.okKlick(0));
+  });
+  w->neuKlick();
+  EXPECT_TRUE(gelaufen);
+  EXPECT_EQ(s.bericht(), "");
+  EXPECT_EQ(anzahl("select count(*) from Sauen where Art = 'Ferkel'"), 1);
+  EXPECT_EQ(anzahl("select count(*) from Sauen where ID in (" + QString::number(f1) + "," + QString::number(f2) + ")"), 0);
 }
 
 TEST_F(Ferkelformular, VerlustOhneBilanzfrageUndNaechsterMitFrischemGitter) {
@@ -405,6 +454,7 @@ TEST_F(Ferkelformular, VerlustgruendeFestVorDenBenutztenUndNeuerGrundDanach) {
     EXPECT_GE(f.kom[0]->findText("Zu schwach"), 0);
   });
   w->neuKlick();
+  EXPECT_EQ(skriptgelaufen, 1);  // the form opened and its script ran
 }
 
 }  // namespace

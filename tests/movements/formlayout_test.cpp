@@ -6,6 +6,8 @@
 #include <QDialog>
 
 #include "common/feldbreite.h"
+#include "common/knopftasten.h"
+#include "common/tastatur.h"
 #include "common/layoutpruefung.h"
 #include "common/tabfolge.h"
 #include "movements/bewegungslistentest.h"
@@ -71,6 +73,33 @@ std::string formularname(const ::testing::TestParamInfo<int>& info) {
 INSTANTIATE_TEST_SUITE_P(Formulare, Formlayout, ::testing::Values(2, 3, 4, 5, 6, 7), formularname);
 
 }  // namespace
+
+// Each of the eight entry forms: Enter on a focused button presses it; Esc in the date box, where
+// every form opens with the cursor, closes the form as Abbrechen does.
+TEST_F(Formlayout, EnterDruecktJedenKnopfEscSchliesstAusDemDatumsfeld) {
+  for (int art = 0; art <= 7; ++art) {
+    oeffnen(art, 1, {1});
+    int gesehen = 0;
+    w->formularzeigen = [&](QDialog& f) {
+      ++gesehen;
+      test::alsfensterzeigen(f);
+      auto* tdat = f.findChild<QLineEdit*>(QStringLiteral("tdat"));
+      ASSERT_NE(tdat, nullptr);
+      tdat->setFocus(Qt::TabFocusReason);
+      QTest::keyClick(tdat, Qt::Key_Escape);
+      EXPECT_FALSE(f.isVisible()) << art;
+      EXPECT_EQ(f.result(), QDialog::Rejected) << art;
+    };
+    w->neuKlick();
+    w->formularzeigen = [&](QDialog& f) {
+      ++gesehen;
+      EXPECT_EQ(test::knoepfeohneenter(f), QStringList()) << art;
+    };
+    w->neuKlick();
+    EXPECT_EQ(gesehen, 2) << art;
+    EXPECT_EQ(test::knoepfeohneenter(*w), QStringList()) << art;
+  }
+}
 
 // A keyboard user reaches the disposal choice and the piglet grid right after the boxes, before
 // the buttons (they came only after "Schwein", behind every button).

@@ -116,6 +116,7 @@ TEST_F(Zyklusformular, FerkelungKopfdatumWirdUebernommen) {
     EXPECT_EQ(f.tdat->text(), "20.06.2024");
   });
   w->neuKlick();
+  EXPECT_EQ(skriptgelaufen, 1);  // the form opened and its script ran
 }
 
 // The weaning opened from a farrowing being changed books a new weaning with the live-born count
@@ -526,6 +527,7 @@ TEST_F(Behandlungsformular, FremdeEinheitDesMedikamentsWirdAngezeigt) {
     EXPECT_EQ(f.kom[1]->count(), 7);  // the extra entry went with its medicine
   });
   w->neuKlick();
+  EXPECT_EQ(skriptgelaufen, 1);  // the form opened and its script ran
 }
 
 TEST_F(Behandlungsformular, PruefungenInEinerMeldung) {

@@ -103,6 +103,47 @@ TEST_F(DB, TransactionRollsBackUnlessCommitted) {
   EXPECT_EQ(db.wert("select count(*) from T").toInt(), 1);
 }
 
+// Another program reads the file while a booking is committed: the commit fails. The booking is
+// rolled back, the failure told in German, and the connection stays usable (no open transaction
+// that would swallow every later save until the program ends).
+TEST_F(DB, FailedCommitRollsBackAndLeavesTheConnectionClean) {
+  db.einfuegen("T", {{"Name", "alt"}});
+  sqlite3* leser = nullptr;
+  ASSERT_EQ(sqlite3_open(dir.filePath("t.mdb").toUtf8().constData(), &leser), SQLITE_OK);
+  sqlite3_stmt* st = nullptr;
+  ASSERT_EQ(sqlite3_prepare_v2(leser, "select Name from T", -1, &st, nullptr), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(leser, "begin", nullptr, nullptr, nullptr), SQLITE_OK);
+  ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);  // the reader now holds its read lock
+  db.ausfuehren("pragma busy_timeout = 50");
+  for (bool verschachtelt : {false, true}) {
+    Transaktion t(db);
+    db.einfuegen("T", {{"Name", "neu"}});
+    if (verschachtelt) {
+      Transaktion innen(db);
+      db.einfuegen("T", {{"Name", "innen"}});
+      innen.bestaetigen();
+    }
+    try {
+      t.bestaetigen();
+      ADD_FAILURE() << "commit reported as done";
+    } catch (const DatenbankFehler& e) {
+      EXPECT_EQ(e.meldung.toStdString(),
+                "Die Änderungen wurden nicht gespeichert. Die Datenbank ist gerade von einem anderen Programm "
+                "gesperrt. Bitte schließen Sie das andere Programm und versuchen Sie es noch einmal. (Fehlercode 5)");
+    }
+    EXPECT_EQ(db.transaktionstiefe(), 0);
+    EXPECT_NE(sqlite3_get_autocommit(db.handle()), 0) << "the connection is still inside a transaction";
+  }
+  sqlite3_finalize(st);
+  sqlite3_exec(leser, "commit", nullptr, nullptr, nullptr);
+  sqlite3_close(leser);
+  // The next save is really stored: another connection sees it, and nothing of the refused ones.
+  db.einfuegen("T", {{"Name", "neu2"}});
+  Datenbank andere;
+  andere.oeffnen(dir.filePath("t.mdb"));
+  EXPECT_EQ(andere.wert("select group_concat(Name) from T").toString(), "alt,neu2");
+}
+
 TEST_F(DB, CounterIsNeverReused) {
   db.einfuegen("T", {{"Name", "a"}});
   const qint64 b = db.einfuegen("T", {{"Name", "b"}});

@@ -13,6 +13,7 @@
 #include "platform/datenbank.h"
 #include "platform/dialoge.h"
 #include "platform/gitter.h"
+#include "platform/zahltext.h"
 #include "platform/textdatei.h"
 
 using namespace ebrix;
@@ -290,6 +291,42 @@ struct GebundenesGitter : ::testing::Test {
   int anzahl(const QString& tabelle) { return db.wert("select count(*) from " + tabelle).toInt(); }
 };
 }  // namespace
+
+// A file written by another tool holds a single 14.37 as 14.369999885559082 and an amount as
+// 111.1499999: a list shows the shortest decimal its field holds (a single to 7 significant
+// digits, a currency to 4 decimals), with no trailing zeros; other numbers as before.
+TEST_F(GebundenesGitter, StoredSinglesAndCurrenciesShowWithoutFloatingPointNoise) {
+  db.jetddl("create table Waren(Gewicht SINGLE, Preis CURRENCY, Anzahl LONG, ID COUNTER)");
+  db.ausfuehren("insert into Waren (Gewicht, Preis, Anzahl) values (14.369999885559082, 111.1499999, 3)");
+  db.ausfuehren("insert into Waren (Gewicht, Preis, Anzahl) values (1.4600000381469727, 14.370000000000001, 4)");
+  db.ausfuehren("insert into Waren (Gewicht, Preis, Anzahl) values (12.0, 0.12345, 5)");
+  db.ausfuehren("insert into Waren (Gewicht, Preis, Anzahl) values (28471.5, -2.5, 6)");
+  const QStringList gewicht{"14,37", "1,46", "12", "28471,5"}, preis{"111,15", "14,37", "0,1235", "-2,5"};
+  Gitter gebunden;
+  gebunden.datensatzquelle(db, "Waren", "select Gewicht, Preis, Anzahl from Waren order by ID");
+  EXPECT_EQ(spalte(gebunden, "Gewicht"), gewicht);
+  EXPECT_EQ(spalte(gebunden, "Preis"), preis);
+  Gitter abfrage;
+  Abfrage a = db.abfrage("select Gewicht, Preis, Anzahl, Preis * 1 as Rechnung from Waren order by ID");
+  abfrage.datensatzquelle(a);
+  EXPECT_EQ(spalte(abfrage, "Gewicht"), gewicht);
+  EXPECT_EQ(spalte(abfrage, "Preis"), preis);
+  EXPECT_EQ(spalte(abfrage, "Anzahl"), QStringList({"3", "4", "5", "6"}));
+  EXPECT_EQ(abfrage.zellentext(1, "Rechnung"), "111,1499999");  // a computed number is no field
+}
+
+TEST(Feldzahltext, ShortestDecimalOfTheFieldsPrecision) {
+  EXPECT_EQ(feldzahltext(14.369999885559082, Feldtyp::Single), "14,37");
+  EXPECT_EQ(feldzahltext(1234567.89, Feldtyp::Single), "1234568");
+  EXPECT_EQ(feldzahltext(0.000123456789, Feldtyp::Single), "0,0001234568");
+  EXPECT_EQ(feldzahltext(-0.5, Feldtyp::Single), "-0,5");
+  EXPECT_EQ(feldzahltext(111.1499999, Feldtyp::Currency), "111,15");
+  EXPECT_EQ(feldzahltext(0.00004, Feldtyp::Currency), "0");
+  EXPECT_EQ(feldzahltext(-0.00004, Feldtyp::Currency), "0");
+  EXPECT_EQ(feldzahltext(99899990.01, Feldtyp::Currency), "99899990,01");
+  EXPECT_EQ(feldzahltext(1e20, Feldtyp::Single), "100000000000000000000");
+  EXPECT_EQ(feldzahltext(0.1 + 0.2, Feldtyp::Long), "0,30000000000000004");
+}
 
 TEST_F(GebundenesGitter, ShowsFieldsAsTypedColumnsAndKeepsEachRowsKey) {
   Gitter g;

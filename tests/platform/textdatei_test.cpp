@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+
+#include "common/dateigrenze.h"
 
 #include "platform/dialoge.h"
 #include "platform/textdatei.h"
@@ -24,6 +27,87 @@ TEST(Textdatei, UnwritableTargetReportsAndLeavesNothing) {
   QString fehler;
   EXPECT_FALSE(textdateiSchreiben("/nonexistent-dir/x.txt", {"a"}, &fehler));
   EXPECT_FALSE(fehler.isEmpty());
+}
+
+// Every byte survives a read and a write, the five the code page leaves open included.
+TEST(Textdatei, EveryByteSurvivesARoundTrip) {
+  QByteArray alle;
+  for (int b = 0; b < 256; ++b) alle.append(char(b));
+  const QString text = cp1252dekodieren(alle);
+  EXPECT_EQ(cp1252kodieren(text), alle);
+  for (int b : {0x81, 0x8D, 0x8F, 0x90, 0x9D}) {
+    EXPECT_EQ(text.at(b).unicode(), b) << b;
+    EXPECT_EQ(cp1252kodieren(QString(QChar(b))), QByteArray(1, char(b))) << b;
+  }
+  // characters the code page does not hold still become "?" (U+0080 is not the euro byte)
+  EXPECT_EQ(cp1252kodieren(QString(QChar(0x80)) + QChar(0x9F) + QChar(0x4E00)), QByteArray("???"));
+  QTemporaryDir dir;
+  const QString p = dir.filePath("b.txt");
+  ASSERT_TRUE(dateiSchreibenAtomar(p, alle));
+  QString gelesen;
+  ASSERT_TRUE(textdateiLesen(p, &gelesen));
+  ASSERT_TRUE(textdateiSchreibenText(p, gelesen.remove('\r').remove('\n')));
+  QFile f(p);
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  QByteArray ohneUmbruch = alle;
+  ohneUmbruch.remove(13, 1).remove(10, 1);
+  EXPECT_EQ(f.readAll(), ohneUmbruch);
+}
+
+// A write that fails part-way (full disk) keeps the old file as it was and says so in German,
+// for short files (the failure shows only at the last flush) and long ones alike.
+TEST(Textdatei, FailedWriteKeepsTheOldFileAndSaysWhy) {
+  for (int laenge : {600, 100000}) {
+    QTemporaryDir dir;
+    const QString p = dir.filePath("Einstellungen.kx2");
+    const QStringList alt = {"1", "2", "alt"};
+    ASSERT_TRUE(textdateiSchreiben(p, alt));
+    const QStringList neu(laenge / 10, QString(8, QChar(u'\u00e4')));
+    const test::Kindergebnis e = test::mitDateigrenze(400, [&](QString* fehler) {
+      return textdateiSchreiben(p, neu, fehler);
+    });
+    ASSERT_TRUE(e.beendet) << laenge;
+    EXPECT_FALSE(e.ok) << laenge;
+    EXPECT_EQ(e.text.toStdString(), QString("Die Datei \"%1\" kann nicht geschrieben werden: Die Datei ist zu groß für den "
+                              "Datenträger oder der Datenträger ist voll.")
+                          .arg(QDir::toNativeSeparators(p)).toStdString())
+        << laenge;
+    QStringList gelesen;
+    ASSERT_TRUE(textdateiLesen(p, &gelesen));
+    EXPECT_EQ(gelesen, alt) << laenge;
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList({"Einstellungen.kx2"})) << laenge;
+  }
+  // the same writer succeeds under the limit
+  QTemporaryDir dir;
+  const QString p = dir.filePath("k.txt");
+  const test::Kindergebnis e =
+      test::mitDateigrenze(400, [&](QString* fehler) { return textdateiSchreiben(p, {"kurz"}, fehler); });
+  EXPECT_TRUE(e.ok) << e.text.toStdString();
+  QStringList gelesen;
+  ASSERT_TRUE(textdateiLesen(p, &gelesen));
+  EXPECT_EQ(gelesen, QStringList({"kurz"}));
+}
+
+TEST(Textdatei, ReasonsAreGermanAndNameTheFile) {
+  QTemporaryDir dir;
+  QString fehler;
+  const QString fehlt = dir.filePath("fehlt/x.txt");
+  EXPECT_FALSE(textdateiSchreiben(fehlt, {"a"}, &fehler));
+  EXPECT_EQ(fehler.toStdString(), QString("Die Datei \"%1\" kann nicht geschrieben werden: Der Ordner ist nicht vorhanden.")
+                        .arg(QDir::toNativeSeparators(fehlt)).toStdString());
+  // a folder the user may not write to (root takes the rights of nobody for it)
+  ASSERT_TRUE(QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                                                    QFile::ReadOther | QFile::ExeOther));
+  ASSERT_TRUE(QDir().mkdir(dir.filePath("nur")));
+  ASSERT_TRUE(QFile::setPermissions(dir.filePath("nur"), QFile::ReadOwner | QFile::ExeOwner | QFile::ReadOther |
+                                                             QFile::ExeOther));
+  const QString p = dir.filePath("nur/y.txt");
+  const test::Kindergebnis e = test::ohneRechte([&](QString* f) { return textdateiSchreiben(p, {"a"}, f); });
+  ASSERT_TRUE(e.beendet);
+  EXPECT_FALSE(e.ok);
+  EXPECT_EQ(e.text.toStdString(), QString("Die Datei \"%1\" kann nicht geschrieben werden: Der Ordner oder die Datei ist "
+                            "schreibgeschützt oder die Berechtigung fehlt.")
+                        .arg(QDir::toNativeSeparators(p)).toStdString());
 }
 
 TEST(Skriptdialoge, ChecksExactTextsAndAnswers) {

@@ -186,6 +186,16 @@ TEST_F(Arbeitsplanrechnung, WithdrawalRow) {
   EXPECT_EQ(termine(z, "AmStart").size(), 1);
 }
 
+// An empty text in Abgangsdatum (imports, files edited elsewhere) is no departure.
+TEST_F(Arbeitsplanrechnung, EmptyDepartureTextIsInStock) {
+  const qint64 leer = tier("Leer");
+  sperre(leer, "18.06.2024");
+  db().ausfuehren("update Sauen set Abgangsdatum = '' where ID = ?", {leer});
+  Arbeitsplanvorgabe v = vorgabe("15.06.2024", "21.06.2024", {});
+  v.wartezeit = true;
+  EXPECT_EQ(termine(zeilen(v), "Leer"), QStringList{"Fleischverkaufssperre 15.06.2024-18.06.2024"});
+}
+
 TEST_F(Arbeitsplanrechnung, TwoTasksUnknownPlansNullReferenceAndApostrophe) {
   plan("X", 0, 3, "Letzte Absetzung");
   plan("Y", 1, 2, "Letzte Absetzung");

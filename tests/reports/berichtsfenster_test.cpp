@@ -14,6 +14,8 @@
 #include <QToolButton>
 #include <stdexcept>
 
+#include "common/knopftasten.h"
+#include "common/tastatur.h"
 #include "common/testdatenbank.h"
 #include "core/feldhandler.h"
 #include "core/globals.h"
@@ -97,6 +99,21 @@ TEST_F(Berichtsrahmen, EmptyMainListDisablesCurrentAnimalAndStoredChoiceFallsBac
   EXPECT_EQ(f.naechster[0]->text(), "&Vorheriger");
   EXPECT_EQ(f.naechster[1]->text(), "&Nächster");
   EXPECT_FALSE(Berichtsfenster::aktuellestier().has_value());
+}
+
+TEST_F(Berichtsrahmen, EnterPressesTheFocusedButtonAndEscClosesFromTheDateBox) {
+  dreiTiere();
+  {
+    Probefenster f;
+    test::alsfensterzeigen(f);
+    QLineEdit* tdat = f.findChild<QLineEdit*>();
+    ASSERT_NE(tdat, nullptr);
+    tdat->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(tdat, Qt::Key_Escape);
+    EXPECT_FALSE(f.isVisible());
+  }
+  Probefenster f;
+  EXPECT_EQ(test::knoepfeohneenter(f), QStringList());
 }
 
 TEST_F(Berichtsrahmen, CurrentAnimalCaptionStepButtonsAndWrapAround) {

@@ -141,6 +141,17 @@ TEST_F(Bestandslisten, GruppenregelnUndAltersfensterUeberMonatsenden) {
   EXPECT_EQ(u.zeilen[4], (QStringList{"Ohne Regel", " 0", "Von 0 bis 99 Jahre"}));
 }
 
+// An empty text in Abgangsdatum (imports, files edited elsewhere) is no departure.
+TEST_F(Bestandslisten, LeeresAbgangsdatumIstImBetrieb) {
+  leeren();
+  gruppe("Alle Schweine", "Alle", 0, 99, "Jahre");
+  const qint64 d = tier("D", "Sau", {{"Geburtsdatum", "18.12.2021"}});
+  db().ausfuehren("update Sauen set Abgangsdatum = '' where ID = ?", {d});
+  Bestandslistenoptionen o = nurnummer();
+  o.nurimbetrieb = true;
+  EXPECT_EQ(erste(gruppenliste(db(), finde("Alle Schweine"), o)).mid(2, 1), QStringList{"D"});
+}
+
 TEST_F(Bestandslisten, AnwesenheitAlterUndSpalten) {
   leeren();
   gruppe("Alle Schweine", "Alle", 0, 99, "Jahre");

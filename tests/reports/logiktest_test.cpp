@@ -142,6 +142,16 @@ TEST_F(Logiktesttest, FehlendeDaten) {
   EXPECT_EQ(zeilevon(ohne, "ohneBelegung"), "ohneBelegung|||1|" + f + "|fehlt|?||");
 }
 
+// An empty text in Abgangsdatum is no departure; an event row with an empty date has no date.
+TEST_F(Logiktesttest, LeereDatumstexteSindKeineDaten) {
+  const qint64 s = zyklus("leer", -116, -94, 0);
+  db().ausfuehren("update Sauen set Abgangsdatum = '' where ID = ?", {s});
+  absetzung(s, tag(30));
+  db().ausfuehren("update Absetzung set Datum = '' where Kennung = ?", {s});
+  const Liste l = beide(alle());
+  EXPECT_EQ(zeilevon(l, "leer"), "leer|||1|" + tag(0) + "|||||fehlt|?");
+}
+
 TEST_F(Logiktesttest, ZeilenTrennzeilenUndNurLetzteFerkelung) {
   const QString f = tag(0);
   // A: findings on two of three farrowings; the first has no live piglets and is skipped

@@ -159,6 +159,15 @@ TEST_F(Sauenkarte, ContentOfSeveralServicesLossesMissingWeaningAndSameDayDoubleS
   EXPECT_EQ(sauenkarteEinzeln(db(), koepfe[0], {}), k);
 }
 
+// An empty text in Abgangsdatum (imports, files edited elsewhere) is no departure.
+TEST_F(Sauenkarte, EmptyDepartureTextIsInStock) {
+  const qint64 s = tier("4711", "Sau");
+  db().ausfuehren("update Sauen set Abgangsdatum = '' where ID = ?", {s});
+  Abfrage a = db().abfrage(sauenkartenabfrage());
+  ASSERT_TRUE(a.naechste());
+  EXPECT_EQ(a.text("Nummer"), "4711");
+}
+
 TEST_F(Sauenkarte, EventsOnTheBoundsBelongToTheEarlierService) {
   const qint64 s = tier("B", "Sau", {{"L_Belegung", "01.05.2024"}});
   belegung(s, "01.01.2024", "E1");

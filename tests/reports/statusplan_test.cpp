@@ -61,6 +61,15 @@ TEST_F(Statusplantest, JederCodeLandetAufSeinenReitern) {
   }
 }
 
+// An empty text in Abgangsdatum (imports, files edited elsewhere) is no departure.
+TEST_F(Statusplantest, LeeresAbgangsdatumIstImBestand) {
+  const qint64 s = sau("1", "B", {{"L_Belegung", "01.06.2024"}});
+  belegung(s, "01.06.2024", "E7");
+  db().ausfuehren("update Sauen set Abgangsdatum = '' where ID = ?", {s});
+  for (const Statusplan& p : {statusplan(db(), optionen()), statusplanEinzeln(db(), optionen())})
+    EXPECT_EQ(nummern(p)[Statusplan::Belegt], "1");
+}
+
 TEST_F(Statusplantest, SpaltenDerReiter) {
   const Statusplan p = statusplan(db(), optionen());
   EXPECT_TRUE(p.leer());

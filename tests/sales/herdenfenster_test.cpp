@@ -12,6 +12,8 @@
 #include <QTableView>
 #include <QTest>
 
+#include "sales/eb_verkauf_schweine.h"
+#include "common/knopftasten.h"
 #include "common/testdatenbank.h"
 #include "core/feldhandler.h"
 #include "core/globals.h"
@@ -61,6 +63,29 @@ class Herdenfenster : public test::Testdatenbank {
 };
 
 // ---------------------------------------------------------------- sale and purchase entry
+
+TEST_F(Herdenfenster, EnterPressesEveryButtonOfEachHerdWindow) {
+  fuenfferkel();
+  eingabemodus = "Neu";
+  {
+    EB_Verkauf_Ferkel_Eingabe f(nullptr);
+    EXPECT_EQ(test::knoepfeohneenter(f), QStringList());
+  }
+  {
+    EB_Verluste_Ferkel_Eingabe f(nullptr);
+    EXPECT_EQ(test::knoepfeohneenter(f), QStringList());
+  }
+  {
+    EB_Verkauf_Ferkel f;
+    EXPECT_EQ(test::knoepfeohneenter(f), QStringList());
+  }
+  {
+    EB_Verluste_Ferkel f;
+    EXPECT_EQ(test::knoepfeohneenter(f), QStringList());
+  }
+  EB_Verkauf_Schweine f;
+  EXPECT_EQ(test::knoepfeohneenter(f), QStringList());
+}
 
 TEST_F(Herdenfenster, NewSaleOpensWithDefaultsAndAReadOnlyPigletGrid) {
   fuenfferkel();

@@ -31,8 +31,12 @@ QString warnung(const QString& nummer, const QString& datum, const QString& ende
 using Verkauf = test::Testdatenbank;
 
 TEST_F(Verkauf, LinesHaveFixedColumnsAndGiveTheirIdBack) {
+  // Each column holds its field's whole width and a blank: nothing is cut or glued together.
   const QString z = verkaufszeile("Ferkel", "F'1", "Stall 7", 1234567);
-  EXPECT_EQ(z, "FerkeF`1             Stall 7    1234567");
+  EXPECT_EQ(z, "Ferkel F`1             Stall 7    1234567");
+  EXPECT_EQ(verkaufszeile("Ferkel", "FD1-10", "A1", 5), "Ferkel FD1-10          A1         5");
+  EXPECT_EQ(verkaufszeile("Sau", "123456789012345", "1234567890", 7).split(' ', Qt::SkipEmptyParts),
+            QStringList({"Sau", "123456789012345", "1234567890", "7"}));
   EXPECT_EQ(verkaufszeilenid(z), 1234567);
   EXPECT_EQ(verkaufszeilenid(verkaufszeile("Sau", "Sehr-lange-Nummer", "Stall-Nr-12", 42)), 42);
   tier("S2");
@@ -40,8 +44,17 @@ TEST_F(Verkauf, LinesHaveFixedColumnsAndGiveTheirIdBack) {
   tier("S1", "Sau", {{"Abgangsdatum", "01.01.2024"}});
   const QVector<Bestandstier> b = tiereimbestand();
   ASSERT_EQ(b.size(), 2);
-  EXPECT_TRUE(b[0].zeile.startsWith("Eber E1"));
-  EXPECT_TRUE(b[1].zeile.startsWith("Sau  S2"));
+  EXPECT_TRUE(b[0].zeile.startsWith("Eber   E1"));
+  EXPECT_TRUE(b[1].zeile.startsWith("Sau    S2"));
+}
+
+// An empty text in Abgangsdatum (imports, files edited elsewhere) is no departure: in stock.
+TEST_F(Verkauf, LeeresAbgangsdatumIstImBestand) {
+  const qint64 s3 = tier("S3");
+  db().ausfuehren("update Sauen set Abgangsdatum = '' where ID = ?", {s3});
+  const QVector<Bestandstier> b = tiereimbestand();
+  ASSERT_EQ(b.size(), 1);
+  EXPECT_EQ(b[0].id, s3);
 }
 
 TEST_F(Verkauf, ChecksListTheDateFirstAndWriteNothing) {
@@ -150,7 +163,7 @@ TEST_F(Verkauf, WindowReadsItsStockWhenShownAndDropsTheBookedAnimals) {
   const qint64 e = tier("E1", "Eber");
   f.show();
   ASSERT_EQ(f.li->count(), 3);
-  EXPECT_EQ(f.li->item(1)->text().left(5), "Ferke");
+  EXPECT_EQ(f.li->item(1)->text().left(10), "Ferkel F1 ");
   EXPECT_EQ(verkaufszeilenid(f.li->item(1)->text()), p);
   EXPECT_EQ(f.tdat->text(), test::testtagesdatum);
   EXPECT_EQ(f.tz[0]->text(), "0,00");
@@ -170,7 +183,7 @@ TEST_F(Verkauf, WindowReadsItsStockWhenShownAndDropsTheBookedAnimals) {
   f.neu_Click();
   EXPECT_EQ(s.bericht(), "");
   ASSERT_EQ(f.li->count(), 1);
-  EXPECT_TRUE(f.li->item(0)->text().startsWith("Sau  S1"));
+  EXPECT_TRUE(f.li->item(0)->text().startsWith("Sau    S1"));
   EXPECT_TRUE(f.li->selectedItems().isEmpty());
   EXPECT_EQ(f.kom[1]->findText("Neuer Käufer"), f.kom[1]->count() - 1);
   EXPECT_EQ(f.kom[1]->currentText(), "Neuer Käufer");  // the fields stay for the next booking

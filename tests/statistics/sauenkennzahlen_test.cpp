@@ -220,6 +220,15 @@ TEST_F(Sauenkennzahlen, SummenzeilenLassenLeereUndNullenImSchnittAus) {
   EXPECT_EQ(leer.zeilenanzahl(), 0);
 }
 
+// An empty text in Abgangsdatum (imports, files edited elsewhere) is no departure.
+TEST_F(Sauenkennzahlen, LeeresAbgangsdatumIstImBestand) {
+  const qint64 a = tier("A", "Sau", {{"Zugangsdatum", "01.06.2020"}});
+  db().ausfuehren("update Sauen set Abgangsdatum = '' where ID = ?", {a});
+  const Remontierung m = remontierung(db(), QDate(2024, 1, 1), QDate(2024, 6, 30));
+  EXPECT_EQ(m.anfang, 1);
+  EXPECT_EQ(m.abgaenge, 0);
+}
+
 TEST_F(Sauenkennzahlen, BetriebsstatistikMitRemontierung) {
   // 40 animals (no piglets) present on 01.01.2024, 10 of them leave in the period, 4 arrive.
   Transaktion anlegen(db());

@@ -1,0 +1,221 @@
+#include "core/listenexport.h"
+
+#include <xlsxwriter.h>
+
+#include <QFile>
+#include <QLocale>
+#include <QRegularExpression>
+#include <QVector>
+#include <functional>
+
+namespace ebrix {
+
+namespace {
+
+QString auffuellen(const QString& text, int breite, bool links) {
+  return links ? text.leftJustified(breite, QLatin1Char(' ')) : text.rightJustified(breite, QLatin1Char(' '));
+}
+
+}  // namespace
+
+QDate alsdatum(const QString& t) {
+  static const QRegularExpression muster(QStringLiteral("^(\\d{1,2})\\.(\\d{1,2})\\.(\\d{4}|\\d{2})$"));
+  const QRegularExpressionMatch m = muster.match(t);
+  if (!m.hasMatch()) return {};
+  int jahr = m.captured(3).toInt();
+  if (m.captured(3).size() == 2) jahr += jahr < 30 ? 2000 : 1900;  // the desktop's century window
+  return QDate(jahr, m.captured(2).toInt(), m.captured(1).toInt());
+}
+
+// ------------------------------------------------------------------ text export
+
+QStringList textauswertung(const Listendaten& d, const QString& trenner, bool datum, const QString& tagesdatum,
+                           const QString& kopftext) {
+  const int n = qMin(int(d.spalten.size()), kHoechstspalten);
+  QVector<int> w(n);
+  for (int i = 0; i < n; ++i) w[i] = d.spalten[i].titel.size();
+  for (int r = 0; r < d.zeilen.size(); ++r)
+    for (int i = 0; i < n; ++i) w[i] = qMax(w[i], int(d.zelle(r, i).size()));
+  int summe = 0;
+  for (int x : w) summe += x;
+  const QString striche(summe + qMax(0, n - 1) * trenner.size(), QLatin1Char('-'));
+
+  auto zeile = [&](const std::function<QString(int)>& text) {
+    QStringList teile;
+    for (int i = 0; i < n; ++i) teile << auffuellen(text(i), w[i], d.spalten[i].ausrichtung == 0);
+    return teile.join(trenner);
+  };
+
+  QStringList out;
+  if (datum) out << QStringLiteral("Datum: ") + tagesdatum;
+  if (!kopftext.isEmpty()) out << kopftext;
+  if (datum || !kopftext.isEmpty()) out << QString();
+  out << zeile([&](int i) { return d.spalten[i].titel; });
+  out << striche;
+  const QString punkt = QStringLiteral(".");
+  for (int r = 0; r < d.zeilen.size(); ++r) {
+    if (d.zelle(r, 0) == punkt) {
+      if (r + 1 >= d.zeilen.size() || d.zelle(r + 1, 0) == punkt) {
+        out << QString() << QString();
+        ++r;
+      } else {
+        out << striche;
+      }
+      continue;
+    }
+    out << zeile([&](int i) { return d.zelle(r, i); });
+  }
+  return out;
+}
+
+// ------------------------------------------------------------------ spreadsheet export
+
+Zellwert zellwert(const QString& text, int typ) {
+  Zellwert z;
+  if (typ == Listenspalte::Datum) {
+    const QDate d = alsdatum(text);
+    if (d.isValid()) {
+      z.art = Zellart::Datum;
+      z.datum = d;
+      return z;
+    }
+  }
+  static const QRegularExpression zahl(QStringLiteral("^[+-]?(\\d{1,11})?(,\\d*)?$"));
+  if (!text.contains(QLatin1Char('.'))) {
+    const QRegularExpressionMatch m = zahl.match(text);
+    const QString ganz = m.captured(1);
+    const bool ziffern = !ganz.isEmpty() || m.captured(2).size() > 1;
+    const bool fuehrendeNull = ganz.size() > 1 && ganz.startsWith(QLatin1Char('0'));
+    if (m.hasMatch() && ziffern && !fuehrendeNull) {
+      QString t = text;
+      t.replace(QLatin1Char(','), QLatin1Char('.'));
+      if (t.endsWith(QLatin1Char('.'))) t.chop(1);
+      bool ok = false;
+      const double v = t.toDouble(&ok);
+      if (ok) {
+        z.art = Zellart::Zahl;
+        z.zahl = v;
+        return z;
+      }
+    }
+  }
+  return z;
+}
+
+int tabellenkopfzeilen(const Tabellenkopf& kopf) {
+  const bool ueber = !kopf.ueberschrift.isEmpty();
+  if (ueber && kopf.datum) return 3;
+  if (ueber || kopf.datum) return 2;
+  return 0;
+}
+
+bool tabelleSchreiben(const Listendaten& d, const Tabellenkopf& kopf, const QString& pfad, QString* fehler) {
+  const QString temp = pfad + QStringLiteral(".tmp");
+  QFile::remove(temp);
+  const QByteArray tempname = QFile::encodeName(temp);
+  lxw_workbook* wb = workbook_new(tempname.constData());
+  if (!wb) {
+    if (fehler) *fehler = QStringLiteral("Die Tabelle \"%1\" kann nicht angelegt werden.").arg(pfad);
+    return false;
+  }
+  lxw_worksheet* ws = workbook_add_worksheet(wb, "Tabelle1");
+
+  lxw_format* fett = workbook_add_format(wb);
+  format_set_bold(fett);
+  lxw_format* fettRechts = workbook_add_format(wb);
+  format_set_bold(fettRechts);
+  format_set_align(fettRechts, LXW_ALIGN_RIGHT);
+  lxw_format* datum = workbook_add_format(wb);
+  format_set_num_format(datum, "dd.mm.yyyy");
+  format_set_align(datum, LXW_ALIGN_LEFT);
+  lxw_format* rechtsZahl = workbook_add_format(wb);
+  format_set_align(rechtsZahl, LXW_ALIGN_RIGHT);
+  format_set_num_format(rechtsZahl, "#,##0.00");
+  lxw_format* rechtsDatum = workbook_add_format(wb);
+  format_set_align(rechtsDatum, LXW_ALIGN_RIGHT);
+  format_set_num_format(rechtsDatum, "dd.mm.yyyy");
+
+  auto datumzelle = [](const QDate& q) {
+    lxw_datetime dt{};
+    dt.year = q.year();
+    dt.month = q.month();
+    dt.day = q.day();
+    return dt;
+  };
+
+  const int n = d.spalten.size();
+  const int kopfzeile = tabellenkopfzeilen(kopf);
+  const QByteArray leer;
+  QVector<int> breite(n, 0);
+  auto rechts = [&](int c) { return c < kHoechstspalten && d.spalten[c].ausrichtung == 1; };
+  // Displayed width of a cell, for fitting the columns.
+  auto merken = [&](int c, const QString& text, const Zellwert& z) {
+    int b = text.size();
+    if (z.art == Zellart::Datum) b = 10;
+    if (z.art == Zellart::Zahl && rechts(c)) b = QLocale(QLocale::German).toString(z.zahl, 'f', 2).size();
+    breite[c] = qMax(breite[c], b);
+  };
+
+  // Heading and date above the captions.
+  if (kopf.datum) {
+    const QDate t = alsdatum(kopf.tagesdatum);
+    if (t.isValid()) {
+      lxw_datetime dt = datumzelle(t);
+      worksheet_write_datetime(ws, 0, 0, &dt, datum);
+    } else {
+      worksheet_write_string(ws, 0, 0, kopf.tagesdatum.toUtf8().constData(), nullptr);
+    }
+  }
+  if (!kopf.ueberschrift.isEmpty())
+    worksheet_write_string(ws, kopf.datum ? 1 : 0, 0, kopf.ueberschrift.toUtf8().constData(), fett);
+
+  for (int c = 0; c < n; ++c) {
+    worksheet_write_string(ws, lxw_row_t(kopfzeile), lxw_col_t(c), d.spalten[c].titel.toUtf8().constData(),
+                           rechts(c) ? fettRechts : fett);
+    breite[c] = d.spalten[c].titel.size();
+  }
+  for (int r = 0; r < d.zeilen.size(); ++r) {
+    const lxw_row_t zeile = lxw_row_t(kopfzeile + 1 + r);
+    for (int c = 0; c < n; ++c) {
+      const QString t = d.zelle(r, c);
+      if (t.isEmpty()) continue;
+      const Zellwert z = zellwert(t, d.spalten[c].typ);
+      merken(c, t, z);
+      switch (z.art) {
+        case Zellart::Zahl:
+          worksheet_write_number(ws, zeile, lxw_col_t(c), z.zahl, rechts(c) ? rechtsZahl : nullptr);
+          break;
+        case Zellart::Datum: {
+          lxw_datetime dt = datumzelle(z.datum);
+          worksheet_write_datetime(ws, zeile, lxw_col_t(c), &dt, rechts(c) ? rechtsDatum : datum);
+          break;
+        }
+        case Zellart::Text:
+          worksheet_write_string(ws, zeile, lxw_col_t(c), t.toUtf8().constData(), rechts(c) ? rechtsZahl : nullptr);
+          break;
+      }
+    }
+  }
+  // The date above the captions is a date cell: a narrower column would show it as "###".
+  if (kopf.datum && n > 0 && alsdatum(kopf.tagesdatum).isValid()) breite[0] = qMax(breite[0], 10);
+  for (int c = 0; c < n; ++c)
+    worksheet_set_column(ws, lxw_col_t(c), lxw_col_t(c), qBound(4, breite[c], 80) + 2.0, rechts(c) ? rechtsZahl : nullptr);
+
+  const lxw_error e = workbook_close(wb);
+  if (e != LXW_NO_ERROR) {
+    QFile::remove(temp);
+    if (fehler)
+      *fehler = QStringLiteral("Die Tabelle \"%1\" kann nicht geschrieben werden: %2")
+                    .arg(pfad, QString::fromUtf8(lxw_strerror(e)));
+    return false;
+  }
+  QFile::remove(pfad);
+  if (!QFile::rename(temp, pfad)) {
+    QFile::remove(temp);
+    if (fehler) *fehler = QStringLiteral("Die Tabelle \"%1\" kann nicht geschrieben werden.").arg(pfad);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace ebrix

@@ -1,0 +1,83 @@
+#include "platform/zahltext.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+namespace ebrix {
+
+namespace {
+
+// The shortest fixed-point text that reads back as this double.
+QString kuerzest(double d) {
+  if (!std::isfinite(d)) return QStringLiteral("0");
+  if (d == 0) d = 0;  // no "-0"
+  char puffer[400];
+  const auto [ende, fehler] = std::to_chars(puffer, puffer + sizeof puffer, d, std::chars_format::fixed);
+  if (fehler != std::errc()) return QStringLiteral("0");
+  return QString::fromLatin1(puffer, int(ende - puffer));
+}
+
+// The decimal that printf writes, read back: the nearest double to it.
+double gerundet(double wert, const char* format) {
+  char puffer[400];
+  std::snprintf(puffer, sizeof puffer, format, wert);
+  return std::strtod(puffer, nullptr);
+}
+
+// Significant digits and decimals of a shortest fixed-point text ("-0.0012" has 2 and 4).
+void stellenzaehlen(const QString& t, int* ziffern, int* dezimalen) {
+  const int punkt = int(t.indexOf(QLatin1Char('.')));
+  *dezimalen = punkt < 0 ? 0 : int(t.size()) - punkt - 1;
+  int erste = -1, letzte = -1;
+  for (int i = 0; i < t.size(); ++i)
+    if (t[i] >= QLatin1Char('1') && t[i] <= QLatin1Char('9')) {
+      if (erste < 0) erste = i;
+      letzte = i;
+    }
+  if (erste < 0) {
+    *ziffern = 0;
+    return;
+  }
+  // Trailing zeros of a whole number do not count; a point between does not either.
+  *ziffern = letzte - erste + 1 - ((punkt > erste && punkt < letzte) ? 1 : 0);
+}
+
+}  // namespace
+
+QString feldzahltext(double wert, Feldtyp typ) {
+  double d = wert;
+  // Most stored values are clean already: their shortest text stands.
+  if (std::isfinite(d) && (typ == Feldtyp::Single || typ == Feldtyp::Currency)) {
+    const QString t = kuerzest(d);
+    int ziffern = 0, dezimalen = 0;
+    stellenzaehlen(t, &ziffern, &dezimalen);
+    if ((typ == Feldtyp::Single && ziffern <= 7) || (typ == Feldtyp::Currency && dezimalen <= 4)) {
+      QString text = t;
+      text.replace(QLatin1Char('.'), QLatin1Char(','));
+      return text;
+    }
+  }
+  if (std::isfinite(d)) {
+    if (typ == Feldtyp::Single) {
+      d = gerundet(d, "%.6e");  // 7 significant digits
+    } else if (typ == Feldtyp::Currency) {
+      // Half away from zero on the shortest decimal, not on the binary value (1,00005 -> 1,0001).
+      const QString t = kuerzest(std::fabs(d));
+      const int punkt = int(t.indexOf(QLatin1Char('.')));
+      double betrag = std::fabs(d);
+      if (punkt >= 0 && t.size() - punkt - 1 > 4) {
+        const bool auf = t[punkt + 5] >= QLatin1Char('5');
+        betrag = std::strtod(t.left(punkt + 5).toLatin1().constData(), nullptr);
+        if (auf) betrag = gerundet(betrag + 0.0001, "%.4f");
+      }
+      d = std::signbit(d) ? -betrag : betrag;
+    }
+  }
+  QString text = kuerzest(d);
+  text.replace(QLatin1Char('.'), QLatin1Char(','));
+  return text;
+}
+
+}  // namespace ebrix

@@ -1,0 +1,442 @@
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QHeaderView>
+#include <QRandomGenerator>
+#include <QSettings>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <csignal>
+
+#include "platform/gitter.h"
+#include "platform/datenbank.h"
+#include "platform/liste.h"
+#include "platform/textdatei.h"
+
+using namespace ebrix;
+
+namespace {
+
+Liste beispiel() {
+  Liste l;
+  l.spaltehinzufuegen("Nummer", "Sau-Nr.");
+  l.spaltehinzufuegen("Datum", "Ferkelung am", Listenspalte::Zentriert, Listenspalte::Datum);
+  l.spaltehinzufuegen("Preis", "Preis €", Listenspalte::Rechts, Listenspalte::Zahl);
+  l.spalten[2].breite = 1500;
+  l.zeilehinzufuegen({"Ä-4711 ß", "01.02.2024", "12,50"}, 7);
+  l.zeilehinzufuegen({"", ""});
+  l.zeilehinzufuegen({"."});
+  l.zeilehinzufuegen({"a\\b", "", "c", "d"});  // a backslash, a cell beyond the columns
+  l.zeilehinzufuegen({});
+  l.zeilehinzufuegen({"Zeile1\nZ2\tł→\r", "\x01"});
+  return l;
+}
+
+void gleich(const Liste& a, const Liste& b) {
+  ASSERT_EQ(a.spaltenanzahl(), b.spaltenanzahl());
+  for (int c = 0; c < a.spaltenanzahl(); ++c) {
+    EXPECT_EQ(a.spalten[c].schluessel, b.spalten[c].schluessel);
+    EXPECT_EQ(a.spalten[c].titel, b.spalten[c].titel);
+    EXPECT_EQ(a.spalten[c].ausrichtung, b.spalten[c].ausrichtung);
+    EXPECT_EQ(a.spalten[c].typ, b.spalten[c].typ);
+    EXPECT_EQ(a.spalten[c].breite, b.spalten[c].breite);
+  }
+  EXPECT_EQ(a.zeilen, b.zeilen);
+}
+
+QByteArray dateiinhalt(const QString& pfad) {
+  QFile f(pfad);
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+}  // namespace
+
+// ------------------------------------------------------------------ hand-off file
+
+TEST(Liste, HandOffFileGivesBackEveryColumnAndCell) {
+  QTemporaryDir dir;
+  const QString pfad = dir.filePath("gridli.txt");
+  const Liste l = beispiel();
+  ASSERT_TRUE(listeSchreiben(l, pfad));
+  const QByteArray roh = dateiinhalt(pfad);
+  EXPECT_TRUE(roh.startsWith("EBRIX-GITTER\t1\r\nSPALTEN\t3\r\n"));
+  EXPECT_TRUE(roh.contains("\xC4-4711 \xDF"));  // Windows-1252
+  EXPECT_TRUE(roh.contains("Preis \x80\t1\t1\t1500\r\n"));
+  Liste gelesen;
+  ASSERT_TRUE(listeLesen(pfad, &gelesen));
+  gleich(l, gelesen);
+  EXPECT_EQ(gelesen.schluessel.size(), gelesen.zeilen.size());
+
+  // The grid is a thin adapter: set from the value, it gives the same value back.
+  Gitter g;
+  g.liste(l);
+  EXPECT_EQ(g.zeilenanzahl(), 6);
+  EXPECT_EQ(g.zeilenschluessel(1), 7);
+  EXPECT_EQ(g.zellentext(1, "Preis €"), "12,50");
+  EXPECT_EQ(g.spaltenobjekt(2).ausrichtung(), Gitter::Zentriert);
+  const Liste zurueck = g.liste();
+  EXPECT_EQ(zurueck.zeilen, l.zeilen);
+  EXPECT_EQ(zurueck.spalten[2].breite, 1500);
+  EXPECT_EQ(zurueck.schluessel[0], 7);
+  Gitter h;
+  ASSERT_TRUE(g.listespeichern(pfad));
+  ASSERT_TRUE(h.listeladen(pfad));
+  EXPECT_EQ(h.liste().zeilen, l.zeilen);
+}
+
+struct Kaputt {
+  const char* name;
+  QStringList zeilen;
+};
+
+// Damaged files read as no list, whatever their counts and numbers claim.
+TEST(Liste, DamagedFilesReadAsNoListAndLeaveTheGridEmpty) {
+  const QString k = "EBRIX-GITTER\t1";
+  const QList<Kaputt> faelle = {
+      {"no header", {"SPALTEN\t0", "ZEILEN\t0", "x"}},
+      {"huge column count", {k, "SPALTEN\t2147483647", "A\tA\t0\t0\t0", "ZEILEN\t0"}},
+      {"column count beyond int", {k, "SPALTEN\t99999999999", "ZEILEN\t0"}},
+      {"negative column count", {k, "SPALTEN\t-1", "ZEILEN\t0"}},
+      {"huge row count", {k, "SPALTEN\t0", "ZEILEN\t2147483647", "Z\tx"}},
+      {"missing row", {k, "SPALTEN\t1", "A\tA\t0\t0\t0", "ZEILEN\t2", "Z\tx"}},
+      {"extra row", {k, "SPALTEN\t0", "ZEILEN\t0", "Z"}},
+      {"short column line", {k, "SPALTEN\t1", "A\tA\t0\t0", "ZEILEN\t0"}},
+      {"bad alignment", {k, "SPALTEN\t1", "A\tA\tx\t0\t0", "ZEILEN\t0"}},
+      {"bad escape", {k, "SPALTEN\t0", "ZEILEN\t1", "Z\tab\\q"}},
+      {"cut \\u escape", {k, "SPALTEN\t0", "ZEILEN\t1", "Z\t\\u00"}},
+      {"row without Z", {k, "SPALTEN\t0", "ZEILEN\t1", "Y\tx"}},
+  };
+  QTemporaryDir dir;
+  for (const Kaputt& f : faelle) {
+    Liste l;
+    l.spaltehinzufuegen("vorher", "vorher");
+    EXPECT_FALSE(listeAusZeilen(f.zeilen, &l)) << f.name;
+    EXPECT_EQ(l.spaltenanzahl(), 1) << f.name;  // untouched
+    const QString pfad = dir.filePath("kaputt.txt");
+    ASSERT_TRUE(textdateiSchreiben(pfad, f.zeilen));
+    Gitter g;
+    g.spaltehinzufuegen("A", "A");
+    g.zeilehinzufuegen("x");
+    EXPECT_FALSE(g.listeladen(pfad)) << f.name;
+    EXPECT_EQ(g.zeilenanzahl(), 0) << f.name;
+    EXPECT_EQ(g.spaltenanzahl(), 0) << f.name;
+  }
+}
+
+TEST(Liste, HugeWidthsFromFilesAreHeldToSaneBounds) {
+  QTemporaryDir dir;
+  const QString pfad = dir.filePath("gridli.txt");
+  ASSERT_TRUE(textdateiSchreiben(pfad, {"EBRIX-GITTER\t1", "SPALTEN\t2", "A\tA\t0\t0\t999999999",
+                                        "B\tB\t0\t0\t2000", "ZEILEN\t1", "Z\tx\ty"}));
+  Gitter g;
+  ASSERT_TRUE(g.listeladen(pfad));
+  EXPECT_LE(g.spaltenobjekt(1).breite(), kHoechstbreite);
+  EXPECT_GT(g.spaltenobjekt(1).breite(), 0);
+  EXPECT_EQ(g.spaltenobjekt(2).breite(), 2000);
+
+  // The widths store, edited by hand or damaged.
+  Gitter::speicherordnerSetzen(dir.path());
+  {
+    QSettings s(dir.filePath("Spaltenbreiten.ini"), QSettings::IniFormat);
+    s.setValue("EBRIX/test/ColWidths", QStringList({"A=2147483647", "B=1200"}));
+  }
+  Gitter w;
+  w.spaltehinzufuegen("A", "A");
+  w.spaltehinzufuegen("B", "B");
+  ASSERT_TRUE(w.spaltenbreitenladen("EBRIX", "test"));
+  EXPECT_LE(w.spaltenobjekt(1).breite(), kHoechstbreite);
+  EXPECT_GT(w.spaltenobjekt(1).breite(), 0);
+  EXPECT_EQ(w.spaltenobjekt(2).breite(), 1200);
+  w.spaltenobjekt(2).breite(2147483647);
+  EXPECT_LE(w.spaltenobjekt(2).breite(), kHoechstbreite);
+  Gitter::speicherordnerSetzen({});
+}
+
+// Mutated hand-off files: the reader never crashes or hangs, and what it accepts is a list that
+// is written and read back unchanged.
+TEST(Liste, FuzzedHandOffFilesAreReadSafely) {
+  const QByteArray vorlage = cp1252kodieren(listenzeilen(beispiel()).join("\r\n") + "\r\n");
+  const QList<QByteArray> einsetzen = {"\t", "\r\n", "\\", "\\u", "\\uZZZZ", "2147483647", "99999999999",
+                                       "-1", "SPALTEN\t", "ZEILEN\t", "Z\t", "0", "\x80", "\x81", "\xFF"};
+  QRandomGenerator zufall(4711);
+  int angenommen = 0;
+  for (int runde = 0; runde < 3000; ++runde) {
+    QByteArray b = vorlage;
+    const int schritte = 1 + int(zufall.bounded(4));
+    for (int s = 0; s < schritte; ++s) {
+      const int pos = int(zufall.bounded(b.size() + 1));
+      switch (zufall.bounded(5)) {
+        case 0:
+          if (pos < b.size()) b[pos] = char(zufall.bounded(256));
+          break;
+        case 1:
+          b.insert(pos, einsetzen[int(zufall.bounded(einsetzen.size()))]);
+          break;
+        case 2:
+          b.remove(pos, int(zufall.bounded(12)));
+          break;
+        case 3: {  // a line twice
+          const int anfang = int(b.lastIndexOf('\n', pos)) + 1;
+          const int ende = int(b.indexOf('\n', pos));
+          if (ende > anfang) b.insert(anfang, b.mid(anfang, ende - anfang + 1));
+          break;
+        }
+        default:  // a number replaced
+          for (int i = pos; i < b.size(); ++i)
+            if (b[i] >= '0' && b[i] <= '9') {
+              b.replace(i, 1, zufall.bounded(2) ? "2147483647" : "4294967296");
+              break;
+            }
+      }
+    }
+    QStringList zeilen = cp1252dekodieren(b).split("\r\n");
+    if (!zeilen.isEmpty() && zeilen.last().isEmpty()) zeilen.removeLast();
+    Liste l;
+    if (!listeAusZeilen(zeilen, &l)) continue;
+    ++angenommen;
+    EXPECT_EQ(l.schluessel.size(), l.zeilen.size());
+    for (const Listenspalte& s : l.spalten) {
+      EXPECT_GE(s.breite, 0);
+      EXPECT_LE(s.breite, kHoechstbreite);
+      EXPECT_GE(s.typ, 0);
+      EXPECT_LE(s.typ, 2);
+    }
+    Liste wieder;
+    ASSERT_TRUE(listeAusZeilen(listenzeilen(l), &wieder)) << runde;
+    EXPECT_EQ(wieder.zeilen, l.zeilen) << runde;
+    ASSERT_EQ(wieder.spaltenanzahl(), l.spaltenanzahl());
+    for (int c = 0; c < l.spaltenanzahl(); ++c) EXPECT_EQ(wieder.spalten[c].titel, l.spalten[c].titel);
+  }
+  EXPECT_GT(angenommen, 50);  // the mutations also leave readable files
+}
+
+// ------------------------------------------------------------------ HTML pages
+
+TEST(Liste, HtmlPagesAreUtf8IncludingTheLinkTexts) {
+  Liste l;
+  l.spaltehinzufuegen("N", "Größe");
+  for (int i = 0; i < 5; ++i) l.zeilehinzufuegen({QString("Sau %1 ä").arg(i)});
+  Htmlvorgaben v;
+  v.titel = "Übersicht";
+  v.zeilenjeseite = 2;
+  v.seitenzahlen = true;
+  QTemporaryDir dir;
+  ASSERT_TRUE(htmlSchreiben(l, v, dir.filePath("report.htm")));
+  const QByteArray s2 = dateiinhalt(dir.filePath("report-2.htm"));
+  EXPECT_TRUE(s2.contains("<meta charset=\"utf-8\">"));
+  EXPECT_TRUE(s2.contains("\">&lt; zur\xC3\xBC" "ck</a>")) << s2.constData();
+  EXPECT_TRUE(s2.contains("\">weiter &gt;</a>"));
+  EXPECT_TRUE(s2.contains("Gr\xC3\xB6\xC3\x9F" "e"));
+  EXPECT_TRUE(s2.contains("\xC3\x9C" "bersicht"));
+  EXPECT_TRUE(s2.contains("Sau 2 \xC3\xA4"));
+  // No text went through a one-byte code page on its way (that gives "Ã¼").
+  for (const char* datei : {"report.htm", "report-2.htm", "report-3.htm"}) {
+    const QByteArray b = dateiinhalt(dir.filePath(datei));
+    EXPECT_FALSE(b.contains("\xC3\x83")) << datei;
+    EXPECT_EQ(QString::fromUtf8(b).toUtf8(), b) << datei;  // valid UTF-8
+  }
+  const QStringList seiten = htmlseiten(l, v, "report.htm");
+  ASSERT_EQ(seiten.size(), 3);
+  EXPECT_TRUE(seiten[1].contains(QString::fromUtf8("&lt; zurück")));
+  EXPECT_TRUE(seiten[2].contains("href=\"report-2.htm\""));
+}
+
+// A disk that fills up while the pages are written: the call fails with a German reason, and the
+// old pages stay whole (no half-written report.htm).
+TEST(Liste, HtmlWriteThatFailsLeavesTheOldPagesWhole) {
+  QTemporaryDir dir;
+  const QString pfad = dir.filePath("report.htm");
+  Liste alt;
+  alt.spaltehinzufuegen("A", "A");
+  alt.zeilehinzufuegen({"alt"});
+  ASSERT_TRUE(htmlSchreiben(alt, {}, pfad));
+  const QByteArray vorher = dateiinhalt(pfad);
+
+  Liste gross;
+  gross.spaltehinzufuegen("A", "A");
+  for (int i = 0; i < 20000; ++i) gross.zeilehinzufuegen({QString("Zeile %1 mit etwas Text").arg(i)});
+  const pid_t kind = fork();
+  ASSERT_GE(kind, 0);
+  if (kind == 0) {
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit grenze{64 * 1024, 64 * 1024};  // files beyond 64 KB cannot be written
+    setrlimit(RLIMIT_FSIZE, &grenze);
+    QString fehler;
+    const bool ok = htmlSchreiben(gross, {}, pfad, &fehler);
+    const bool deutsch = fehler.contains("report.htm") && fehler.contains("kann nicht vollständig geschrieben werden");
+    _exit(ok ? 1 : deutsch ? 0 : 2);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(kind, &status, 0), kind);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "1: success reported, 2: no German reason";
+  EXPECT_EQ(dateiinhalt(pfad), vorher);
+  EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList({"report.htm"}));  // no temporary left
+
+  // A folder that cannot be written.
+  QString fehler;
+  EXPECT_FALSE(htmlSchreiben(alt, {}, dir.filePath("fehlt/report.htm"), &fehler));
+  EXPECT_TRUE(fehler.contains("kann nicht angelegt werden")) << fehler.toStdString();
+}
+
+// ------------------------------------------------------------------ the grid over the value
+
+TEST(Liste, AColumnsDefaultWidthFitsItsCaption) {
+  Gitter g;
+  g.resize(1200, 400);
+  const QStringList titel = {"Belegungsstation", "Verabreichungsart", "Anz_Ferkel_Gesamt_und_lebend", "A"};
+  for (const QString& t : titel) g.spaltehinzufuegen(t, t);
+  QHeaderView* h = g.ansicht()->horizontalHeader();
+  const QFontMetrics fm(h->font());
+  for (int c = 0; c < titel.size(); ++c) {
+    EXPECT_GE(h->sectionSize(c), fm.horizontalAdvance(titel[c])) << titel[c].toStdString();
+    EXPECT_GE(h->sectionSize(c), h->sectionSizeHint(c)) << titel[c].toStdString();
+  }
+  EXPECT_EQ(h->sectionSize(3), h->defaultSectionSize());  // a short caption keeps the default
+  // Also after a fill from a value and from the hand-off file.
+  Liste l;
+  for (const QString& t : titel) l.spaltehinzufuegen(t, t);
+  Gitter k;
+  k.liste(l);
+  for (int c = 0; c < titel.size(); ++c)
+    EXPECT_GE(k.ansicht()->horizontalHeader()->sectionSize(c), fm.horizontalAdvance(titel[c]));
+}
+
+// The grid's filters and connections are taken off before its view is taken apart (with the
+// sanitizers, events into the half-destroyed view were reported as undefined behaviour).
+TEST(Liste, DestroyingAFocusedGridWithMarksAndAnEditor) {
+  for (int i = 0; i < 3; ++i) {
+    QWidget fenster;
+    auto* g = new Gitter(&fenster);
+    g->allowedit(true);
+    g->spaltehinzufuegen("A", "A");
+    g->zeilehinzufuegen("x");
+    g->zeilehinzufuegen("y");
+    fenster.show();
+    g->ansicht()->setFocus();
+    g->aktuellezeile(2);
+    if (i == 1) g->zellebearbeiten(1, 1);
+    if (i == 2) delete g;  // on its own, not with its window
+  }
+  SUCCEED();
+}
+
+// A column with more distinct values than codes keeps its texts as they are; mixed value types,
+// Null and empty texts, dates and numbers come out as the plain reading gives them.
+TEST(Liste, ABoundGridHoldsEveryKindOfValueAndManyDistinctOnes) {
+  QTemporaryDir dir;
+  Datenbank db;
+  db.oeffnen(dir.filePath("k.mdb"));
+  db.jetddl("create table T(N TEXT (20), Z LONG, F SINGLE, D DATETIME, M TEXT (10), ID COUNTER)");
+  {
+    Transaktion t(db);
+    for (int i = 0; i < 70000; ++i)
+      db.ausfuehren("insert into T(N, Z, F, D, M) values (?, ?, ?, ?, ?)",
+                    {QString("N%1").arg(i), i % 5 == 0 ? QVariant() : QVariant(i % 300), QVariant(i * 0.5 + 0.1),
+                     i % 3 == 0 ? QVariant() : QVariant(QString("2024-%1-15").arg(1 + i % 12, 2, 10, QChar('0'))),
+                     i % 4 == 0 ? QVariant(i) : i % 4 == 1 ? QVariant(QString()) : QVariant(QString("t%1").arg(i % 9))});
+    t.bestaetigen();
+  }
+  Gitter g;
+  g.datensatzquelle(db, "T", "select * from T order by ID");
+  ASSERT_EQ(g.zeilenanzahl(), 70000);
+  Abfrage q = db.abfrage("select * from T order by ID");
+  for (int r = 1; q.naechste(); ++r) {
+    for (int c = 0; c < 6; ++c) {
+      const QVariant v = q.wert(c);
+      QString erwartet = v.isNull() ? QString() : v.toString();
+      if (v.typeId() == QMetaType::Double) erwartet = QString::number(v.toDouble(), 'f', QLocale::FloatingPointShortest).replace('.', ',');
+      ASSERT_EQ(g.zellentext(r, c + 1), erwartet) << r << " " << c;
+    }
+  }
+  EXPECT_EQ(g.zellentext(3, "D"), "15.03.2024");
+  int t1 = 0;
+  for (int i = 0; i < 70000; ++i) t1 += i % 4 >= 2 && i % 9 == 1;
+  EXPECT_EQ(g.haeufigkeiten(5).value("t1"), t1);
+  EXPECT_EQ(g.haeufigkeiten(2).value(""), 70000 / 5);
+  // An edit gives the row cells of its own; the others stay.
+  g.zellebearbeiten(2, 1);
+  EXPECT_TRUE(g.zeilesuchen("N", "N69999"));
+  EXPECT_EQ(g.aktuellezeile(), 70000);
+  g.spaltesortieren(1, 2);
+  EXPECT_EQ(g.zellentext(1, 1), "N9999");
+  // A sort of a big list keeps rows with equal keys in their order (here: N descending).
+  const QStringList vorher = [&] {
+    QStringList l;
+    for (int r = 1; r <= g.zeilenanzahl(); ++r) l << g.zellentext(r, 2) + "|" + g.zellentext(r, 1);
+    return l;
+  }();
+  QStringList erwartet = vorher;
+  std::stable_sort(erwartet.begin(), erwartet.end(), [](const QString& a, const QString& b) {
+    const QString x = a.section('|', 0, 0), y = b.section('|', 0, 0);
+    if (x.isEmpty() || y.isEmpty()) return x.isEmpty() && !y.isEmpty();  // empty (Null) first
+    return x.toInt() < y.toInt();
+  });
+  g.spaltesortieren(2, 1);
+  QStringList nachher;
+  for (int r = 1; r <= g.zeilenanzahl(); ++r) nachher << g.zellentext(r, 2) + "|" + g.zellentext(r, 1);
+  EXPECT_EQ(nachher, erwartet);
+}
+
+// Row headers that show a column: each row's cell, the header as wide as the widest of them.
+TEST(Liste, RowHeadersShowAColumnAndFitItsWidestCell) {
+  Gitter g;
+  g.resize(600, 400);
+  g.spaltehinzufuegen("Art", "Art");
+  g.spaltehinzufuegen("Nummer", "Nummer");
+  Liste l;
+  l.spaltehinzufuegen("Art", "Art");
+  l.spaltehinzufuegen("Nummer", "Nummer");
+  for (int i = 0; i < 3000; ++i) l.zeilehinzufuegen({"Sau", QString::number(i)});
+  l.zeilen[1234][1] = "Sehr-lange-Nummer-4711";
+  g.liste(l);
+  g.zeilenkopfspalte(2);
+  g.show();
+  QCoreApplication::processEvents();
+  QHeaderView* h = g.ansicht()->verticalHeader();
+  EXPECT_EQ(g.ansicht()->model()->headerData(1234, Qt::Vertical).toString(), "Sehr-lange-Nummer-4711");
+  EXPECT_EQ(g.ansicht()->model()->headerData(7, Qt::Vertical).toString(), "7");
+  QFont f = h->font();
+  f.setBold(true);
+  EXPECT_GE(h->width(), QFontMetrics(f).horizontalAdvance("Sehr-lange-Nummer-4711"));
+  // A handler still has the last word.
+  QObject::connect(&g, &Gitter::zeilenkopftext, [](int zeile, QString* text) { *text += QString("/%1").arg(zeile); });
+  EXPECT_EQ(g.ansicht()->model()->headerData(7, Qt::Vertical).toString(), "7/8");
+  g.zeilenkopfspalte(0);
+  EXPECT_EQ(g.ansicht()->model()->headerData(7, Qt::Vertical).toString(), "8/8");
+}
+
+// A bound grid sorts its coded texts by rank; rows with cells of their own (added, edited) fall
+// between them: the order is the one of a grid holding the same texts as its own.
+TEST(Liste, ACodedColumnSortsAsTheSameTextsHeldByTheGrid) {
+  QTemporaryDir dir;
+  Datenbank db;
+  db.oeffnen(dir.filePath("s.mdb"));
+  db.jetddl("create table T(A TEXT (20), B LONG, ID COUNTER)");
+  const QStringList texte = {"Äpfel", "apfel", "Apfel", "Zebra", "äpfel", "", "Birne", "b", "Ölkanne", "zz"};
+  Transaktion t(db);
+  for (int i = 0; i < 200; ++i)
+    db.ausfuehren("insert into T(A, B) values (?, ?)",
+                  {i % 13 == 0 ? QVariant() : QVariant(texte[(i * 7) % texte.size()]), i % 5});
+  t.bestaetigen();
+  Gitter g;
+  g.datensatzquelle(db, "T", "select A, B from T order by ID");
+  g.zeilehinzufuegen("Bohne\t9");
+  g.zeilehinzufuegen("apfel\t8", 3);
+  g.zeilehinzufuegen("\t7");
+  g.zeilehinzufuegen("0000\t6");
+  for (int richtung : {1, 2}) {
+    Gitter eigen;
+    eigen.liste(g.liste());
+    g.spaltesortieren(1, richtung);
+    eigen.spaltesortieren(1, richtung);
+    EXPECT_EQ(g.liste().zeilen, eigen.liste().zeilen) << richtung;
+    g.spaltesortieren(QString("B,A"), richtung);
+    eigen.spaltesortieren(QString("B,A"), richtung);
+    EXPECT_EQ(g.liste().zeilen, eigen.liste().zeilen) << richtung;
+  }
+}
