@@ -278,7 +278,46 @@ bool listeAusZeilen(const QStringList& z, Liste* aus) {
 }
 
 bool listeSchreiben(const Liste& liste, const QString& pfad, QString* fehler) {
-  return textdateiSchreiben(pfad, listenzeilen(liste), fehler);
+  // The same bytes as textdateiSchreiben(listenzeilen(liste)), but the rows go straight into the
+  // file's bytes: a report of 300,000 rows need not become 300,000 line strings first.
+  const qsizetype kopf = 2 + liste.spalten.size() + 1;
+  const QStringList kopfzeilen = listenzeilen(Liste{liste.spalten, {}, {}}).mid(0, kopf);
+  QByteArray daten;
+  qsizetype schaetzung = 64;
+  for (const QStringList& r : liste.zeilen) {
+    schaetzung += 3 + r.size();
+    for (const QString& c : r) schaetzung += c.size();
+  }
+  daten.reserve(schaetzung + schaetzung / 8);
+  for (const QString& z : kopfzeilen.mid(0, kopf - 1)) {
+    daten += cp1252kodieren(z);
+    daten += "\r\n";
+  }
+  daten += "ZEILEN\t" + QByteArray::number(liste.zeilen.size()) + "\r\n";
+  QString maskiert;
+  for (const QStringList& r : liste.zeilen) {
+    daten += 'Z';
+    for (const QString& c : r) {
+      daten += '\t';
+      bool schlicht = true;
+      for (QChar ch : c) {
+        const char16_t u = ch.unicode();
+        if (u < 0x20 || u == '\\' || (u >= 0x7F && u < 0xA0) || u > 0xFF) {
+          schlicht = false;
+          break;
+        }
+      }
+      if (schlicht) {
+        for (QChar ch : c) daten += char(ch.unicode());
+      } else {
+        maskiert.clear();
+        maskiertAnhaengen(maskiert, c);
+        daten += cp1252kodieren(maskiert);
+      }
+    }
+    daten += "\r\n";
+  }
+  return dateiSchreibenAtomar(pfad, daten, fehler);
 }
 
 bool listeLesen(const QString& pfad, Liste* aus) {

@@ -94,6 +94,27 @@ struct Kaputt {
 };
 
 // Damaged files read as no list, whatever their counts and numbers claim.
+// The file is written from the rows straight into bytes; it must be exactly the lines' file.
+TEST(Liste, HandOffFileHasExactlyTheBytesOfItsLines) {
+  Liste l;
+  l.spaltehinzufuegen("a", "Ä-Spalte", Listenspalte::Rechts, Listenspalte::Zahl);
+  l.spaltehinzufuegen("b\tx", "Bemerkung \\ €");
+  l.zeilehinzufuegen({"12,50", "Öl & Wasser"});
+  l.zeilehinzufuegen({"", "Tab\there", "mehr als Spalten"});
+  l.zeilehinzufuegen({"\u4e2d", QString(QChar(0x7F)) + "\x81\r\n"});
+  l.zeilehinzufuegen({});
+  l.zeilehinzufuegen({"€ 5"});
+  QTemporaryDir dir;
+  ASSERT_TRUE(listeSchreiben(l, dir.filePath("direkt.txt")));
+  ASSERT_TRUE(textdateiSchreiben(dir.filePath("zeilen.txt"), listenzeilen(l)));
+  QFile a(dir.filePath("direkt.txt")), b(dir.filePath("zeilen.txt"));
+  ASSERT_TRUE(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly));
+  EXPECT_EQ(a.readAll(), b.readAll());
+  Liste zurueck;
+  ASSERT_TRUE(listeLesen(dir.filePath("direkt.txt"), &zurueck));
+  EXPECT_EQ(zurueck.zeilen, l.zeilen);
+}
+
 TEST(Liste, DamagedFilesReadAsNoListAndLeaveTheGridEmpty) {
   const QString k = "EBRIX-GITTER\t1";
   const QList<Kaputt> faelle = {
