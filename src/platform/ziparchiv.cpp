@@ -3,20 +3,49 @@
 #include <zip.h>
 
 #include <QFile>
+
+#include "platform/textdatei.h"
 #include <array>
+#include <cerrno>
 #include <limits>
 
 namespace ebrix {
 
 namespace {
 
+// A failure of the zip library in German: a system error by its number, the library's own by
+// its kind (its English text never reaches the user).
+QString zipgrund(const zip_error_t* e) {
+  zip_error_t kopie = *e;
+  if (zip_error_system_type(&kopie) == ZIP_ET_SYS && zip_error_code_system(&kopie) != 0)
+    return schreibfehlergrund(zip_error_code_system(&kopie));
+  switch (zip_error_code_zip(&kopie)) {
+    case ZIP_ER_NOZIP: return QStringLiteral("Die Datei ist kein ZIP-Archiv.");
+    case ZIP_ER_INCONS:
+    case ZIP_ER_COMPNOTSUPP:
+    case ZIP_ER_EOF: return QStringLiteral("Das Archiv ist beschädigt oder unvollständig.");
+    case ZIP_ER_CRC: return QStringLiteral("Die Prüfsumme eines Eintrags stimmt nicht: das Archiv ist beschädigt.");
+    case ZIP_ER_NOENT: return QStringLiteral("Die Datei oder der Eintrag ist nicht vorhanden.");
+    case ZIP_ER_EXISTS: return QStringLiteral("Die Datei ist schon vorhanden.");
+    case ZIP_ER_MEMORY: return QStringLiteral("Der Arbeitsspeicher reicht nicht aus.");
+    case ZIP_ER_ENCRNOTSUPP:
+    case ZIP_ER_NOPASSWD:
+    case ZIP_ER_WRONGPASSWD: return QStringLiteral("Der Eintrag ist verschlüsselt.");
+    case ZIP_ER_RDONLY: return QStringLiteral("Das Archiv ist schreibgeschützt.");
+    default: return QStringLiteral("Fehler %1 der ZIP-Bibliothek.").arg(zip_error_code_zip(&kopie));
+  }
+}
+
 QString zipfehlertext(int code) {
   zip_error_t e;
   zip_error_init_with_code(&e, code);
-  const QString t = QString::fromLocal8Bit(zip_error_strerror(&e));
+  const QString t = zipgrund(&e);
   zip_error_fini(&e);
   return t;
 }
+
+QString zipfehlertext(zip_t* z) { return zipgrund(zip_get_error(z)); }
+QString zipfehlertext(zip_file_t* f) { return zipgrund(zip_file_get_error(f)); }
 
 const std::array<quint32, 256>& crctabelle() {
   static const std::array<quint32, 256> t = [] {
@@ -63,14 +92,14 @@ bool Zipschreiber::dateihinzufuegen(const QString& eintragsname, const QString& 
     return false;
   };
   zip_source_t* s = zip_source_file(z_, QFile::encodeName(quelle).constData(), 0, -1);
-  if (!s) return scheitern(QString::fromLocal8Bit(zip_strerror(z_)));
+  if (!s) return scheitern(zipfehlertext(z_));
   const zip_int64_t index = zip_file_add(z_, eintragsname.toUtf8().constData(), s, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE);
   if (index < 0) {
     zip_source_free(s);
-    return scheitern(QString::fromLocal8Bit(zip_strerror(z_)));
+    return scheitern(zipfehlertext(z_));
   }
   if (zip_set_file_compression(z_, static_cast<zip_uint64_t>(index), ZIP_CM_DEFLATE, static_cast<zip_uint32_t>(stufe)) != 0)
-    return scheitern(QString::fromLocal8Bit(zip_strerror(z_)));
+    return scheitern(zipfehlertext(z_));
   return true;
 }
 
@@ -81,7 +110,7 @@ bool Zipschreiber::schliessen() {
   }
   if (zip_close(z_) != 0) {
     fehler_ = QString("Das Archiv %1 kann nicht geschrieben werden: %2")
-                  .arg(pfad_, QString::fromLocal8Bit(zip_strerror(z_)));
+                  .arg(pfad_, zipfehlertext(z_));
     verwerfen();
     return false;
   }
@@ -106,14 +135,14 @@ bool Ziplesen::eintraege(QVector<Zipeintrag>* liste) {
   if (!z_) return false;
   const zip_int64_t n = zip_get_num_entries(z_, 0);
   if (n < 0) {
-    fehler_ = QString::fromLocal8Bit(zip_strerror(z_));
+    fehler_ = zipfehlertext(z_);
     return false;
   }
   for (zip_int64_t i = 0; i < n; ++i) {
     zip_stat_t st;
     zip_stat_init(&st);
     if (zip_stat_index(z_, static_cast<zip_uint64_t>(i), 0, &st) != 0) {
-      fehler_ = QString::fromLocal8Bit(zip_strerror(z_));
+      fehler_ = zipfehlertext(z_);
       return false;
     }
     Zipeintrag e;
@@ -126,7 +155,7 @@ bool Ziplesen::eintraege(QVector<Zipeintrag>* liste) {
     zip_uint8_t system = 0;
     zip_uint32_t attribute = 0;
     if (zip_file_get_external_attributes(z_, static_cast<zip_uint64_t>(i), 0, &system, &attribute) != 0) {
-      fehler_ = QString::fromLocal8Bit(zip_strerror(z_));
+      fehler_ = zipfehlertext(z_);
       return false;
     }
     if (system == ZIP_OPSYS_UNIX) {
@@ -145,7 +174,7 @@ bool Ziplesen::lesen(int index, qint64 grenze, QFile* ziel) {
   zip_stat_init(&st);
   if (zip_stat_index(z_, static_cast<zip_uint64_t>(index), 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE) ||
       !(st.valid & ZIP_STAT_CRC)) {
-    fehler_ = QString("Ein Eintrag des Archivs ist nicht lesbar: %1").arg(QString::fromLocal8Bit(zip_strerror(z_)));
+    fehler_ = QString("Ein Eintrag des Archivs ist nicht lesbar: %1").arg(zipfehlertext(z_));
     return false;
   }
   const QString name = QString::fromUtf8(st.name);
@@ -155,7 +184,7 @@ bool Ziplesen::lesen(int index, qint64 grenze, QFile* ziel) {
   }
   zip_file_t* f = zip_fopen_index(z_, static_cast<zip_uint64_t>(index), 0);
   if (!f) {
-    fehler_ = QString("Der Eintrag %1 des Archivs ist nicht lesbar: %2").arg(name, QString::fromLocal8Bit(zip_strerror(z_)));
+    fehler_ = QString("Der Eintrag %1 des Archivs ist nicht lesbar: %2").arg(name, zipfehlertext(z_));
     return false;
   }
   QByteArray puffer(1 << 16, Qt::Uninitialized);
@@ -166,7 +195,7 @@ bool Ziplesen::lesen(int index, qint64 grenze, QFile* ziel) {
     const zip_int64_t n = zip_fread(f, puffer.data(), static_cast<zip_uint64_t>(puffer.size()));
     if (n < 0) {
       fehler_ = QString("Der Eintrag %1 des Archivs ist beschädigt: %2")
-                    .arg(name, QString::fromLocal8Bit(zip_file_strerror(f)));
+                    .arg(name, zipfehlertext(f));
       ok = false;
       break;
     }
@@ -179,7 +208,7 @@ bool Ziplesen::lesen(int index, qint64 grenze, QFile* ziel) {
     }
     crc = crc32(puffer.constData(), n, crc);
     if (ziel && ziel->write(puffer.constData(), n) != n) {
-      fehler_ = QString("%1 kann nicht geschrieben werden: %2").arg(ziel->fileName(), ziel->errorString());
+      fehler_ = QString("%1 kann nicht geschrieben werden: %2").arg(ziel->fileName(), schreibfehlergrund(errno));
       ok = false;
       break;
     }
@@ -197,12 +226,12 @@ bool Ziplesen::pruefen(int index) { return lesen(index, std::numeric_limits<qint
 bool Ziplesen::auspacken(int index, const QString& ziel, qint64 grenze) {
   QFile datei(ziel);
   if (!datei.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-    fehler_ = QString("%1 kann nicht angelegt werden: %2").arg(ziel, datei.errorString());
+    fehler_ = QString("%1 kann nicht angelegt werden: %2").arg(ziel, schreibfehlergrund(errno));
     return false;
   }
   bool ok = lesen(index, grenze, &datei);
   if (ok && !datei.flush()) {
-    fehler_ = QString("%1 kann nicht geschrieben werden: %2").arg(ziel, datei.errorString());
+    fehler_ = QString("%1 kann nicht geschrieben werden: %2").arg(ziel, schreibfehlergrund(errno));
     ok = false;
   }
   datei.close();

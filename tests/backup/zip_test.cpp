@@ -72,7 +72,13 @@ TEST(Zip, ADamagedEntryFailsItsCheckAndWritesNothing) {
   ASSERT_TRUE(dateischreiben(d.filePath("kein.zip"), "PK das ist kein Archiv"));
   Ziplesen k(d.filePath("kein.zip"));
   EXPECT_FALSE(k.offen());
-  EXPECT_FALSE(k.fehler().isEmpty());
+  // The reason is German, never the zip library's English text.
+  EXPECT_EQ(k.fehler().toStdString(),
+            QString("Das Archiv %1 kann nicht gelesen werden: Die Datei ist kein ZIP-Archiv.").arg(d.filePath("kein.zip")).toStdString());
+  Ziplesen fehlt(d.filePath("gibtsnicht.zip"));
+  EXPECT_TRUE(fehlt.fehler().endsWith("Der Ordner ist nicht vorhanden.") ||
+              fehlt.fehler().endsWith("Die Datei oder der Eintrag ist nicht vorhanden."))
+      << fehlt.fehler().toStdString();
 }
 
 }  // namespace
