@@ -19,18 +19,18 @@ bool cp1252darstellbar(QChar c) {
   return cp1252kodieren(QString(c)) != "?";
 }
 
-// Appends t to s with "\\", "\t", "\n", "\r" and "\uXXXX" for what Windows-1252 cannot hold.
-void maskiertAnhaengen(QString& s, QStringView t) {
-  // Most cells need no escape: then they go over whole.
-  bool schlicht = true;
+// True when t needs no escape and every character is its own Latin-1 byte (most cells).
+bool schlicht(QStringView t) {
   for (QChar c : t) {
     const char16_t u = c.unicode();
-    if (u < 0x20 || u == '\\' || (u >= 0x80 && u < 0xA0) || u > 0xFF) {
-      schlicht = false;
-      break;
-    }
+    if (u < 0x20 || u == '\\' || (u >= 0x80 && u < 0xA0) || u > 0xFF) return false;
   }
-  if (schlicht) {
+  return true;
+}
+
+// Appends t to s with "\\", "\t", "\n", "\r" and "\uXXXX" for what Windows-1252 cannot hold.
+void maskiertAnhaengen(QString& s, QStringView t) {
+  if (schlicht(t)) {
     s.append(t);
     return;
   }
@@ -299,15 +299,7 @@ bool listeSchreiben(const Liste& liste, const QString& pfad, QString* fehler) {
     daten += 'Z';
     for (const QString& c : r) {
       daten += '\t';
-      bool schlicht = true;
-      for (QChar ch : c) {
-        const char16_t u = ch.unicode();
-        if (u < 0x20 || u == '\\' || (u >= 0x7F && u < 0xA0) || u > 0xFF) {
-          schlicht = false;
-          break;
-        }
-      }
-      if (schlicht) {
+      if (schlicht(c)) {
         for (QChar ch : c) daten += char(ch.unicode());
       } else {
         maskiert.clear();
