@@ -237,12 +237,6 @@ QString zahlAlsText(double d) {
   return s;
 }
 
-QString tabellenname(const QString& t) {
-  QString s = t;
-  s.replace(QLatin1Char('"'), QLatin1String("\"\""));
-  return QLatin1Char('"') + s + QLatin1Char('"');
-}
-
 }  // namespace
 
 // ------------------------------------------------------------------------------------ model
@@ -494,7 +488,7 @@ bool GitterModell::setData(const QModelIndex& index, const QVariant& wert, int r
       } else if (z.schluessel != 0) {
         const QVariant v = d_->db->speicherwert(d_->tabelle, sp->name, gespeichert);
         d_->db->ausfuehren(QString("UPDATE %1 SET %2 = ? WHERE rowid = ?")
-                               .arg(tabellenname(d_->tabelle), tabellenname(sp->name)),
+                               .arg(d_->db->bezeichner(d_->tabelle), d_->db->bezeichner(d_->tabelle, sp->name)),
                            {v, z.schluessel});
       } else {
         return false;
@@ -1723,7 +1717,7 @@ bool Gitter::zeileloeschen(int zeile) {
   const Zeile& z = d->zeilen[size_t(r)];
   if (d->db && z.schluessel != 0) {
     try {
-      d->db->ausfuehren(QString("DELETE FROM %1 WHERE rowid = ?").arg(tabellenname(d->tabelle)), {z.schluessel});
+      d->db->ausfuehren(QString("DELETE FROM %1 WHERE rowid = ?").arg(d->db->bezeichner(d->tabelle)), {z.schluessel});
     } catch (const DatenbankFehler& e) {
       dialoge().meldung(e.meldung, Symbol::Warnung);
       return false;
