@@ -151,13 +151,6 @@ void Liste::zeilehinzufuegen(const QStringList& zellen, qint64 satzschluessel, i
   }
 }
 
-void Liste::zeilehinzufuegenText(const QString& text, qint64 satzschluessel) {
-  QStringList zellen = text.split(QLatin1Char('\t'));
-  if (text.endsWith(QLatin1Char('\t'))) zellen.removeLast();
-  if (text.isEmpty()) zellen.clear();
-  zeilehinzufuegen(zellen, satzschluessel);
-}
-
 void Liste::leeren(bool spaltenauch) {
   zeilen.clear();
   schluessel.clear();

@@ -30,8 +30,6 @@ struct Liste {
                         int typ = Listenspalte::Text);
   // Appends a row; vorzeile 0 appends, otherwise inserts before that row (1 = first).
   void zeilehinzufuegen(const QStringList& zellen, qint64 satzschluessel = 0, int vorzeile = 0);
-  // Adds a row from its cells joined by TAB (a TAB after the last cell adds no cell).
-  void zeilehinzufuegenText(const QString& text, qint64 satzschluessel = 0);
   void leeren(bool spaltenauch = true);
 
   int zeilenanzahl() const { return int(zeilen.size()); }
