@@ -130,12 +130,10 @@ QString datumausiso(const QVariant& iso) {
 
 Abfrage::Abfrage(Datenbank* db, sqlite3_stmt* st) : db_(db), st_(st) {
   const int n = sqlite3_column_count(st_);
-  datum_.resize(n);
   typen_.fill(Feldtyp::Unbekannt, n);
   for (int i = 0; i < n; ++i) {
     namen_ << QString::fromUtf8(sqlite3_column_name(st_, i));
     const char* decl = sqlite3_column_decltype(st_, i);
-    datum_[i] = decl && QByteArray(decl).trimmed().toUpper() == "DATETIME";
     int breite = 0;
     if (decl) typen_[i] = typAusDeklaration(QString::fromUtf8(decl), false, &breite);
   }
@@ -144,7 +142,6 @@ Abfrage::Abfrage(Datenbank* db, sqlite3_stmt* st) : db_(db), st_(st) {
 Abfrage::Abfrage(Abfrage&& o) noexcept
     : db_(o.db_),
       st_(o.st_),
-      datum_(std::move(o.datum_)),
       typen_(std::move(o.typen_)),
       namen_(std::move(o.namen_)) {
   o.st_ = nullptr;
@@ -155,7 +152,6 @@ Abfrage& Abfrage::operator=(Abfrage&& o) noexcept {
     if (st_) sqlite3_finalize(st_);
     db_ = o.db_;
     st_ = o.st_;
-    datum_ = std::move(o.datum_);
     typen_ = std::move(o.typen_);
     namen_ = std::move(o.namen_);
     o.st_ = nullptr;
@@ -184,7 +180,7 @@ int Abfrage::spaltenindex(const QString& name) const {
   return -1;
 }
 
-bool Abfrage::istdatum(int i) const { return i >= 0 && i < datum_.size() && datum_[i]; }
+bool Abfrage::istdatum(int i) const { return feldtyp(i) == Feldtyp::Datum; }
 
 Feldtyp Abfrage::feldtyp(int i) const { return i >= 0 && i < typen_.size() ? typen_[i] : Feldtyp::Unbekannt; }
 
@@ -200,7 +196,7 @@ QVariant Abfrage::wert(int i) const {
     default: {
       const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(st_, i));
       const QString s = QString::fromUtf8(t, sqlite3_column_bytes(st_, i));
-      if (datum_[i]) return s.isEmpty() ? QVariant() : QVariant(datumausiso(s));
+      if (typen_[i] == Feldtyp::Datum) return s.isEmpty() ? QVariant() : QVariant(datumausiso(s));
       return s;
     }
   }

@@ -85,7 +85,6 @@ class Abfrage {
   Abfrage(Datenbank* db, sqlite3_stmt* st);
   Datenbank* db_ = nullptr;
   sqlite3_stmt* st_ = nullptr;
-  QVector<bool> datum_;
   QVector<Feldtyp> typen_;
   QStringList namen_;
 };
