@@ -521,8 +521,8 @@ void EA_Ebrix::aktivieren() {
     int zeile = datali->aktuellezeile();
     datenschweinelesen();
     if (zeile < 1) zeile = 1;
+    // datenschweinelesen showed the first row's sheet; another row reports itself (zeilegewechselt).
     if (zeile <= datali->zeilenanzahl()) datali->aktuellezeile(zeile);
-    datenblattfolgen();
   }
   if (erstaktivierung == 0) {
     erstaktivierung = 1;
