@@ -273,8 +273,8 @@ bool listeAusZeilen(const QStringList& z, Liste* aus) {
 bool listeSchreiben(const Liste& liste, const QString& pfad, QString* fehler) {
   // The same bytes as textdateiSchreiben(listenzeilen(liste)), but the rows go straight into the
   // file's bytes: a report of 300,000 rows need not become 300,000 line strings first.
-  const qsizetype kopf = 2 + liste.spalten.size() + 1;
-  const QStringList kopfzeilen = listenzeilen(Liste{liste.spalten, {}, {}}).mid(0, kopf);
+  QStringList kopfzeilen = listenzeilen(Liste{liste.spalten, {}, {}});
+  kopfzeilen.removeLast();  // "ZEILEN\t0": the real count is written below
   QByteArray daten;
   qsizetype schaetzung = 64;
   for (const QStringList& r : liste.zeilen) {
@@ -282,7 +282,7 @@ bool listeSchreiben(const Liste& liste, const QString& pfad, QString* fehler) {
     for (const QString& c : r) schaetzung += c.size();
   }
   daten.reserve(schaetzung + schaetzung / 8);
-  for (const QString& z : kopfzeilen.mid(0, kopf - 1)) {
+  for (const QString& z : kopfzeilen) {
     daten += cp1252kodieren(z);
     daten += "\r\n";
   }
