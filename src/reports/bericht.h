@@ -71,11 +71,12 @@ inline constexpr int tierauswahlanzahl = 6;
 std::optional<qint64> tierid(const QString& zelle);
 
 // The condition of Sauen for choices 1 to 5 ("" for 0, whose meaning each window gives) with its
-// bound values; choice 5 binds the ID (no ID: a condition that holds for no animal).
+// bound values; choice 5 binds the ID (no ID: a condition that holds for no animal). With a table
+// name the fields are qualified by it (for joins with event tables, which have an ID too).
 struct Bedingung {
   QString sql;
   QVariantList werte;
 };
-Bedingung tierauswahlbedingung(int auswahl, std::optional<qint64> aktuellesTier);
+Bedingung tierauswahlbedingung(int auswahl, std::optional<qint64> aktuellesTier, const QString& tabelle = {});
 
 }  // namespace ebrix
