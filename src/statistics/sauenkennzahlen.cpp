@@ -332,16 +332,20 @@ void ereignisselesen(Datenbank& db, const QString& tabelle, const QString& felde
 
 }  // namespace
 
-Liste jesauspalten(const Sauenauswahl& kennzahlen) {
-  Liste l;
-  l.spaltehinzufuegen("Saunr", "Saunr");
-  l.spaltehinzufuegen("Stallnr", "Stallnr");
-  l.spaltehinzufuegen("Gruppe", "Gruppe");
+void kennzahlspaltenanhaengen(Liste& l, const Sauenauswahl& kennzahlen) {
   for (int i = 0; i < kSauenkennzahlen; ++i)
     if (kennzahlen[size_t(i)]) {
       const QString& k = sauenkennzahlen()[size_t(i)].kurz;
       l.spaltehinzufuegen(k, k, Listenspalte::Rechts, Listenspalte::Zahl);
     }
+}
+
+Liste jesauspalten(const Sauenauswahl& kennzahlen) {
+  Liste l;
+  l.spaltehinzufuegen("Saunr", "Saunr");
+  l.spaltehinzufuegen("Stallnr", "Stallnr");
+  l.spaltehinzufuegen("Gruppe", "Gruppe");
+  kennzahlspaltenanhaengen(l, kennzahlen);
   return l;
 }
 
