@@ -30,6 +30,8 @@ std::optional<qint64> tierid(const QString& zelle) {
   return id;
 }
 
+QString zitiert(const QString& name) { return u'"' + QString(name).replace(u'"', QStringLiteral("\"\"")) + u'"'; }
+
 Bedingung tierauswahlbedingung(int auswahl, std::optional<qint64> aktuellesTier, const QString& tabelle) {
   const QString t = tabelle.isEmpty() ? QString() : tabelle + u'.';
   switch (auswahl) {

@@ -55,6 +55,11 @@ QString markiertetext(const QStringList& markiert);
 // Whether the text holds the item between two ";" (exact, case-sensitive).
 bool istmarkiert(const QString& text, const QString& eintrag);
 
+// ---------------------------------------------------------------- SQL text
+
+// A table or field name in double quotes ("" for a quote in it); the name itself is the caller's to check.
+QString zitiert(const QString& name);
+
 // ---------------------------------------------------------------- settings values
 
 // A choice index read from the settings: the value when it lies in 0 .. anzahl-1, else vorgabe.

@@ -15,8 +15,6 @@ namespace ebrix {
 
 namespace {
 
-QString zitiert(const QString& name) { return u'"' + QString(name).replace(u'"', QStringLiteral("\"\"")) + u'"'; }
-
 const std::array<QString, 4>& tierfeldnamen() {
   static const std::array<QString, 4> n{QStringLiteral("Art"), QStringLiteral("Nummer"), QStringLiteral("Gruppe"),
                                         QStringLiteral("Stallnr")};
