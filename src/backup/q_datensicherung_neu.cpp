@@ -27,6 +27,7 @@
 #include "core/globals.h"
 #include "core/hauptfenster.h"
 #include "core/prozeduren.h"
+#include "core/textausgabe.h"
 #include "platform/dialoge.h"
 
 namespace ebrix {
@@ -410,7 +411,7 @@ void Q_Datensicherung_neu::showEvent(QShowEvent* e) {
 }
 
 void Q_Datensicherung_neu::aktivieren() {
-  while (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
+  mauszeigerNormal();
   meter->setValue(0);
   auto alle = [](const QComboBox* c) {
     QString s;

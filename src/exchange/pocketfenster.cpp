@@ -97,10 +97,6 @@ QString austauschordnerpruefen(const Austauschfelder& a) {
   return {};
 }
 
-void pfeilnormal() {
-  while (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
-}
-
 }  // namespace
 
 // ------------------------------------------------------------------------------------ export
@@ -181,7 +177,7 @@ EO_Pocketexport::EO_Pocketexport(QWidget* eltern) : Pocketschrittfenster(eltern)
 
 void Pocketschrittfenster::showEvent(QShowEvent* e) {
   QDialog::showEvent(e);
-  pfeilnormal();
+  mauszeigerNormal();
 }
 
 void Pocketschrittfenster::ok_Click(int index) {
