@@ -19,14 +19,9 @@ using ebrix::bench::zeile;
 namespace {
 
 void betrieb(int sauen, int jahre) {
-  QTemporaryDir ordner;
-  const QString pfad = ordner.path() + "/ebrix2.mdb";
-  datenbankdateianlegen(pfad);
-  Datenbank db;
-  db.oeffnen(pfad);
-  const Herdenumfang u = herdeerzeugen(db, sauen, jahre, 1);
-  const QString name = QString("%1_sows_%2_years").arg(sauen).arg(jahre);
-  std::printf("herd_%s: %d animals, %d bookings\n", qPrintable(name), u.tiere, u.buchungen);
+  bench::Testbetrieb farm(sauen, jahre);
+  Datenbank& db = farm.db;
+  const QString& name = farm.name;
 
   Bestandsregisteroptionen o;
   o.von = "01.07.2024";
@@ -68,12 +63,5 @@ void betrieb(int sauen, int jahre) {
 int main(int argc, char** argv) {
   bench::headlessvorbereiten();
   QApplication app(argc, argv);
-  const bench::Betriebe b = bench::betriebsargumente(app.arguments(), {{1000}, 10});
-  try {
-    for (int sauen : b.sauen) betrieb(sauen, b.jahre);
-  } catch (const DatenbankFehler& f) {
-    std::printf("failed: %s\n", qPrintable(f.meldung));
-    return 1;
-  }
-  return 0;
+  return bench::jebetrieb(app.arguments(), {{1000}, 10}, betrieb);
 }

@@ -20,13 +20,10 @@
 
 using namespace ebrix;
 using ebrix::bench::sekunden;
+using ebrix::bench::zeile;
 
 namespace {
 
-void zeile(const QString& name, double wert, const char* einheit, int stellen = 3) {
-  std::printf("%s: %.*f %s\n", qPrintable(name), stellen, wert, einheit);
-  std::fflush(stdout);
-}
 void anzahl(const QString& name, qint64 wert, const char* einheit) {
   std::printf("%s: %lld %s\n", qPrintable(name), static_cast<long long>(wert), einheit);
   std::fflush(stdout);

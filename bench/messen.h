@@ -6,7 +6,12 @@
 #include <QStringList>
 #include <cstdio>
 #include <QLocale>
+#include <QTemporaryDir>
 #include <functional>
+
+#include "core/datenbankschema.h"
+#include "platform/datenbank.h"
+#include "testhilfe/herdengenerator.h"
 
 namespace ebrix::bench {
 
@@ -45,6 +50,46 @@ inline Betriebe betriebsargumente(const QStringList& a, const Betriebe& vorgabe)
     }
   }
   return b;
+}
+
+// A generated farm in a new database file of its own folder, gone when the object ends. name is
+// the figure-line part "<sows>_sows_<years>_years".
+struct Testbetrieb {
+  explicit Testbetrieb(const Herdenvorgabe& v) {
+    pfad = ordner.filePath(QStringLiteral("ebrix2.mdb"));
+    datenbankdateianlegen(pfad);
+    db.oeffnen(pfad);
+    umfang = herdeerzeugen(db, v);
+    name = QStringLiteral("%1_sows_%2_years").arg(v.sauen).arg(v.jahre);
+    std::printf("herd_%s: %d animals, %d bookings\n", qPrintable(name), umfang.tiere, umfang.buchungen);
+    std::fflush(stdout);
+  }
+  Testbetrieb(int sauen, int jahre) : Testbetrieb(vorgabe(sauen, jahre)) {}
+  static Herdenvorgabe vorgabe(int sauen, int jahre) {
+    Herdenvorgabe v;
+    v.sauen = sauen;
+    v.jahre = jahre;
+    return v;
+  }
+  QTemporaryDir ordner;
+  QString pfad;
+  Datenbank db;
+  Herdenumfang umfang;
+  QString name;
+};
+
+// The body of a benchmark's main after the QApplication: every farm size of the arguments (else
+// the defaults), a database failure printed and exit code 1.
+inline int jebetrieb(const QStringList& argumente, const Betriebe& vorgabe,
+                     const std::function<void(int sauen, int jahre)>& betrieb) {
+  const Betriebe b = betriebsargumente(argumente, vorgabe);
+  try {
+    for (int sauen : b.sauen) betrieb(sauen, b.jahre);
+  } catch (const DatenbankFehler& f) {
+    std::printf("failed: %s\n", qPrintable(f.meldung));
+    return 1;
+  }
+  return 0;
 }
 
 }  // namespace ebrix::bench

@@ -12,6 +12,7 @@
 #include "core/einstellungsnamen.h"
 #include "core/feldhandler.h"
 #include "core/globals.h"
+#include "core/textausgabe.h"
 #include "platform/dialoge.h"
 
 namespace ebrix {
@@ -80,7 +81,7 @@ void KV_Updatemanager::showEvent(QShowEvent* e) {
 }
 
 void KV_Updatemanager::aktivieren() {
-  while (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
+  mauszeigerNormal();
   if (!dialoge().frage("Möchten Sie prüfen, ob Updates verfügbar sind?")) {
     reject();
     return;

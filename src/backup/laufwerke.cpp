@@ -3,6 +3,8 @@
 #include <QDir>
 #include <QStorageInfo>
 
+#include "backup/sicherung.h"
+
 namespace ebrix {
 
 namespace {
@@ -60,9 +62,9 @@ QString laufwerkvon(const QVector<Laufwerk>& laufwerke, const QString& pfad) {
 }
 
 QString stickname(const QString& stick) {
-  if (stick == QStringLiteral("grün")) return QStringLiteral("KALTO_GRUEN");
-  if (stick == QStringLiteral("blau")) return QStringLiteral("KALTO_BLAU");
-  if (stick == QStringLiteral("rot")) return QStringLiteral("KALTO_ROT");
+  if (stick == stickgruen) return QStringLiteral("KALTO_GRUEN");
+  if (stick == stickblau) return QStringLiteral("KALTO_BLAU");
+  if (stick == stickrot) return QStringLiteral("KALTO_ROT");
   return {};
 }
 

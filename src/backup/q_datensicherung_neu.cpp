@@ -27,6 +27,7 @@
 #include "core/globals.h"
 #include "core/hauptfenster.h"
 #include "core/prozeduren.h"
+#include "core/textausgabe.h"
 #include "platform/dialoge.h"
 
 namespace ebrix {
@@ -63,6 +64,15 @@ QString umbrochen(const QString& text, int zeichen = 100) {
     zeile += (zeile.isEmpty() ? QString() : QStringLiteral(" ")) + wort;
   }
   return aus + zeile;
+}
+
+// The back/next pair at the foot of a page, pushed to the right.
+void knopfzeile(QVBoxLayout* l, QPushButton* zurueck, QPushButton* weiter) {
+  auto* k = new QHBoxLayout;
+  k->addStretch(1);
+  k->addWidget(zurueck);
+  k->addWidget(weiter);
+  l->addLayout(k);
 }
 
 QPushButton* knopf(const QString& name, const QString& text, QWidget* eltern) {
@@ -153,11 +163,7 @@ Q_Datensicherung_neu::Q_Datensicherung_neu(QWidget* eltern) : QDialog(eltern) {
     l->addStretch(1);
     zurueck_laufwerkwahl = knopf("zurueck_laufwerkwahl", "&Zurück", s);
     weiter_laufwerkwahl = knopf("weiter_laufwerkwahl", "Weiter", s);
-    auto* k = new QHBoxLayout;
-    k->addStretch(1);
-    k->addWidget(zurueck_laufwerkwahl);
-    k->addWidget(weiter_laufwerkwahl);
-    l->addLayout(k);
+    knopfzeile(l, zurueck_laufwerkwahl, weiter_laufwerkwahl);
     tabsicherung->addTab(s, "Laufwerk-Wahl");
   }
   // page 2 "Backup erstellen"
@@ -179,11 +185,7 @@ Q_Datensicherung_neu::Q_Datensicherung_neu(QWidget* eltern) : QDialog(eltern) {
     l->addWidget(datei2, 1);
     zurueck_backuperstellen = knopf("zurueck_backuperstellen", "&Zurück", s);
     weiter_backuperstellen = knopf("weiter_backuperstellen", "Weiter", s);
-    auto* k = new QHBoxLayout;
-    k->addStretch(1);
-    k->addWidget(zurueck_backuperstellen);
-    k->addWidget(weiter_backuperstellen);
-    l->addLayout(k);
+    knopfzeile(l, zurueck_backuperstellen, weiter_backuperstellen);
     tabsicherung->addTab(s, "Backup erstellen");
   }
   // page 3 "Backup-Cloud"
@@ -212,11 +214,7 @@ Q_Datensicherung_neu::Q_Datensicherung_neu(QWidget* eltern) : QDialog(eltern) {
     l->addWidget(comcloud);
     zurueck_cloud = knopf("zurueck_cloud", "&Zurück", s);
     weiter_cloud = knopf("weiter_cloud", "Weiter", s);
-    auto* k = new QHBoxLayout;
-    k->addStretch(1);
-    k->addWidget(zurueck_cloud);
-    k->addWidget(weiter_cloud);
-    l->addLayout(k);
+    knopfzeile(l, zurueck_cloud, weiter_cloud);
     tabsicherung->addTab(s, "Backup-Cloud");
   }
   // page 4 "Ende Backup"
@@ -236,11 +234,7 @@ Q_Datensicherung_neu::Q_Datensicherung_neu(QWidget* eltern) : QDialog(eltern) {
     l->addStretch(1);
     zurueck_endebackup = knopf("zurueck_endebackup", "&Zurück", s);
     weiter_endebackup = knopf("weiter_endebackup", "Fertigstellen", s);
-    auto* k = new QHBoxLayout;
-    k->addStretch(1);
-    k->addWidget(zurueck_endebackup);
-    k->addWidget(weiter_endebackup);
-    l->addLayout(k);
+    knopfzeile(l, zurueck_endebackup, weiter_endebackup);
     tabsicherung->addTab(s, "Ende Backup");
   }
   // page 5 "Informationen"
@@ -326,11 +320,7 @@ Q_Datensicherung_neu::Q_Datensicherung_neu(QWidget* eltern) : QDialog(eltern) {
     l->addLayout(listen, 1);
     zurueck_backuprettung = knopf("zurueck_backuprettung", "&Zurück", s);
     weiter_backuprettung = knopf("weiter_backuprettung", "Ausgewähltes Backup einlesen", s);
-    auto* k = new QHBoxLayout;
-    k->addStretch(1);
-    k->addWidget(zurueck_backuprettung);
-    k->addWidget(weiter_backuprettung);
-    l->addLayout(k);
+    knopfzeile(l, zurueck_backuprettung, weiter_backuprettung);
     tabrettung->addTab(s, "Backup-Auswahl");
   }
 
@@ -421,7 +411,7 @@ void Q_Datensicherung_neu::showEvent(QShowEvent* e) {
 }
 
 void Q_Datensicherung_neu::aktivieren() {
-  while (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
+  mauszeigerNormal();
   meter->setValue(0);
   auto alle = [](const QComboBox* c) {
     QString s;

@@ -16,30 +16,31 @@ bool austauschkopieren(const QString& programm, const QString& quelle, const QSt
     if (fehler) *fehler = t;
     return false;
   };
-  if (!programm.trimmed().isEmpty()) {
+  const QString kopierer = programm.trimmed();
+  if (!kopierer.isEmpty()) {
     QProcess p;
-    p.setProgram(programm.trimmed());
+    p.setProgram(kopierer);
     p.setArguments({quelle, ziel});
     p.setProcessChannelMode(QProcess::MergedChannels);
     p.start();
     if (!p.waitForStarted(10000))
       return melden(QString("Das Kopierprogramm \"%1\" konnte nicht gestartet werden: %2")
-                        .arg(programm.trimmed(), p.errorString()));
+                        .arg(kopierer, p.errorString()));
     if (!p.waitForFinished(wartezeitms)) {
       p.kill();
       p.waitForFinished(5000);
       return melden(QString("Das Kopierprogramm \"%1\" ist nach %2 Sekunden nicht fertig geworden und wurde "
                             "abgebrochen. Die Datei wurde nicht kopiert.")
-                        .arg(programm.trimmed())
+                        .arg(kopierer)
                         .arg(wartezeitms / 1000));
     }
     if (p.exitStatus() != QProcess::NormalExit)
       return melden(QString("Das Kopierprogramm \"%1\" ist abgestürzt. Die Datei wurde nicht kopiert.")
-                        .arg(programm.trimmed()));
+                        .arg(kopierer));
     if (p.exitCode() != 0)
       return melden(QString("Das Kopierprogramm \"%1\" hat mit dem Fehlercode %2 geendet. Die Datei wurde nicht "
                             "kopiert.")
-                        .arg(programm.trimmed())
+                        .arg(kopierer)
                         .arg(p.exitCode()));
     return true;
   }

@@ -97,15 +97,11 @@ QString austauschordnerpruefen(const Austauschfelder& a) {
   return {};
 }
 
-void pfeilnormal() {
-  while (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
-}
-
 }  // namespace
 
 // ------------------------------------------------------------------------------------ export
 
-EO_Pocketexport::EO_Pocketexport(QWidget* eltern) : QDialog(eltern) {
+EO_Pocketexport::EO_Pocketexport(QWidget* eltern) : Pocketschrittfenster(eltern) {
   setObjectName("EO_Pocketexport");
   setWindowTitle(QStringLiteral("Daten an einen Windows-Pocket-PC exportieren"));
   auto* v = new QVBoxLayout(this);
@@ -179,12 +175,12 @@ EO_Pocketexport::EO_Pocketexport(QWidget* eltern) : QDialog(eltern) {
   austauschladen(austausch, o);
 }
 
-void EO_Pocketexport::showEvent(QShowEvent* e) {
+void Pocketschrittfenster::showEvent(QShowEvent* e) {
   QDialog::showEvent(e);
-  pfeilnormal();
+  mauszeigerNormal();
 }
 
-void EO_Pocketexport::ok_Click(int index) {
+void Pocketschrittfenster::ok_Click(int index) {
   if (index == 0)
     schritt1();
   else
@@ -254,7 +250,7 @@ void EO_Pocketexport::done(int r) {
 
 // ------------------------------------------------------------------------------------ import
 
-EO_Pocketimport::EO_Pocketimport(QWidget* eltern) : QDialog(eltern) {
+EO_Pocketimport::EO_Pocketimport(QWidget* eltern) : Pocketschrittfenster(eltern) {
   setObjectName("EO_Pocketimport");
   setWindowTitle(QStringLiteral("Datenimport vom Pocket-PC"));
   auto* v = new QVBoxLayout(this);
@@ -303,18 +299,6 @@ EO_Pocketimport::EO_Pocketimport(QWidget* eltern) : QDialog(eltern) {
   // Enter presses a focused button, Esc closes as Schließen does
   formulartasten(this, cmdschliessen);
   austauschladen(austausch, optionenlesen(fensteroptionen::EO_Pocketimport));
-}
-
-void EO_Pocketimport::showEvent(QShowEvent* e) {
-  QDialog::showEvent(e);
-  pfeilnormal();
-}
-
-void EO_Pocketimport::ok_Click(int index) {
-  if (index == 0)
-    schritt1();
-  else
-    schritt2();
 }
 
 void EO_Pocketimport::schritt1() {

@@ -25,13 +25,32 @@ struct Austauschfelder {
   QToolButton* programmwahl = nullptr;
 };
 
-class EO_Pocketexport : public QDialog {
+// What both windows share: two numbered steps behind the buttons `ok`, each with its label,
+// and the exchange folder fields.
+class Pocketschrittfenster : public QDialog {
+  Q_OBJECT
+ public:
+  using QDialog::QDialog;
+
+  // Index 0 runs the first step, index 1 the second.
+  void ok_Click(int index);
+
+  std::array<QPushButton*, 2> ok{};
+  std::array<QLabel*, 2> Label3{};
+  Austauschfelder austausch;
+
+ protected:
+  void showEvent(QShowEvent* e) override;
+  virtual void schritt1() = 0;
+  virtual void schritt2() = 0;
+};
+
+class EO_Pocketexport : public Pocketschrittfenster {
   Q_OBJECT
  public:
   explicit EO_Pocketexport(QWidget* eltern = nullptr);
 
-  // Index 0: write the export file; index 1: copy it into the exchange folder.
-  void ok_Click(int index);
+  // ok_Click(0) writes the export file; ok_Click(1) copies it into the exchange folder.
   void beenden_Click();
 
   QLabel* Label1 = nullptr;
@@ -39,44 +58,31 @@ class EO_Pocketexport : public QDialog {
   std::array<QRadioButton*, 3> optisort{};
   QCheckBox* konnursauen = nullptr;
   QLineEdit* tdat = nullptr;
-  std::array<QPushButton*, 2> ok{};
-  std::array<QLabel*, 2> Label3{};
   QPushButton* hilfe = nullptr;
   QPushButton* beenden = nullptr;
-  Austauschfelder austausch;
 
  protected:
-  void showEvent(QShowEvent* e) override;
   void done(int r) override;
-
- private:
-  void schritt1();
-  void schritt2();
+  void schritt1() override;
+  void schritt2() override;
 };
 
-class EO_Pocketimport : public QDialog {
+class EO_Pocketimport : public Pocketschrittfenster {
   Q_OBJECT
  public:
   explicit EO_Pocketimport(QWidget* eltern = nullptr);
 
-  // Index 0: fetch the return file from the exchange folder; index 1: book it.
-  void ok_Click(int index);
+  // ok_Click(0) fetches the return file from the exchange folder; ok_Click(1) books it.
   void cmdschliessen_Click();
 
-  std::array<QPushButton*, 2> ok{};
   QCheckBox* koneindatum = nullptr;  // ticked when the window opens
   QPushButton* cmdschliessen = nullptr;
   QPushButton* hilfe = nullptr;
-  std::array<QLabel*, 2> Label3{};
-  Austauschfelder austausch;
 
  protected:
-  void showEvent(QShowEvent* e) override;
   void done(int r) override;
-
- private:
-  void schritt1();
-  void schritt2();
+  void schritt1() override;
+  void schritt2() override;
 };
 
 }  // namespace ebrix

@@ -47,6 +47,17 @@ Felder zeilenfelder(const Alttabelle& t, const Spaltenplan& plan, int zeile) {
   return f;
 }
 
+// Gives the field its value, adding it when the copied row has no such field.
+void feldsetzen(Felder& f, const QString& name, const QVariant& neu) {
+  bool gesetzt = false;
+  for (auto& [feld, wert] : f)
+    if (feld == name) {
+      wert = neu;
+      gesetzt = true;
+    }
+  if (!gesetzt) f.append({name, neu});
+}
+
 }  // namespace
 
 bool altversionvorhanden(const QString& ordner) {
@@ -147,15 +158,7 @@ Uebernahmeergebnis datenuebernehmen(Datenbank& db, const QString& altordner, con
         for (int i : zeilenje[name].value(altid)) {
           Felder f = zeilenfelder(t, plan[name], i);
           f.append({"Kennung", neu});
-          if (name == "Verluste") {
-            bool gesetzt = false;
-            for (auto& [feld, wert] : f)
-              if (feld == "Muttersau") {
-                wert = zeile[nummerspalte];
-                gesetzt = true;
-              }
-            if (!gesetzt) f.append({"Muttersau", zeile[nummerspalte]});
-          }
+          if (name == "Verluste") feldsetzen(f, "Muttersau", zeile[nummerspalte]);
           db.einfuegen(name, f);
           ++e.zeilen[name];
         }
@@ -180,13 +183,7 @@ Uebernahmeergebnis datenuebernehmen(Datenbank& db, const QString& altordner, con
       const Alttabelle& t = alt["Bestandsoptionen"];
       for (int i = 0; i < t.zeilen.size(); ++i) {
         Felder f = zeilenfelder(t, plan["Bestandsoptionen"], i);
-        bool gesetzt = false;
-        for (auto& [feld, wert] : f)
-          if (feld == "Tierart") {
-            wert = QStringLiteral("Alle");
-            gesetzt = true;
-          }
-        if (!gesetzt) f.append({"Tierart", QStringLiteral("Alle")});
+        feldsetzen(f, "Tierart", QStringLiteral("Alle"));
         db.einfuegen("Bestandsoptionen", f);
         ++e.zeilen["Bestandsoptionen"];
       }

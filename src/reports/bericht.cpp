@@ -30,18 +30,21 @@ std::optional<qint64> tierid(const QString& zelle) {
   return id;
 }
 
-Bedingung tierauswahlbedingung(int auswahl, std::optional<qint64> aktuellesTier) {
+QString zitiert(const QString& name) { return u'"' + QString(name).replace(u'"', QStringLiteral("\"\"")) + u'"'; }
+
+Bedingung tierauswahlbedingung(int auswahl, std::optional<qint64> aktuellesTier, const QString& tabelle) {
+  const QString t = tabelle.isEmpty() ? QString() : tabelle + u'.';
   switch (auswahl) {
     case SelektierteTiere:
-      return {QStringLiteral("Selektiert = 'X'"), {}};
+      return {t + QStringLiteral("Selektiert = 'X'"), {}};
     case AlleSauen:
-      return {QStringLiteral("Art = 'Sau'"), {}};
+      return {t + QStringLiteral("Art = 'Sau'"), {}};
     case AlleEber:
-      return {QStringLiteral("Art = 'Eber'"), {}};
+      return {t + QStringLiteral("Art = 'Eber'"), {}};
     case AlleMasttiere:
-      return {QStringLiteral("Art = 'Mast'"), {}};
+      return {t + QStringLiteral("Art = 'Mast'"), {}};
     case AktuellesTier:
-      return {QStringLiteral("ID = ?"), {aktuellesTier.value_or(0)}};
+      return {t + QStringLiteral("ID = ?"), {aktuellesTier.value_or(0)}};
     default:
       return {};
   }

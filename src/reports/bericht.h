@@ -55,6 +55,11 @@ QString markiertetext(const QStringList& markiert);
 // Whether the text holds the item between two ";" (exact, case-sensitive).
 bool istmarkiert(const QString& text, const QString& eintrag);
 
+// ---------------------------------------------------------------- SQL text
+
+// A table or field name in double quotes ("" for a quote in it); the name itself is the caller's to check.
+QString zitiert(const QString& name);
+
 // ---------------------------------------------------------------- settings values
 
 // A choice index read from the settings: the value when it lies in 0 .. anzahl-1, else vorgabe.
@@ -71,11 +76,12 @@ inline constexpr int tierauswahlanzahl = 6;
 std::optional<qint64> tierid(const QString& zelle);
 
 // The condition of Sauen for choices 1 to 5 ("" for 0, whose meaning each window gives) with its
-// bound values; choice 5 binds the ID (no ID: a condition that holds for no animal).
+// bound values; choice 5 binds the ID (no ID: a condition that holds for no animal). With a table
+// name the fields are qualified by it (for joins with event tables, which have an ID too).
 struct Bedingung {
   QString sql;
   QVariantList werte;
 };
-Bedingung tierauswahlbedingung(int auswahl, std::optional<qint64> aktuellesTier);
+Bedingung tierauswahlbedingung(int auswahl, std::optional<qint64> aktuellesTier, const QString& tabelle = {});
 
 }  // namespace ebrix

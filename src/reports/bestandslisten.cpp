@@ -43,8 +43,6 @@ QString sortiertext(int s) {
   return QLatin1String(t[std::clamp(s, 0, 4)]) + QStringLiteral(", ID");
 }
 
-QString zitiert(const QString& name) { return u'"' + QString(name).replace(u'"', QStringLiteral("\"\"")) + u'"'; }
-
 // The chosen fields in the table's order (unknown names dropped; none: every field), each with
 // its position in the full list of fields for its column key.
 struct Feldwahl {

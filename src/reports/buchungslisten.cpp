@@ -15,8 +15,6 @@ namespace ebrix {
 
 namespace {
 
-QString zitiert(const QString& name) { return u'"' + QString(name).replace(u'"', QStringLiteral("\"\"")) + u'"'; }
-
 const std::array<QString, 4>& tierfeldnamen() {
   static const std::array<QString, 4> n{QStringLiteral("Art"), QStringLiteral("Nummer"), QStringLiteral("Gruppe"),
                                         QStringLiteral("Stallnr")};
@@ -25,16 +23,12 @@ const std::array<QString, 4>& tierfeldnamen() {
 
 // Where-condition of an animal set on the table Sauen (bound value for set 5).
 QString tierbedingung(int auswahl, qint64 id, QVariantList& parameter, bool alleohnebedingung) {
-  switch (auswahl) {
-    case SelektierteTiere: return QStringLiteral("Sauen.Selektiert = 'X'");
-    case AlleSauen: return QStringLiteral("Sauen.Art = 'Sau'");
-    case AlleEber: return QStringLiteral("Sauen.Art = 'Eber'");
-    case AlleMasttiere: return QStringLiteral("Sauen.Art = 'Mast'");
-    case AktuellesTier: parameter << id; return QStringLiteral("Sauen.ID = ?");
-    default:
-      // An empty text counts as no departure, as files edited elsewhere hold them.
-      return alleohnebedingung ? QString() : QStringLiteral("(Sauen.Abgangsdatum IS NULL OR Sauen.Abgangsdatum = '')");
-  }
+  const Bedingung b = tierauswahlbedingung(auswahl, id, QStringLiteral("Sauen"));
+  // An empty text counts as no departure, as files edited elsewhere hold them.
+  if (b.sql.isEmpty())
+    return alleohnebedingung ? QString() : QStringLiteral("(Sauen.Abgangsdatum IS NULL OR Sauen.Abgangsdatum = '')");
+  parameter << b.werte;
+  return b.sql;
 }
 
 bool istbetrag(const Spalte* s) { return s && (s->typ == Feldtyp::Single || s->typ == Feldtyp::Currency); }

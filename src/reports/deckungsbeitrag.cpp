@@ -37,20 +37,9 @@ QString iso(int jahr, const char* rest) { return QStringLiteral("%1-%2").arg(jah
 // The animal set as a condition on Sauen (qualified, since the event tables have an ID too).
 // Choice 0 is every animal by animal and every animal with a number by year (mitnummer).
 Bedingung tierfilter(const Deckungsbeitragsoptionen& o, bool mitnummer) {
-  switch (o.tierauswahl) {
-    case SelektierteTiere:
-      return {QStringLiteral("Sauen.Selektiert = 'X'"), {}};
-    case AlleSauen:
-      return {QStringLiteral("Sauen.Art = 'Sau'"), {}};
-    case AlleEber:
-      return {QStringLiteral("Sauen.Art = 'Eber'"), {}};
-    case AlleMasttiere:
-      return {QStringLiteral("Sauen.Art = 'Mast'"), {}};
-    case AktuellesTier:
-      return {QStringLiteral("Sauen.ID = ?"), {o.aktuellestier.value_or(0)}};
-    default:
-      return {mitnummer ? QStringLiteral("Sauen.Nummer IS NOT NULL") : QString(), {}};
-  }
+  Bedingung b = tierauswahlbedingung(o.tierauswahl, o.aktuellestier, QStringLiteral("Sauen"));
+  if (b.sql.isEmpty() && mitnummer) b.sql = QStringLiteral("Sauen.Nummer IS NOT NULL");
+  return b;
 }
 
 QString wo(const Bedingung& b) { return b.sql.isEmpty() ? QString() : QStringLiteral(" where ") + b.sql; }

@@ -92,13 +92,8 @@ EB_Bestand::EB_Bestand(QWidget* eltern)
   konbestand->setObjectName(QStringLiteral("konbestand"));
   konalter = new QCheckBox(QStringLiteral("Das Alter der Tiere mit in die Liste aufnehmen (in Jahren)"), sonstiges);
   konalter->setObjectName(QStringLiteral("konalter"));
-  tdat = new QLineEdit(sonstiges);
-  tdat->setObjectName(QStringLiteral("tdat"));
-  tdat->setMaxLength(10);
-  tdat->setMinimumWidth(tdat->fontMetrics().horizontalAdvance(QStringLiteral("00.00.00000")) + 12);
-  calender = new QToolButton(sonstiges);
-  calender->setObjectName(QStringLiteral("calender"));
-  calender->setText(QStringLiteral("..."));
+  tdat = datumsbox(sonstiges, QStringLiteral("tdat"));
+  calender = kalenderknopf(sonstiges, QStringLiteral("calender"));
   datumsfeldanlegen(tdat, calender);
   auto* so = new QGridLayout(sonstiges);
   so->addWidget(konbestand, 0, 0, 1, 3);

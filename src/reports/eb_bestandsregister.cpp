@@ -45,13 +45,8 @@ EB_Bestandsregister::EB_Bestandsregister(QWidget* eltern)
   auto* g = new QGridLayout(rahmen);
   const QStringList datumstitel{"Bestandsdaten listen ab dem Datum:", "Bestandsdaten listen bis zum Datum:"};
   for (int i = 0; i < 2; ++i) {
-    tdat[i] = new QLineEdit(rahmen);
-    tdat[i]->setObjectName(QStringLiteral("tdat%1").arg(i));
-    tdat[i]->setMaxLength(10);
-    tdat[i]->setMinimumWidth(tdat[i]->fontMetrics().horizontalAdvance(QStringLiteral("00.00.00000")) + 12);
-    calender[i] = new QToolButton(rahmen);
-    calender[i]->setObjectName(QStringLiteral("calender%1").arg(i));
-    calender[i]->setText(QStringLiteral("..."));
+    tdat[i] = datumsbox(rahmen, QStringLiteral("tdat%1").arg(i));
+    calender[i] = kalenderknopf(rahmen, QStringLiteral("calender%1").arg(i));
     datumsfeldanlegen(tdat[i], calender[i]);
     g->addWidget(new QLabel(datumstitel[i], rahmen), i, 0);
     auto* zeile = new QHBoxLayout;

@@ -22,13 +22,18 @@ namespace {
 
 using S = Listenspalte;
 
+// The columns every tab begins with.
+void kopfspalten(Liste& l) {
+  l.spaltehinzufuegen("nummer", "Nummer");
+  l.spaltehinzufuegen("gruppe", "Gruppe");
+  l.spaltehinzufuegen("stallnr", "Stallnr");
+  l.spaltehinzufuegen("wurfnr", "Wurfnr", S::Rechts, S::Zahl);
+}
+
 void spaltenanlegen(Statusplan& p) {
   for (int r : {Statusplan::Belegt, Statusplan::Tragend, Statusplan::NichtTragend}) {
     Liste& l = p.listen[size_t(r)];
-    l.spaltehinzufuegen("nummer", "Nummer");
-    l.spaltehinzufuegen("gruppe", "Gruppe");
-    l.spaltehinzufuegen("stallnr", "Stallnr");
-    l.spaltehinzufuegen("wurfnr", "Wurfnr", S::Rechts, S::Zahl);
+    kopfspalten(l);
     l.spaltehinzufuegen("trächtig", "Trächtig", S::Zentriert);
     l.spaltehinzufuegen("lbelegung", "L_Belegung", S::Links, S::Datum);
     l.spaltehinzufuegen("ebernr", "Ebernr");
@@ -38,19 +43,13 @@ void spaltenanlegen(Statusplan& p) {
     l.spaltehinzufuegen("ferkel_tage", "Ferkel_Tage", S::Rechts, S::Zahl);
   }
   Liste& s = p.listen[Statusplan::Saeugend];
-  s.spaltehinzufuegen("nummer", "Nummer");
-  s.spaltehinzufuegen("gruppe", "Gruppe");
-  s.spaltehinzufuegen("stallnr", "Stallnr");
-  s.spaltehinzufuegen("wurfnr", "Wurfnr", S::Rechts, S::Zahl);
+  kopfspalten(s);
   s.spaltehinzufuegen("lferkelung", "L_Ferkelung", S::Links, S::Datum);
   s.spaltehinzufuegen("säugetag", "SäugeTag", S::Rechts, S::Zahl);
   s.spaltehinzufuegen("absetz_termin", "Absetz_Termin", S::Links, S::Datum);
   s.spaltehinzufuegen("absetz_tage", "Absetz_Tage", S::Rechts, S::Zahl);
   Liste& g = p.listen[Statusplan::Guest];
-  g.spaltehinzufuegen("nummer", "Nummer");
-  g.spaltehinzufuegen("gruppe", "Gruppe");
-  g.spaltehinzufuegen("stallnr", "Stallnr");
-  g.spaltehinzufuegen("wurfnr", "Wurfnr", S::Rechts, S::Zahl);
+  kopfspalten(g);
   g.spaltehinzufuegen("labsetzung", "L_Absetzung", S::Links, S::Datum);
   g.spaltehinzufuegen("güsttag", "GüstTag", S::Rechts, S::Zahl);
   g.spaltehinzufuegen("belege_termin", "Belege_Termin", S::Links, S::Datum);

@@ -81,11 +81,7 @@ struct Sautage {
 Liste jejahrspalten(const Sauenauswahl& kennzahlen) {
   Liste l;
   l.spaltehinzufuegen("Jahr", "Jahr");
-  for (int i = 0; i < kSauenkennzahlen; ++i)
-    if (kennzahlen[size_t(i)]) {
-      const QString& k = sauenkennzahlen()[size_t(i)].kurz;
-      l.spaltehinzufuegen(k, k, Listenspalte::Rechts, Listenspalte::Zahl);
-    }
+  kennzahlspaltenanhaengen(l, kennzahlen);
   return l;
 }
 

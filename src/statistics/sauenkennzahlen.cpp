@@ -8,8 +8,11 @@
 #include "core/prozeduren.h"
 #include "core/textseiten.h"
 #include "platform/datenbank.h"
+#include "statistics/statistikhilfen.h"
 
 namespace ebrix {
+
+using namespace statistik;
 
 // ================================================================ catalogue
 
@@ -135,18 +138,6 @@ QString traechtigproz(qint64 j, qint64 n) {
   return eindezimal(100.0 * double(n) / double(j + n));
 }
 
-// Day number of a stored date "yyyy-mm-dd"; 0 for none.
-qint64 isotag(const QString& s) {
-  if (s.size() < 10 || s[4] != u'-' || s[7] != u'-') return 0;
-  const QDate d(s.left(4).toInt(), s.mid(5, 2).toInt(), s.mid(8, 2).toInt());
-  return d.isValid() ? d.toJulianDay() : 0;
-}
-
-qint64 tagvon(const QVariant& anzeige) {
-  const QDate d = QDate::fromString(anzeige.toString(), QStringLiteral("dd.MM.yyyy"));
-  return d.isValid() ? d.toJulianDay() : 0;
-}
-
 QString sauenfilter(bool nurSelektierte) {
   return nurSelektierte ? QStringLiteral("Art = 'Sau' and Selektiert = 'X'") : QStringLiteral("Art = 'Sau'");
 }
@@ -211,12 +202,6 @@ QVector<qint64> tage(const QVector<qint64>& v) {
   for (qint64 t : v)
     if (t) r.append(t);
   return r;
-}
-
-// The latest day of v (ascending) strictly before tag, 0 for none.
-qint64 letztervor(const QVector<qint64>& v, qint64 tag) {
-  const auto it = std::lower_bound(v.cbegin(), v.cend(), tag);
-  return it == v.cbegin() ? 0 : *(it - 1);
 }
 
 // Mean days from each counted event in the period back to its partner: the latest partner event
@@ -347,16 +332,20 @@ void ereignisselesen(Datenbank& db, const QString& tabelle, const QString& felde
 
 }  // namespace
 
-Liste jesauspalten(const Sauenauswahl& kennzahlen) {
-  Liste l;
-  l.spaltehinzufuegen("Saunr", "Saunr");
-  l.spaltehinzufuegen("Stallnr", "Stallnr");
-  l.spaltehinzufuegen("Gruppe", "Gruppe");
+void kennzahlspaltenanhaengen(Liste& l, const Sauenauswahl& kennzahlen) {
   for (int i = 0; i < kSauenkennzahlen; ++i)
     if (kennzahlen[size_t(i)]) {
       const QString& k = sauenkennzahlen()[size_t(i)].kurz;
       l.spaltehinzufuegen(k, k, Listenspalte::Rechts, Listenspalte::Zahl);
     }
+}
+
+Liste jesauspalten(const Sauenauswahl& kennzahlen) {
+  Liste l;
+  l.spaltehinzufuegen("Saunr", "Saunr");
+  l.spaltehinzufuegen("Stallnr", "Stallnr");
+  l.spaltehinzufuegen("Gruppe", "Gruppe");
+  kennzahlspaltenanhaengen(l, kennzahlen);
   return l;
 }
 

@@ -76,6 +76,8 @@ struct Jesauoptionen {
   int geburtsgewichtGramm = 1000;      // B: birth weight of one piglet
 };
 
+// One numeric column per ticked figure, named by its short name, in catalogue order.
+void kennzahlspaltenanhaengen(Liste& l, const Sauenauswahl& kennzahlen);
 // Columns "Saunr", "Stallnr", "Gruppe" and one right-aligned column per ticked figure.
 Liste jesauspalten(const Sauenauswahl& kennzahlen);
 

@@ -204,6 +204,10 @@ TEST_F(Berichtsrahmen, MainListIdCellIsAWholeNumberOrNothing) {
   EXPECT_EQ(tierauswahlbedingung(SelektierteTiere, std::nullopt).sql, "Selektiert = 'X'");
   EXPECT_EQ(tierauswahlbedingung(AlleMasttiere, std::nullopt).sql, "Art = 'Mast'");
   EXPECT_EQ(tierauswahlbedingung(AlleTiere, std::nullopt).sql, "");
+  // Qualified for joins with the event tables.
+  EXPECT_EQ(tierauswahlbedingung(AktuellesTier, qint64(42), "Sauen").sql, "Sauen.ID = ?");
+  EXPECT_EQ(tierauswahlbedingung(AlleSauen, std::nullopt, "Sauen").sql, "Sauen.Art = 'Sau'");
+  EXPECT_EQ(tierauswahlbedingung(AlleTiere, std::nullopt, "Sauen").sql, "");
 }
 
 TEST_F(Berichtsrahmen, MarkedListText) {
