@@ -13,12 +13,6 @@ namespace {
 
 const QString kKennung = QStringLiteral("EBRIX-GITTER\t1");
 
-bool cp1252darstellbar(QChar c) {
-  const char16_t u = c.unicode();
-  if (u < 0x80 || (u >= 0xA0 && u <= 0xFF)) return true;
-  return cp1252kodieren(QString(c)) != "?";
-}
-
 // True when t needs no escape and every character is its own Latin-1 byte (most cells).
 bool schlicht(QStringView t) {
   for (QChar c : t) {

@@ -37,6 +37,15 @@ QByteArray cp1252kodieren(const QString& text) {
   return out;
 }
 
+bool cp1252darstellbar(QChar c) {
+  const char16_t u = c.unicode();
+  if (u < 0x80 || (u >= 0xA0 && u <= 0xFF)) return true;
+  if (u < 0xA0) return kHoch[u - 0x80] == 0;  // the five open bytes stand for themselves
+  for (char16_t h : kHoch)
+    if (h != 0 && h == u) return true;
+  return false;
+}
+
 QString cp1252dekodieren(const QByteArray& bytes) {
   QString out;
   out.reserve(bytes.size());

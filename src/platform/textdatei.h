@@ -13,6 +13,8 @@ namespace ebrix {
 // the five bytes the code page leaves open (both ways), so every byte survives a read and a write.
 QByteArray cp1252kodieren(const QString& text);
 QString cp1252dekodieren(const QByteArray& bytes);
+// Whether cp1252kodieren keeps the character (does not turn it into "?").
+bool cp1252darstellbar(QChar c);
 
 // Reads a whole file; lines split at CR LF, LF or CR. False when it cannot be read.
 bool textdateiLesen(const QString& pfad, QStringList* zeilen);

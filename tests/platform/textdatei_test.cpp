@@ -54,6 +54,14 @@ TEST(Textdatei, EveryByteSurvivesARoundTrip) {
   EXPECT_EQ(f.readAll(), ohneUmbruch);
 }
 
+// The check agrees with the encoder over the whole basic plane ("?" itself is kept, of course).
+TEST(Textdatei, DarstellbarIstWasDerKodiererBehaelt) {
+  for (int u = 0; u <= 0xFFFF; ++u) {
+    const QChar z{char16_t(u)};
+    EXPECT_EQ(cp1252darstellbar(z), u == '?' || cp1252kodieren(QString(z)) != "?") << u;
+  }
+}
+
 // A write that fails part-way (full disk) keeps the old file as it was and says so in German,
 // for short files (the failure shows only at the last flush) and long ones alike.
 TEST(Textdatei, FailedWriteKeepsTheOldFileAndSaysWhy) {
