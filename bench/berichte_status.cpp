@@ -11,7 +11,7 @@
 
 #include "core/datenbankschema.h"
 #include "testhilfe/herdengenerator.h"
-#include "mainwindow/statussetzen.h"
+#include "movements/statussetzen.h"
 #include "platform/datenbank.h"
 #include "reports/logiktest.h"
 #include "reports/statusplan.h"

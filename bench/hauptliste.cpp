@@ -18,7 +18,7 @@
 
 #include "core/globals.h"
 #include "mainwindow/ea_ebrix.h"
-#include "mainwindow/statussetzen.h"
+#include "movements/statussetzen.h"
 #include "mainwindow/tierliste.h"
 #include "platform/dialoge.h"
 #include "platform/gitter.h"

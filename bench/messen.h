@@ -34,6 +34,14 @@ inline void zeile(const QString& name, double wert, const char* einheit, int ste
   std::fflush(stdout);
 }
 
+// A figure with its limit: "name: value unit" and "name_limit: limit unit". scripts/bench.sh pairs
+// every "X_limit" line with the line "X" and shows the ratio value / limit; a ratio to a floor
+// measured in the same run is a figure like any other ("X_ratio_to_floor"), with a limit of its own.
+inline void grenzzeile(const QString& name, double wert, double grenze, const char* einheit, int stellen = 3) {
+  zeile(name, wert, einheit, stellen);
+  zeile(name + QStringLiteral("_limit"), grenze, einheit, stellen);
+}
+
 // The farm sizes and years of the arguments "--sauen N[,N...]" and "--jahre J" (else the defaults).
 struct Betriebe {
   QList<int> sauen;

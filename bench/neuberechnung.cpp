@@ -18,7 +18,7 @@
 #include "core/einstellungsnamen.h"
 #include "mainwindow/ea_ebrix.h"
 #include "testhilfe/herdengenerator.h"
-#include "mainwindow/statussetzen.h"
+#include "movements/statussetzen.h"
 #include "movements/bewegungsarten.h"
 #include "movements/ee_bewegungsdaten.h"
 #include "movements/neuberechnung.h"

@@ -35,7 +35,7 @@
 #include "core/tierdatenliste.h"
 #include "mainwindow/markierte.h"
 #include "mainwindow/startpruefungen.h"
-#include "mainwindow/statussetzen.h"
+#include "movements/statussetzen.h"
 #include "platform/datenbank.h"
 #include "platform/dialoge.h"
 #include "platform/gitter.h"

@@ -1,7 +1,7 @@
 #pragma once
 // The work plan: which tasks of the chosen work-plan definitions (Arbeitsplanoptionen) fall due
 // for the animals in stock within a period, and which animals are still under a withdrawal
-// period ("Fleischverkaufssperre"). Plain functions over the database (see reports/bericht.h);
+// period ("Fleischverkaufssperre"). Plain functions over the database (see core/bericht.h);
 // the window EB_Arbeitsplan gathers the inputs and shows the result.
 //
 //   Arbeitsplanvorgabe v;  v.start = "15.06.2024";  v.ende = "21.06.2024";  v.plaene = {"Belegung"};
@@ -14,7 +14,7 @@
 #include <array>
 
 #include "platform/liste.h"
-#include "reports/bericht.h"
+#include "core/bericht.h"
 
 namespace ebrix {
 

@@ -14,7 +14,7 @@
 #include <optional>
 
 #include "platform/liste.h"
-#include "reports/bericht.h"
+#include "core/bericht.h"
 
 namespace ebrix {
 

@@ -6,7 +6,7 @@
 #include <array>
 
 #include "reports/arbeitsplan.h"
-#include "reports/berichtsfenster.h"
+#include "core/berichtsfenster.h"
 
 class QCheckBox;
 class QLabel;

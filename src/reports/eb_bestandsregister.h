@@ -4,7 +4,7 @@
 
 #include <array>
 
-#include "reports/berichtsfenster.h"
+#include "core/berichtsfenster.h"
 #include "reports/bestandsregister.h"
 
 class QCheckBox;

@@ -5,7 +5,7 @@
 
 #include <array>
 
-#include "reports/berichtsfenster.h"
+#include "core/berichtsfenster.h"
 #include "reports/deckungsbeitrag.h"
 
 class QCheckBox;

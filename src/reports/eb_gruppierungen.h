@@ -7,7 +7,7 @@
 #include <array>
 #include <functional>
 
-#include "reports/berichtsfenster.h"
+#include "core/berichtsfenster.h"
 #include "reports/gruppierungen.h"
 
 class QComboBox;

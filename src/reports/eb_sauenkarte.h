@@ -9,7 +9,7 @@
 #include <functional>
 #include <memory>
 
-#include "reports/berichtsfenster.h"
+#include "core/berichtsfenster.h"
 #include "reports/sauenkarte.h"
 
 class QComboBox;

@@ -9,7 +9,7 @@
 #include <functional>
 
 #include "platform/liste.h"
-#include "reports/bericht.h"
+#include "core/bericht.h"
 
 namespace ebrix {
 

@@ -7,7 +7,7 @@
 #include <array>
 #include <optional>
 
-#include "reports/berichtsfenster.h"
+#include "core/berichtsfenster.h"
 #include "statistics/sauenkennzahlen.h"
 
 class QCheckBox;

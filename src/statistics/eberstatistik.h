@@ -8,7 +8,7 @@
 #include <array>
 
 #include "platform/liste.h"
-#include "reports/bericht.h"
+#include "core/bericht.h"
 #include "statistics/sauenkennzahlen.h"
 
 namespace ebrix {

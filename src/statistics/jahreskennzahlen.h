@@ -4,7 +4,7 @@
 // year in one pass; the per-figure form asks the database for each figure and year.
 
 #include "platform/liste.h"
-#include "reports/bericht.h"
+#include "core/bericht.h"
 #include "statistics/sauenkennzahlen.h"
 
 namespace ebrix {

@@ -3,7 +3,7 @@
 // the key figures per sow ("Je Sau"), the average and sum rows, and the farm report.
 //
 // Every computation here is a plain function of the connection and an options value (see
-// reports/bericht.h): it reads no settings and no window. Each has a fast form, which reads every
+// core/bericht.h): it reads no settings and no window. Each has a fast form, which reads every
 // event table once in animal-and-date order and works out each sow's figures in one pass over her
 // events, and a per-sow form (…Einzeln) that asks the database figure by figure and event by event;
 // the tests hold the two against each other.
@@ -16,7 +16,7 @@
 #include <optional>
 
 #include "platform/liste.h"
-#include "reports/bericht.h"
+#include "core/bericht.h"
 
 namespace ebrix {
 

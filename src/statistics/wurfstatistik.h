@@ -4,7 +4,7 @@
 // read per table, one pass per sow) and a per-sow form that asks the database litter by litter.
 
 #include "platform/liste.h"
-#include "reports/bericht.h"
+#include "core/bericht.h"
 
 namespace ebrix {
 

@@ -5,7 +5,7 @@
 
 #include "common/testdatenbank.h"
 #include "core/globals.h"
-#include "mainwindow/statussetzen.h"
+#include "movements/statussetzen.h"
 #include "movements/ee_bewegungsdaten.h"
 #include "movements/ee_bewegungsdaten_belegung.h"
 #include "movements/ee_bewegungsdaten_traechtigkeit.h"

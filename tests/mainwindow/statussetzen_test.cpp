@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "mainwindow/statussetzen.h"
+#include "movements/statussetzen.h"
 #include "common/testdatenbank.h"
 
 using namespace ebrix;

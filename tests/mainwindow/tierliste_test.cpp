@@ -3,7 +3,7 @@
 #include <QDir>
 #include <QFile>
 
-#include "mainwindow/statussetzen.h"
+#include "movements/statussetzen.h"
 #include "mainwindow/tierliste.h"
 #include "common/testdatenbank.h"
 #include "core/globals.h"

@@ -19,8 +19,6 @@
 #include "core/globals.h"
 #include "core/hauptfenster.h"
 #include "core/textausgabe.h"
-#include "mainwindow/ea_ebrix.h"
-#include "mainwindow/fenstertabelle.h"
 #include "testhilfe/herdengenerator.h"
 #include "platform/datenbank.h"
 #include "platform/dialoge.h"
@@ -666,38 +664,6 @@ TEST_F(Sauenkartenfenster, CancellingThePdfFileNamePrintsNothing) {
   f.ok_Click();
   EXPECT_EQ(s.bericht(), "");
   EXPECT_EQ(aenderung(b), "X");
-}
-
-TEST(Sauenkartenmenue, OpensFromTheReportMenu) {
-  QTemporaryDir ordner;
-  qputenv("EBRIX2_DATENORDNER", (ordner.path() + "/Daten").toUtf8());
-  datenbank().schliessen();
-  const QStringList vorher = registriertefenster();
-  fensteranmelden();
-  EXPECT_TRUE(fensterregistriert("EB_Sauenkarte"));
-  QStringList geoeffnet;
-  fensterRegistrieren("EB_Sauenkarte", [&](QWidget* eltern) {
-    EB_Sauenkarte f(eltern);
-    geoeffnet << f.windowTitle();
-  });
-  {
-    Skriptdialoge s;
-    s.meldungenIgnorieren(true);
-    EA_Ebrix w;
-    w.programmende = [] {};
-    ASSERT_TRUE(w.laden());
-    datenbank().einfuegen("Sauen", {{"Art", "Sau"}, {"Nummer", "1"}});
-    w.datenschweinelesen();
-    w.menuepunktefreigeben();
-    EXPECT_TRUE(w.menuepunkt("a_awsauenkarte")->isEnabled());
-    w.menuepunktausfuehren("a_awsauenkarte");
-    EXPECT_EQ(geoeffnet, QStringList({"Sauenkarten drucken"}));
-    w.close();
-  }
-  for (const QString& f : registriertefenster())
-    if (!vorher.contains(f)) fensterRegistrieren(f, {});
-  datenbank().schliessen();
-  qunsetenv("EBRIX2_DATENORDNER");
 }
 
 }  // namespace

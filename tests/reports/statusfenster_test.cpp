@@ -16,8 +16,6 @@
 #include "core/globals.h"
 #include "core/hauptfenster.h"
 #include "core/zwischenliste.h"
-#include "mainwindow/ea_ebrix.h"
-#include "mainwindow/fenstertabelle.h"
 #include "platform/dialoge.h"
 #include "platform/gitter.h"
 #include "reports/statusfenster.h"
@@ -142,19 +140,6 @@ TEST_F(Statusfenster, StatusplanSchliesstNurWennAlleFuenfReiterLeerSind) {
   }
 }
 
-TEST_F(Statusfenster, LeereFensterSchliessenAuchModalGeoeffnet) {
-  fensteranmelden();
-  ASSERT_TRUE(fensterregistriert("EB_Statusplan"));
-  ASSERT_TRUE(fensterregistriert("EB_Wartezeiten"));
-  ASSERT_TRUE(fensterregistriert("EB_Logiktest"));
-  Skriptdialoge s;
-  s.meldung(kStatusplanZu);
-  s.meldung(kWartezeitenZu);
-  EXPECT_TRUE(fensteroeffnen("EB_Statusplan", nullptr));  // returns: the close is not lost
-  EXPECT_TRUE(fensteroeffnen("EB_Wartezeiten", nullptr));
-  EXPECT_EQ(s.bericht(), "");
-}
-
 TEST_F(Statusfenster, WartezeitenZeigtDieListeUndListetSie) {
   const qint64 sau = tier("12", "Sau", {{"Gruppe", "Deckstall"}});
   db().einfuegen("Behandlung", {{"Datum", "10.06.2024"}, {"Wartezeit_Datum", "20.06.2024"}, {"Kennung", sau}});
@@ -260,43 +245,6 @@ TEST_F(Statusfenster, LogiktestPrueftMitDerGewaehltenToleranz) {
   EXPECT_EQ(gelesen->zellentext(1, "trächtdatum"), "fehlt");
   EXPECT_EQ(gelesen->zellentext(1, "trächttage"), "?");
   EXPECT_TRUE(f.isVisible());
-}
-
-}  // namespace
-}  // namespace ebrix
-
-namespace ebrix {
-namespace {
-
-// From the main window: the menu items and the status-plan toolbar button open the windows.
-TEST(Statusfensterhauptmenue, MenuepunkteUndKnopfOeffnenDieFenster) {
-  QTemporaryDir ordner;
-  qputenv("EBRIX2_DATENORDNER", (ordner.path() + "/Daten").toUtf8());
-  datenbank().schliessen();
-  fensteranmelden();
-  {
-    EA_Ebrix w;
-    w.programmende = [] {};
-    ASSERT_TRUE(w.laden());
-    datenbank().einfuegen("Sauen", {{"Art", "Sau"}, {"Nummer", "1"}});  // no bookings: nothing to show
-    w.datenschweinelesen();
-    w.menuepunktefreigeben();
-    for (const char* p : {"A_awstatusplan", "A_awwartezeiten", "A_awlogikpruefung"})
-      EXPECT_TRUE(w.menuepunkt(QString::fromUtf8(p))->isEnabled()) << p;
-    EXPECT_TRUE(w.knopf("btn_auswert_Statusplan")->isEnabled());
-    EXPECT_EQ(w.menuepunkt("A_awlogikpruefung")->text(), "Logik-Prüfung Sauen");
-    Skriptdialoge s;
-    s.meldung(kStatusplanZu);
-    s.meldung(kStatusplanZu);
-    s.meldung("Es wurden keine Wartezeiten ab dem aktuellen Datum " + tagesdatum +
-              " gefunden. Das Modul wird deshalb wieder geschlossen!");
-    w.knopf("btn_auswert_Statusplan")->trigger();
-    w.menuepunktausfuehren("A_awstatusplan");
-    w.menuepunktausfuehren("A_awwartezeiten");
-    EXPECT_EQ(s.bericht(), "");
-  }
-  datenbank().schliessen();
-  qunsetenv("EBRIX2_DATENORDNER");
 }
 
 }  // namespace

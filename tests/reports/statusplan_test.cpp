@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "common/testdatenbank.h"
-#include "mainwindow/statussetzen.h"
+#include "movements/statussetzen.h"
 #include "reports/statusplan.h"
 #include "testhilfe/herdengenerator.h"
 

@@ -1,4 +1,4 @@
-#include "reports/bericht.h"
+#include "core/bericht.h"
 
 #include "core/globals.h"
 

@@ -1,4 +1,4 @@
-#include "mainwindow/statussetzen.h"
+#include "movements/statussetzen.h"
 
 #include <QHash>
 #include <QMap>

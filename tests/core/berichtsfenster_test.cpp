@@ -26,8 +26,8 @@
 #include "core/zwischenliste.h"
 #include "platform/dialoge.h"
 #include "platform/gitter.h"
-#include "reports/bericht.h"
-#include "reports/berichtsfenster.h"
+#include "core/bericht.h"
+#include "core/berichtsfenster.h"
 
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 

@@ -10,7 +10,7 @@
 // call it without a window on a small herd and compare the hand-off or text file with the one
 // lying beside the test (tests/reports/goldendatei.h), several cases in one table-driven test.
 //
-// The window (reports/berichtsfenster.h) is the frame, one call and the hand-off:
+// The window (core/berichtsfenster.h) is the frame, one call and the hand-off:
 //
 //   struct Beispieloptionen { bool nurSauen = false; };
 //   Liste beispielliste(Datenbank& db, const Beispieloptionen& o) {

@@ -1,4 +1,4 @@
-#include "reports/berichtsfenster.h"
+#include "core/berichtsfenster.h"
 
 #include <QApplication>
 #include <QLineEdit>

@@ -1,5 +1,5 @@
 #pragma once
-// The frame of every report window (the contract of a report is in reports/bericht.h). A report
+// The frame of every report window (the contract of a report is in core/bericht.h). A report
 // window derives from it, builds its own inputs, restores its options in its constructor (Load)
 // and stores them in optionenspeichern, which only "&Schließen" runs: closing by the title bar or
 // Esc keeps the values stored before. Its ok button gathers the inputs, calls the report function
@@ -26,7 +26,7 @@
 #include <optional>
 
 #include "platform/liste.h"
-#include "reports/bericht.h"
+#include "core/bericht.h"
 
 class QAbstractButton;
 class QCheckBox;
