@@ -98,6 +98,7 @@ TEST(Statusfensterhauptmenue, MenuepunkteUndKnopfOeffnenDieFenster) {
   QTemporaryDir ordner;
   qputenv("EBRIX2_DATENORDNER", (ordner.path() + "/Daten").toUtf8());
   datenbank().schliessen();
+  const QStringList vorher = registriertefenster();
   fensteranmelden();
   {
     EA_Ebrix w;
@@ -120,11 +121,14 @@ TEST(Statusfensterhauptmenue, MenuepunkteUndKnopfOeffnenDieFenster) {
     w.menuepunktausfuehren("A_awwartezeiten");
     EXPECT_EQ(s.bericht(), "");
   }
+  for (const QString& f : registriertefenster())
+    if (!vorher.contains(f)) fensterRegistrieren(f, {});
   datenbank().schliessen();
   qunsetenv("EBRIX2_DATENORDNER");
 }
 
 TEST_F(Statusfenstermodal, LeereFensterSchliessenAuchModalGeoeffnet) {
+  const QStringList vorher = registriertefenster();
   fensteranmelden();
   ASSERT_TRUE(fensterregistriert("EB_Statusplan"));
   ASSERT_TRUE(fensterregistriert("EB_Wartezeiten"));
@@ -135,6 +139,8 @@ TEST_F(Statusfenstermodal, LeereFensterSchliessenAuchModalGeoeffnet) {
   EXPECT_TRUE(fensteroeffnen("EB_Statusplan", nullptr));  // returns: the close is not lost
   EXPECT_TRUE(fensteroeffnen("EB_Wartezeiten", nullptr));
   EXPECT_EQ(s.bericht(), "");
+  for (const QString& f : registriertefenster())
+    if (!vorher.contains(f)) fensterRegistrieren(f, {});
 }
 
 }  // namespace
