@@ -1,9 +1,11 @@
 #include "reports/bestandslisten.h"
 
 #include <QDate>
+#include <QHash>
 #include <algorithm>
 
 #include "core/prozeduren.h"
+#include "platform/anweisung.h"
 #include "platform/datenbank.h"
 
 namespace ebrix {
@@ -297,10 +299,18 @@ Liste gruppenuebersichtspalten() {
 
 Liste kategorieuebersicht(Datenbank& db, const Bestandslistenoptionen& o, const Fortschritt& f) {
   Liste l = kategorieuebersichtspalten();
+  // One pass over the animals: each category is a sum over its own condition.
+  QStringList summen;
+  for (int k = 0; k < kBestandskategorien; ++k) {
+    const QString b = kategoriebedingung(k);
+    summen << (b.isEmpty() ? QStringLiteral("count(*)")
+                           : QStringLiteral("coalesce(sum(case when (%1) then 1 else 0 end), 0)").arg(b));
+  }
+  Abfrage q = kategorieabfrage(db, summen.join(QStringLiteral(", ")), 0, o, false);
+  const bool gelesen = q.naechste();
   for (int k = 0; k < kBestandskategorien; ++k) {
     if (f) f(k + 1, kBestandskategorien);
-    Abfrage q = kategorieabfrage(db, QStringLiteral("count(*)"), k, o, false);
-    const qint64 anzahl = q.naechste() ? q.wert(0).toLongLong() : 0;
+    const qint64 anzahl = gelesen ? q.wert(k).toLongLong() : 0;
     if (anzahl > 0) l.zeilehinzufuegen({bestandskategorien()[k], u' ' + QString::number(anzahl)});
   }
   return l;
@@ -317,21 +327,101 @@ Liste kategorieuebersichtEinzeln(Datenbank& db, const Bestandslistenoptionen& o)
   return l;
 }
 
+namespace {
+
+// A stored value as Abfrage::wert hands it out, for the rare cell that is not plain text.
+QVariant abfragewert(const Anweisung& a, int i, bool datum) {
+  if (a.istnull(i)) return {};
+  if (a.istganzzahl(i)) return QVariant(qlonglong(a.zahl(i)));
+  if (a.istdezimal(i)) return QVariant(a.dezimal(i));
+  const QString s = a.qtext(i);
+  if (datum) return s.isEmpty() ? QVariant() : QVariant(datumausiso(s));
+  return s;
+}
+
+// A stored date read as the plain form reads it (datumlesen of the list text); yyyy-mm-dd digits
+// are taken straight, which is what nearly every row holds.
+QDate gespeichertesdatum(const Anweisung& a, int i) {
+  if (a.isttext(i)) {
+    const std::string_view t = a.text(i);
+    auto ziffer = [&](int k) { return t[size_t(k)] >= '0' && t[size_t(k)] <= '9'; };
+    if (t.size() >= 10 && t[4] == '-' && t[7] == '-' && ziffer(0) && ziffer(1) && ziffer(2) && ziffer(3) &&
+        ziffer(5) && ziffer(6) && ziffer(8) && ziffer(9)) {
+      auto zahl = [&](int von, int n) {
+        int z = 0;
+        for (int k = von; k < von + n; ++k) z = z * 10 + (t[size_t(k)] - '0');
+        return z;
+      };
+      const int jahr = zahl(0, 4);
+      if (jahr < 100) return {};
+      const QDate d(jahr, zahl(5, 2), zahl(8, 2));
+      return d.isValid() ? d : QDate();
+    }
+  }
+  return datumlesen(abfragewert(a, i, true).toString());
+}
+
+// The animal data of the group rules read straight from the statement, as tierdaten reads them.
+Tierdaten tierdatenschnell(const Anweisung& a) {
+  Tierdaten t;
+  t.geburt = gespeichertesdatum(a, 0);
+  t.art = a.isttext(1) ? a.qtext(1) : abfragewert(a, 1, false).toString();
+  t.zugang = gespeichertesdatum(a, 2);
+  t.abgang = gespeichertesdatum(a, 3);
+  t.ferkelungen = a.istganzzahl(4) ? a.zahl(4) : abfragewert(a, 4, false).toLongLong();
+  t.belegt = a.isttext(5) ? !a.qtext(5).trimmed().isEmpty() : !a.istnull(5);
+  return t;
+}
+
+}  // namespace
+
 Liste gruppenuebersicht(Datenbank& db, const QVector<Bestandsgruppe>& gruppen, const Bestandslistenoptionen& o,
                         const Fortschritt& f) {
   Liste l = gruppenuebersichtspalten();
-  // The animals are read once; every group is judged on each of them in the same pass.
+  // The animals are read once; every group is judged on each of them in the same pass. Many animals
+  // share a birth day (a litter), so the age windows are judged once per birth day and group.
   QVector<qint64> anzahl(gruppen.size(), 0);
   const QDate bezug = datumlesen(o.bezugsdatum);
   bool tiere = false;
   QStringList felder;
   for (const QString& s : kGruppenfelder) felder << zitiert(s);
-  Abfrage q = db.abfrage(QStringLiteral("select ") + felder.join(QStringLiteral(", ")) + QStringLiteral(" from Sauen"));
-  while (q.naechste()) {
+  Anweisung q(db, QStringLiteral("select ") + felder.join(QStringLiteral(", ")) + QStringLiteral(" from Sauen"));
+  QHash<qint64, QVector<char>> alterpasst;  // birth day -> per group: the age window holds
+  auto altersfenster = [&](const QDate& geburt) -> const QVector<char>& {
+    auto it = alterpasst.find(geburt.toJulianDay());
+    if (it != alterpasst.end()) return *it;
+    QVector<char> v(gruppen.size(), 0);
+    for (int i = 0; i < gruppen.size(); ++i) {
+      const Bestandsgruppe& g = gruppen[i];
+      if (g.von.isNull() || g.bis.isNull()) continue;
+      v[i] = !(plus(geburt, g.von.toLongLong(), g.zeit) > bezug) && !(plus(geburt, g.bis.toLongLong(), g.zeit) < bezug);
+    }
+    return *alterpasst.insert(geburt.toJulianDay(), std::move(v));
+  };
+  // Everything but the age window, exactly as gezaehlt decides it.
+  auto ohnealter = [&](const Bestandsgruppe& g, const Tierdaten& t) {
+    if (g.tierart != QLatin1String("Alle") && g.tierart.compare(t.art, Qt::CaseInsensitive) != 0) return false;
+    const bool sau = t.art.compare(QLatin1String("Sau"), Qt::CaseInsensitive) == 0;
+    const bool eber = t.art.compare(QLatin1String("Eber"), Qt::CaseInsensitive) == 0;
+    if (!(g.geschlecht == QLatin1String("E") || (g.geschlecht == QLatin1String("W") && sau) ||
+          (g.geschlecht == QLatin1String("M") && eber)))
+      return false;
+    if (o.nurimbetrieb) {
+      const QDate zu = t.zugang.isValid() ? t.zugang : kFruehestesZugangsdatum;
+      const QDate ab = t.abgang.isValid() ? t.abgang : kSpaetestesAbgangsdatum;
+      if (zu > bezug || ab < bezug) return false;
+    }
+    if (g.mindestferkelung > t.ferkelungen) return false;
+    if (g.belegt == QLatin1String("N")) return true;
+    return g.belegt == QLatin1String("J") && t.belegt;
+  };
+  while (q.schritt()) {
     tiere = true;
-    const Tierdaten t = tierdaten(q, 0);
+    const Tierdaten t = tierdatenschnell(q);
+    if (!t.geburt.isValid()) continue;
+    const QVector<char>& alter = altersfenster(t.geburt);
     for (int i = 0; i < gruppen.size(); ++i)
-      if (gezaehlt(gruppen[i], t, bezug, o.nurimbetrieb)) ++anzahl[i];
+      if (alter[i] && ohnealter(gruppen[i], t)) ++anzahl[i];
   }
   for (int i = 0; i < gruppen.size(); ++i) {
     if (f) f(i + 1, int(gruppen.size()));

@@ -19,37 +19,111 @@ QString ohneleer(const QString& feld) { return QStringLiteral("(%1 IS NULL OR %1
 
 qint64 ganzzahl(const QVariant& v) { return v.isNull() ? 0 : v.toLongLong(); }
 
-Bestandszahlen bestandam(Datenbank& db, const QString& d, bool ferkel) {
-  Bestandszahlen z;
-  const QVariant tag = datumwert(d);
+// The piglet stock at both days: live-born minus losses plus bought minus sold up to each, every
+// table read once ("+Datum": the stored text as it is, see below).
+std::pair<qint64, qint64> ferkelam(Datenbank& db, const QVariant& von, const QVariant& bis) {
+  qint64 anfang = 0, ende = 0;
+  auto summen = [&](const char* tabelle, const char* feld, int vorzeichen) {
+    Abfrage q = db.abfrage(QStringLiteral("select sum(case when +Datum <= ? then %2 end), "
+                                          "sum(case when +Datum <= ? then %2 end) from %1")
+                               .arg(QLatin1String(tabelle), QLatin1String(feld)),
+                           {von, bis});
+    if (!q.naechste()) return;
+    anfang += vorzeichen * ganzzahl(q.wert(0));
+    ende += vorzeichen * ganzzahl(q.wert(1));
+  };
+  summen("Ferkelung", "Ferkel_Lebendig", 1);
+  summen("Verluste", "Anzahl_Ferkel", -1);
+  summen("Ferkelverkauf", "Anzahl_Einkauf", 1);
+  summen("Ferkelverkauf", "Anzahl_Verkauf", -1);
+  return {anfang, ende};
+}
+
+// The stock on both days and the arrival and departure lines of the period, in one pass over the
+// animals that are no piglets: the engine judges every condition, the pass only adds up.
+struct Tierdurchlauf {
+  Bestandszahlen anfang, ende;
+  QVector<Registerzeile> zugaenge, abgaenge;  // each in date order, then by ID
+};
+
+Tierdurchlauf tierdurchlauf(Datenbank& db, const Bestandsregisteroptionen& o, bool zeilen) {
+  const QVariant von = datumwert(o.von), bis = datumwert(o.bis);
+  // "+Feld" compares the stored text as it is: the date column's numeric affinity would otherwise
+  // try to read the bound date as a number on every row, with the same outcome.
+  const QString anwesend = QStringLiteral("(%1 or +Zugangsdatum <= ?) and (%2 or +Abgangsdatum >= ?)")
+                               .arg(ohneleer("+Zugangsdatum"), ohneleer("+Abgangsdatum"));
   Abfrage q = db.abfrage(
-      QStringLiteral("select Art, count(*) from Sauen where Art in ('Sau', 'Eber', 'Mast') and (%1 or Zugangsdatum <= ?) "
-                     "and (%2 or Abgangsdatum >= ?) group by Art")
-          .arg(ohneleer("Zugangsdatum"), ohneleer("Abgangsdatum")),
-      {tag, tag});
+      QStringLiteral("select Nummer, Art, Ohrmarke, Zugangsdatum, Lieferant, Abgangsdatum, Abnehmer, ID, "
+                     "case when Art = 'Sau' then 1 when Art = 'Eber' then 2 when Art = 'Mast' then 3 else 0 end, "
+                     "%1, %1, +Zugangsdatum >= ? and +Zugangsdatum <= ?, +Abgangsdatum >= ? and +Abgangsdatum <= ?, "
+                     "Zugangsdatum || '', Abgangsdatum || '' from Sauen where Art <> 'Ferkel' and Art <> '' and "
+                     // the animals any of the four columns can count: still there at the start, or come in the period
+                     "(%2 or +Abgangsdatum >= ? or (+Zugangsdatum >= ? and +Zugangsdatum <= ?))")
+          .arg(anwesend, ohneleer("+Abgangsdatum")),
+      {von, von, bis, bis, von, bis, von, bis, von, von, bis});
+  struct Schluessel {
+    QByteArray datum;
+    qint64 id;
+    int zeile;
+  };
+  QVector<Schluessel> zu, ab;
+  Tierdurchlauf d;
+  auto zaehlen = [](Bestandszahlen& z, int art) {
+    if (art == 1) ++z.sauen;
+    else if (art == 2) ++z.eber;
+    else if (art == 3) ++z.mast;
+  };
   while (q.naechste()) {
-    const QString art = q.text(0);
-    const qint64 n = q.wert(1).toLongLong();
-    if (art.compare(QLatin1String("Sau"), Qt::CaseInsensitive) == 0) z.sauen += n;
-    else if (art.compare(QLatin1String("Eber"), Qt::CaseInsensitive) == 0) z.eber += n;
-    else z.mast += n;
+    const int art = int(q.wert(8).toLongLong());
+    if (q.wert(9).toLongLong()) zaehlen(d.anfang, art);
+    if (q.wert(10).toLongLong()) zaehlen(d.ende, art);
+    if (!zeilen) continue;
+    for (int zugang = 1; zugang >= 0; --zugang) {
+      if (!q.wert(zugang ? 11 : 12).toLongLong()) continue;
+      Registerzeile z;
+      z.datum = sqltext(q.wert(zugang ? 3 : 5));
+      (zugang ? z.dazu : z.weg) = QStringLiteral("1");
+      z.art = sqltext(q.wert(1));
+      z.saunr = sqltext(q.wert(0));
+      z.ohrmarke = sqltext(q.wert(2));
+      z.name = sqltext(q.wert(zugang ? 4 : 6));
+      QVector<Registerzeile>& liste = zugang ? d.zugaenge : d.abgaenge;
+      (zugang ? zu : ab).append({q.wert(zugang ? 13 : 14).toString().toUtf8(), q.wert(7).toLongLong(), int(liste.size())});
+      liste.append(std::move(z));
+    }
   }
-  if (ferkel) {
-    z.ferkel = ganzzahl(db.wert(QStringLiteral("select sum(Ferkel_Lebendig) from Ferkelung where Datum <= ?"), {tag})) -
-               ganzzahl(db.wert(QStringLiteral("select sum(Anzahl_Ferkel) from Verluste where Datum <= ?"), {tag}));
-    Abfrage h = db.abfrage(
-        QStringLiteral("select sum(Anzahl_Einkauf), sum(Anzahl_Verkauf) from Ferkelverkauf where Datum <= ?"), {tag});
-    if (h.naechste()) z.ferkel += ganzzahl(h.wert(0)) - ganzzahl(h.wert(1));
+  // The order the engine gave with "order by <date>, ID": stored text byte by byte, then ID.
+  auto ordnen = [](QVector<Schluessel>& k, QVector<Registerzeile>& liste) {
+    std::sort(k.begin(), k.end(), [](const Schluessel& a, const Schluessel& b) {
+      const int c = a.datum.compare(b.datum);
+      return c != 0 ? c < 0 : a.id < b.id;
+    });
+    QVector<Registerzeile> sortiert;
+    sortiert.reserve(liste.size());
+    for (const Schluessel& s : k) sortiert.append(std::move(liste[s.zeile]));
+    liste = std::move(sortiert);
+  };
+  ordnen(zu, d.zugaenge);
+  ordnen(ab, d.abgaenge);
+  if (o.ferkel) {
+    std::tie(d.anfang.ferkel, d.ende.ferkel) = ferkelam(db, von, bis);
   }
-  return z;
+  return d;
 }
 
 QString schluessel(const QString& ddmmyyyy) { return datumsortierbar(ddmmyyyy); }
 
+// Each line's key is made once, not at every comparison; lines of one day keep their order.
 void sortieren(QVector<Registerzeile>& zeilen) {
-  std::stable_sort(zeilen.begin(), zeilen.end(), [](const Registerzeile& a, const Registerzeile& b) {
-    return schluessel(a.datum) < schluessel(b.datum);
-  });
+  QVector<std::pair<QString, int>> folge;
+  folge.reserve(zeilen.size());
+  for (int i = 0; i < zeilen.size(); ++i) folge.append({schluessel(zeilen[i].datum), i});
+  std::stable_sort(folge.begin(), folge.end(),
+                   [](const auto& a, const auto& b) { return a.first < b.first; });
+  QVector<Registerzeile> sortiert;
+  sortiert.reserve(zeilen.size());
+  for (const auto& f : folge) sortiert.append(std::move(zeilen[f.second]));
+  zeilen = std::move(sortiert);
 }
 
 QString zahltext(const QVariant& v) { return sqltext(v); }
@@ -65,43 +139,30 @@ QStringList bestandsregisterpruefen(const Bestandsregisteroptionen& o) {
 
 Bestandsregister bestandsregister(Datenbank& db, const Bestandsregisteroptionen& o) {
   Bestandsregister r;
-  r.anfang = bestandam(db, o.von, o.ferkel);
-  r.ende = bestandam(db, o.bis, o.ferkel);
+  Tierdurchlauf d = tierdurchlauf(db, o, !o.summiert);
+  r.anfang = d.anfang;
+  r.ende = d.ende;
+  r.zeilen = std::move(d.zugaenge);
+  r.zeilen += std::move(d.abgaenge);
   const QVariantList zeitraum{datumwert(o.von), datumwert(o.bis)};
   const QString tierart = QStringLiteral("Art <> 'Ferkel' and Art <> ''");
 
-  for (int zugang = 1; zugang >= 0; --zugang) {
+  for (int zugang = 1; zugang >= 0 && o.summiert; --zugang) {
     const QString datum = zugang ? QStringLiteral("Zugangsdatum") : QStringLiteral("Abgangsdatum");
     const QString partner = zugang ? QStringLiteral("Lieferant") : QStringLiteral("Abnehmer");
     const QString bereich = QStringLiteral("%1 and %2 >= ? and %2 <= ?").arg(tierart, datum);
-    if (!o.summiert) {
-      Abfrage q = db.abfrage(QStringLiteral("select Nummer, Art, Ohrmarke, %1, %2 from Sauen where %3 order by %1, ID")
-                                 .arg(datum, partner, bereich),
-                             zeitraum);
-      while (q.naechste()) {
-        Registerzeile z;
-        z.datum = sqltext(q.wert(3));
-        (zugang ? z.dazu : z.weg) = QStringLiteral("1");
-        z.art = sqltext(q.wert(1));
-        z.saunr = sqltext(q.wert(0));
-        z.ohrmarke = sqltext(q.wert(2));
-        z.name = sqltext(q.wert(4));
-        r.zeilen << z;
-      }
-    } else {
-      // Grouped case-blind by kind and partner, as the register has always counted them.
-      Abfrage q = db.abfrage(QStringLiteral("select count(*), min(Art), %1, min(%2) from Sauen where %3 "
-                                            "group by %1, Art, %2 order by %1, Art, %2")
-                                 .arg(datum, partner, bereich),
-                             zeitraum);
-      while (q.naechste()) {
-        Registerzeile z;
-        z.datum = sqltext(q.wert(2));
-        (zugang ? z.dazu : z.weg) = QString::number(q.wert(0).toLongLong());
-        z.art = sqltext(q.wert(1));
-        z.name = sqltext(q.wert(3));
-        r.zeilen << z;
-      }
+    // Grouped case-blind by kind and partner, as the register has always counted them.
+    Abfrage q = db.abfrage(QStringLiteral("select count(*), min(Art), %1, min(%2) from Sauen where %3 "
+                                          "group by %1, Art, %2 order by %1, Art, %2")
+                               .arg(datum, partner, bereich),
+                           zeitraum);
+    while (q.naechste()) {
+      Registerzeile z;
+      z.datum = sqltext(q.wert(2));
+      (zugang ? z.dazu : z.weg) = QString::number(q.wert(0).toLongLong());
+      z.art = sqltext(q.wert(1));
+      z.name = sqltext(q.wert(3));
+      r.zeilen << z;
     }
   }
   if (o.ferkel) {

@@ -232,6 +232,41 @@ TEST_F(Bestandslisten, FensterMeldungenUndUebergabe) {
   EXPECT_EQ(einstellungszahl[30], 2);
 }
 
+// Rough animals: empty-text and odd dates, kinds in other letter case, births on a leap day and
+// on the reference day; the one-pass overviews still count as one query per group or category.
+TEST_F(Bestandslisten, UebersichtenUeberRaueDatenWieJeGruppe) {
+  struct Roh {
+    const char *nummer, *art, *geburt, *zugang, *abgang, *belegung;
+  };
+  const Roh tiere[] = {
+      {"1", "sau", "2024-02-29", "", "", "2025-01-10"},  {"2", "SAU", "2023-06-30", "2023-07-01", "", ""},
+      {"3", "Eber", "", "", "", ""},                      {"4", "eber", "2024-06-30 12:00", "", "2025-06-30", ""},
+      {"5", "Mast", "2025-06-30", "2025-06-30", "", ""},   {"6", "Ferkel", "2025-05-31", "", "", ""},
+      {"7", "Exot", "2020-01-01", "", "", "2025-02-01"},  {"8", "Sau", "30.06.2024", "", "", ""},
+      {"9", "Sau", "2022-02-28", "", "2025-07-01", "x"},
+  };
+  for (const Roh& t : tiere) {
+    const qint64 id = tier(t.nummer, "Sau");
+    db().ausfuehren("update Sauen set Art = ?, Geburtsdatum = ?, Zugangsdatum = ?, Abgangsdatum = ?, L_Belegung = ?, "
+                    "Anz_Ferkelungen = 3 where ID = ?",
+                    {t.art, t.geburt, t.zugang, t.abgang, t.belegung, id});
+  }
+  gruppe("Jungsauen", "Sau", 0, 16, "Monate", "W");
+  gruppe("Eber", "Eber", 0, 1, "Jahre", "M");
+  gruppe("Altsauen", "Sau", 1, 15, "Jahre", "E", 3, "J");
+  gruppe("Neugeborene", "Alle", 0, 0, "Tage");
+  gruppe("Wochen", "Alle", 0, 5, "Wochen");
+  for (const QString& bezug : {"30.06.2025", "28.02.2025", "01.03.2025"}) {
+    for (bool anwesend : {false, true}) {
+      Bestandslistenoptionen o = nurnummer(bezug);
+      o.nurimbetrieb = anwesend;
+      const auto g = bestandsgruppen(db());
+      EXPECT_EQ(gruppenuebersicht(db(), g, o).zeilen, gruppenuebersichtEinzeln(db(), g, o).zeilen) << bezug.toStdString();
+      EXPECT_EQ(kategorieuebersicht(db(), o).zeilen, kategorieuebersichtEinzeln(db(), o).zeilen) << bezug.toStdString();
+    }
+  }
+}
+
 TEST_F(Bestandslisten, UebersichtInEinemDurchlaufWieEineAbfrageJeGruppe) {
   herdeerzeugen(db(), 30, 2, 5);
   gruppe("Jungsauen", "Sau", 0, 12, "Monate", "W");

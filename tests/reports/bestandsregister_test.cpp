@@ -58,6 +58,36 @@ TEST_F(Register, BestandAnDenGrenztagenUndZeilen) {
   EXPECT_EQ(r.zeilen[2], (Registerzeile{"31.03.2024", "", "1", "Sau", "2", "", "Schlachthof", ""}));
 }
 
+// Rough data as other tools leave it: empty-text dates, kinds in other letter case or unknown, a
+// date with a time behind it, a departure before the arrival, both on one day, the boundary days.
+TEST_F(Register, RaueDatenZaehlenUndListenWieVonHandGerechnet) {
+  auto roh = [&](const QString& nummer, const QString& art, const QString& zugang, const QString& abgang) {
+    const qint64 id = tier(nummer, "Sau");
+    db().ausfuehren("update Sauen set Art = ?, Zugangsdatum = ?, Abgangsdatum = ? where ID = ?",
+                    {art, zugang.isNull() ? QVariant() : QVariant(zugang),
+                     abgang.isNull() ? QVariant() : QVariant(abgang), id});
+  };
+  roh("A", "Sau", "", "");                             // empty texts: there on both days
+  roh("B", "sau", "2024-03-31", QString());            // arrives on the last day
+  roh("C", "MAST", "2024-01-01", "");                  // there on both days
+  roh("D", "Mast", "2024-03-10", "2024-02-15");        // leaves before it arrives: listed, never counted
+  roh("E", "Exot", "2024-03-05", QString());           // listed, counted in no column
+  roh("F", "Eber", QString(), "2024-03-01");           // leaves on the first day: there at the start
+  roh("G", "Sau", "2024-03-05 08:00", QString());      // a time behind the date
+  roh("H", "Mast", "2024-03-20", "2024-03-20");        // in and out on one day
+  roh("I", "Ferkel", "2024-03-06", QString());         // piglets are never listed here
+  const Bestandsregister r = beide(optionen("01.03.2024", "31.03.2024"));
+  EXPECT_EQ(r.anfang, (Bestandszahlen{1, 1, 1, 0}));
+  EXPECT_EQ(r.ende, (Bestandszahlen{3, 0, 1, 0}));
+  QStringList folge;
+  for (const Registerzeile& z : r.zeilen) folge << z.saunr + (z.dazu.isEmpty() ? "-" : "+") + z.datum;
+  EXPECT_EQ(folge, QStringList({"F-01.03.2024", "E+05.03.2024", "G+05.03.2024", "D+10.03.2024", "H+20.03.2024",
+                                "H-20.03.2024", "B+31.03.2024"}));
+  const Bestandsregister s = bestandsregister(db(), optionen("01.03.2024", "31.03.2024", false, true));
+  EXPECT_EQ(s.anfang, r.anfang);
+  EXPECT_EQ(s.ende, r.ende);
+}
+
 TEST_F(Register, FerkelbilanzUndFerkelzeilen) {
   db().einfuegen("Ferkelverkauf", {{"Datum", "31.12.2023"}, {"Anzahl_Einkauf", 200}, {"Anzahl_Verkauf", 0}});
   db().einfuegen("Ferkelung", {{"Datum", "05.01.2024"}, {"Ferkel_Gesamt", 14}, {"Ferkel_Lebendig", 12}, {"Ferkel_Tot", 2}});
