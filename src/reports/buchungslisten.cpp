@@ -3,8 +3,11 @@
 #include <QCollator>
 #include <QHash>
 #include <algorithm>
+#include <cstring>
 #include <functional>
+#include <memory>
 #include <numeric>
+#include <optional>
 #include <tuple>
 
 #include "core/prozeduren.h"
@@ -75,6 +78,16 @@ QHash<QString, int> nummernrang(const QVector<Ereigniszeile>& zeilen, int nummer
   return rang;
 }
 
+// The distinct stored dates ranked in text order, once, so rows sort by a number.
+QHash<QString, int> datumsrang(const QVector<Ereigniszeile>& zeilen) {
+  QHash<QString, int> rang;
+  for (const auto& z : zeilen) rang.insert(z.datum, 0);
+  QStringList tage = rang.keys();
+  std::sort(tage.begin(), tage.end());
+  for (int i = 0; i < tage.size(); ++i) rang[tage[i]] = i;
+  return rang;
+}
+
 struct Abfrageteil {
   QString sql;
   QVariantList parameter;
@@ -121,10 +134,26 @@ const std::array<QStringList, kBuchungstabellen>& ereignisfelder() {
   return f;
 }
 
+// Amounts repeat (the same cost on thousands of bookings): each distinct value is formatted once.
+class Betraege {
+ public:
+  const QString& text(double d) {
+    quint64 bits;
+    std::memcpy(&bits, &d, sizeof bits);
+    auto it = texte_.constFind(bits);
+    if (it == texte_.cend()) it = texte_.insert(bits, zahlformat(d, 2));
+    return *it;
+  }
+
+ private:
+  QHash<quint64, QString> texte_;
+};
+
 // Reads the cells of one event row straight from the statement, as sqltext would show them.
 struct Ereignisspalten {
   const Anweisung& a;
   int ab;  // first event field
+  Betraege* betraege = nullptr;
   QString text(int k) const {
     const int i = ab + k;
     if (a.istnull(i)) return {};
@@ -139,7 +168,7 @@ struct Ereignisspalten {
     const int i = ab + k;
     if (a.istnull(i)) return QStringLiteral("0,00");
     if (a.isttext(i)) return zahlformat(text(k), 2);
-    return zahlformat(a.dezimal(i), 2);
+    return betraege ? betraege->text(a.dezimal(i)) : zahlformat(a.dezimal(i), 2);
   }
   // The stored date yyyy-mm-dd as "dd.mm.yyyy", and the stored text itself as the sort key.
   QString datum(int k, QString* schluessel) const {
@@ -167,19 +196,263 @@ QStringList ereigniszellen(int i, const Ereignisspalten& v) {
     default: {
       // Expenses minus income: an income of 300 without expenses gives -300,00.
       const double saldo = v.zahl(1) - v.zahl(2);
-      return {zahlformat(saldo, 2), s(3) + QStringLiteral(" / ") + s(4), s(5)};
+      return {v.betraege ? v.betraege->text(saldo) : zahlformat(saldo, 2), s(3) + QStringLiteral(" / ") + s(4), s(5)};
     }
   }
 }
 
+// One stored cell copied out of the statement, so that a row can be shown after the next is read.
+struct Rohzelle {
+  enum { Null, Ganz, Dezimal, Text } art = Null;
+  qint64 ganz = 0;
+  double dezimal = 0;
+  QByteArray text;
+};
+
+// The cells of a booking-list row as sqltext (or, for amounts, betragtext) shows Abfrage::wert.
+class Zellentexte {
+ public:
+  Zellentexte(QVector<Feldtyp> typen, QVector<bool> betrag) : typen_(std::move(typen)), betrag_(std::move(betrag)) {}
+  QString text(int k, const Rohzelle& z) {
+    switch (z.art) {
+      case Rohzelle::Null: return betrag_[k] ? QStringLiteral("0,00") : QString();
+      case Rohzelle::Ganz: return betrag_[k] ? betraege_.text(double(z.ganz)) : QString::number(z.ganz);
+      case Rohzelle::Dezimal: return betrag_[k] ? betraege_.text(z.dezimal) : sqltext(QVariant(z.dezimal));
+      case Rohzelle::Text: break;
+    }
+    const QString s = QString::fromUtf8(z.text);
+    QVariant v;
+    if (typen_[k] == Feldtyp::Datum) {
+      if (!s.isEmpty()) v = datumausiso(s);
+    } else if (!betrag_[k]) {
+      // sqltext of a text: without the outer blanks, apostrophes as backquotes
+      QString t = leerzeichenweg(s);
+      t.replace(u'\'', u'`');
+      return t;
+    } else {
+      v = s;
+    }
+    return betrag_[k] ? betragtext(v) : sqltext(v);
+  }
+
+ private:
+  QVector<Feldtyp> typen_;
+  QVector<bool> betrag_;
+  Betraege betraege_;
+};
+
 // One table's rows for either output; nurtier limits the query to one animal (the yardstick).
+// Each row comes as its raw cells, the animal's ID last.
 void tabellelesen(Datenbank& db, int i, const Buchungslistenoptionen& o, qint64 nurtier, const QStringList& felder,
-                  const std::function<void(Abfrage&, int)>& zeile) {
+                  const std::function<void(const QVector<Rohzelle>&, qint64)>& zeile, QVector<Feldtyp>* typen) {
   const QString t = buchungstabellen()[i];
   const Abfrageteil a = tabellenabfrage(t, o.tierfelder, felder, o, nurtier);
-  Abfrage q = db.abfrage(a.sql, a.parameter);
-  int anzahl = 0;
-  while (q.naechste()) zeile(q, anzahl++);
+  if (typen) {
+    // The column types as the layer reads them from the declarations; the rows are read below.
+    const Abfrage beschreibung = db.abfrage(a.sql, a.parameter);
+    typen->clear();
+    for (int k = 0; k < beschreibung.spaltenanzahl(); ++k) typen->append(beschreibung.feldtyp(k));
+  }
+  if (!zeile) return;
+  Anweisung q(db, a.sql);
+  for (int k = 0; k < a.parameter.size(); ++k) q.binden(k + 1, a.parameter[k]);
+  const int n = q.spaltenanzahl() - 2;  // without Sauen.ID and the booking's ID
+  QVector<Rohzelle> roh(n);
+  while (q.schritt()) {
+    for (int k = 0; k < n; ++k) {
+      Rohzelle& z = roh[k];
+      if (q.istnull(k)) {
+        z.art = Rohzelle::Null;
+      } else if (q.istganzzahl(k)) {
+        z.art = Rohzelle::Ganz;
+        z.ganz = q.zahl(k);
+      } else if (q.istdezimal(k)) {
+        z.art = Rohzelle::Dezimal;
+        z.dezimal = q.dezimal(k);
+      } else {
+        z.art = Rohzelle::Text;
+        const std::string_view v = q.text(k);
+        z.text = QByteArray(v.data(), qsizetype(v.size()));
+      }
+    }
+    zeile(roh, q.zahl(n));
+  }
+}
+
+// The order of stored values as the engine sorts them: Null, numbers, then text byte by byte.
+int wertvergleich(const Rohzelle& a, const Rohzelle& b) {
+  auto klasse = [](const Rohzelle& z) { return z.art == Rohzelle::Null ? 0 : z.art == Rohzelle::Text ? 2 : 1; };
+  const int ka = klasse(a), kb = klasse(b);
+  if (ka != kb) return ka < kb ? -1 : 1;
+  if (ka == 0) return 0;
+  if (ka == 2) return a.text.compare(b.text);
+  if (a.art == Rohzelle::Ganz && b.art == Rohzelle::Ganz) return a.ganz < b.ganz ? -1 : a.ganz > b.ganz ? 1 : 0;
+  const long double x = a.art == Rohzelle::Ganz ? (long double)a.ganz : (long double)a.dezimal;
+  const long double y = b.art == Rohzelle::Ganz ? (long double)b.ganz : (long double)b.dezimal;
+  return x < y ? -1 : x > y ? 1 : 0;
+}
+
+void rohlesen(const Anweisung& q, int k, Rohzelle& z) {
+  if (q.istnull(k)) {
+    z.art = Rohzelle::Null;
+  } else if (q.istganzzahl(k)) {
+    z.art = Rohzelle::Ganz;
+    z.ganz = q.zahl(k);
+  } else if (q.istdezimal(k)) {
+    z.art = Rohzelle::Dezimal;
+    z.dezimal = q.dezimal(k);
+  } else {
+    z.art = Rohzelle::Text;
+    const std::string_view v = q.text(k);
+    z.text.resize(qsizetype(v.size()));  // the cell's buffer is reused row after row
+    if (!v.empty()) std::memcpy(z.text.data(), v.data(), v.size());
+  }
+}
+
+// One booking of the storage-order reading: its animal, its cells, what it is sorted by.
+struct Buchungszeile {
+  int tier;  // index into the animals read
+  qint64 id;
+  Rohzelle datum;
+  QStringList zellen;  // the shown cells of the booking's own fields
+};
+
+struct Buchungstier {
+  qint64 id;
+  QByteArray nummer;  // folded as the animal number's collation folds it (ASCII letters only)
+  bool nummerleer;
+  QVector<Rohzelle> zellen;
+};
+
+// A table's bookings of the chosen animals as the joined query with its "order by" gives them, read
+// without the join: the animals once, the table in storage order, sorted here. The where-conditions
+// stay the engine's own; only the matching of Kennung to the animal's ID and the order are done here.
+// With nurletzte only each animal's last booking is kept, and only those are formatted (a second pass).
+// zeigen formats one booking's own cells from the raw cells.
+QVector<Buchungszeile> tabellelesenspeicherfolge(
+    Datenbank& db, int i, const Buchungslistenoptionen& o, const QStringList& felder, QVector<Buchungstier>& tiere,
+    bool nurletzte, const std::function<QStringList(const QVector<Rohzelle>&)>& zeigen) {
+  const QString t = buchungstabellen()[i];
+  if (tiere.isEmpty()) {
+    QStringList spalten;
+    for (int k = 0; k < 4; ++k)
+      if (o.tierfelder[k]) spalten << QStringLiteral("Sauen.") + tierfeldnamen()[k];
+    spalten << QStringLiteral("Sauen.Nummer") << QStringLiteral("Sauen.ID");
+    QVariantList p;
+    const QString w = tierbedingung(o.tierauswahl, o.aktuellestier, p, false);
+    Anweisung q(db, QStringLiteral("select ") + spalten.join(QStringLiteral(", ")) + QStringLiteral(" from Sauen") +
+                        (w.isEmpty() ? QString() : QStringLiteral(" where ") + w));
+    for (int k = 0; k < p.size(); ++k) q.binden(k + 1, p[k]);
+    const int n = int(spalten.size()) - 2;
+    while (q.schritt()) {
+      Buchungstier b;
+      b.id = q.zahl(n + 1);
+      b.zellen.resize(n);
+      for (int k = 0; k < n; ++k) rohlesen(q, k, b.zellen[k]);
+      b.nummerleer = q.istnull(n);
+      const std::string_view v = q.text(n);
+      b.nummer = QByteArray(v.data(), qsizetype(v.size()));
+      for (char& c : b.nummer)
+        if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
+      tiere.append(std::move(b));
+    }
+    if (tiere.isEmpty()) tiere.append({-1, {}, true, {}});  // marks the animals as read: none
+  }
+  QHash<qint64, int> tierindex;
+  for (int k = 0; k < tiere.size(); ++k)
+    if (tiere[k].id >= 0) tierindex.insert(tiere[k].id, k);
+  auto abfrage = [&](bool mitfeldern) {
+    QStringList spalten;
+    if (mitfeldern)
+      for (const QString& f : felder) spalten << zitiert(t) + u'.' + zitiert(f);
+    spalten << zitiert(t) + QStringLiteral(".Datum") << zitiert(t) + QStringLiteral(".Kennung")
+            << zitiert(t) + QStringLiteral(".ID");
+    QString sql = QStringLiteral("select ") + spalten.join(QStringLiteral(", ")) + QStringLiteral(" from ") + zitiert(t);
+    QVariantList p;
+    if (o.zeitraum == Buchungslistenoptionen::DatumVonBis) {
+      sql += QStringLiteral(" where ") + zitiert(t) + QStringLiteral(".Datum >= ? and ") + zitiert(t) +
+             QStringLiteral(".Datum <= ?");
+      p << datumwert(o.datumvon) << datumwert(o.datumbis);
+    }
+    auto q = std::make_unique<Anweisung>(db, sql);
+    for (int k = 0; k < p.size(); ++k) q->binden(k + 1, p[k]);
+    return q;
+  };
+  // Kennung = Sauen.ID between two integer columns: a whole number, or a decimal equal to one.
+  auto tierder = [&](const Anweisung& q, int k) -> int {
+    qint64 kennung = 0;
+    if (q.istganzzahl(k)) {
+      kennung = q.zahl(k);
+    } else if (q.istdezimal(k)) {
+      const double d = q.dezimal(k);
+      if (!(d >= -9.2e18 && d <= 9.2e18) || double(qint64(d)) != d) return -1;
+      kennung = qint64(d);
+    } else {
+      return -1;
+    }
+    return tierindex.value(kennung, -1);
+  };
+  QVector<Buchungszeile> zeilen;
+  const int n = int(felder.size());
+  QVector<Rohzelle> roh(n);
+  {
+    const auto q = abfrage(!nurletzte);
+    const int ab = nurletzte ? 0 : n;
+    while (q->schritt()) {
+      const int tier = tierder(*q, ab + 1);
+      if (tier < 0) continue;
+      Buchungszeile z;
+      z.tier = tier;
+      z.id = q->zahl(ab + 2);
+      rohlesen(*q, ab, z.datum);
+      if (!nurletzte) {
+        for (int k = 0; k < n; ++k) rohlesen(*q, k, roh[k]);
+        z.zellen = zeigen(roh);
+      }
+      zeilen.append(std::move(z));
+    }
+  }
+  // "order by Sauen.Nummer, Sauen.ID, <table>.Datum, <table>.ID": the animals ranked once.
+  QVector<int> tierrang(tiere.size());
+  {
+    QVector<int> t(tiere.size());
+    std::iota(t.begin(), t.end(), 0);
+    std::sort(t.begin(), t.end(), [&](int a, int b) {
+      const Buchungstier& ta = tiere[a];
+      const Buchungstier& tb = tiere[b];
+      if (ta.nummerleer != tb.nummerleer) return ta.nummerleer;
+      if (const int c = ta.nummer.compare(tb.nummer); c != 0) return c < 0;
+      return ta.id < tb.id;
+    });
+    for (int r = 0; r < t.size(); ++r) tierrang[t[r]] = r;
+  }
+  auto vor = [&](const Buchungszeile& a, const Buchungszeile& b) {
+    if (a.tier != b.tier) return tierrang[a.tier] < tierrang[b.tier];
+    if (const int c = wertvergleich(a.datum, b.datum); c != 0) return c < 0;
+    return a.id < b.id;
+  };
+  QVector<int> folge(zeilen.size());
+  std::iota(folge.begin(), folge.end(), 0);
+  std::sort(folge.begin(), folge.end(), [&](int a, int b) { return vor(zeilen[a], zeilen[b]); });
+  QVector<Buchungszeile> sortiert;
+  sortiert.reserve(zeilen.size());
+  for (int r = 0; r < folge.size(); ++r) {
+    // the last booking of each animal ends its run in the order
+    if (nurletzte && r + 1 < folge.size() && zeilen[folge[r + 1]].tier == zeilen[folge[r]].tier) continue;
+    sortiert.append(std::move(zeilen[folge[r]]));
+  }
+  if (nurletzte) {
+    QHash<qint64, int> gewaehlt;  // booking ID -> row
+    for (int r = 0; r < sortiert.size(); ++r) gewaehlt.insert(sortiert[r].id, r);
+    const auto q = abfrage(true);
+    while (q->schritt()) {
+      const auto it = gewaehlt.constFind(q->zahl(n + 2));
+      if (it == gewaehlt.cend() || tierder(*q, n + 1) != sortiert[*it].tier) continue;
+      for (int k = 0; k < n; ++k) rohlesen(*q, k, roh[k]);
+      sortiert[*it].zellen = zeigen(roh);
+    }
+  }
+  return sortiert;
 }
 
 QStringList vorhandenefelder(Datenbank& db, int i, const QStringList& felder) {
@@ -223,6 +496,8 @@ Liste bauen(Datenbank& db, Buchungslistenoptionen o, const QVector<qint64>* tier
         if (o.tierfelder[k]) tierquelle << pos[k];
     }
     QVector<Ereigniszeile> zeilen;
+    Betraege betraege;
+    QHash<qint64, QStringList> tierzellen;
     for (int i = 0; i < kBuchungstabellen; ++i) {
       const QStringList felder = ereignisfelder()[i];
       const QString t = buchungstabellen()[i];
@@ -232,16 +507,23 @@ Liste bauen(Datenbank& db, Buchungslistenoptionen o, const QVector<qint64>* tier
         Anweisung q(db, a.sql);
         for (int k = 0; k < a.parameter.size(); ++k) q.binden(k + 1, a.parameter[k]);
         const Ereignisspalten tier{q, 0};
-        const Ereignisspalten v{q, ntier};
+        const Ereignisspalten v{q, ntier, &betraege};
         while (q.schritt()) {
           Ereigniszeile z;
-          z.zellen.reserve(ntier + 8);
-          z.zellen << v.datum(0, &z.datum) << t;
-          for (int src : tierquelle) z.zellen << tier.text(src);
-          z.zellen << ereigniszellen(i, v);
           z.tier = q.zahl(ntier + felder.size());
           z.id = q.zahl(ntier + felder.size() + 1);
           z.tabelle = i;
+          z.zellen.reserve(ntier + 8);
+          z.zellen << v.datum(0, &z.datum) << t;
+          // An animal's cells are the same on every booking of it: read once, shared by its rows.
+          auto it = tierzellen.constFind(z.tier);
+          if (it == tierzellen.cend()) {
+            QStringList zellen;
+            for (int src : tierquelle) zellen << tier.text(src);
+            it = tierzellen.insert(z.tier, zellen);
+          }
+          z.zellen << *it;
+          z.zellen << ereigniszellen(i, v);
           zeilen.append(std::move(z));
         }
       };
@@ -254,24 +536,42 @@ Liste bauen(Datenbank& db, Buchungslistenoptionen o, const QVector<qint64>* tier
     }
     const QHash<QString, int> rang = nummernrang(zeilen, 2);
     for (auto& z : zeilen) z.nummer = rang.value(z.zellen.value(2));
+    // The rows are sorted as small keys (the dates ranked once) and moved into the list once.
+    const QHash<QString, int> tag = datumsrang(zeilen);
+    struct Schluessel {
+      int datum, nummer;
+      qint64 tier;
+      int tabelle;
+      qint64 id;
+      int zeile;
+    };
+    QVector<Schluessel> folge;
+    folge.reserve(zeilen.size());
+    for (int r = 0; r < zeilen.size(); ++r) {
+      const Ereigniszeile& z = zeilen[r];
+      folge.append({tag.value(z.datum), z.nummer, z.tier, z.tabelle, z.id, r});
+    }
     if (o.nachtiergruppieren) {
-      std::sort(zeilen.begin(), zeilen.end(), [](const Ereigniszeile& a, const Ereigniszeile& b) {
-        return std::tie(a.nummer, a.tier, a.datum, a.tabelle, a.id) < std::tie(b.nummer, b.tier, b.datum, b.tabelle, b.id);
+      std::sort(folge.begin(), folge.end(), [](const Schluessel& a, const Schluessel& b) {
+        return std::tie(a.nummer, a.tier, a.datum, a.tabelle, a.id, a.zeile) <
+               std::tie(b.nummer, b.tier, b.datum, b.tabelle, b.id, b.zeile);
       });
     } else {
-      std::sort(zeilen.begin(), zeilen.end(), [](const Ereigniszeile& a, const Ereigniszeile& b) {
-        return std::tie(a.datum, a.nummer, a.tier, a.tabelle, a.id) < std::tie(b.datum, b.nummer, b.tier, b.tabelle, b.id);
+      std::sort(folge.begin(), folge.end(), [](const Schluessel& a, const Schluessel& b) {
+        return std::tie(a.datum, a.nummer, a.tier, a.tabelle, a.id, a.zeile) <
+               std::tie(b.datum, b.nummer, b.tier, b.tabelle, b.id, b.zeile);
       });
     }
     l.zeilen.reserve(zeilen.size() * 2);
-    for (int r = 0; r < zeilen.size(); ++r) {
+    for (int r = 0; r < folge.size(); ++r) {
       // Animals apart by their ID: two animals may share a number (a departed and a present one).
-      if (o.nachtiergruppieren && r > 0 && zeilen[r].tier != zeilen[r - 1].tier) l.zeilehinzufuegen({});
-      l.zeilehinzufuegen(zeilen[r].zellen);
+      if (o.nachtiergruppieren && r > 0 && folge[r].tier != folge[r - 1].tier) l.zeilehinzufuegen({});
+      l.zeilehinzufuegen(std::move(zeilen[folge[r].zeile].zellen));
     }
     return spaltenergaenzen(std::move(l));
   }
 
+  QVector<Buchungstier> buchungstiere;  // the chosen animals, read once for every table
   for (int i = 0; i < kBuchungstabellen; ++i) {
     const QStringList felder = vorhandenefelder(db, i, o.felder[i]);
     if (felder.isEmpty()) {
@@ -287,17 +587,68 @@ Liste bauen(Datenbank& db, Buchungslistenoptionen o, const QVector<qint64>* tier
 
     QVector<QStringList> block;
     QVector<qint64> blocktier;
-    auto zeile = [&](Abfrage& q, int) {
+    QVector<Feldtyp> typen;
+    std::optional<Zellentexte> texte;
+    auto zeigen = [&](const QVector<Rohzelle>& roh) {
       QStringList z;
       z.reserve(betrag.size());
-      for (int k = 0; k < betrag.size(); ++k) z << (betrag[k] ? betragtext(q.wert(k)) : sqltext(q.wert(k)));
-      block.append(z);
-      blocktier.append(q.wert(betrag.size()).toLongLong());
+      for (int k = 0; k < betrag.size(); ++k) z << texte->text(k, roh[k]);
+      return z;
+    };
+    // Only the last booking of each animal is shown when that is asked: the others are not formatted.
+    const bool letzte = o.zeitraum == Buchungslistenoptionen::LetzteJeTier;
+    QVector<Rohzelle> vorige;
+    qint64 voriges = 0;
+    auto zeile = [&](const QVector<Rohzelle>& roh, qint64 tier) {
+      if (!texte) texte.emplace(typen, betrag);
+      if (!letzte) {
+        block.append(zeigen(roh));
+        blocktier.append(tier);
+        return;
+      }
+      if (!vorige.isEmpty() && tier != voriges) {
+        block.append(zeigen(vorige));
+        blocktier.append(voriges);
+      }
+      vorige = roh;
+      voriges = tier;
+    };
+    auto lesen = [&](qint64 nurtier) {
+      tabellelesen(db, i, o, nurtier, felder, zeile, texte ? nullptr : &typen);
+      if (letzte && !vorige.isEmpty()) {
+        block.append(zeigen(vorige));
+        blocktier.append(voriges);
+        vorige.clear();
+      }
     };
     if (tiere) {
-      for (qint64 id : *tiere) tabellelesen(db, i, o, id, felder, zeile);
+      for (qint64 id : *tiere) lesen(id);
     } else {
-      tabellelesen(db, i, o, 0, felder, zeile);
+      // Thousands of animals: the table in storage order and the animals once, not the join.
+      tabellelesen(db, i, o, -1, felder, {}, &typen);  // the column types only
+      texte.emplace(typen, betrag);
+      const int ntierfelder = betrag.size() - felder.size();
+      // The animal's cells are shown once per animal and shared by its rows.
+      QHash<int, QStringList> tierzellen;
+      auto eigene = [&](const QVector<Rohzelle>& roh) {
+        QStringList z;
+        z.reserve(roh.size());
+        for (int k = 0; k < roh.size(); ++k) z << texte->text(ntierfelder + k, roh[k]);
+        return z;
+      };
+      const QVector<Buchungszeile> zeilen =
+          tabellelesenspeicherfolge(db, i, o, felder, buchungstiere, letzte, eigene);
+      for (const Buchungszeile& z : zeilen) {
+        auto it = tierzellen.constFind(z.tier);
+        if (it == tierzellen.cend()) {
+          QStringList t;
+          const Buchungstier& b = buchungstiere[z.tier];
+          for (int k = 0; k < b.zellen.size(); ++k) t << texte->text(k, b.zellen[k]);
+          it = tierzellen.insert(z.tier, t);
+        }
+        block.append(*it + z.zellen);
+        blocktier.append(buchungstiere[z.tier].id);
+      }
     }
     schritt(i);
     if (block.isEmpty()) continue;
