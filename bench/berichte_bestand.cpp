@@ -7,6 +7,7 @@
 
 #include "core/datenbankschema.h"
 #include "testhilfe/herdengenerator.h"
+#include "platform/anweisung.h"
 #include "platform/datenbank.h"
 #include "reports/bestandslisten.h"
 #include "reports/bestandsregister.h"
@@ -14,6 +15,7 @@
 
 using namespace ebrix;
 using ebrix::bench::sekunden;
+using ebrix::bench::grenzzeile;
 using ebrix::bench::zeile;
 
 namespace {
@@ -30,9 +32,16 @@ void betrieb(int sauen, int jahre) {
   Bestandsregister r;
   QStringList text;
   double t = sekunden([&] { text = bestandsregistertext(r = bestandsregister(db, o), o); });
-  zeile("stock_register_year_" + name, t, "s");
+  grenzzeile("stock_register_year_" + name, t, 0.3, "s");
   std::printf("stock_register_year_%s_lines: %d lines\n", qPrintable(name), int(r.zeilen.size()));
-  zeile("stock_register_year_" + name + "_ratio_to_limit", t / 0.5, "");
+  // The floor: the animal table read once, the columns the register looks at.
+  const double boden = sekunden([&] {
+    Anweisung q(db, "select Art, Nummer, Ohrmarke, Zugangsdatum, Lieferant, Abgangsdatum, Abnehmer from Sauen");
+    while (q.schritt())
+      for (int k = 0; k < 7; ++k) (void)q.text(k);
+  });
+  zeile("animal_table_read_once_" + name, boden, "s");
+  grenzzeile("stock_register_year_" + name + "_ratio_to_floor", t / boden, 6.0, "");
   o.summiert = true;
   t = sekunden([&] { text = bestandsregistertext(r = bestandsregister(db, o), o); });
   zeile("stock_register_year_summed_" + name, t, "s");
@@ -48,12 +57,16 @@ void betrieb(int sauen, int jahre) {
   const QVector<Bestandsgruppe> gruppen = bestandsgruppen(db);
   Liste l;
   t = sekunden([&] { l = gruppenuebersicht(db, gruppen, b); });
-  zeile("stock_groups_overview_" + name, t, "s");
-  zeile("stock_groups_overview_" + name + "_ratio_to_limit", t / 0.5, "");
+  grenzzeile("stock_groups_overview_" + name, t, 0.3, "s");
+  grenzzeile("stock_groups_overview_" + name + "_ratio_to_floor", t / boden, 6.0, "");
   const double g = sekunden([&] { l = gruppenuebersichtEinzeln(db, gruppen, b); });
   zeile("stock_groups_overview_one_query_per_group_" + name, g, "s");
   t = sekunden([&] { l = kategorieuebersicht(db, b); });
-  zeile("stock_categories_overview_" + name, t, "s");
+  grenzzeile("stock_categories_overview_" + name, t, 0.3, "s");
+  Bestandslistenoptionen alle = b;
+  alle.nurimbetrieb = false;
+  t = sekunden([&] { l = kategorieliste(db, 0, alle); });
+  zeile("stock_category_list_all_animals_" + name, t, "s");
   t = sekunden([&] { l = kategorieliste(db, 1, b); });
   zeile("stock_category_list_all_sows_" + name, t, "s");
 }

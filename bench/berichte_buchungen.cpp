@@ -7,6 +7,7 @@
 #include "core/datenbankschema.h"
 #include "core/globals.h"
 #include "testhilfe/herdengenerator.h"
+#include "platform/anweisung.h"
 #include "platform/datenbank.h"
 #include "platform/liste.h"
 #include "reports/buchungslisten.h"
@@ -14,6 +15,7 @@
 
 using namespace ebrix;
 using ebrix::bench::sekunden;
+using ebrix::bench::grenzzeile;
 using ebrix::bench::zeile;
 
 namespace {
@@ -38,20 +40,29 @@ void betrieb(int sauen, int jahre) {
     listeSchreiben(neu, farm.ordner.filePath("gridli.txt"));
     l = std::move(neu);
   });
-  zeile("event_report_all_sows_handoff_" + name, t, "s");
-  zeile("event_report_all_sows_handoff_" + name + "_ratio_to_limit", t / 2.0, "");
+  grenzzeile("event_report_all_sows_handoff_" + name, t, 1.0, "s");
   bericht.nachtiergruppieren = true;
   t = sekunden([&] { l = buchungsliste(db, bericht); });
-  zeile("event_report_grouped_" + name, t, "s");
+  grenzzeile("event_report_grouped_" + name, t, 1.0, "s");
 
   Buchungslistenoptionen liste;
   liste.tierauswahl = AlleSauen;
   for (int i = 0; i < kBuchungstabellen; ++i) liste.felder[i] = buchungsfelder(db, i);
   t = sekunden([&] { l = buchungsliste(db, liste); });
-  zeile("booking_list_all_fields_" + name, t, "s");
+  grenzzeile("booking_list_all_fields_" + name, t, 1.0, "s");
+  // The floor: every row of the eight tables stepped through once, each cell read as text.
+  const double boden = sekunden([&] {
+    for (const QString& tabelle : buchungstabellen()) {
+      Anweisung q(db, "select * from " + zitiert(tabelle));
+      while (q.schritt())
+        for (int k = 0; k < q.spaltenanzahl(); ++k) (void)q.text(k);
+    }
+  });
+  zeile("booking_tables_read_once_" + name, boden, "s");
+  grenzzeile("booking_list_all_fields_" + name + "_ratio_to_floor", t / boden, 8.0, "");
   liste.zeitraum = Buchungslistenoptionen::LetzteJeTier;
   t = sekunden([&] { l = buchungsliste(db, liste); });
-  zeile("booking_list_latest_per_animal_" + name, t, "s");
+  grenzzeile("booking_list_latest_per_animal_" + name, t, 1.0, "s");
 
   // The animal-by-animal yardstick on the current animals only (every animal would take minutes).
   bericht.tierauswahl = AlleTiere;
