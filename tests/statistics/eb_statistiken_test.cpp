@@ -85,7 +85,7 @@ TEST_F(Statistikfenster, ErsteNutzungUndJeSauMitSummenzeilen) {
   EXPECT_EQ(gezeigt.zelle(3, 0), "SUMME");
   EXPECT_EQ(gezeigt.zelle(2, "Stallnr"), "");
   EXPECT_EQ(gezeigt.zelle(3, "Belegungen"), "2,0");
-  EXPECT_EQ(gezeigt.zelle(2, "G_Ferkel"), "12,0");  // the sow without litters leaves the mean
+  EXPECT_EQ(gezeigt.zelle(2, "G_Ferkel"), "6,0");  // a count: the sow without litters counts with her 0
   EXPECT_EQ(gezeigt.zelle(3, "G_Ferkel"), "12,0");
 }
 
