@@ -8,7 +8,6 @@
 namespace ebrix {
 
 using namespace statistik;
-namespace g = grundlage;
 
 namespace {
 
@@ -28,16 +27,13 @@ struct Jahr {
 
   // What the year has recorded, limited to the bases of the ticked figures.
   quint32 erfasst(const Sauenauswahl& k) const {
-    static const Grundlage partner[4] = {g::PartnerTragedauer, g::PartnerSaeugedauer, g::PartnerGuestdauer,
-                                         g::PartnerProdTage};
-    quint32 e = (wuerfe ? g::Wurf : 0u) | (absetzungen ? g::Absetzung : 0u) | (gewicht != 0.0 ? g::Gewogen : 0u) |
-                (j + n ? g::Pruefung : 0u);
+    using namespace grundlage;
+    static const Grundlage partner[4] = {PartnerTragedauer, PartnerSaeugedauer, PartnerGuestdauer, PartnerProdTage};
+    quint32 e = (wuerfe ? Wurf : 0u) | (absetzungen ? Absetzung : 0u) | (gewicht != 0.0 ? Gewogen : 0u) |
+                (j + n ? Pruefung : 0u);
     for (int d = 0; d < 4; ++d)
       if (dauerAnzahl[d]) e |= partner[d];
-    quint32 noetig = 0;
-    for (int i = 0; i < kSauenkennzahlen; ++i)
-      if (k[size_t(i)]) noetig |= kennzahlgrundlage(sauenkennzahlen()[size_t(i)].kurz);
-    return e & noetig;
+    return e & noetigeGrundlagen(k);
   }
 };
 
@@ -209,8 +205,8 @@ Liste jejahrEinzeln(Datenbank& db, const Jahresoptionen& o, const Fortschritt& f
              t + ".Datum <= ?";
     };
     auto zahl = [&](const QString& sql) { return db.wert(sql, bereich).toLongLong(); };
-    // nichtVorVorigem: the partner must not lie before the sow's previous event of the counted kind.
     quint32 e = 0;
+    // nichtVorVorigem: the partner must not lie before the sow's previous event of the counted kind.
     auto dauer = [&](const QString& t, const QString& p, Grundlage grundlage, bool nichtVorVorigem) {
       Abfrage q = db.abfrage("select Sauen.ID, " + t + ".Datum" + jahresbedingung(t), bereich);
       qint64 summe = 0, n = 0;
@@ -245,10 +241,10 @@ Liste jejahrEinzeln(Datenbank& db, const Jahresoptionen& o, const Fortschritt& f
         return zahl("select ifnull(sum(" + t + "." + feld + "), 0)" + jahresbedingung(t));
       };
       switch (f) {
-        case Tragedauer: z << dauer("Ferkelung", "Belegung", g::PartnerTragedauer, true); break;
-        case Saeugedauer: z << dauer("Absetzung", "Ferkelung", g::PartnerSaeugedauer, false); break;
-        case Guestdauer: z << dauer("Belegung", "Absetzung", g::PartnerGuestdauer, false); break;
-        case ProdTage: z << dauer("Absetzung", "Belegung", g::PartnerProdTage, false); break;
+        case Tragedauer: z << dauer("Ferkelung", "Belegung", grundlage::PartnerTragedauer, true); break;
+        case Saeugedauer: z << dauer("Absetzung", "Ferkelung", grundlage::PartnerSaeugedauer, false); break;
+        case Guestdauer: z << dauer("Belegung", "Absetzung", grundlage::PartnerGuestdauer, false); break;
+        case ProdTage: z << dauer("Absetzung", "Belegung", grundlage::PartnerProdTage, false); break;
         case Belegungen: z << QString::number(zahl("select count(*)" + jahresbedingung("Belegung"))); break;
         case LBeleg:
         case WuerfeJ:
@@ -311,23 +307,22 @@ Liste jejahrEinzeln(Datenbank& db, const Jahresoptionen& o, const Fortschritt& f
       }
     }
     if (erfasst) {
-      quint32 noetig = 0;
-      for (int f = 0; f < kSauenkennzahlen; ++f)
-        if (o.kennzahlen[size_t(f)]) noetig |= kennzahlgrundlage(sauenkennzahlen()[size_t(f)].kurz);
-      if ((noetig & g::Wurf) && zahl("select count(*)" + jahresbedingung("Ferkelung"))) e |= g::Wurf;
-      if ((noetig & g::Absetzung) && zahl("select count(*)" + jahresbedingung("Absetzung"))) e |= g::Absetzung;
-      if (noetig & g::Gewogen) {
+      const quint32 noetig = noetigeGrundlagen(o.kennzahlen);
+      using namespace grundlage;
+      if ((noetig & Wurf) && zahl("select count(*)" + jahresbedingung("Ferkelung"))) e |= Wurf;
+      if ((noetig & Absetzung) && zahl("select count(*)" + jahresbedingung("Absetzung"))) e |= Absetzung;
+      if (noetig & Gewogen) {
         Abfrage q = db.abfrage("select ifnull(Anzahl_Ferkel, 0), ifnull(\"Stück_Gewicht_kg\", 0)" +
                                    jahresbedingung("Absetzung") + " order by Absetzung.Kennung, Absetzung.Datum, "
                                    "Absetzung.ID",
                                bereich);
         double m = 0.0;
         while (q.naechste()) m += q.wert(1).toDouble() * double(q.wert(0).toLongLong());
-        if (m != 0.0) e |= g::Gewogen;
+        if (m != 0.0) e |= Gewogen;
       }
-      if ((noetig & g::Pruefung) &&
+      if ((noetig & Pruefung) &&
           zahl("select count(*)" + jahresbedingung(traecht) + " and \"Trächtig\" in ('J', 'N')"))
-        e |= g::Pruefung;
+        e |= Pruefung;
       erfasst->append(e);
     }
     l.zeilehinzufuegen(z);

@@ -103,6 +103,13 @@ Grundlage kennzahlgrundlage(const QString& kurz) {
   return grundlage.value(kurz, g::Zaehlung);
 }
 
+quint32 noetigeGrundlagen(const Sauenauswahl& kennzahlen) {
+  quint32 r = 0;
+  for (int i = 0; i < kSauenkennzahlen; ++i)
+    if (kennzahlen[size_t(i)]) r |= kennzahlgrundlage(sauenkennzahlen()[size_t(i)].kurz);
+  return r;
+}
+
 // ================================================================ checks
 
 int boxzahl(const QString& text) { return int(zahlwert(text)); }
@@ -171,13 +178,7 @@ struct Dauer {
   }
 };
 
-// The bases of the ticked figures: what a row must tell about itself.
-quint32 noetigeGrundlagen(const Sauenauswahl& k) {
-  quint32 r = 0;
-  for (int i = 0; i < kSauenkennzahlen; ++i)
-    if (k[size_t(i)]) r |= kennzahlgrundlage(sauenkennzahlen()[size_t(i)].kurz);
-  return r;
-}
+
 
 // The share of unsuccessful pregnancy checks.
 QString traechtigproz(qint64 j, qint64 n) {

@@ -98,6 +98,8 @@ using Erfasst = QVector<quint32>;
 // The basis a figure (sow or boar figure, by short name) is computed from; grundlage::Zaehlung for a
 // count and for a column that is no figure.
 Grundlage kennzahlgrundlage(const QString& kurz);
+// The bases of the ticked sow figures: what a row must tell about itself.
+quint32 noetigeGrundlagen(const Sauenauswahl& kennzahlen);
 
 // One numeric column per ticked figure, named by its short name, in catalogue order.
 void kennzahlspaltenanhaengen(Liste& l, const Sauenauswahl& kennzahlen);

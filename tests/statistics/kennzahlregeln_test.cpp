@@ -35,7 +35,9 @@ class Kennzahlregeln : public test::Testdatenbank {
       const QString d = QString::fromLatin1(e.datum);
       switch (e.art) {
         case 'B': ereignis("Belegung", sau, d); break;
-        case 'F': ereignis("Ferkelung", sau, d, {{"Ferkel_Gesamt", 12}, {"Ferkel_Lebendig", 11}, {"Ferkel_Tot", 1}}); break;
+        case 'F':
+          ereignis("Ferkelung", sau, d, {{"Ferkel_Gesamt", 12}, {"Ferkel_Lebendig", 11}, {"Ferkel_Tot", 1}});
+          break;
         case 'A': ereignis("Absetzung", sau, d, {{"Anzahl_Ferkel", 10}, {"Stück_Gewicht_kg", 7.0}}); break;
         case 'T': ereignis("Trächtigkeit", sau, d, {{"Trächtig", "N"}}); break;
         default: ADD_FAILURE() << e.art;
@@ -184,7 +186,10 @@ TEST_F(Kennzahlregeln, GewichtszunahmeNurMitWurfImZeitraum) {
   // The weaning of 29.03.2024: 12 piglets of 7 kg after 28 days, (84000 - 12 x 1000) / (12 x 28).
   const QVector<Fall> faelle = {
       {"litter before the period",
-       {{"Ferkelung", "20.12.2023"}, {"Absetzung", "15.01.2024"}, {"Ferkelung", "01.03.2024"}, {"Absetzung", "29.03.2024"}},
+       {{"Ferkelung", "20.12.2023"},
+        {"Absetzung", "15.01.2024"},
+        {"Ferkelung", "01.03.2024"},
+        {"Absetzung", "29.03.2024"}},
        "7,5",  // (10 x 8 + 12 x 7) / 22
        "214"},
       {"weaning on a farrowing day pairs with the farrowing before",
