@@ -111,6 +111,14 @@ void betrieb(int sauen, int jahre, int stichprobe) {
         "litters", 1);
   zeile("farm_report_all_sows_" + n + "_piglets_per_sow_and_year", berichtswert("Anzahl Ferkel je Jahr"), "piglets",
         1);
+  // The same over the last full calendar year, where a litter without its span weighs most.
+  const int letztesJahr = v.ende.year() - 1;
+  bo.zeitraum = Zeitraum{QDate(letztesJahr, 1, 1), QDate(letztesJahr, 12, 31)};
+  r = betriebsstatistik(db, bo);
+  zeile("farm_report_all_sows_one_year_" + n + "_litters_per_sow_and_year",
+        berichtswert("Anzahl Ferkelungen je Jahr"), "litters", 1);
+  zeile("farm_report_all_sows_one_year_" + n + "_piglets_per_sow_and_year", berichtswert("Anzahl Ferkel je Jahr"),
+        "piglets", 1);
 
   // Per year: all sow figures for the ten years; the per-figure form on two years.
   const int bis = v.ende.year(), von = bis - 9;
