@@ -107,7 +107,10 @@ void kennzahlspaltenanhaengen(Liste& l, const Sauenauswahl& kennzahlen);
 Liste jesauspalten(const Sauenauswahl& kennzahlen);
 
 // One row per sow (Art 'Sau', present or departed), ordered by the text of Nummer, one cell per
-// ticked figure, and in *erfasst what each row has recorded. The fast form.
+// ticked figure, and in *erfasst what each row has recorded. A duration pairs each event with the
+// latest partner strictly before it (a farrowing not with a service from before her previous
+// farrowing); with a period, litters per year count the litters after its first service. The
+// fast form.
 Liste jesau(Datenbank& db, const Jesauoptionen& o, const Fortschritt& fortschritt = {}, Erfasst* erfasst = nullptr);
 // The same list, figure by figure and event by event per sow.
 Liste jesauEinzeln(Datenbank& db, const Jesauoptionen& o, const Fortschritt& fortschritt = {},
