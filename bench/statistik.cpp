@@ -12,6 +12,7 @@
 #include <cstdio>
 
 #include "core/datenbankschema.h"
+#include "core/prozeduren.h"
 #include "testhilfe/herdengenerator.h"
 #include "platform/datenbank.h"
 #include "statistics/eberstatistik.h"
@@ -58,6 +59,14 @@ void betrieb(int sauen, int jahre, int stichprobe) {
   Jesauoptionen periode = alle;
   periode.zeitraum = Zeitraum{v.ende.addYears(-3), v.ende.addYears(-1)};
   zeile("jesau_all_figures_two_year_period_" + n, sekunden([&] { l = jesau(db, periode); }), "s");
+  // Plausibility on the generated farm: sows of the period with more than 3 litters a year.
+  {
+    const int spalte = l.spaltenindex(QStringLiteral("Würfe/J"));
+    qint64 ueber3 = 0;
+    for (int i = 0; i < l.zeilenanzahl(); ++i)
+      if (zahlwert(l.zelle(i, spalte)) > 3.0f) ++ueber3;
+    anzahl("jesau_two_year_period_" + n + "_sows_over_3_litters_per_year", ueber3, "rows");
+  }
 
   // The sample: every k-th sow marked as selected, both readings on the same sows.
   const qint64 sauzahl = db.wert("select count(*) from Sauen where Art = 'Sau'").toLongLong();
@@ -92,6 +101,24 @@ void betrieb(int sauen, int jahre, int stichprobe) {
   const double ba = sekunden([&] { r = betriebsstatistik(db, bo); });
   zeile("farm_report_all_sows_" + n, ba, "s");
   anzahl("farm_report_all_sows_" + n + "_lines", r.size(), "lines");
+  // What the report tells the farmer: its lines of litters and piglets per sow and year.
+  auto berichtswert = [&](const QString& text) -> double {
+    for (const QString& z : r)
+      if (z.startsWith(text.leftJustified(45) + u'|')) return double(zahlwert(z.mid(46).trimmed()));
+    return -1.0;
+  };
+  zeile("farm_report_all_sows_" + n + "_litters_per_sow_and_year", berichtswert("Anzahl Ferkelungen je Jahr"),
+        "litters", 1);
+  zeile("farm_report_all_sows_" + n + "_piglets_per_sow_and_year", berichtswert("Anzahl Ferkel je Jahr"), "piglets",
+        1);
+  // The same over the last full calendar year, where a litter without its span weighs most.
+  const int letztesJahr = v.ende.year() - 1;
+  bo.zeitraum = Zeitraum{QDate(letztesJahr, 1, 1), QDate(letztesJahr, 12, 31)};
+  r = betriebsstatistik(db, bo);
+  zeile("farm_report_all_sows_one_year_" + n + "_litters_per_sow_and_year",
+        berichtswert("Anzahl Ferkelungen je Jahr"), "litters", 1);
+  zeile("farm_report_all_sows_one_year_" + n + "_piglets_per_sow_and_year", berichtswert("Anzahl Ferkel je Jahr"),
+        "piglets", 1);
 
   // Per year: all sow figures for the ten years; the per-figure form on two years.
   const int bis = v.ende.year(), von = bis - 9;

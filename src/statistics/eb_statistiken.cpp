@@ -260,17 +260,18 @@ void EB_Statistiken::ok_Click(int index) {
   for (int i = 0; i < kEberkennzahlen && i < li2->count(); ++i)
     eber[size_t(i)] = li2->item(i)->checkState() == Qt::Checked;
   Liste l;
+  Erfasst erfasst;
   if (!berichtausfuehren([&](const Fortschritt& f) {
         switch (index) {
-          case KnopfJeJahr: l = jejahr(formdatenbank, {sauenauswahl(), jahrvon, jahrbis}, f); break;
+          case KnopfJeJahr: l = jejahr(formdatenbank, {sauenauswahl(), jahrvon, jahrbis}, f, &erfasst); break;
           case KnopfJeWurf: l = jewurf(formdatenbank, wurfvon, wurfbis, f); break;
-          case KnopfJeEber: l = jeeber(formdatenbank, eber, f); break;
-          case KnopfEberJeJahr: l = eberjejahr(formdatenbank, eber, jahrvon, jahrbis, f); break;
+          case KnopfJeEber: l = jeeber(formdatenbank, eber, f, &erfasst); break;
+          case KnopfEberJeJahr: l = eberjejahr(formdatenbank, eber, jahrvon, jahrbis, f, &erfasst); break;
           case KnopfFerkelungsuebersicht: l = ferkelungsuebersicht(formdatenbank, wurfvon, wurfbis, f); break;
           default: return;
         }
         // "Je Wurf" closes with its own totals row.
-        if (index != KnopfJeWurf) summenzeilenanhaengen(l);
+        if (index != KnopfJeWurf) summenzeilenanhaengen(l, erfasst);
       }))
     return;
   listeUebergeben(l);
@@ -284,8 +285,9 @@ void EB_Statistiken::jesauausfuehren(std::optional<Zeitraum> z) {
   o.geburtsgewichtGramm = einstellungszahl[ez::GeburtsgewichtGramm];
   Liste l;
   if (!berichtausfuehren([&](const Fortschritt& f) {
-        l = jesau(formdatenbank, o, f);
-        summenzeilenanhaengen(l);
+        Erfasst erfasst;
+        l = jesau(formdatenbank, o, f, &erfasst);
+        summenzeilenanhaengen(l, erfasst);
       }))
     return;
   listeUebergeben(l);

@@ -9,6 +9,7 @@
 namespace ebrix {
 
 using namespace statistik;
+namespace g = grundlage;
 
 namespace {
 
@@ -29,6 +30,8 @@ QString monatsrate(const Ebersumme& s) {
   const int m = (b.year() * 12 + b.month()) - (a.year() * 12 + a.month());
   return m ? eindezimal(double(s.anzahl) / double(m)) : QString();
 }
+
+quint32 erfasst(const Ebersumme& s) { return s.j + s.n ? g::Pruefung : 0u; }
 
 QString fehlquote(const Ebersumme& s) {
   return s.j + s.n ? eindezimal(100.0 * double(s.n) / double(s.j + s.n)) : QString();
@@ -183,8 +186,9 @@ void urteileEinzeln(Datenbank& db, Abfrage& q, Ebersumme& s) {
 
 }  // namespace
 
-Liste jeeber(Datenbank& db, const Eberauswahl& k, const Fortschritt& fortschritt) {
+Liste jeeber(Datenbank& db, const Eberauswahl& k, const Fortschritt& fortschritt, Erfasst* e) {
   Liste l = spalten({"Ebernr", "Stallnr", "Gruppe"}, k, false);
+  if (e) e->clear();
   const QVector<Eberzeile> alle = eber(db);
   if (alle.isEmpty()) return l;
   QHash<QString, Ebersumme> je;
@@ -193,13 +197,15 @@ Liste jeeber(Datenbank& db, const Eberauswahl& k, const Fortschritt& fortschritt
     QStringList z = alle[i].zellen;
     zellen(z, je.value(alle[i].nummer), k, false);
     l.zeilehinzufuegen(z, alle[i].id);
+    if (e) e->append(erfasst(je.value(alle[i].nummer)));
     if (fortschritt) fortschritt(i + 1, int(alle.size()));
   }
   return l;
 }
 
-Liste jeeberEinzeln(Datenbank& db, const Eberauswahl& k, const Fortschritt& fortschritt) {
+Liste jeeberEinzeln(Datenbank& db, const Eberauswahl& k, const Fortschritt& fortschritt, Erfasst* e) {
   Liste l = spalten({"Ebernr", "Stallnr", "Gruppe"}, k, false);
+  if (e) e->clear();
   const QVector<Eberzeile> alle = eber(db);
   for (int i = 0; i < alle.size(); ++i) {
     const QVariantList nr{alle[i].nummer};
@@ -218,13 +224,16 @@ Liste jeeberEinzeln(Datenbank& db, const Eberauswahl& k, const Fortschritt& fort
     QStringList z = alle[i].zellen;
     zellen(z, s, k, false);
     l.zeilehinzufuegen(z, alle[i].id);
+    if (e) e->append(erfasst(s));
     if (fortschritt) fortschritt(i + 1, int(alle.size()));
   }
   return l;
 }
 
-Liste eberjejahr(Datenbank& db, const Eberauswahl& k, int von, int bis, const Fortschritt& fortschritt) {
+Liste eberjejahr(Datenbank& db, const Eberauswahl& k, int von, int bis, const Fortschritt& fortschritt,
+                 Erfasst* e) {
   Liste l = spalten({"Jahr"}, k, true);
+  if (e) e->clear();
   const int anzahl = bis - von + 1;
   if (anzahl <= 0) return l;
   QVector<Ebersumme> je(anzahl);
@@ -236,13 +245,16 @@ Liste eberjejahr(Datenbank& db, const Eberauswahl& k, int von, int bis, const Fo
     QStringList z{QString::number(von + i)};
     zellen(z, je[i], k, true);
     l.zeilehinzufuegen(z);
+    if (e) e->append(erfasst(je[i]));
     if (fortschritt) fortschritt(i + 1, anzahl);
   }
   return l;
 }
 
-Liste eberjejahrEinzeln(Datenbank& db, const Eberauswahl& k, int von, int bis, const Fortschritt& fortschritt) {
+Liste eberjejahrEinzeln(Datenbank& db, const Eberauswahl& k, int von, int bis, const Fortschritt& fortschritt,
+                        Erfasst* e) {
   Liste l = spalten({"Jahr"}, k, true);
+  if (e) e->clear();
   const int anzahl = bis - von + 1;
   for (int i = 0; i < anzahl; ++i) {
     const int y = von + i;
@@ -257,6 +269,7 @@ Liste eberjejahrEinzeln(Datenbank& db, const Eberauswahl& k, int von, int bis, c
     QStringList z{QString::number(y)};
     zellen(z, s, k, true);
     l.zeilehinzufuegen(z);
+    if (e) e->append(erfasst(s));
     if (fortschritt) fortschritt(i + 1, anzahl);
   }
   return l;

@@ -17,13 +17,17 @@ class Datenbank;
 
 using Eberauswahl = std::array<bool, kEberkennzahlen>;
 
-Liste jeeber(Datenbank& db, const Eberauswahl& kennzahlen, const Fortschritt& fortschritt = {});
-Liste jeeberEinzeln(Datenbank& db, const Eberauswahl& kennzahlen, const Fortschritt& fortschritt = {});
+// *erfasst: what each row has recorded, for the average row (a judged service: Pruefung).
+Liste jeeber(Datenbank& db, const Eberauswahl& kennzahlen, const Fortschritt& fortschritt = {},
+             Erfasst* erfasst = nullptr);
+Liste jeeberEinzeln(Datenbank& db, const Eberauswahl& kennzahlen, const Fortschritt& fortschritt = {},
+                    Erfasst* erfasst = nullptr);
 
 // Years von..bis of the services that carry a boar number; "Erste_Bel" and "Letzte_Bel" get no
 // column.
-Liste eberjejahr(Datenbank& db, const Eberauswahl& kennzahlen, int von, int bis, const Fortschritt& fortschritt = {});
+Liste eberjejahr(Datenbank& db, const Eberauswahl& kennzahlen, int von, int bis, const Fortschritt& fortschritt = {},
+                 Erfasst* erfasst = nullptr);
 Liste eberjejahrEinzeln(Datenbank& db, const Eberauswahl& kennzahlen, int von, int bis,
-                        const Fortschritt& fortschritt = {});
+                        const Fortschritt& fortschritt = {}, Erfasst* erfasst = nullptr);
 
 }  // namespace ebrix

@@ -21,8 +21,20 @@ enum Position {
 struct Jahr {
   qint64 dauerSumme[4] = {0, 0, 0, 0};
   qint64 dauerAnzahl[4] = {0, 0, 0, 0};
-  qint64 belegungen = 0, wuerfe = 0, g = 0, l = 0, t = 0, verluste = 0, abgesetzt = 0, j = 0, n = 0, zu = 0, von = 0;
+  qint64 belegungen = 0, wuerfe = 0, g = 0, l = 0, t = 0, verluste = 0, absetzungen = 0, abgesetzt = 0, j = 0, n = 0,
+         zu = 0, von = 0;
   double gewicht = 0.0;  // kg weaned
+
+  // What the year has recorded, limited to the bases of the ticked figures.
+  quint32 erfasst(const Sauenauswahl& k) const {
+    using namespace grundlage;
+    static const Grundlage partner[4] = {PartnerTragedauer, PartnerSaeugedauer, PartnerGuestdauer, PartnerProdTage};
+    quint32 e = (wuerfe ? Wurf : 0u) | (absetzungen ? Absetzung : 0u) | (gewicht != 0.0 ? Gewogen : 0u) |
+                (j + n ? Pruefung : 0u);
+    for (int d = 0; d < 4; ++d)
+      if (dauerAnzahl[d]) e |= partner[d];
+    return e & noetigeGrundlagen(k);
+  }
 };
 
 QString quotient(double zaehler, qint64 nenner) {
@@ -87,8 +99,9 @@ Liste jejahrspalten(const Sauenauswahl& kennzahlen) {
 
 // ================================================================ fast form
 
-Liste jejahr(Datenbank& db, const Jahresoptionen& o, const Fortschritt& fortschritt) {
+Liste jejahr(Datenbank& db, const Jahresoptionen& o, const Fortschritt& fortschritt, Erfasst* erfasst) {
   Liste l = jejahrspalten(o.kennzahlen);
+  if (erfasst) erfasst->clear();
   const int anzahl = o.bisJahr - o.vonJahr + 1;
   if (anzahl <= 0) return l;
   QVector<Jahr> jahre(anzahl);
@@ -125,6 +138,7 @@ Liste jejahr(Datenbank& db, const Jahresoptionen& o, const Fortschritt& fortschr
           tage[id].absetzung.append(tag);
           if (Jahr* j = jahr(tag)) {
             const qint64 n = q.wert(2).toLongLong();
+            ++j->absetzungen;
             j->abgesetzt += n;
             j->gewicht += q.wert(3).toDouble() * double(n);
           }
@@ -147,8 +161,8 @@ Liste jejahr(Datenbank& db, const Jahresoptionen& o, const Fortschritt& fortschr
     }
   });
 
-  // Durations: each event of the counted kind in a year, back to its partner before it and after
-  // the sow's previous event of the counted kind.
+  // Durations: each event of the counted kind in a year, back to its partner, the latest before
+  // it; a farrowing's service must not lie before the sow's previous farrowing.
   const bool dauern = o.kennzahlen[Tragedauer] || o.kennzahlen[Saeugedauer] || o.kennzahlen[Guestdauer] ||
                       o.kennzahlen[ProdTage];
   if (dauern)
@@ -161,9 +175,8 @@ Liste jejahr(Datenbank& db, const Jahresoptionen& o, const Fortschritt& fortschr
         for (qint64 tag : *paare[d].first) {
           Jahr* j = jahr(tag);
           if (!j) continue;
-          const qint64 vorige = letztervor(*paare[d].first, tag);
           const qint64 partner = letztervor(*paare[d].second, tag);
-          if (partner && partner > vorige) {
+          if (partner && (d != Tragedauer || partner >= letztervor(*paare[d].first, tag))) {
             j->dauerSumme[d] += tag - partner;
             ++j->dauerAnzahl[d];
           }
@@ -172,6 +185,7 @@ Liste jejahr(Datenbank& db, const Jahresoptionen& o, const Fortschritt& fortschr
     }
   for (int i = 0; i < anzahl; ++i) {
     l.zeilehinzufuegen(jahreszeile(o.vonJahr + i, jahre[i], o.kennzahlen));
+    if (erfasst) erfasst->append(jahre[i].erfasst(o.kennzahlen));
     if (fortschritt) fortschritt(i + 1, anzahl);
   }
   return l;
@@ -179,8 +193,9 @@ Liste jejahr(Datenbank& db, const Jahresoptionen& o, const Fortschritt& fortschr
 
 // ================================================================ per-figure form
 
-Liste jejahrEinzeln(Datenbank& db, const Jahresoptionen& o, const Fortschritt& fortschritt) {
+Liste jejahrEinzeln(Datenbank& db, const Jahresoptionen& o, const Fortschritt& fortschritt, Erfasst* erfasst) {
   Liste l = jejahrspalten(o.kennzahlen);
+  if (erfasst) erfasst->clear();
   const int anzahl = o.bisJahr - o.vonJahr + 1;
   for (int i = 0; i < anzahl; ++i) {
     const int y = o.vonJahr + i;
@@ -190,25 +205,31 @@ Liste jejahrEinzeln(Datenbank& db, const Jahresoptionen& o, const Fortschritt& f
              t + ".Datum <= ?";
     };
     auto zahl = [&](const QString& sql) { return db.wert(sql, bereich).toLongLong(); };
-    auto dauer = [&](const QString& t, const QString& p) {
+    quint32 e = 0;
+    // nichtVorVorigem: the partner must not lie before the sow's previous event of the counted kind.
+    auto dauer = [&](const QString& t, const QString& p, Grundlage grundlage, bool nichtVorVorigem) {
       Abfrage q = db.abfrage("select Sauen.ID, " + t + ".Datum" + jahresbedingung(t), bereich);
       qint64 summe = 0, n = 0;
       while (q.naechste()) {
         const qint64 id = q.wert(0).toLongLong();
         const qint64 tag = tagvon(q.wert(1));
-        const qint64 vorige = tagvon(db.wert(
-            "select Datum from " + t + " where Kennung = ? and Datum < ? order by Datum desc limit 1",
-            {id, QDate::fromJulianDay(tag)}));
-        const qint64 partner = tagvon(db.wert("select Datum from " + p +
-                                                  " where Kennung = ? and Datum < ? and Datum > ? order by Datum desc "
-                                                  "limit 1",
-                                              {id, QDate::fromJulianDay(tag),
-                                               vorige ? QVariant(QDate::fromJulianDay(vorige)) : QVariant("")}));
+        QString sql = "select Datum from " + p + " where Kennung = ? and Datum < ?";
+        QVariantList werte{id, QDate::fromJulianDay(tag)};
+        if (nichtVorVorigem) {
+          const qint64 vorige = tagvon(db.wert(
+              "select Datum from " + t + " where Kennung = ? and Datum < ? order by Datum desc limit 1", werte));
+          if (vorige) {
+            sql += " and Datum >= ?";
+            werte << QDate::fromJulianDay(vorige);
+          }
+        }
+        const qint64 partner = tagvon(db.wert(sql + " order by Datum desc limit 1", werte));
         if (partner) {
           summe += tag - partner;
           ++n;
         }
       }
+      if (n) e |= grundlage;
       return n ? eindezimal(double(summe) / double(n)) : eindezimal(0.0);
     };
     const QString traecht = QStringLiteral("\"Trächtigkeit\"");
@@ -220,10 +241,10 @@ Liste jejahrEinzeln(Datenbank& db, const Jahresoptionen& o, const Fortschritt& f
         return zahl("select ifnull(sum(" + t + "." + feld + "), 0)" + jahresbedingung(t));
       };
       switch (f) {
-        case Tragedauer: z << dauer("Ferkelung", "Belegung"); break;
-        case Saeugedauer: z << dauer("Absetzung", "Ferkelung"); break;
-        case Guestdauer: z << dauer("Belegung", "Absetzung"); break;
-        case ProdTage: z << dauer("Absetzung", "Belegung"); break;
+        case Tragedauer: z << dauer("Ferkelung", "Belegung", grundlage::PartnerTragedauer, true); break;
+        case Saeugedauer: z << dauer("Absetzung", "Ferkelung", grundlage::PartnerSaeugedauer, false); break;
+        case Guestdauer: z << dauer("Belegung", "Absetzung", grundlage::PartnerGuestdauer, false); break;
+        case ProdTage: z << dauer("Absetzung", "Belegung", grundlage::PartnerProdTage, false); break;
         case Belegungen: z << QString::number(zahl("select count(*)" + jahresbedingung("Belegung"))); break;
         case LBeleg:
         case WuerfeJ:
@@ -284,6 +305,25 @@ Liste jejahrEinzeln(Datenbank& db, const Jahresoptionen& o, const Fortschritt& f
                                      " and Anzahl_Ferkel < 0"));
           break;
       }
+    }
+    if (erfasst) {
+      const quint32 noetig = noetigeGrundlagen(o.kennzahlen);
+      using namespace grundlage;
+      if ((noetig & Wurf) && zahl("select count(*)" + jahresbedingung("Ferkelung"))) e |= Wurf;
+      if ((noetig & Absetzung) && zahl("select count(*)" + jahresbedingung("Absetzung"))) e |= Absetzung;
+      if (noetig & Gewogen) {
+        Abfrage q = db.abfrage("select ifnull(Anzahl_Ferkel, 0), ifnull(\"Stück_Gewicht_kg\", 0)" +
+                                   jahresbedingung("Absetzung") + " order by Absetzung.Kennung, Absetzung.Datum, "
+                                   "Absetzung.ID",
+                               bereich);
+        double m = 0.0;
+        while (q.naechste()) m += q.wert(1).toDouble() * double(q.wert(0).toLongLong());
+        if (m != 0.0) e |= Gewogen;
+      }
+      if ((noetig & Pruefung) &&
+          zahl("select count(*)" + jahresbedingung(traecht) + " and \"Trächtig\" in ('J', 'N')"))
+        e |= Pruefung;
+      erfasst->append(e);
     }
     l.zeilehinzufuegen(z);
     if (fortschritt) fortschritt(i + 1, anzahl);

@@ -18,7 +18,9 @@ struct Jahresoptionen {
 
 // Columns "Jahr" and one right-aligned column per ticked figure.
 Liste jejahrspalten(const Sauenauswahl& kennzahlen);
-Liste jejahr(Datenbank& db, const Jahresoptionen& o, const Fortschritt& fortschritt = {});
-Liste jejahrEinzeln(Datenbank& db, const Jahresoptionen& o, const Fortschritt& fortschritt = {});
+// *erfasst: what each year has recorded, for the average row.
+Liste jejahr(Datenbank& db, const Jahresoptionen& o, const Fortschritt& fortschritt = {}, Erfasst* erfasst = nullptr);
+Liste jejahrEinzeln(Datenbank& db, const Jahresoptionen& o, const Fortschritt& fortschritt = {},
+                    Erfasst* erfasst = nullptr);
 
 }  // namespace ebrix

@@ -13,6 +13,7 @@
 namespace ebrix {
 
 using namespace statistik;
+namespace g = grundlage;
 
 // ================================================================ catalogue
 
@@ -68,6 +69,45 @@ Sauenauswahl alleSauenkennzahlen() {
   Sauenauswahl a;
   a.fill(true);
   return a;
+}
+
+// A row's 0 of a figure counts in the average only when the row has recorded what the figure is
+// computed from; counts always count. In "Je Sau" the row is a sow and her events in the period, in
+// "Je Jahr" a year, in the boar statistics a boar or a year.
+//
+//   figure                                             "nothing recorded" when the row has
+//   Tragedauer / Säugedauer / Güstdauer / ProdTage     no event that found its partner
+//   Würfe/J, Ferkel/J, D_Ferkel, D_Ferkel_Leb,
+//     Ferkel_Leb%, D_Ferkel_Tot, Ferkel_Tot%,
+//     D_Säugeverl, Säugeverl%                          no litter
+//   D_Absetz                                           no weaning
+//   D_Absetzgew, Gewichtzu/T_g                         nothing weighed
+//   Trächtig_J%, N_Erf_Beleg% (boars)                  no check (no judged service)
+//   Belegungen, L_Beleg, Würfe, G_Ferkel, Ferkel_Leb,
+//     Ferkel_Tot, Säugeverl, Absetz, Trächtig_J,
+//     Trächtig_N, Versch_zu, Versch_von, and of the
+//     boars Belegungen, Beleg/Monat, Erf_Beleg,
+//     N_Erf_Beleg                                      never: a count's 0 counts
+Grundlage kennzahlgrundlage(const QString& kurz) {
+  static const QHash<QString, Grundlage> grundlage = {
+      {"Tragedauer", g::PartnerTragedauer}, {"Säugedauer", g::PartnerSaeugedauer},
+      {"Güstdauer", g::PartnerGuestdauer},   {"ProdTage", g::PartnerProdTage},
+      {"Würfe/J", g::Wurf},                  {"Ferkel/J", g::Wurf},
+      {"D_Ferkel", g::Wurf},                 {"D_Ferkel_Leb", g::Wurf},
+      {"Ferkel_Leb%", g::Wurf},              {"D_Ferkel_Tot", g::Wurf},
+      {"Ferkel_Tot%", g::Wurf},              {"D_Säugeverl", g::Wurf},
+      {"Säugeverl%", g::Wurf},               {"D_Absetz", g::Absetzung},
+      {"D_Absetzgew", g::Gewogen},           {"Gewichtzu/T_g", g::Gewogen},
+      {"Trächtig_J%", g::Pruefung},          {"N_Erf_Beleg%", g::Pruefung},
+  };
+  return grundlage.value(kurz, g::Zaehlung);
+}
+
+quint32 noetigeGrundlagen(const Sauenauswahl& kennzahlen) {
+  quint32 r = 0;
+  for (int i = 0; i < kSauenkennzahlen; ++i)
+    if (kennzahlen[size_t(i)]) r |= kennzahlgrundlage(sauenkennzahlen()[size_t(i)].kurz);
+  return r;
 }
 
 // ================================================================ checks
@@ -126,11 +166,19 @@ QString zunahme(double gewichtKg, qint64 ferkel, qint64 ferkeltage, int b) {
   return ganz(gerundet((gewichtKg * 1000.0 - double(b) * double(ferkel)) / double(ferkeltage)));
 }
 
-QString dauer(bool gezaehlt, qint64 summe, qint64 anzahl) {
-  if (!gezaehlt) return {};
-  if (anzahl == 0) return eindezimal(0.0);
-  return eindezimal(double(summe) / double(anzahl));
-}
+// One duration of a sow: whether she has an event of the counted kind in the period, and the days
+// back to the partners found.
+struct Dauer {
+  bool gezaehlt = false;
+  qint64 summe = 0, anzahl = 0;
+  QString zelle() const {
+    if (!gezaehlt) return {};
+    if (anzahl == 0) return eindezimal(0.0);
+    return eindezimal(double(summe) / double(anzahl));
+  }
+};
+
+
 
 // The share of unsuccessful pregnancy checks.
 QString traechtigproz(qint64 j, qint64 n) {
@@ -204,27 +252,25 @@ QVector<qint64> tage(const QVector<qint64>& v) {
   return r;
 }
 
-// Mean days from each counted event in the period back to its partner: the latest partner event
-// before it and after the sow's previous counted event.
-QString dauerschnell(const QVector<qint64>& gezaehlt, const QVector<qint64>& gezaehltDatiert,
-                     const QVector<qint64>& partner, const Periode& p) {
-  bool irgendein = false;
-  qint64 summe = 0, anzahl = 0;
+// Days from each counted event in the period back to its partner, the latest partner event
+// before it. nichtVorVorigem: the partner must not lie before the sow's previous counted event
+// (a farrowing does not pair with a service from before her previous farrowing).
+Dauer dauerschnell(const QVector<qint64>& gezaehlt, const QVector<qint64>& gezaehltDatiert,
+                   const QVector<qint64>& partner, const Periode& p, bool nichtVorVorigem) {
+  Dauer d;
   for (qint64 tag : gezaehlt) {
     if (!p.drin(tag)) continue;
-    irgendein = true;
+    d.gezaehlt = true;
     if (!tag) continue;
-    const qint64 vorige = letztervor(gezaehltDatiert, tag);
     const qint64 q = letztervor(partner, tag);
-    if (q && q > vorige) {
-      summe += tag - q;
-      ++anzahl;
-    }
+    if (!q || (nichtVorVorigem && q < letztervor(gezaehltDatiert, tag))) continue;
+    d.summe += tag - q;
+    ++d.anzahl;
   }
-  return dauer(irgendein, summe, anzahl);
+  return d;
 }
 
-QStringList saurzeile(const Saudaten& s, const Jesauoptionen& o, const Periode& p) {
+QStringList saurzeile(const Saudaten& s, const Jesauoptionen& o, const Periode& p, quint32* erfasst) {
   const QVector<qint64> bel = tage(s.belegungen);
   const QVector<qint64> fer = tage(s.wuerfe, &Wurf::tag);
   const QVector<qint64> abs = tage(s.absetzungen, &Absetzen::tag);
@@ -247,6 +293,17 @@ QStringList saurzeile(const Saudaten& s, const Jesauoptionen& o, const Periode& 
       tot += f.tot;
       if (f.tag > letzteFer) letzteFer = f.tag;
     }
+  // Litters per year: with a period only the litters of the span divided by, those after the
+  // first service of the period.
+  qint64 wSpanne = w, gSpanne = g;
+  if (p.an) {
+    wSpanne = gSpanne = 0;
+    for (const Wurf& f : s.wuerfe)
+      if (p.drin(f.tag) && ersteBel && f.tag > ersteBel) {
+        ++wSpanne;
+        gSpanne += f.gesamt;
+      }
+  }
   qint64 v = 0;
   for (const Anzahlereignis& e : s.verluste)
     if (p.drin(e.tag)) v += e.anzahl;
@@ -279,19 +336,24 @@ QStringList saurzeile(const Saudaten& s, const Jesauoptionen& o, const Periode& 
   for (const Anzahlereignis& e : s.verschiebungen)
     if (p.drin(e.tag)) (e.anzahl >= 0 ? zu : von) += e.anzahl >= 0 ? e.anzahl : -e.anzahl;
 
+  quint32 e = (w ? g::Wurf : 0u) | (k ? g::Absetzung : 0u) | (m != 0.0 ? g::Gewogen : 0u) | (j + n ? g::Pruefung : 0u);
+  auto dauerzelle = [&](const Dauer& d, Grundlage partner) {
+    if (d.anzahl) e |= partner;
+    return d.zelle();
+  };
   QStringList z = s.zellen;
   for (int i = 0; i < kSauenkennzahlen; ++i) {
     if (!o.kennzahlen[size_t(i)]) continue;
     switch (i) {
-      case Tragedauer: z << dauerschnell(ferAlle, fer, bel, p); break;
-      case Saeugedauer: z << dauerschnell(absAlle, abs, fer, p); break;
-      case Guestdauer: z << dauerschnell(s.belegungen, bel, abs, p); break;
-      case ProdTage: z << dauerschnell(absAlle, abs, bel, p); break;
+      case Tragedauer: z << dauerzelle(dauerschnell(ferAlle, fer, bel, p, true), g::PartnerTragedauer); break;
+      case Saeugedauer: z << dauerzelle(dauerschnell(absAlle, abs, fer, p, false), g::PartnerSaeugedauer); break;
+      case Guestdauer: z << dauerzelle(dauerschnell(s.belegungen, bel, abs, p, false), g::PartnerGuestdauer); break;
+      case ProdTage: z << dauerzelle(dauerschnell(absAlle, abs, bel, p, false), g::PartnerProdTage); break;
       case Belegungen: z << (nBel ? ganz(nBel) : QString()); break;
       case LBeleg: z << s.lBeleg; break;
       case Wuerfe: z << (w ? ganz(w) : QString()); break;
-      case WuerfeJ: z << jejahr(w, ersteBel, letzteFer, o.tageFerkelungBelegung); break;
-      case FerkelJ: z << jejahr(g, ersteBel, letzteFer, o.tageFerkelungBelegung); break;
+      case WuerfeJ: z << jejahr(wSpanne, ersteBel, letzteFer, o.tageFerkelungBelegung); break;
+      case FerkelJ: z << jejahr(gSpanne, ersteBel, letzteFer, o.tageFerkelungBelegung); break;
       case GFerkel: z << ganz(g); break;
       case DFerkel: z << (w ? eindezimal(double(g) / double(w)) : QString()); break;
       case FerkelLeb: z << ganz(l); break;
@@ -314,6 +376,7 @@ QStringList saurzeile(const Saudaten& s, const Jesauoptionen& o, const Periode& 
       case VerschVon: z << ganz(von); break;
     }
   }
+  if (erfasst) *erfasst = e & noetigeGrundlagen(o.kennzahlen);
   return z;
 }
 
@@ -349,7 +412,7 @@ Liste jesauspalten(const Sauenauswahl& kennzahlen) {
   return l;
 }
 
-Liste jesau(Datenbank& db, const Jesauoptionen& o, const Fortschritt& fortschritt) {
+Liste jesau(Datenbank& db, const Jesauoptionen& o, const Fortschritt& fortschritt, Erfasst* erfasst) {
   Liste l = jesauspalten(o.kennzahlen);
   const QString filter = sauenfilter(o.nurSelektierte);
   QVector<Saudaten> sauen;
@@ -366,6 +429,7 @@ Liste jesau(Datenbank& db, const Jesauoptionen& o, const Fortschritt& fortschrit
       sauen.append(s);
     }
   }
+  if (erfasst) erfasst->clear();
   if (sauen.isEmpty()) return l;
   ereignisselesen(db, "Belegung", "ID", filter, index,
                   [&](int i, qint64 tag, const Abfrage&) { sauen[i].belegungen.append(tag); });
@@ -396,7 +460,9 @@ Liste jesau(Datenbank& db, const Jesauoptionen& o, const Fortschritt& fortschrit
   const Periode p = periode(o.zeitraum);
   const int anzahl = int(sauen.size());
   for (int i = 0; i < anzahl; ++i) {
-    l.zeilehinzufuegen(saurzeile(sauen[i], o, p), sauen[i].id);
+    quint32 e = 0;
+    l.zeilehinzufuegen(saurzeile(sauen[i], o, p, &e), sauen[i].id);
+    if (erfasst) erfasst->append(e);
     if (fortschritt) fortschritt(i + 1, anzahl);
   }
   return l;
@@ -426,13 +492,14 @@ class Sauabfragen {
   qint64 summe(const QString& tabelle, const QString& feld) {
     return zahl("select ifnull(sum(" + feld + "), 0) from " + tabelle + " where Kennung = ?" + periode(), werte());
   }
-  // The date of the latest row of the table before the day (after nach when given), 0 for none.
-  qint64 letztervor(const QString& tabelle, qint64 tag, qint64 nach = 0, bool imZeitraum = false) {
+  // The date of the latest row of the table before the day (not before nichtVor when given), 0 for
+  // none.
+  qint64 letztervor(const QString& tabelle, qint64 tag, qint64 nichtVor = 0, bool imZeitraum = false) {
     QString sql = "select Datum from " + tabelle + " where Kennung = ? and Datum < ?";
     QVariantList w{id_, QDate::fromJulianDay(tag)};
-    if (nach) {
-      sql += " and Datum > ?";
-      w << QDate::fromJulianDay(nach);
+    if (nichtVor) {
+      sql += " and Datum >= ?";
+      w << QDate::fromJulianDay(nichtVor);
     }
     if (imZeitraum && z_) {
       sql += periode();
@@ -448,21 +515,38 @@ class Sauabfragen {
     while (q.naechste()) r.append(tagvon(q.wert(0)));
     return r;
   }
-  // Mean days from each counted event back to its partner before it and after the previous
-  // counted event.
-  QString dauer(const QString& gezaehlt, const QString& partner) {
+  // Days from each counted event back to its partner before it; nichtVorVorigem: not before the
+  // previous counted event.
+  Dauer dauer(const QString& gezaehlt, const QString& partner, bool nichtVorVorigem) {
     const QVector<qint64> ereignisse = tage(gezaehlt);
-    qint64 summe = 0, anzahl = 0;
+    Dauer d;
+    d.gezaehlt = !ereignisse.isEmpty();
     for (qint64 tag : ereignisse) {
       if (!tag) continue;
-      const qint64 vorige = letztervor(gezaehlt, tag);
-      const qint64 q = letztervor(partner, tag, vorige);
+      const qint64 q = letztervor(partner, tag, nichtVorVorigem ? letztervor(gezaehlt, tag) : 0);
       if (q) {
-        summe += tag - q;
-        ++anzahl;
+        d.summe += tag - q;
+        ++d.anzahl;
       }
     }
-    return ebrix::dauer(!ereignisse.isEmpty(), summe, anzahl);
+    return d;
+  }
+  // The number of farrowings in the period after the day, and the sum of their piglets.
+  std::pair<qint64, qint64> wuerfenach(qint64 tag) {
+    Abfrage q = db_.abfrage("select count(*), ifnull(sum(Ferkel_Gesamt), 0) from Ferkelung where Kennung = ? and "
+                            "Datum > ?" + periode(),
+                            werte({QDate::fromJulianDay(tag)}));
+    q.naechste();
+    return {q.wert(0).toLongLong(), q.wert(1).toLongLong()};
+  }
+  // The weaned weight of the period in kilograms, row by row as the figures add it.
+  double absetzgewicht() {
+    Abfrage q = db_.abfrage("select ifnull(Anzahl_Ferkel, 0), ifnull(\"Stück_Gewicht_kg\", 0) from Absetzung "
+                            "where Kennung = ?" + periode() + " order by Datum, ID",
+                            werte());
+    double m = 0.0;
+    while (q.naechste()) m += q.wert(1).toDouble() * double(q.wert(0).toLongLong());
+    return m;
   }
   qint64 erstes(const QString& tabelle, bool absteigend) {
     return tagvon(db_.wert("select Datum from " + tabelle + " where Kennung = ? and ifnull(Datum, '') <> ''" + periode() +
@@ -478,12 +562,25 @@ class Sauabfragen {
   std::optional<Zeitraum> z_;
 };
 
-QString zelleEinzeln(Sauabfragen& a, int figur, const Jesauoptionen& o, const QString& lBeleg) {
+// Years of a litter count: with a period the litters after its first service.
+QString jejahrEinzeln(Sauabfragen& a, bool ferkel, const Jesauoptionen& o) {
+  const qint64 erste = a.erstes("Belegung", false), letzte = a.erstes("Ferkelung", true);
+  qint64 anzahl = 0;
+  if (!o.zeitraum) anzahl = ferkel ? a.summe("Ferkelung", "Ferkel_Gesamt") : a.anzahl("Ferkelung");
+  else if (erste) anzahl = ferkel ? a.wuerfenach(erste).second : a.wuerfenach(erste).first;
+  return jejahr(anzahl, erste, letzte, o.tageFerkelungBelegung);
+}
+
+QString zelleEinzeln(Sauabfragen& a, int figur, const Jesauoptionen& o, const QString& lBeleg, quint32& erfasst) {
+  auto dauer = [&](const Dauer& d, Grundlage partner) {
+    if (d.anzahl) erfasst |= partner;
+    return d.zelle();
+  };
   switch (figur) {
-    case Tragedauer: return a.dauer("Ferkelung", "Belegung");
-    case Saeugedauer: return a.dauer("Absetzung", "Ferkelung");
-    case Guestdauer: return a.dauer("Belegung", "Absetzung");
-    case ProdTage: return a.dauer("Absetzung", "Belegung");
+    case Tragedauer: return dauer(a.dauer("Ferkelung", "Belegung", true), g::PartnerTragedauer);
+    case Saeugedauer: return dauer(a.dauer("Absetzung", "Ferkelung", false), g::PartnerSaeugedauer);
+    case Guestdauer: return dauer(a.dauer("Belegung", "Absetzung", false), g::PartnerGuestdauer);
+    case ProdTage: return dauer(a.dauer("Absetzung", "Belegung", false), g::PartnerProdTage);
     case Belegungen: {
       const qint64 n = a.anzahl("Belegung");
       return n ? ganz(n) : QString();
@@ -493,12 +590,8 @@ QString zelleEinzeln(Sauabfragen& a, int figur, const Jesauoptionen& o, const QS
       const qint64 n = a.anzahl("Ferkelung");
       return n ? ganz(n) : QString();
     }
-    case WuerfeJ:
-      return jejahr(a.anzahl("Ferkelung"), a.erstes("Belegung", false), a.erstes("Ferkelung", true),
-                    o.tageFerkelungBelegung);
-    case FerkelJ:
-      return jejahr(a.summe("Ferkelung", "Ferkel_Gesamt"), a.erstes("Belegung", false), a.erstes("Ferkelung", true),
-                    o.tageFerkelungBelegung);
+    case WuerfeJ: return jejahrEinzeln(a, false, o);
+    case FerkelJ: return jejahrEinzeln(a, true, o);
     case GFerkel: return ganz(a.summe("Ferkelung", "Ferkel_Gesamt"));
     case DFerkel: {
       const qint64 w = a.anzahl("Ferkelung");
@@ -579,7 +672,7 @@ QString zelleEinzeln(Sauabfragen& a, int figur, const Jesauoptionen& o, const QS
 
 }  // namespace
 
-Liste jesauEinzeln(Datenbank& db, const Jesauoptionen& o, const Fortschritt& fortschritt) {
+Liste jesauEinzeln(Datenbank& db, const Jesauoptionen& o, const Fortschritt& fortschritt, Erfasst* erfasst) {
   Liste l = jesauspalten(o.kennzahlen);
   struct Sau {
     qint64 id;
@@ -593,12 +686,23 @@ Liste jesauEinzeln(Datenbank& db, const Jesauoptionen& o, const Fortschritt& for
       sauen.append({q.zahl("ID"), {sqltext(q.wert("Nummer")), sqltext(q.wert("Stallnr")), sqltext(q.wert("Gruppe"))},
                     sqltext(q.wert("Anz_Belegungen"))});
   }
+  const quint32 noetig = noetigeGrundlagen(o.kennzahlen);
+  if (erfasst) erfasst->clear();
   const int anzahl = int(sauen.size());
   for (int i = 0; i < anzahl; ++i) {
     Sauabfragen a(db, sauen[i].id, o.zeitraum);
     QStringList z = sauen[i].zellen;
+    quint32 e = 0;
     for (int f = 0; f < kSauenkennzahlen; ++f)
-      if (o.kennzahlen[size_t(f)]) z << zelleEinzeln(a, f, o, sauen[i].lBeleg);
+      if (o.kennzahlen[size_t(f)]) z << zelleEinzeln(a, f, o, sauen[i].lBeleg, e);
+    if (erfasst) {
+      const QString jn = QStringLiteral(" and \"Trächtig\" in ('J', 'N')");
+      if ((noetig & g::Wurf) && a.anzahl("Ferkelung")) e |= g::Wurf;
+      if ((noetig & g::Absetzung) && a.anzahl("Absetzung")) e |= g::Absetzung;
+      if ((noetig & g::Gewogen) && a.absetzgewicht() != 0.0) e |= g::Gewogen;
+      if ((noetig & g::Pruefung) && a.anzahl("\"Trächtigkeit\"", jn)) e |= g::Pruefung;
+      erfasst->append(e);
+    }
     l.zeilehinzufuegen(z, sauen[i].id);
     if (fortschritt) fortschritt(i + 1, anzahl);
   }
@@ -615,9 +719,17 @@ double zellwert(const QString& zelle) {
   const double d = t.toDouble(&ok);
   return ok ? d : double(zahlwert(zelle));
 }
+// A cell that shows a number; an empty cell or a "-" takes no part in the average.
+bool zahlzelle(const QString& zelle) {
+  QString t = zelle.trimmed();
+  t.replace(u',', u'.');
+  bool ok = false;
+  t.toDouble(&ok);
+  return ok;
+}
 }  // namespace
 
-void summenzeilenanhaengen(Liste& liste) {
+void summenzeilenanhaengen(Liste& liste, const Erfasst& erfasst) {
   const int n = liste.zeilenanzahl();
   if (n == 0) return;
   QStringList summe{QStringLiteral("SUMME")}, schnitt{QStringLiteral("SCHNITT")};
@@ -627,14 +739,16 @@ void summenzeilenanhaengen(Liste& liste) {
       schnitt << QString();
       continue;
     }
+    const quint32 grundlage = kennzahlgrundlage(liste.spalten[c].schluessel);
     double s = 0.0;
     int k = 0;
     for (int r = 0; r < n; ++r) {
-      const double v = zellwert(liste.zelle(r, c));
-      if (v != 0.0) {
-        s += v;
-        ++k;
-      }
+      const QString zelle = liste.zelle(r, c);
+      const double v = zellwert(zelle);
+      s += v;
+      if (!zahlzelle(zelle)) continue;
+      const quint32 hat = r < erfasst.size() ? erfasst[r] : 0;
+      if (v != 0.0 || (hat & grundlage) == grundlage) ++k;
     }
     summe << eindezimal(s);
     schnitt << eindezimal(k ? s / k : 0.0);
@@ -696,9 +810,10 @@ QStringList betriebsstatistik(Datenbank& db, const Betriebsoptionen& o, const Fo
   j.nurSelektierte = true;
   j.tageFerkelungBelegung = o.tageFerkelungBelegung;
   j.geburtsgewichtGramm = o.geburtsgewichtGramm;
-  Liste l = einzeln ? jesauEinzeln(db, j, fortschritt) : jesau(db, j, fortschritt);
+  Erfasst erfasst;
+  Liste l = einzeln ? jesauEinzeln(db, j, fortschritt, &erfasst) : jesau(db, j, fortschritt, &erfasst);
   if (l.zeilenanzahl() == 0) return {};
-  summenzeilenanhaengen(l);
+  summenzeilenanhaengen(l, erfasst);
   std::optional<Remontierung> raten;
   if (o.zeitraum) raten = remontierung(db, o.zeitraum->von, o.zeitraum->bis);
   return betriebsstatistikzeilen(l, o.datumVon, o.datumBis, raten);

@@ -76,21 +76,52 @@ struct Jesauoptionen {
   int geburtsgewichtGramm = 1000;      // B: birth weight of one piglet
 };
 
+// What one row of a figure list (a sow, a year, a boar) has recorded, one bit per basis: a 0 that
+// a row shows for a figure whose basis it has not recorded is "nothing recorded" and stays out of
+// the average row. Which basis each figure needs: kennzahlgrundlage.
+namespace grundlage {
+enum Bit : quint32 {
+  Zaehlung = 0,                   // a count: its 0 always counts
+  PartnerTragedauer = 1u << 0,    // some farrowing found its service
+  PartnerSaeugedauer = 1u << 1,   // some weaning found its farrowing
+  PartnerGuestdauer = 1u << 2,    // some service found its weaning
+  PartnerProdTage = 1u << 3,      // some weaning found its service
+  Wurf = 1u << 4,                 // a litter
+  Absetzung = 1u << 5,            // a weaning
+  Gewogen = 1u << 6,              // a weaned weight
+  Pruefung = 1u << 7,             // a pregnancy check (of a sow; of a boar: a judged service)
+};
+}  // namespace grundlage
+using Grundlage = grundlage::Bit;
+// The bits of grundlage of each row, in row order.
+using Erfasst = QVector<quint32>;
+// The basis a figure (sow or boar figure, by short name) is computed from; grundlage::Zaehlung for a
+// count and for a column that is no figure.
+Grundlage kennzahlgrundlage(const QString& kurz);
+// The bases of the ticked sow figures: what a row must tell about itself.
+quint32 noetigeGrundlagen(const Sauenauswahl& kennzahlen);
+
 // One numeric column per ticked figure, named by its short name, in catalogue order.
 void kennzahlspaltenanhaengen(Liste& l, const Sauenauswahl& kennzahlen);
 // Columns "Saunr", "Stallnr", "Gruppe" and one right-aligned column per ticked figure.
 Liste jesauspalten(const Sauenauswahl& kennzahlen);
 
 // One row per sow (Art 'Sau', present or departed), ordered by the text of Nummer, one cell per
-// ticked figure. The fast form.
-Liste jesau(Datenbank& db, const Jesauoptionen& o, const Fortschritt& fortschritt = {});
+// ticked figure, and in *erfasst what each row has recorded. A duration pairs each event with the
+// latest partner strictly before it (a farrowing not with a service from before her previous
+// farrowing); with a period, litters per year count the litters after its first service. The
+// fast form.
+Liste jesau(Datenbank& db, const Jesauoptionen& o, const Fortschritt& fortschritt = {}, Erfasst* erfasst = nullptr);
 // The same list, figure by figure and event by event per sow.
-Liste jesauEinzeln(Datenbank& db, const Jesauoptionen& o, const Fortschritt& fortschritt = {});
+Liste jesauEinzeln(Datenbank& db, const Jesauoptionen& o, const Fortschritt& fortschritt = {},
+                   Erfasst* erfasst = nullptr);
 
 // Appends the average row "SCHNITT" and the sum row "SUMME" when the list has rows: every
-// right-aligned column from the second on gets the sum, and the mean over its cells that hold a
-// number other than 0, in one decimal; the other columns stay empty.
-void summenzeilenanhaengen(Liste& liste);
+// right-aligned column from the second on gets the sum of its cells and the mean over its cells
+// that hold a number, leaving out a 0 of a row that has not recorded the column's basis
+// (kennzahlgrundlage; a row beyond erfasst has recorded nothing), in one decimal; the other
+// columns stay empty.
+void summenzeilenanhaengen(Liste& liste, const Erfasst& erfasst = {});
 
 // ---------------------------------------------------------------- farm report
 

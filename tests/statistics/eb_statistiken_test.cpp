@@ -85,7 +85,7 @@ TEST_F(Statistikfenster, ErsteNutzungUndJeSauMitSummenzeilen) {
   EXPECT_EQ(gezeigt.zelle(3, 0), "SUMME");
   EXPECT_EQ(gezeigt.zelle(2, "Stallnr"), "");
   EXPECT_EQ(gezeigt.zelle(3, "Belegungen"), "2,0");
-  EXPECT_EQ(gezeigt.zelle(2, "G_Ferkel"), "12,0");  // the sow without litters leaves the mean
+  EXPECT_EQ(gezeigt.zelle(2, "G_Ferkel"), "6,0");  // a count: the sow without litters counts with her 0
   EXPECT_EQ(gezeigt.zelle(3, "G_Ferkel"), "12,0");
 }
 
@@ -265,6 +265,41 @@ TEST_F(Statistikfenster, WurfUebersichtUndEberMitIhrenSummenzeilen) {
   ASSERT_EQ(listen, 5);
   EXPECT_EQ(gezeigt.spaltenanzahl(), 2);  // the one ticked sow figure
   EXPECT_EQ(gezeigt.zeilen[1].join('|'), "2024|114,0");
+  EXPECT_EQ(keine.bericht(), "");
+}
+
+// The window's average rows take a real 0 (a sow, a year, a boar with checks, none of them failed)
+// and leave out a row without checks.
+TEST_F(Statistikfenster, SchnittzeilenZaehlenEchteNullen) {
+  Skriptdialoge keine;  // no message expected
+  tier("E7", "Eber");
+  tier("E8", "Eber");
+  db().ausfuehren("update Belegung set Ebernr = 'E7' where Datum = '2024-01-10'");
+  db().ausfuehren("update Belegung set Ebernr = 'E8' where Datum = '2024-02-05'");
+  const qint64 a = db().wert("select ID from Sauen where Nummer = '1'").toLongLong();
+  const qint64 b = db().wert("select ID from Sauen where Nummer = '2'").toLongLong();
+  pruefung(a, "01.06.2023", "J");
+  pruefung(a, "30.01.2024", "J");
+  pruefung(b, "25.02.2024", "N");
+  tier("3", "Sau");  // no check: stays out
+  EB_Statistiken f;
+  f.show();
+  f.li1->item(26)->setCheckState(Qt::Checked);  // "Nicht erfolgr. Trächtigkeit %"
+  f.t[0]->setText("2023");
+  f.ok[0]->click();
+  ASSERT_EQ(listen, 1);
+  ASSERT_EQ(gezeigt.zeilenanzahl(), 5);
+  EXPECT_EQ(gezeigt.zeilen[3].join('|'), "SCHNITT|||50,0");  // 0,0 and 100,0
+  f.ok[1]->click();
+  ASSERT_EQ(listen, 2);
+  EXPECT_EQ(gezeigt.zeilen[0].join('|'), "2023|0,0");
+  EXPECT_EQ(gezeigt.zeilen[2].join('|'), "SCHNITT|25,0");  // 0,0 and 50,0
+  f.sstab->setCurrentIndex(1);
+  f.li2->item(6)->setCheckState(Qt::Checked);  // "Nicht erfolgr. Belegung %"
+  f.ok[3]->click();
+  ASSERT_EQ(listen, 3);
+  EXPECT_EQ(gezeigt.zeilen[0].join('|'), "E7|||0,0");
+  EXPECT_EQ(gezeigt.zeilen[2].join('|'), "SCHNITT|||50,0");
   EXPECT_EQ(keine.bericht(), "");
 }
 

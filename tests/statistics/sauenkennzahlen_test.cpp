@@ -1,5 +1,5 @@
-// Key figures per sow: every figure of a hand-built sow with and without a period, the partner
-// rule across an earlier event of the counted kind, the empty / 0 / 0,0 cells of a sow without
+// Key figures per sow: every figure of a hand-built sow with and without a period, the gestation
+// not reaching across an earlier farrowing, the empty / 0 / 0,0 cells of a sow without
 // events, the range checks, the summary rows, the farm report, and the fast reading against the
 // per-sow reading on generated herds.
 #include <gtest/gtest.h>
@@ -77,9 +77,9 @@ TEST_F(Sauenkennzahlen, AlleKennzahlenOhneZeitraum) {
   vergleichen(zellen(l, 0),
               {{"Saunr", "101"}, {"Stallnr", "St1"}, {"Gruppe", "G1"},
                {"Tragedauer", "114,5"},   // 114 (from the repeat service) and 115
-               {"Säugedauer", "24,5"},    // 21 and 28; the second part weaning pairs with no farrowing after W1
-               {"Güstdauer", "5,5"},      // 5 and 6; the repeat service pairs with no weaning after S1
-               {"ProdTage", "139,0"},     // 135 and 143
+               {"Säugedauer", "25,7"},    // 21, 28 and 28: both halves of the part weaning pair
+               {"Güstdauer", "12,3"},     // 5, 26 and 6: the repeat service pairs with the weaning before it
+               {"ProdTage", "140,0"},     // 135, 142 and 143
                {"Belegungen", "3"}, {"L_Beleg", "1"}, {"Würfe", "2"},
                {"Würfe/J", "2,3"},        // 2 * 365 / (284 + 36)
                {"Ferkel/J", "29,7"},      // 26 * 365 / 320
@@ -97,9 +97,9 @@ TEST_F(Sauenkennzahlen, AlleKennzahlenImZeitraum) {
   const Liste l = beide(alle(Zeitraum{QDate(2023, 1, 1), QDate(2023, 6, 30)}));
   ASSERT_EQ(l.zeilenanzahl(), 1);
   vergleichen(zellen(l, 0),
-              {{"Tragedauer", "114,0"}, {"Säugedauer", "21,0"},
-               {"Güstdauer", "5,5"},  // the weaning of 28.12.2022 before the period still pairs
-               {"ProdTage", "135,0"}, {"Belegungen", "3"}, {"L_Beleg", "1"}, {"Würfe", "1"},
+              {{"Tragedauer", "114,0"}, {"Säugedauer", "24,5"},
+               {"Güstdauer", "12,3"},  // the weaning of 28.12.2022 before the period still pairs
+               {"ProdTage", "138,5"}, {"Belegungen", "3"}, {"L_Beleg", "1"}, {"Würfe", "1"},
                {"Würfe/J", "2,1"},    // the one litter of the period: 365 / (135 + 36)
                {"Ferkel/J", "29,9"},  // 14 * 365 / 171
                {"G_Ferkel", "14"}, {"D_Ferkel", "14,0"}, {"Ferkel_Leb", "12"}, {"D_Ferkel_Leb", "12,0"},
@@ -201,7 +201,8 @@ TEST_F(Sauenkennzahlen, Pruefungen) {
   for (const Fall& f : faelle) EXPECT_EQ(statistikpruefen(f.knopf, f.t), f.gruende) << f.knopf << f.t[0].toStdString();
 }
 
-TEST_F(Sauenkennzahlen, SummenzeilenLassenLeereUndNullenImSchnittAus) {
+// Columns that are no figure: every number counts in the mean, an empty cell does not.
+TEST_F(Sauenkennzahlen, SummenzeilenLassenLeereZellenImSchnittAus) {
   Liste l;
   l.spaltehinzufuegen("Saunr", "Saunr");
   l.spaltehinzufuegen("a", "a", Listenspalte::Rechts, Listenspalte::Zahl);
@@ -213,7 +214,7 @@ TEST_F(Sauenkennzahlen, SummenzeilenLassenLeereUndNullenImSchnittAus) {
   l.zeilehinzufuegen({"3", "20", "", "z", "0,0"});
   summenzeilenanhaengen(l);
   ASSERT_EQ(l.zeilenanzahl(), 5);
-  EXPECT_EQ(l.zeilen[3], (QStringList{"SCHNITT", "15,0", "0,0", "", "0,5"}));
+  EXPECT_EQ(l.zeilen[3], (QStringList{"SCHNITT", "10,0", "0,0", "", "0,3"}));
   EXPECT_EQ(l.zeilen[4], (QStringList{"SUMME", "30,0", "0,0", "", "1,0"}));
   Liste leer = jesauspalten(alleSauenkennzahlen());
   summenzeilenanhaengen(leer);

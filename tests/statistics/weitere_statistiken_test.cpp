@@ -55,7 +55,7 @@ TEST_F(Weiterestatistiken, JeJahrUeberZweiJahre) {
   wurf(a, "14.04.2023", 12, 11, 1);
   ereignis("Absetzung", a, "10.05.2023", {{"Anzahl_Ferkel", 10}, {"Stück_Gewicht_kg", 7.0}});
   belegung(a, "15.05.2023");
-  belegung(a, "05.06.2023");  // a repeat service: pairs with no weaning across the service before
+  belegung(a, "05.06.2023");  // a repeat service: pairs with the weaning before it as well
   wurf(a, "28.09.2023", 10, 9, 1);
   ereignis("Absetzung", a, "26.10.2023", {{"Anzahl_Ferkel", 9}, {"Stück_Gewicht_kg", 8.0}});
   belegung(a, "31.10.2023");
@@ -81,7 +81,7 @@ TEST_F(Weiterestatistiken, JeJahrUeberZweiJahre) {
   EXPECT_EQ(l.zeilen[0].join('|'),
             "2022|0,0|0,0|0,0|0,0|1|-|0|-|-|||||||||0|||0|||-|0|0||0|0");
   EXPECT_EQ(l.zeilen[1].join('|'),
-            "2023|115,0|27,0|5,0|142,0|3|-|2|-|-|22|11,0|20|10,0|90,9|2|1,0|9,1|1|0,5|5,0|19|9,5|7,5|-|3|1|25,0|2|0");
+            "2023|115,0|27,0|12,0|142,0|3|-|2|-|-|22|11,0|20|10,0|90,9|2|1,0|9,1|1|0,5|5,0|19|9,5|7,5|-|3|1|25,0|2|0");
   EXPECT_EQ(l.zeilen[2].join('|'),
             "2024|115,0|0,0|0,0|0,0|1|-|2|-|-|22|11,0|21|10,5|95,5|1|0,5|4,5|2|1,0|9,5|0|0,0||-|0|0||0|1");
 
