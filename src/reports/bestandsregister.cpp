@@ -35,10 +35,15 @@ Bestandszahlen bestandam(Datenbank& db, const QString& d, bool ferkel) {
     else z.mast += n;
   }
   if (ferkel) {
-    z.ferkel = ganzzahl(db.wert(QStringLiteral("select sum(Ferkel_Lebendig) from Ferkelung where Datum <= ?"), {tag})) -
-               ganzzahl(db.wert(QStringLiteral("select sum(Anzahl_Ferkel) from Verluste where Datum <= ?"), {tag}));
-    Abfrage h = db.abfrage(
-        QStringLiteral("select sum(Anzahl_Einkauf), sum(Anzahl_Verkauf) from Ferkelverkauf where Datum <= ?"), {tag});
+    // A booking with an empty date lies on no day; as text it would sort before every date.
+    z.ferkel =
+        ganzzahl(db.wert(QStringLiteral("select sum(Ferkel_Lebendig) from Ferkelung where Datum <= ? and Datum <> ''"),
+                         {tag})) -
+        ganzzahl(
+            db.wert(QStringLiteral("select sum(Anzahl_Ferkel) from Verluste where Datum <= ? and Datum <> ''"), {tag}));
+    Abfrage h = db.abfrage(QStringLiteral("select sum(Anzahl_Einkauf), sum(Anzahl_Verkauf) from Ferkelverkauf "
+                                          "where Datum <= ? and Datum <> ''"),
+                           {tag});
     if (h.naechste()) z.ferkel += ganzzahl(h.wert(0)) - ganzzahl(h.wert(1));
   }
   return z;

@@ -233,19 +233,26 @@ TEST_F(Bestandslisten, FensterMeldungenUndUebergabe) {
 }
 
 TEST_F(Bestandslisten, UebersichtInEinemDurchlaufWieEineAbfrageJeGruppe) {
-  herdeerzeugen(db(), 30, 2, 5);
-  gruppe("Jungsauen", "Sau", 0, 12, "Monate", "W");
-  gruppe("Eber", "Eber", 0, 10, "Jahre", "M");
-  gruppe("Altsauen", "Sau", 2, 15, "Jahre", "E", 3);
-  gruppe("Belegte", "Alle", 0, 99, "Jahre", "E", 0, "J");
-  gruppe("Saugferkel", "Ferkel", 0, 30, "Tage");
-  for (const QString& bezug : {"30.06.2025", "01.01.2025", "15.03.2024"}) {
-    for (bool anwesend : {false, true}) {
-      Bestandslistenoptionen o = nurnummer(bezug);
-      o.nurimbetrieb = anwesend;
-      const auto g = bestandsgruppen(db());
-      EXPECT_EQ(gruppenuebersicht(db(), g, o).zeilen, gruppenuebersichtEinzeln(db(), g, o).zeilen) << bezug.toStdString();
-      EXPECT_EQ(kategorieuebersicht(db(), o).zeilen, kategorieuebersichtEinzeln(db(), o).zeilen);
+  for (const bool rau : {false, true}) {
+    SCOPED_TRACE(rau ? "rough" : "normal");
+    for (const char* t : {"Sauen", "Belegung", "\"Trächtigkeit\"", "Ferkelung", "Absetzung", "Verluste", "Verschiebung",
+                          "Behandlung", "Ferkelverkauf", "Bestandsoptionen"})
+      db().ausfuehren(QString("delete from %1").arg(t));
+    herdeerzeugen(db(), 30, 2, 5, rau);
+    gruppe("Jungsauen", "Sau", 0, 12, "Monate", "W");
+    gruppe("Eber", "Eber", 0, 10, "Jahre", "M");
+    gruppe("Altsauen", "Sau", 2, 15, "Jahre", "E", 3);
+    gruppe("Belegte", "Alle", 0, 99, "Jahre", "E", 0, "J");
+    gruppe("Saugferkel", "Ferkel", 0, 30, "Tage");
+    for (const QString& bezug : {"30.06.2025", "01.01.2025", "15.03.2024"}) {
+      for (bool anwesend : {false, true}) {
+        Bestandslistenoptionen o = nurnummer(bezug);
+        o.nurimbetrieb = anwesend;
+        const auto g = bestandsgruppen(db());
+        EXPECT_EQ(gruppenuebersicht(db(), g, o).zeilen, gruppenuebersichtEinzeln(db(), g, o).zeilen)
+            << bezug.toStdString();
+        EXPECT_EQ(kategorieuebersicht(db(), o).zeilen, kategorieuebersichtEinzeln(db(), o).zeilen);
+      }
     }
   }
 }

@@ -194,9 +194,9 @@ TEST_F(Deckungsbeitrag, GeldWirdGenauSummiert) {
 }
 
 TEST(Deckungsbeitragsherde, SchnellUndEinzelnStimmenAufErzeugtenHerdenUeberein) {
-  for (quint32 seed : {3u, 11u}) {
+  for (const auto& [seed, rau] : {std::pair{3u, false}, {11u, false}, {3u, true}, {13u, true}}) {
     test::Testumgebung u;
-    herdeerzeugen(u.db(), 20, 3, seed);
+    herdeerzeugen(u.db(), 20, 3, seed, rau);
     u.db().ausfuehren("update Sauen set Selektiert = 'X' where ID % 3 = 0");
     const qint64 einid = u.db().wert("select min(ID) from Sauen where Art = 'Sau'").toLongLong();
     Deckungsbeitragsoptionen o;
@@ -205,7 +205,12 @@ TEST(Deckungsbeitragsherde, SchnellUndEinzelnStimmenAufErzeugtenHerdenUeberein) 
     o.futtersatz = {250 * 10000LL, 300 * 10000LL + 5000, 80 * 10000LL};
     for (bool nachtier : {false, true})
       for (int auswahl = 0; auswahl < tierauswahlanzahl; ++auswahl) {
-        SCOPED_TRACE(QString("seed %1, by animal %2, set %3").arg(seed).arg(nachtier).arg(auswahl).toStdString());
+        SCOPED_TRACE(QString("seed %1%4, by animal %2, set %3")
+                         .arg(seed)
+                         .arg(nachtier)
+                         .arg(auswahl)
+                         .arg(rau ? " rough" : "")
+                         .toStdString());
         o.nachtier = nachtier;
         o.tierauswahl = auswahl;
         o.aktuellestier = einid;

@@ -145,16 +145,18 @@ TEST_F(Gruppierungen, BestandsalterUndBoxtage) {
 }
 
 TEST(Gruppierungsherde, KreuztabellenStimmenMitDenEinzelzeilenUeberein) {
-  test::Testumgebung u;
-  herdeerzeugen(u.db(), 15, 2, 5);
-  for (int i = 0; i < kKreuzauswertungen; ++i)
-    for (int g = 0; g < int(gruppierfelder().size()); ++g) {
-      SCOPED_TRACE(QString("%1 by %2").arg(kreuzauswertungstitel()[i], gruppierfelder()[g]).toStdString());
-      const Gruppenergebnis schnell = kreuzauswertung(u.db(), i, g);
-      const Gruppenergebnis einzeln = kreuzauswertungEinzeln(u.db(), i, g);
-      EXPECT_EQ(titel(schnell.liste), titel(einzeln.liste));
-      EXPECT_EQ(schnell.liste.zeilen, einzeln.liste.zeilen);
-    }
+  for (const bool rau : {false, true}) {
+    test::Testumgebung u;
+    herdeerzeugen(u.db(), 15, 2, 5, rau);
+    for (int i = 0; i < kKreuzauswertungen; ++i)
+      for (int g = 0; g < int(gruppierfelder().size()); ++g) {
+        SCOPED_TRACE(QString("%1 by %2").arg(kreuzauswertungstitel()[i], gruppierfelder()[g]).toStdString());
+        const Gruppenergebnis schnell = kreuzauswertung(u.db(), i, g);
+        const Gruppenergebnis einzeln = kreuzauswertungEinzeln(u.db(), i, g);
+        EXPECT_EQ(titel(schnell.liste), titel(einzeln.liste));
+        EXPECT_EQ(schnell.liste.zeilen, einzeln.liste.zeilen) << (rau ? "rough" : "normal");
+      }
+  }
 }
 
 // ------------------------------------------------------------------ the window

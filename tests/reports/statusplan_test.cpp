@@ -176,13 +176,16 @@ TEST_F(Statusplantest, MengenbasiertGleichEinzelnAufErzeugtenHerden) {
     int sauen, jahre;
     quint32 seed;
     QString tag;
+    bool rau = false;
   };
   std::array<int, Statusplan::anzahl> jeReiter{};
-  for (const Fall& f : {Fall{30, 2, 3, "15.07.2025"}, Fall{60, 1, 11, "30.06.2025"}, Fall{45, 3, 29, "01.01.2026"}}) {
+  for (const Fall& f : {Fall{30, 2, 3, "15.07.2025"}, Fall{60, 1, 11, "30.06.2025"}, Fall{45, 3, 29, "01.01.2026"},
+                        Fall{30, 2, 3, "15.07.2025", true}, Fall{60, 2, 31, "30.06.2025", true}}) {
+    SCOPED_TRACE(::testing::Message() << "seed " << f.seed << (f.rau ? " rough" : ""));
     for (const char* t : {"Sauen", "Belegung", "\"Trächtigkeit\"", "Ferkelung", "Absetzung", "Verschiebung",
                           "Verluste", "Ferkelverkauf", "Behandlung"})
       db().ausfuehren(QString("delete from %1").arg(t));
-    herdeerzeugen(db(), f.sauen, f.jahre, f.seed);
+    herdeerzeugen(db(), f.sauen, f.jahre, f.seed, f.rau);
     statussetzen(db());
     Statusplanoptionen o{f.tag, 116, 30, 36};
     const Statusplan a = statusplan(db(), o);
