@@ -60,6 +60,21 @@ TEST(Kreuztabelle, ZuVieleWerteWerdenMitMeldungAbgeschnitten) {
   EXPECT_EQ(kreuztabellebauen("Nummer", {}, teile, 7).hinweis, "");
 }
 
+// Values equal but for case share a row or column, captioned by the spelling first in code
+// order whichever came first: the same boar is not "e 4" under one grouping and "E 4" under another.
+TEST(Kreuztabelle, SchreibweisenEinesWertesMitFesterBeschriftung) {
+  const QVector<Kreuzteil> vorwaerts = {{QString("ab 1"), QString("e 4"), 1, {}},
+                                        {QString("AB 1"), QString("E 4"), 2, {}},
+                                        {QString("ab 1"), QString("KB-1"), 1, {}}};
+  QVector<Kreuzteil> rueckwaerts = vorwaerts;
+  std::reverse(rueckwaerts.begin(), rueckwaerts.end());
+  for (const auto& teile : {vorwaerts, rueckwaerts}) {
+    const Kreuztabelle k = kreuztabellebauen("Nummer", {}, teile);
+    EXPECT_EQ(titel(k.liste), QStringList({"Nummer", "E 4", "KB-1"}));
+    EXPECT_EQ(k.liste.zeilen, QVector<QStringList>({{"AB 1", "3", "1"}}));
+  }
+}
+
 TEST(Kreuztabelle, OrdnungUndZellentexte) {
   EXPECT_TRUE(wertvor(QVariant(), qlonglong(-5)));
   EXPECT_TRUE(wertvor(qlonglong(9), qlonglong(10)));
