@@ -147,6 +147,14 @@ bool Ziplesen::eintraege(QVector<Zipeintrag>* liste) {
     }
     Zipeintrag e;
     e.name = (st.valid & ZIP_STAT_NAME) ? QString::fromUtf8(st.name) : QString();
+    // libzip shows a control byte of a name not marked UTF-8 as a CP437 picture (0x01 as a
+    // smiley); callers must see the control character itself to refuse the name.
+    if (const char* roh = zip_get_name(z_, static_cast<zip_uint64_t>(i), ZIP_FL_ENC_RAW))
+      for (const char* c = roh; *c; ++c)
+        if (static_cast<unsigned char>(*c) < 0x20 || *c == 0x7F) {
+          e.name = QString::fromLatin1(roh);
+          break;
+        }
     e.groesse = (st.valid & ZIP_STAT_SIZE) ? static_cast<qint64>(st.size) : -1;
     e.gepackt = (st.valid & ZIP_STAT_COMP_SIZE) ? static_cast<qint64>(st.comp_size) : -1;
     e.crc = (st.valid & ZIP_STAT_CRC) ? st.crc : 0;

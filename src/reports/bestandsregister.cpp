@@ -20,12 +20,13 @@ QString ohneleer(const QString& feld) { return QStringLiteral("(%1 IS NULL OR %1
 qint64 ganzzahl(const QVariant& v) { return v.isNull() ? 0 : v.toLongLong(); }
 
 // The piglet stock at both days: live-born minus losses plus bought minus sold up to each, every
-// table read once ("+Datum": the stored text as it is, see below).
+// table read once ("+Datum": the stored text as it is, see below). A booking with an empty date
+// lies on no day; as text it would sort before every date.
 std::pair<qint64, qint64> ferkelam(Datenbank& db, const QVariant& von, const QVariant& bis) {
   qint64 anfang = 0, ende = 0;
   auto summen = [&](const char* tabelle, const char* feld, int vorzeichen) {
     Abfrage q = db.abfrage(QStringLiteral("select sum(case when +Datum <= ? then %2 end), "
-                                          "sum(case when +Datum <= ? then %2 end) from %1")
+                                          "sum(case when +Datum <= ? then %2 end) from %1 where +Datum <> ''")
                                .arg(QLatin1String(tabelle), QLatin1String(feld)),
                            {von, bis});
     if (!q.naechste()) return;

@@ -392,6 +392,19 @@ Liste deckungsbeitrag(Datenbank& db, const Deckungsbeitragsoptionen& optionen, c
 
 // ================================================================== plain form
 
+namespace {
+
+// The feed charge of one animal worked out on its own, not by the helper the fast form uses:
+// the yearly rate (in ten-thousandths) times the days over 365, in whole cents, a half cent
+// away from zero.
+qint64 futteranteil(qint64 satz, qint64 tage) {
+  const qint64 n = satz * tage, d = 365 * 100;
+  const qint64 cent = ((n < 0 ? -n : n) * 2 + d) / (2 * d);
+  return (n < 0 ? -cent : cent) * 100;
+}
+
+}  // namespace
+
 Liste deckungsbeitragEinzeln(Datenbank& db, const Deckungsbeitragsoptionen& optionen,
                              const Fortschritt& fortschritt) {
   const Deckungsbeitragsoptionen o = vollstaendig(optionen);
@@ -435,7 +448,7 @@ Liste deckungsbeitragEinzeln(Datenbank& db, const Deckungsbeitragsoptionen& opti
           const qint64 satz = futtersatz(o, q.text(0));
           if (satz != 0)
             z.werte[Futterkosten] +=
-                futterkosten(satz, futtertage(datum(q.wert(2)), datum(q.wert(1)), datum(q.wert(3)), jahr, jahr));
+                futteranteil(satz, futtertage(datum(q.wert(2)), datum(q.wert(1)), datum(q.wert(3)), jahr, jahr));
         }
       }
       zeilen.push_back(std::move(z));
@@ -467,7 +480,7 @@ Liste deckungsbeitragEinzeln(Datenbank& db, const Deckungsbeitragsoptionen& opti
                                   {id, von, bis});
     if (o.posten[Futterkosten]) {
       const qint64 satz = futtersatz(o, q.text(0));
-      if (satz != 0) z.werte[Futterkosten] = futterkosten(satz, futtertage(zugang, geburt, abgang, o.vonjahr, o.bisjahr));
+      if (satz != 0) z.werte[Futterkosten] = futteranteil(satz, futtertage(zugang, geburt, abgang, o.vonjahr, o.bisjahr));
     }
     zeilen.push_back(std::move(z));
     melden(fortschritt, int(zeilen.size()), 0);

@@ -105,15 +105,18 @@ Gruppenergebnis kreuz(Datenbank& db, int index, int gruppe, bool gruppiert, int 
   const QString g = auswahl(gruppierfelder(), gruppe);
   if (g.isEmpty()) return {};
   const Kreuzdef& d = kreuzdefs()[index];
-  QString sql = QStringLiteral("select %1 as g, %2 as p, %3").arg(feld(g), QString::fromUtf8(d.pivot),
-                                                                  zeilenausdruck(d.zelle, gruppiert));
+  // Grouped, each group shows the first of its spellings in code order, as the layout keeps it.
+  const QString gf = feld(g), pf = QString::fromUtf8(d.pivot);
+  QString sql = gruppiert ? QStringLiteral("select min(%1 collate binary) as g, min(%2 collate binary) as p, %3")
+                                .arg(gf, pf, zeilenausdruck(d.zelle, gruppiert))
+                          : QStringLiteral("select %1 as g, %2 as p, %3").arg(gf, pf, zeilenausdruck(d.zelle, gruppiert));
   QStringList weitere;
   for (const Weiter& w : d.weitere) {
     sql += QStringLiteral(", ") + zeilenausdruck(w.summe, gruppiert);
     weitere << QString::fromUtf8(w.alias);
   }
   sql += tabellenteil(d);
-  if (gruppiert) sql += QStringLiteral(" group by g, p");
+  if (gruppiert) sql += QStringLiteral(" group by %1, %2").arg(gf, pf);
   return kreuztabelleabfragen(db, sql, {}, g, weitere, hoechstspalten);
 }
 

@@ -78,7 +78,12 @@ Kreuztabelle kreuztabellebauen(const QString& gruppentitel, const QStringList& w
   };
   QHash<QString, int> zeilennr;
   QVector<Zeile> zeilen;
-  QHash<QString, QVariant> pivots;  // key -> first value seen
+  // Values equal but for letter case share a row or column; it shows the spelling first in code
+  // order, so the caption does not hang on the order the rows came in.
+  auto frueher = [](const QVariant& neu, const QVariant& alt) {
+    return !neu.isNull() && !alt.isNull() && !istzahl(neu) && neu.toString() < alt.toString();
+  };
+  QHash<QString, QVariant> pivots;  // key -> its spelling
   const int nweitere = int(weiteretitel.size());
   for (const Kreuzteil& t : teile) {
     const QString gk = wertschluessel(t.gruppe);
@@ -88,9 +93,10 @@ Kreuztabelle kreuztabellebauen(const QString& gruppentitel, const QStringList& w
       zeilen.push_back({t.gruppe, QVector<QVariant>(nweitere), {}});
     }
     Zeile& z = zeilen[*it];
+    if (frueher(t.gruppe, z.gruppe)) z.gruppe = t.gruppe;
     for (int i = 0; i < nweitere && i < t.weitere.size(); ++i) z.weitere[i] = addieren(z.weitere[i], t.weitere[i]);
     const QString pk = wertschluessel(t.pivot);
-    if (!pivots.contains(pk)) pivots.insert(pk, t.pivot);
+    if (!pivots.contains(pk) || frueher(t.pivot, pivots.value(pk))) pivots.insert(pk, t.pivot);
     z.zellen[pk] = addieren(z.zellen.value(pk), t.zelle);
   }
 

@@ -57,6 +57,7 @@ struct Buchung {
   QDate datum;
   int tier;
   QVariantList felder;
+  bool leeresdatum = false;  // rough herds: the date written as an empty text
 };
 
 struct Wurf {
@@ -100,7 +101,8 @@ struct Mittel {
 
 class Generator {
  public:
-  Generator(const Herdenvorgabe& v) : v_(v), z_(v.seed), ende_(v.ende), anfang_(v.ende.addYears(-v.jahre)) {}
+  Generator(const Herdenvorgabe& v)
+      : v_(v), z_(v.seed), r_(v.seed ^ 0x5EEDu), ende_(v.ende), anfang_(v.ende.addYears(-v.jahre)) {}
 
   void erzeugen() {
     eberanlegen();
@@ -108,13 +110,20 @@ class Generator {
     verschiebungen();
     absetzungenundferkel();
     herdenbuchungen();
+    if (v_.rau) {
+      grenztage();
+      abgeleitetneu();
+    }
   }
 
   Herdenumfang schreiben(Datenbank& db);
+  // A missing date: Null, or in a rough herd sometimes an empty text.
+  QVariant datum(const QDate& d) { return d.isValid() || !v_.rau || !r_.chance(50) ? iso(d) : QVariant(QString()); }
 
  private:
   const Herdenvorgabe v_;
   Zufall z_;
+  Zufall r_;  // only the rough additions draw from it, so the normal herd never changes
   const QDate ende_, anfang_;
   QVector<Tier> tiere_;
   QVector<Buchung> buchungen_[TabellenAnzahl];
@@ -141,7 +150,7 @@ class Generator {
       while (zugang <= ende_) {
         Tier e;
         e.art = "Eber";
-        e.nummer = "E" + QString::number(++nr);
+        e.nummer = (v_.rau ? "E " : "E") + QString::number(++nr);
         e.gruppe = "Zuchteber";
         e.stallnr = "Eber";
         e.rasse = z_.chance(70) ? "Pietrain" : "Duroc";
@@ -186,6 +195,7 @@ class Generator {
       Tier s;
       s.art = "Sau";
       s.nummer = QString::number(++saunummer_);
+      if (v_.rau && r_.chance(15)) s.nummer = "Ab " + s.nummer;
       s.gruppe = "Zuchtsau";
       s.stallnr = QString("Abt%1").arg(platz % 6 + 1);
       s.rasse = z_.eins(rassen);
@@ -233,6 +243,7 @@ class Generator {
     while (true) {
       if (belegung > ende_) return {};
       belegen(sau, belegung);
+      if (v_.rau && r_.chance(8)) pruefen(sau, belegung, r_.chance(50) ? "J" : "N");
       // Return to service: seen at the check, or at the next heat without a check.
       const int r = z_.zahl(0, 99);
       if (r < 7) {
@@ -258,6 +269,7 @@ class Generator {
       if (absetzung > ende_) return {};
       if (wurf >= wuerfe || z_.chance(3)) return abgangnach(absetzung);
       belegung = absetzung.addDays(z_.chance(90) ? z_.zahl(4, 7) : z_.zahl(18, 30));
+      if (v_.rau && r_.chance(8)) belegung = absetzung;
     }
   }
 
@@ -275,12 +287,17 @@ class Generator {
     } else {
       const int e = eberam(d);
       eber = tiere_[e].nummer;
+      if (v_.rau && r_.chance(30)) eber = eber.toLower();
       ++tiere_[e].eberbelegungen;
     }
     buchen(Belegung, d, sau,
            {eber, z_.zahl(1, 3), kuenstlich ? "K" : "N", kuenstlich ? "Station Weser" : "",
             kuenstlich ? z_.betrag(12, 25) : 0.0, z_.chance(5) ? "umrauschen?" : "", ""});
     tiere_[sau].belegungen.append(d);
+    if (v_.rau && r_.chance(6)) {
+      buchen(Belegung, d, sau, {QString("KB-%1").arg(r_.zahl(100, 140)), 1, "K", "Station Weser", 14.5, "", ""});
+      tiere_[sau].belegungen.append(d);
+    }
   }
 
   void pruefen(int sau, const QDate& d, const QString& ergebnis) {
@@ -319,11 +336,12 @@ class Generator {
     const QDate letzter = w.isValid() ? w : ende_;
     const int verluste = z_.zahl(0, 3);
     for (int i = 0; i < verluste; ++i) {
-      const QDate d = f.addDays(z_.zahl(1, 18));
+      QDate d = f.addDays(z_.zahl(1, 18));
+      if (v_.rau && r_.chance(15)) d = f;
       if (d > letzter) continue;
       const int n = std::min(z_.zahl(1, 2), wurf.lebend - wurf.abgaenge);
       if (n <= 0) break;
-      buchen(Verluste, d, sau, {n, z_.eins(gruende), 0.0, t.nummer, "", ""});
+      buchen(Verluste, d, sau, {n, z_.eins(gruende), 0.0, anders(t.nummer), "", ""});
       wurf.abgaenge += n;
     }
     if (z_.chance(5)) {
@@ -365,8 +383,8 @@ class Generator {
       if (n <= 0 || d > ende_ || d < anfang_ || (geber.absetzung.isValid() && d > geber.absetzung) ||
           (nehmer.absetzung.isValid() && d > nehmer.absetzung))
         continue;
-      buchen(Verschiebung, d, geber.sau, {-n, tiere_[nehmer.sau].nummer, "", ""});
-      buchen(Verschiebung, d, nehmer.sau, {n, tiere_[geber.sau].nummer, "", ""});
+      buchen(Verschiebung, d, geber.sau, {-n, anders(tiere_[nehmer.sau].nummer), "", ""});
+      buchen(Verschiebung, d, nehmer.sau, {n, anders(tiere_[geber.sau].nummer), "", ""});
       geber.verschoben -= n;
       nehmer.verschoben += n;
       ++k;
@@ -377,7 +395,8 @@ class Generator {
   void absetzungenundferkel() {
     for (const Wurf& w : wuerfe_) {
       if (!w.absetzung.isValid() || w.absetzung < anfang_) continue;
-      const int anzahl = std::max(0, w.lebend - w.abgaenge + w.verschoben);
+      int anzahl = std::max(0, w.lebend - w.abgaenge + w.verschoben);
+      if (v_.rau && r_.chance(20)) anzahl = w.lebend;
       const double gewicht = z_.betrag(6, 9);
       buchen(Absetzung, w.absetzung, w.sau, {anzahl, gewicht, "", ""});
       Tier& sau = tiere_[w.sau];
@@ -428,6 +447,63 @@ class Generator {
         tiere_.append(f);
       }
     }
+  }
+
+  // A number as another row may spell it in a rough herd: in other letter case.
+  QString anders(const QString& nummer) {
+    if (!v_.rau || !r_.chance(40)) return nummer;
+    return nummer == nummer.toUpper() ? nummer.toLower() : nummer.toUpper();
+  }
+
+  // Rough herds: some events moved to the first or last day of their month (a period or a year
+  // starts or ends there, and so does the history), and a few treatments and piglet sales
+  // written without a date.
+  void grenztage() {
+    for (int tab = 0; tab < TabellenAnzahl; ++tab)
+      for (Buchung& b : buchungen_[tab]) {
+        if ((tab == Behandlung || tab == Ferkelverkauf) && r_.chance(2)) {
+          b.leeresdatum = true;
+          continue;
+        }
+        if (!r_.chance(10)) continue;
+        const int tag = b.datum.day(), letzter = b.datum.daysInMonth();
+        QDate d = b.datum;
+        if (tag <= 3) d = QDate(d.year(), d.month(), 1);
+        else if (tag >= letzter - 2) d = QDate(d.year(), d.month(), letzter);
+        if (d >= anfang_ && d <= ende_) b.datum = d;
+      }
+  }
+
+  // The sows' and boars' derived fields taken again from the bookings after the moves above.
+  void abgeleitetneu() {
+    QHash<QString, int> eber;
+    for (int i = 0; i < tiere_.size(); ++i) {
+      Tier& t = tiere_[i];
+      if (t.art == "Eber") {
+        t.eberbelegungen = 0;
+        eber.insert(t.nummer.toUpper(), i);
+      }
+      if (t.art != "Sau") continue;
+      t.belegungen.clear();
+      t.ferkelungen = t.gesamt = t.lebend = 0;
+      t.lFerkelung = t.lTraechtigkeit = t.lAbsetzung = QDate();
+    }
+    for (const Buchung& b : buchungen_[Belegung]) {
+      tiere_[b.tier].belegungen.append(b.datum);
+      const int e = eber.value(b.felder[0].toString().toUpper(), -1);
+      if (e >= 0) ++tiere_[e].eberbelegungen;
+    }
+    for (const Buchung& b : buchungen_[Ferkelung]) {
+      Tier& t = tiere_[b.tier];
+      ++t.ferkelungen;
+      t.gesamt += b.felder[2].toInt();
+      t.lebend += b.felder[3].toInt();
+      t.lFerkelung = std::max(t.lFerkelung, b.datum);
+    }
+    for (const Buchung& b : buchungen_[Traechtigkeit])
+      if (b.felder[0].toString() == "J") tiere_[b.tier].lTraechtigkeit = std::max(tiere_[b.tier].lTraechtigkeit, b.datum);
+    for (const Buchung& b : buchungen_[Absetzung])
+      tiere_[b.tier].lAbsetzung = std::max(tiere_[b.tier].lAbsetzung, b.datum);
   }
 
   // Piglets bought and sold for the herd as a whole (Kennung 0), about twice a month.
@@ -482,11 +558,11 @@ Herdenumfang Generator::schreiben(Datenbank& db) {
       }
       const QVariant gesamt = x.ferkelungen ? QVariant(x.gesamt) : QVariant();
       const QVariant lebend = x.ferkelungen ? QVariant(x.lebend) : QVariant();
-      x.id = einfuegen(db, sauen, {x.art, x.nummer, x.gruppe, x.stallnr, iso(x.boxdatum), x.ohrmarke, x.taetowierung,
-                              iso(x.geburt), anzBelegungen, x.ferkelungen, gesamt, lebend, x.rasse, "",
-                              x.statusabfrage, x.belegungsart, iso(nBelegung), iso(nFerkelung), iso(lBelegung),
-                              iso(x.lFerkelung), iso(x.lTraechtigkeit), iso(x.lAbsetzung), "N", iso(x.zugang),
-                              x.zugangsgewicht, x.einkaufspreis, x.zugangsgrund, x.lieferant, iso(x.abgang),
+      x.id = einfuegen(db, sauen, {x.art, x.nummer, x.gruppe, x.stallnr, datum(x.boxdatum), x.ohrmarke, x.taetowierung,
+                              datum(x.geburt), anzBelegungen, x.ferkelungen, gesamt, lebend, x.rasse, "",
+                              x.statusabfrage, x.belegungsart, datum(nBelegung), datum(nFerkelung), datum(lBelegung),
+                              datum(x.lFerkelung), datum(x.lTraechtigkeit), datum(x.lAbsetzung), "N", datum(x.zugang),
+                              x.zugangsgewicht, x.einkaufspreis, x.zugangsgrund, x.lieferant, datum(x.abgang),
                               x.abgangsgewicht, x.verkaufspreis, x.abgangsgrund, x.abnehmer, x.selektiert,
                               x.infos, ""});
       ++u.tiere;
@@ -507,7 +583,7 @@ Herdenumfang Generator::schreiben(Datenbank& db) {
     for (const Buchung& b : liste) {
       QVariantList w;
       w.reserve(felder + 2);
-      w << iso(b.datum);
+      w << (b.leeresdatum ? QVariant(QString()) : iso(b.datum));
       w += b.felder;
       w << (b.tier < 0 ? qint64(0) : tiere_[b.tier].id);
       einfuegen(db, e, w);
@@ -526,11 +602,12 @@ Herdenumfang herdeerzeugen(Datenbank& db, const Herdenvorgabe& vorgabe) {
   return g.schreiben(db);
 }
 
-Herdenumfang herdeerzeugen(Datenbank& db, int sauen, int jahre, quint32 seed) {
+Herdenumfang herdeerzeugen(Datenbank& db, int sauen, int jahre, quint32 seed, bool rau) {
   Herdenvorgabe v;
   v.sauen = sauen;
   v.jahre = jahre;
   v.seed = seed;
+  v.rau = rau;
   return herdeerzeugen(db, v);
 }
 

@@ -6,6 +6,13 @@
 // "<pen>-<n>"), most of them sold or moved on to fattening later. The same arguments always
 // give the same database. The derived fields of Sauen are written as the recompute leaves
 // them; Status is left empty for the status computation.
+//
+// A rough herd (Herdenvorgabe::rau) adds what real records hold and a clean history never has:
+// two services on one day, a check on the service day, a service on the weaning day, a loss on
+// the farrowing day, weanings of exactly the live-born count, events moved to the first or last
+// day of a month (and so of a year and of the history), empty texts instead of missing dates,
+// and animal numbers with blanks written in other letter case where other rows refer to them.
+// The normal herd stays the same, byte for byte.
 
 #include <QDate>
 #include <QtGlobal>
@@ -21,6 +28,7 @@ struct Herdenvorgabe {
   QDate ende = QDate(2025, 6, 30);  // last day of the history
   int tageBisFerkelung = 116;       // ez::TageBelegungFerkelung for the derived due dates
   int tageBisBelegung = 36;         // ez::TageFerkelungBelegung
+  bool rau = false;                 // same-day events, boundary days, '' dates, blanks and case
 };
 
 struct Herdenumfang {
@@ -34,6 +42,6 @@ struct Herdenumfang {
 
 // Adds the herd to db, which must hold the program's (empty) tables. One transaction.
 Herdenumfang herdeerzeugen(Datenbank& db, const Herdenvorgabe& vorgabe);
-Herdenumfang herdeerzeugen(Datenbank& db, int sauen, int jahre, quint32 seed);
+Herdenumfang herdeerzeugen(Datenbank& db, int sauen, int jahre, quint32 seed, bool rau = false);
 
 }  // namespace ebrix

@@ -66,7 +66,9 @@ inline bool rohesarchiv(const QString& pfad, const QVector<Roheintrag>& eintraeg
   for (const Roheintrag& e : eintraege) {
     halten.append(e.inhalt);
     zip_source_t* s = zip_source_buffer(z, halten.last().constData(), halten.last().size(), 0);
-    const zip_int64_t i = zip_file_add(z, e.name.constData(), s, ZIP_FL_ENC_UTF_8);
+    zip_int64_t i = zip_file_add(z, e.name.constData(), s, ZIP_FL_ENC_UTF_8);
+    // a name libzip will not call UTF-8 (a control byte) goes in unmarked, as old tools wrote it
+    if (i < 0) i = zip_file_add(z, e.name.constData(), s, ZIP_FL_ENC_GUESS);
     if (i < 0) {
       zip_source_free(s);
       zip_discard(z);

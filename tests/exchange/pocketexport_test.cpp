@@ -183,9 +183,10 @@ TEST(Pocketauswahllisten, GleichDenEinfachenAbfragen) {
       {"Behandlung", "Medikament"},  {"Behandlung", "Einheit"},        {"Behandlung", "Verabreichungsart"},
       {"Behandlung", "Tierarzt"},    {"Behandlung", "Beleg_Nr"},       {"Behandlung", "Kommentar"},
       {"Behandlung", "Bemerkung"},   {"Ferkelverkauf", "Kunde"},       {"Ferkelverkauf", "Kommentar"}};
-  for (const quint32 seed : {3u, 11u}) {
+  for (const auto& [seed, rau] : {std::pair{3u, false}, {11u, false}, {3u, true}}) {
+    SCOPED_TRACE(::testing::Message() << "seed " << seed << (rau ? " rough" : ""));
     Testumgebung u;
-    herdeerzeugen(u.db(), 40, 2, seed);
+    herdeerzeugen(u.db(), 40, 2, seed, rau);
     // Spellings that differ in case only, an empty text and a Null in the same field.
     u.db().ausfuehren("update Belegung set Kommentar = 'Rausche' where ID % 7 = 0");
     u.db().ausfuehren("update Belegung set Kommentar = 'RAUSCHE' where ID % 7 = 1");
@@ -202,9 +203,11 @@ TEST(Pocketauswahllisten, GleichDenEinfachenAbfragen) {
         const QString feld = QString::fromUtf8(listen[l][1]);
         const QString sql =
             feld.isEmpty()
-                ? QString("select distinct Nummer from Sauen where Abgangsdatum is null%1 order by Nummer")
+                // an empty text is no departure date, as everywhere in the program
+                ? QString("select distinct Nummer from Sauen where ifnull(Abgangsdatum, '') = ''%1 order by Nummer")
                       .arg(nursauen ? " and Art = 'Sau'" : "")
-                : QString("select distinct \"%1\" from \"%2\" order by \"%1\"").arg(feld, QString::fromUtf8(listen[l][0]));
+                : QString("select distinct \"%1\" from \"%2\" order by \"%1\"")
+                      .arg(feld, QString::fromUtf8(listen[l][0]));
         QStringList einfach;
         Abfrage q = u.db().abfrage(sql);
         while (q.naechste()) einfach << pocketlistenwert(q.wert(0));

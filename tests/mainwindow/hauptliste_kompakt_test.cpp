@@ -41,9 +41,9 @@ Tierstatistik ausHaeufigkeiten(const Gitter& g) {
 // every filter, also after rows were edited, added, removed and sorted.
 TEST_F(Hauptlistenspeicher, ZellenUndStatistikWieDieEinfacheLesung) {
   Datenbank& db = this->db();
-  for (quint32 seed : {1u, 5u, 9u}) {
+  for (const auto& [seed, rau] : {std::pair{1u, false}, {5u, false}, {9u, false}, {5u, true}, {13u, true}}) {
     db.ausfuehren("delete from Sauen");
-    herdeerzeugen(db, 12, 2, seed);
+    herdeerzeugen(db, 12, 2, seed, rau);
     db.ausfuehren("update Sauen set Selektiert = 'X' where ID % 7 = 0");
     db.ausfuehren("update Sauen set Einkaufspreis = 111.1499999 where ID % 11 = 0");
     for (int a = 0; a <= 4; ++a)

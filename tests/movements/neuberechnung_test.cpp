@@ -1,6 +1,8 @@
 // The recompute of the animals' derived fields: the cases the farmer relies on, run on the
 // set-based recompute and on the plain per-animal reading alike, and the two compared on a
 // varied herd.
+#include "movements/neuberechnung.h"
+
 #include <gtest/gtest.h>
 
 #include <QRandomGenerator>
@@ -8,7 +10,7 @@
 
 #include "common/testdatenbank.h"
 #include "core/globals.h"
-#include "movements/neuberechnung.h"
+#include "testhilfe/herdengenerator.h"
 
 using namespace ebrix;
 
@@ -278,12 +280,23 @@ QStringList sauenzeilen(Datenbank& db) {
   return r;
 }
 
-class GleichesErgebnis : public test::Testdatenbank, public ::testing::WithParamInterface<quint32> {};
+// A herd by its seed: the varied herd above, or a rough generated herd (same-day events,
+// boundary days, empty-text dates, numbers in other case).
+struct Herdenart {
+  quint32 saat;
+  bool erzeugt;
+};
+void PrintTo(const Herdenart& h, std::ostream* os) { *os << (h.erzeugt ? "rough " : "varied ") << h.saat; }
+
+class GleichesErgebnis : public test::Testdatenbank, public ::testing::WithParamInterface<Herdenart> {};
 
 TEST_P(GleichesErgebnis, MengenbasiertWieEinzeln) {
   einstellungszahl[0] = 115;
   einstellungszahl[1] = 33;
-  bunteherde(db(), GetParam());
+  if (GetParam().erzeugt)
+    herdeerzeugen(db(), 20, 2, GetParam().saat, true);
+  else
+    bunteherde(db(), GetParam().saat);
   const QString kopie = umgebung().datei("kopie.mdb");
   db().kompaktkopie(kopie);
   Datenbank zweite;
@@ -315,6 +328,8 @@ TEST_P(GleichesErgebnis, MengenbasiertWieEinzeln) {
   EXPECT_EQ(sauenzeilen(db()), sauenzeilen(zweite));
 }
 
-INSTANTIATE_TEST_SUITE_P(Herden, GleichesErgebnis, ::testing::Values(1u, 2u, 3u));
+INSTANTIATE_TEST_SUITE_P(Herden, GleichesErgebnis,
+                         ::testing::Values(Herdenart{1, false}, Herdenart{2, false}, Herdenart{3, false},
+                                           Herdenart{4, true}, Herdenart{5, true}));
 
 }  // namespace

@@ -3,13 +3,16 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QFile>
 #include <QHeaderView>
+#include <QPointer>
 #include <QRandomGenerator>
 #include <QSettings>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QTest>
 #include <csignal>
 
 #include "platform/gitter.h"
@@ -330,20 +333,49 @@ TEST(Liste, AColumnsDefaultWidthFitsItsCaption) {
 // The grid's filters and connections are taken off before its view is taken apart (with the
 // sanitizers, events into the half-destroyed view were reported as undefined behaviour).
 TEST(Liste, DestroyingAFocusedGridWithMarksAndAnEditor) {
-  for (int i = 0; i < 3; ++i) {
-    QWidget fenster;
-    auto* g = new Gitter(&fenster);
+  struct Fall {
+    const char* titel;
+    bool editor;
+    bool alleine;  // deleted on its own, not with its window
+  };
+  for (const Fall& f : {Fall{"with its window", false, false}, Fall{"editing, with its window", true, false},
+                        Fall{"editing, on its own", true, true}}) {
+    SCOPED_TRACE(f.titel);
+    auto* fenster = new QWidget;
+    auto* g = new Gitter(fenster);
     g->allowedit(true);
+    g->allowmultiselect(true);
     g->spaltehinzufuegen("A", "A");
     g->zeilehinzufuegen("x");
     g->zeilehinzufuegen("y");
-    fenster.show();
+    fenster->show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(fenster));
     g->ansicht()->setFocus();
     g->aktuellezeile(2);
-    if (i == 1) g->zellebearbeiten(1, 1);
-    if (i == 2) delete g;  // on its own, not with its window
+    g->zeilemarkiert(1, true);
+    if (f.editor) g->zellebearbeiten(1, 1);
+    // the state the name promises, before anything is taken apart
+    ASSERT_EQ(g->markiertanzahl(), 2);
+    // the focus in the grid: on its view, or on the open editor inside it
+    QWidget* fokus = QApplication::focusWidget();
+    ASSERT_TRUE(fokus == g->ansicht() || g->ansicht()->isAncestorOf(fokus))
+        << (fokus ? fokus->metaObject()->className() : "none");
+    EXPECT_EQ(fokus != g->ansicht(), f.editor);
+    QPointer<QWidget> ansicht = g->ansicht();
+    QPointer<QWidget> editor = f.editor ? fokus : nullptr;
+    if (f.alleine) {
+      delete g;
+      EXPECT_TRUE(fenster->findChildren<QAbstractItemView*>().isEmpty());
+    } else {
+      delete fenster;
+      fenster = nullptr;
+    }
+    // events after the fall reach no part of the grid: the view and its editor are gone
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(ansicht.isNull());
+    EXPECT_TRUE(editor.isNull());
+    delete fenster;
   }
-  SUCCEED();
 }
 
 // A column with more distinct values than codes keeps its texts as they are; mixed value types,

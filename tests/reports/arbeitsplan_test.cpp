@@ -355,9 +355,11 @@ TEST(Arbeitsplanausgabe, MarksAndFields) {
 // ---------------------------------------------------------------- the two forms on generated herds
 
 TEST(Arbeitsplanherde, SetBasedAndAnimalByAnimalAgreeOnGeneratedHerds) {
-  for (quint32 seed : {1u, 7u, 23u}) {
+  for (const auto& [seed, rau] : {std::pair{1u, false}, {7u, false}, {23u, false}, {7u, true}, {29u, true}}) {
+    SCOPED_TRACE(::testing::Message() << "seed " << seed << (rau ? " rough" : ""));
     test::Testumgebung u;
     Herdenvorgabe h;
+    h.rau = rau;
     h.sauen = 25;
     h.jahre = 2;
     h.seed = seed;

@@ -63,32 +63,31 @@ TEST_F(Bestandslisten, JedeKategorieAufEinerKleinenHerde) {
   tier("S5", "Sau", {{"Mechanische_Amme", "J"}, {"L_Belegung", ""}, {"L_Ferkelung", ""}});      // empty texts
   tier("E1", "Eber");
   tier("M1", "Mast", {{"Abgangsdatum", "01.06.2024"}});
+  // Worked out from each category's condition; an empty text counts as no date (S5 is in none
+  // of the date categories).
   const QVector<QStringList> erwartet{
-      {"E1", "M1", "S1", "S2", "S3", "S4", "S5"}, {"S1", "S2", "S3", "S4", "S5"}, {"E1"}, {"M1"}, {"S5"},
-      {"S1", "S2"},           // service after the last farrowing (S2's service has no farrowing)
-      {"S2"}, {"S3", "S4"} /* farrowing after weaning? S4 weaned later: no */, {"S3", "S4"}, {"S1"},
-      {"S2"}, {"S3"}, {"S4"}, {"S1", "S2"}, {"S3", "S4"}};
-  QVector<QStringList> ist;
+      {"E1", "M1", "S1", "S2", "S3", "S4", "S5"},  // 0 all
+      {"S1", "S2", "S3", "S4", "S5"},              // 1 sows
+      {"E1"},                                      // 2 boars
+      {"M1"},                                      // 3 fattening
+      {"S5"},                                      // 4 nurse sows
+      {"S1", "S2"},  // 5 served: no farrowing (S1, S2) or served after it (S3 is not)
+      {"S2"},        // 6 pregnant: a positive check and no farrowing after it
+      {"S3"},        // 7 suckling: S3 never weaned; S4 weaned after its farrowing
+      {"S3", "S4"},  // 8 at least one farrowing
+      {"S1", "S3"},  // 9 check outstanding: served and never checked (S2 was checked after)
+      {"S2"},        // 10 as 6
+      {"S3"},        // 11 as 7
+      {"S4"},        // 12 weaned, not served since
+      {"S1", "S2"},  // 13 as 5
+      {"S3", "S4"},  // 14 farrowed, not served since
+  };
+  ASSERT_EQ(erwartet.size(), kBestandskategorien);
   for (int k = 0; k < kBestandskategorien; ++k) {
     QStringList n = erste(kategorieliste(db(), k, nurnummer()));
     if (!n.isEmpty()) n.removeLast();  // "Anzahl Tiere:  n"
-    ist << n;
+    EXPECT_EQ(n, erwartet[k]) << k << " " << bestandskategorien()[k].toStdString();
   }
-  EXPECT_EQ(ist[0], erwartet[0]);
-  EXPECT_EQ(ist[1], erwartet[1]);
-  EXPECT_EQ(ist[2], erwartet[2]);
-  EXPECT_EQ(ist[3], erwartet[3]);
-  EXPECT_EQ(ist[4], erwartet[4]);
-  EXPECT_EQ(ist[5], (QStringList{"S1", "S2"}));
-  EXPECT_EQ(ist[6], (QStringList{"S2"}));
-  EXPECT_EQ(ist[7], (QStringList{"S3"}));
-  EXPECT_EQ(ist[8], (QStringList{"S3", "S4"}));
-  EXPECT_EQ(ist[9], (QStringList{"S1", "S3"}));
-  EXPECT_EQ(ist[10], ist[6]);
-  EXPECT_EQ(ist[11], ist[7]);
-  EXPECT_EQ(ist[12], (QStringList{"S4"}));
-  EXPECT_EQ(ist[13], ist[5]);
-  EXPECT_EQ(ist[14], (QStringList{"S3", "S4"}));
 
   // Present at the reference date: M1 left on 01.06.; on that day it still counts.
   Bestandslistenoptionen o = nurnummer("01.06.2024");
@@ -268,19 +267,26 @@ TEST_F(Bestandslisten, UebersichtenUeberRaueDatenWieJeGruppe) {
 }
 
 TEST_F(Bestandslisten, UebersichtInEinemDurchlaufWieEineAbfrageJeGruppe) {
-  herdeerzeugen(db(), 30, 2, 5);
-  gruppe("Jungsauen", "Sau", 0, 12, "Monate", "W");
-  gruppe("Eber", "Eber", 0, 10, "Jahre", "M");
-  gruppe("Altsauen", "Sau", 2, 15, "Jahre", "E", 3);
-  gruppe("Belegte", "Alle", 0, 99, "Jahre", "E", 0, "J");
-  gruppe("Saugferkel", "Ferkel", 0, 30, "Tage");
-  for (const QString& bezug : {"30.06.2025", "01.01.2025", "15.03.2024"}) {
-    for (bool anwesend : {false, true}) {
-      Bestandslistenoptionen o = nurnummer(bezug);
-      o.nurimbetrieb = anwesend;
-      const auto g = bestandsgruppen(db());
-      EXPECT_EQ(gruppenuebersicht(db(), g, o).zeilen, gruppenuebersichtEinzeln(db(), g, o).zeilen) << bezug.toStdString();
-      EXPECT_EQ(kategorieuebersicht(db(), o).zeilen, kategorieuebersichtEinzeln(db(), o).zeilen);
+  for (const bool rau : {false, true}) {
+    SCOPED_TRACE(rau ? "rough" : "normal");
+    for (const char* t : {"Sauen", "Belegung", "\"Trächtigkeit\"", "Ferkelung", "Absetzung", "Verluste", "Verschiebung",
+                          "Behandlung", "Ferkelverkauf", "Bestandsoptionen"})
+      db().ausfuehren(QString("delete from %1").arg(t));
+    herdeerzeugen(db(), 30, 2, 5, rau);
+    gruppe("Jungsauen", "Sau", 0, 12, "Monate", "W");
+    gruppe("Eber", "Eber", 0, 10, "Jahre", "M");
+    gruppe("Altsauen", "Sau", 2, 15, "Jahre", "E", 3);
+    gruppe("Belegte", "Alle", 0, 99, "Jahre", "E", 0, "J");
+    gruppe("Saugferkel", "Ferkel", 0, 30, "Tage");
+    for (const QString& bezug : {"30.06.2025", "01.01.2025", "15.03.2024"}) {
+      for (bool anwesend : {false, true}) {
+        Bestandslistenoptionen o = nurnummer(bezug);
+        o.nurimbetrieb = anwesend;
+        const auto g = bestandsgruppen(db());
+        EXPECT_EQ(gruppenuebersicht(db(), g, o).zeilen, gruppenuebersichtEinzeln(db(), g, o).zeilen)
+            << bezug.toStdString();
+        EXPECT_EQ(kategorieuebersicht(db(), o).zeilen, kategorieuebersichtEinzeln(db(), o).zeilen);
+      }
     }
   }
 }

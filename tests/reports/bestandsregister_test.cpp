@@ -1,5 +1,7 @@
 // The stock register: stock on the boundary days, the piglet balance, summed departures, the
 // paging at 50 and 51 lines, the date check, a four-digit count, and the window's hand-off.
+#include "reports/bestandsregister.h"
+
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
@@ -11,8 +13,8 @@
 #include "core/textausgabe.h"
 #include "platform/dialoge.h"
 #include "platform/textdatei.h"
-#include "reports/bestandsregister.h"
 #include "reports/eb_bestandsregister.h"
+#include "testhilfe/herdengenerator.h"
 
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
@@ -101,6 +103,43 @@ TEST_F(Register, FerkelbilanzUndFerkelzeilen) {
   EXPECT_EQ(r.zeilen[1], (Registerzeile{"06.01.2024", "", "3", "Ferkel", "", "", "", "Verluste"}));
   EXPECT_EQ(r.zeilen[2], (Registerzeile{"20.01.2024", "0", "250", "Ferkel", "", "", "Mast GmbH", "Ein- und Verkauf"}));
   EXPECT_TRUE(beide(optionen("01.01.2024", "31.01.2024", false)).zeilen.isEmpty());
+}
+
+// Events on the first and the last day of the period count in the stock of that day, worked
+// out by hand: on 01.03. the 12 born that day; on 31.03. also the 10 born, less the 2 lost and
+// the 5 sold that day. A farrowing without a date counts on no day.
+TEST_F(Register, FerkelbilanzMitBuchungenAufDenGrenztagen) {
+  db().einfuegen("Ferkelung", {{"Datum", "01.03.2024"}, {"Ferkel_Lebendig", 12}, {"Ferkel_Gesamt", 12}});
+  db().einfuegen("Ferkelung", {{"Datum", "31.03.2024"}, {"Ferkel_Lebendig", 10}, {"Ferkel_Gesamt", 11}});
+  db().einfuegen("Ferkelung", {{"Datum", "01.04.2024"}, {"Ferkel_Lebendig", 9}, {"Ferkel_Gesamt", 9}});
+  db().einfuegen("Verluste", {{"Datum", "31.03.2024"}, {"Anzahl_Ferkel", 2}});
+  db().einfuegen("Ferkelverkauf", {{"Datum", "31.03.2024"}, {"Anzahl_Einkauf", 0}, {"Anzahl_Verkauf", 5}});
+  db().ausfuehren("insert into Ferkelverkauf (Datum, Anzahl_Einkauf, Anzahl_Verkauf) values ('', 7, 0)");
+  db().ausfuehren("insert into Ferkelung (Datum, Ferkel_Lebendig) values ('', 8)");
+  const Bestandsregister r = beide(optionen("01.03.2024", "31.03.2024", true));
+  EXPECT_EQ(r.anfang.ferkel, 12);
+  EXPECT_EQ(r.ende.ferkel, 12 + 10 - 2 - 5);
+  ASSERT_EQ(r.zeilen.size(), 4);
+  EXPECT_EQ(r.zeilen[1], (Registerzeile{"31.03.2024", "11", "", "Ferkel", "", "", "", "Ferkelung"}));
+}
+
+// Both forms agree on generated herds, normal and rough, over periods that start and end on
+// days with events, with and without piglets and summed lines.
+TEST_F(Register, SchnellWieEinzelnAufErzeugtenHerden) {
+  for (const bool rau : {false, true}) {
+    SCOPED_TRACE(rau ? "rough" : "normal");
+    for (const char* t : {"Sauen", "Belegung", "\"Trächtigkeit\"", "Ferkelung", "Absetzung", "Verluste", "Verschiebung",
+                          "Behandlung", "Ferkelverkauf"})
+      db().ausfuehren(QString("delete from %1").arg(t));
+    herdeerzeugen(db(), 25, 2, 9, rau);
+    for (const auto& [von, bis] :
+         {std::pair{"01.01.2024", "31.12.2024"}, {"30.06.2023", "30.06.2025"}, {"01.03.2025", "31.03.2025"}})
+      for (const bool ferkel : {false, true})
+        for (const bool summiert : {false, true}) {
+          const Bestandsregister r = beide(optionen(von, bis, ferkel, summiert));
+          EXPECT_FALSE(r.zeilen.isEmpty()) << von;
+        }
+  }
 }
 
 TEST_F(Register, SummierteAbgaengeJeTagArtUndAbnehmer) {

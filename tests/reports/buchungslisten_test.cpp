@@ -1,11 +1,13 @@
 // The booking lists, the event report and the animal field list on small herds, and the fast
 // forms against the animal-by-animal reading on a varied one.
+#include "reports/buchungslisten.h"
+
 #include <gtest/gtest.h>
 
 #include <QRandomGenerator>
 
 #include "common/testdatenbank.h"
-#include "reports/buchungslisten.h"
+#include "testhilfe/herdengenerator.h"
 
 using namespace ebrix;
 
@@ -250,32 +252,48 @@ void zufallsherde(Datenbank& db, quint32 seed) {
 }
 
 TEST_F(Buchungslisten, SchnelleUndEinzelneFormStimmenUeberein) {
-  zufallsherde(db(), 7);
-  for (int auswahl = 0; auswahl <= 4; ++auswahl) {
-    for (int zeitraum = 0; zeitraum <= 2; ++zeitraum) {
-      for (int art = 0; art < 3; ++art) {
-        Buchungslistenoptionen o;
-        o.tierauswahl = auswahl;
-        o.zeitraum = zeitraum;
-        o.datumvon = "01.01.2023";
-        o.datumbis = "30.06.2023";
-        o.ereignisbericht = art > 0;
-        o.nachtiergruppieren = art == 2;
-        o.tierleer = auswahl % 2 == 1;
-        for (int i = 0; i < kBuchungstabellen; ++i) o.felder[i] = buchungsfelder(db(), i);
-        EXPECT_EQ(zeilentexte(buchungsliste(db(), o)), zeilentexte(buchungslisteEinzeln(db(), o)))
-            << auswahl << " " << zeitraum << " " << art;
+  for (const bool rau : {false, true}) {
+    SCOPED_TRACE(rau ? "rough generated herd" : "random herd");
+    for (const char* t : {"Sauen", "Belegung", "\"Trächtigkeit\"", "Ferkelung", "Absetzung", "Verluste", "Verschiebung",
+                          "Behandlung", "Ferkelverkauf"})
+      db().ausfuehren(QString("delete from %1").arg(t));
+    if (rau) {
+      Herdenvorgabe h;
+      h.sauen = 15;
+      h.jahre = 3;
+      h.seed = 7;
+      h.ende = QDate(2023, 12, 31);
+      h.rau = true;
+      herdeerzeugen(db(), h);
+    } else {
+      zufallsherde(db(), 7);
+    }
+    for (int auswahl = 0; auswahl <= 4; ++auswahl) {
+      for (int zeitraum = 0; zeitraum <= 2; ++zeitraum) {
+        for (int art = 0; art < 3; ++art) {
+          Buchungslistenoptionen o;
+          o.tierauswahl = auswahl;
+          o.zeitraum = zeitraum;
+          o.datumvon = "01.01.2023";
+          o.datumbis = "30.06.2023";
+          o.ereignisbericht = art > 0;
+          o.nachtiergruppieren = art == 2;
+          o.tierleer = auswahl % 2 == 1;
+          for (int i = 0; i < kBuchungstabellen; ++i) o.felder[i] = buchungsfelder(db(), i);
+          EXPECT_EQ(zeilentexte(buchungsliste(db(), o)), zeilentexte(buchungslisteEinzeln(db(), o)))
+              << auswahl << " " << zeitraum << " " << art;
+        }
       }
     }
-  }
-  for (int auswahl = 0; auswahl <= 4; ++auswahl) {
-    for (bool nicht : {false, true}) {
-      Tierfeldlistenoptionen o;
-      o.tierauswahl = auswahl;
-      o.nichtimbetrieb = nicht;
-      o.datum = "01.03.2023";
-      o.sortfeld = "Gruppe";
-      EXPECT_EQ(zeilentexte(tierfeldliste(db(), o)), zeilentexte(tierfeldlisteEinzeln(db(), o))) << auswahl << nicht;
+    for (int auswahl = 0; auswahl <= 4; ++auswahl) {
+      for (bool nicht : {false, true}) {
+        Tierfeldlistenoptionen o;
+        o.tierauswahl = auswahl;
+        o.nichtimbetrieb = nicht;
+        o.datum = "01.03.2023";
+        o.sortfeld = "Gruppe";
+        EXPECT_EQ(zeilentexte(tierfeldliste(db(), o)), zeilentexte(tierfeldlisteEinzeln(db(), o))) << auswahl << nicht;
+      }
     }
   }
 }

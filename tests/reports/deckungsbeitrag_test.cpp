@@ -193,10 +193,27 @@ TEST_F(Deckungsbeitrag, GeldWirdGenauSummiert) {
   EXPECT_EQ(waehrungsformat(-49), "0,00 €");
 }
 
+// The feed charge is rounded to the cent per animal before the year sums it: sow 1 the whole
+// year 250,00 €; each of three sows arriving on the year's last day one day, 250 / 365 =
+// 0,6849 -> 0,68 €; 252,04 € in all (not 252,05 € from 0,6849 three times).
+TEST_F(Deckungsbeitrag, FutterkostenJeTierAufDenCentGerundet) {
+  o.vonjahr = o.bisjahr = 2026;
+  o.posten = {};
+  o.posten[Futterkosten] = true;
+  o.futtersatz = {250 * 10000LL, 0, 0};
+  for (const char* n : {"11", "12", "13"}) tier(n, "Sau", {{"Zugangsdatum", "31.12.2026"}});
+  EXPECT_EQ(beide().zelle(0, "A_Futterkosten"), "252,04 €");
+  o.nachtier = true;
+  const Liste l = beide();
+  ASSERT_EQ(l.zeilenanzahl(), 8);
+  EXPECT_EQ(l.zelle(4, "A_Futterkosten"), "0,68 €");
+  EXPECT_EQ(l.zelle(7, "A_Futterkosten"), "252,04 €");
+}
+
 TEST(Deckungsbeitragsherde, SchnellUndEinzelnStimmenAufErzeugtenHerdenUeberein) {
-  for (quint32 seed : {3u, 11u}) {
+  for (const auto& [seed, rau] : {std::pair{3u, false}, {11u, false}, {3u, true}, {13u, true}}) {
     test::Testumgebung u;
-    herdeerzeugen(u.db(), 20, 3, seed);
+    herdeerzeugen(u.db(), 20, 3, seed, rau);
     u.db().ausfuehren("update Sauen set Selektiert = 'X' where ID % 3 = 0");
     const qint64 einid = u.db().wert("select min(ID) from Sauen where Art = 'Sau'").toLongLong();
     Deckungsbeitragsoptionen o;
@@ -205,7 +222,12 @@ TEST(Deckungsbeitragsherde, SchnellUndEinzelnStimmenAufErzeugtenHerdenUeberein) 
     o.futtersatz = {250 * 10000LL, 300 * 10000LL + 5000, 80 * 10000LL};
     for (bool nachtier : {false, true})
       for (int auswahl = 0; auswahl < tierauswahlanzahl; ++auswahl) {
-        SCOPED_TRACE(QString("seed %1, by animal %2, set %3").arg(seed).arg(nachtier).arg(auswahl).toStdString());
+        SCOPED_TRACE(QString("seed %1%4, by animal %2, set %3")
+                         .arg(seed)
+                         .arg(nachtier)
+                         .arg(auswahl)
+                         .arg(rau ? " rough" : "")
+                         .toStdString());
         o.nachtier = nachtier;
         o.tierauswahl = auswahl;
         o.aktuellestier = einid;

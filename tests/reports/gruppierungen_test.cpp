@@ -60,6 +60,21 @@ TEST(Kreuztabelle, ZuVieleWerteWerdenMitMeldungAbgeschnitten) {
   EXPECT_EQ(kreuztabellebauen("Nummer", {}, teile, 7).hinweis, "");
 }
 
+// Values equal but for case share a row or column, captioned by the spelling first in code
+// order whichever came first: the same boar is not "e 4" under one grouping and "E 4" under another.
+TEST(Kreuztabelle, SchreibweisenEinesWertesMitFesterBeschriftung) {
+  const QVector<Kreuzteil> vorwaerts = {{QString("ab 1"), QString("e 4"), 1, {}},
+                                        {QString("AB 1"), QString("E 4"), 2, {}},
+                                        {QString("ab 1"), QString("KB-1"), 1, {}}};
+  QVector<Kreuzteil> rueckwaerts = vorwaerts;
+  std::reverse(rueckwaerts.begin(), rueckwaerts.end());
+  for (const auto& teile : {vorwaerts, rueckwaerts}) {
+    const Kreuztabelle k = kreuztabellebauen("Nummer", {}, teile);
+    EXPECT_EQ(titel(k.liste), QStringList({"Nummer", "E 4", "KB-1"}));
+    EXPECT_EQ(k.liste.zeilen, QVector<QStringList>({{"AB 1", "3", "1"}}));
+  }
+}
+
 TEST(Kreuztabelle, OrdnungUndZellentexte) {
   EXPECT_TRUE(wertvor(QVariant(), qlonglong(-5)));
   EXPECT_TRUE(wertvor(qlonglong(9), qlonglong(10)));
@@ -145,16 +160,18 @@ TEST_F(Gruppierungen, BestandsalterUndBoxtage) {
 }
 
 TEST(Gruppierungsherde, KreuztabellenStimmenMitDenEinzelzeilenUeberein) {
-  test::Testumgebung u;
-  herdeerzeugen(u.db(), 15, 2, 5);
-  for (int i = 0; i < kKreuzauswertungen; ++i)
-    for (int g = 0; g < int(gruppierfelder().size()); ++g) {
-      SCOPED_TRACE(QString("%1 by %2").arg(kreuzauswertungstitel()[i], gruppierfelder()[g]).toStdString());
-      const Gruppenergebnis schnell = kreuzauswertung(u.db(), i, g);
-      const Gruppenergebnis einzeln = kreuzauswertungEinzeln(u.db(), i, g);
-      EXPECT_EQ(titel(schnell.liste), titel(einzeln.liste));
-      EXPECT_EQ(schnell.liste.zeilen, einzeln.liste.zeilen);
-    }
+  for (const bool rau : {false, true}) {
+    test::Testumgebung u;
+    herdeerzeugen(u.db(), 15, 2, 5, rau);
+    for (int i = 0; i < kKreuzauswertungen; ++i)
+      for (int g = 0; g < int(gruppierfelder().size()); ++g) {
+        SCOPED_TRACE(QString("%1 by %2").arg(kreuzauswertungstitel()[i], gruppierfelder()[g]).toStdString());
+        const Gruppenergebnis schnell = kreuzauswertung(u.db(), i, g);
+        const Gruppenergebnis einzeln = kreuzauswertungEinzeln(u.db(), i, g);
+        EXPECT_EQ(titel(schnell.liste), titel(einzeln.liste));
+        EXPECT_EQ(schnell.liste.zeilen, einzeln.liste.zeilen) << (rau ? "rough" : "normal");
+      }
+  }
 }
 
 // ------------------------------------------------------------------ the window

@@ -287,6 +287,7 @@ TEST_F(Logiktesttest, MengenbasiertGleichEinzelnAufErzeugtenHerden) {
   struct Fall {
     int sauen, jahre;
     quint32 seed;
+    bool rau = false;
   };
   QVector<Logiktestoptionen> varianten;
   for (int tol : {7, 14, 28})
@@ -299,11 +300,12 @@ TEST_F(Logiktesttest, MengenbasiertGleichEinzelnAufErzeugtenHerden) {
       varianten << o;
     }
   int befunde = 0;
-  for (const Fall& f : {Fall{25, 2, 5}, Fall{40, 3, 17}}) {
+  for (const Fall& f : {Fall{25, 2, 5}, Fall{40, 3, 17}, Fall{25, 2, 5, true}, Fall{40, 3, 37, true}}) {
+    SCOPED_TRACE(::testing::Message() << "seed " << f.seed << (f.rau ? " rough" : ""));
     for (const char* t : {"Sauen", "Belegung", "\"Trächtigkeit\"", "Ferkelung", "Absetzung", "Verschiebung",
                           "Verluste", "Ferkelverkauf", "Behandlung"})
       db().ausfuehren(QString("delete from %1").arg(t));
-    herdeerzeugen(db(), f.sauen, f.jahre, f.seed);
+    herdeerzeugen(db(), f.sauen, f.jahre, f.seed, f.rau);
     // a few hand-made slips among the generated dates
     db().ausfuehren("delete from Absetzung where ID % 17 = 0");
     db().ausfuehren("delete from Belegung where ID % 23 = 0");

@@ -413,12 +413,12 @@ TEST_F(Sauenkarte, FailingJobsReportWhy) {
 }
 
 TEST_F(Sauenkarte, GroupedFormAgreesWithPerSowFormOnGeneratedHerds) {
-  for (const quint32 seed : {3u, 11u}) {
+  for (const auto& [seed, rau] : {std::pair{3u, false}, {11u, false}, {3u, true}, {17u, true}}) {
     db().ausfuehren("delete from Sauen");
     for (const char* t : {"Belegung", "Ferkelung", "Verluste", "Absetzung", "Trächtigkeit", "Verschiebung",
                           "Behandlung", "Ferkelverkauf"})
       db().ausfuehren(QString("delete from \"%1\"").arg(QString::fromUtf8(t)));
-    herdeerzeugen(db(), 25, 3, seed);
+    herdeerzeugen(db(), 25, 3, seed, rau);
     QVector<Kartenkopf> koepfe = sauenkartenkoepfe(db());
     ASSERT_GT(koepfe.size(), 10);
     // a same-day double service in the generated history as well
@@ -430,7 +430,8 @@ TEST_F(Sauenkarte, GroupedFormAgreesWithPerSowFormOnGeneratedHerds) {
     const QVector<Kartendaten> schnell = sauenkarten(db(), koepfe, o);
     int zeilen = 0, wuerfe = 0;
     for (int i = 0; i < koepfe.size(); ++i) {
-      EXPECT_EQ(schnell[i], sauenkarteEinzeln(db(), koepfe[i], o)) << "seed " << seed << " sow " << koepfe[i].id;
+      EXPECT_EQ(schnell[i], sauenkarteEinzeln(db(), koepfe[i], o))
+          << "seed " << seed << (rau ? " rough" : "") << " sow " << koepfe[i].id;
       zeilen += schnell[i].zeilen.size();
       for (const Kartenzeile& z : schnell[i].zeilen) wuerfe += z.mitFerkelung ? 1 : 0;
     }

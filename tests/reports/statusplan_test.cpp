@@ -70,6 +70,31 @@ TEST_F(Statusplantest, LeeresAbgangsdatumIstImBestand) {
     EXPECT_EQ(nummern(p)[Statusplan::Belegt], "1");
 }
 
+// "Trächtig" is "J" only for a positive check later than the last service: a check on the
+// service day belongs to the service before, and a sow served again after a check is not yet
+// known pregnant.
+TEST_F(Statusplantest, TraechtigNurNachEinerSpaeterenKontrolle) {
+  struct Fall {
+    const char* nummer;
+    QVariant kontrolle;
+    const char* traechtig;
+  };
+  const Fall faelle[] = {{"1", "01.06.2024", "N"},  // on the service day
+                         {"2", "02.06.2024", "J"},  // a day later
+                         {"3", "31.05.2024", "N"},  // before the service
+                         {"4", QVariant(), "N"}};   // never checked
+  for (const Fall& f : faelle) {
+    Felder d{{"L_Belegung", "01.06.2024"}};
+    if (f.kontrolle.isValid()) d += Felder{{"L_Trächtigkeit", f.kontrolle}};
+    belegung(sau(f.nummer, "B_T", d), "01.06.2024", "E1");
+  }
+  for (const Statusplan& p : {statusplan(db(), optionen()), statusplanEinzeln(db(), optionen())}) {
+    const Liste& l = p.listen[Statusplan::Tragend];
+    ASSERT_EQ(l.zeilenanzahl(), 4);
+    for (int z = 0; z < 4; ++z) EXPECT_EQ(l.zelle(z, "trächtig"), faelle[z].traechtig) << faelle[z].nummer;
+  }
+}
+
 TEST_F(Statusplantest, SpaltenDerReiter) {
   const Statusplan p = statusplan(db(), optionen());
   EXPECT_TRUE(p.leer());
@@ -176,13 +201,16 @@ TEST_F(Statusplantest, MengenbasiertGleichEinzelnAufErzeugtenHerden) {
     int sauen, jahre;
     quint32 seed;
     QString tag;
+    bool rau = false;
   };
   std::array<int, Statusplan::anzahl> jeReiter{};
-  for (const Fall& f : {Fall{30, 2, 3, "15.07.2025"}, Fall{60, 1, 11, "30.06.2025"}, Fall{45, 3, 29, "01.01.2026"}}) {
+  for (const Fall& f : {Fall{30, 2, 3, "15.07.2025"}, Fall{60, 1, 11, "30.06.2025"}, Fall{45, 3, 29, "01.01.2026"},
+                        Fall{30, 2, 3, "15.07.2025", true}, Fall{60, 2, 31, "30.06.2025", true}}) {
+    SCOPED_TRACE(::testing::Message() << "seed " << f.seed << (f.rau ? " rough" : ""));
     for (const char* t : {"Sauen", "Belegung", "\"Trächtigkeit\"", "Ferkelung", "Absetzung", "Verschiebung",
                           "Verluste", "Ferkelverkauf", "Behandlung"})
       db().ausfuehren(QString("delete from %1").arg(t));
-    herdeerzeugen(db(), f.sauen, f.jahre, f.seed);
+    herdeerzeugen(db(), f.sauen, f.jahre, f.seed, f.rau);
     statussetzen(db());
     Statusplanoptionen o{f.tag, 116, 30, 36};
     const Statusplan a = statusplan(db(), o);

@@ -59,14 +59,19 @@ TEST_F(Wartezeitentest, LetzteSperreAbHeute) {
 }
 
 TEST_F(Wartezeitentest, GruppiertGleichEinzelnAufErzeugterHerde) {
-  herdeerzeugen(db(), 40, 2, 9);
   int gesamt = 0;
-  for (const char* tag : {"01.06.2025", "20.06.2025", "30.06.2025", "01.01.2024"}) {
-    const Liste a = wartezeiten(db(), tag);
-    const Liste b = wartezeitenEinzeln(db(), tag);
-    EXPECT_EQ(a.zeilen, b.zeilen) << tag;
-    EXPECT_EQ(a.schluessel, b.schluessel) << tag;
-    gesamt += a.zeilenanzahl();
+  for (const bool rau : {false, true}) {
+    for (const char* t : {"Sauen", "Belegung", "\"Trächtigkeit\"", "Ferkelung", "Absetzung", "Verluste", "Verschiebung",
+                          "Behandlung", "Ferkelverkauf"})
+      db().ausfuehren(QString("delete from %1").arg(t));
+    herdeerzeugen(db(), 40, 2, 9, rau);
+    for (const char* tag : {"01.06.2025", "20.06.2025", "30.06.2025", "01.01.2024"}) {
+      const Liste a = wartezeiten(db(), tag);
+      const Liste b = wartezeitenEinzeln(db(), tag);
+      EXPECT_EQ(a.zeilen, b.zeilen) << tag;
+      EXPECT_EQ(a.schluessel, b.schluessel) << tag;
+      gesamt += a.zeilenanzahl();
+    }
   }
   EXPECT_GT(gesamt, 0);
 }

@@ -295,7 +295,8 @@ TEST_F(Sauenkennzahlen, BetriebsstatistikMitRemontierung) {
 }
 
 TEST_F(Sauenkennzahlen, SchnelleUndEinzelneFormStimmenAufErzeugtenHerdenUeberein) {
-  for (quint32 seed : {3u, 11u}) {
+  for (const auto& [seed, rau] : {std::pair{3u, false}, {11u, false}, {3u, true}, {19u, true}}) {
+    SCOPED_TRACE(::testing::Message() << "seed " << seed << (rau ? " rough" : ""));
     db().ausfuehren("delete from Sauen");
     for (const char* t : {"Belegung", "Ferkelung", "Absetzung", "Trächtigkeit", "Verluste", "Verschiebung",
                           "Behandlung", "Ferkelverkauf"})
@@ -304,6 +305,7 @@ TEST_F(Sauenkennzahlen, SchnelleUndEinzelneFormStimmenAufErzeugtenHerdenUeberein
     v.sauen = 25;
     v.jahre = 3;
     v.seed = seed;
+    v.rau = rau;
     herdeerzeugen(db(), v);
     db().ausfuehren("update Sauen set Selektiert = 'X' where ID % 3 = 0");
     const Liste ohne = beide(alle());

@@ -196,12 +196,14 @@ TEST_F(Weiterestatistiken, EberErfolgNachDerErstenPruefungImSelbenZyklus) {
 }
 
 TEST_F(Weiterestatistiken, SchnelleUndEinzelneFormenStimmenAufErzeugtenHerdenUeberein) {
-  for (quint32 seed : {5u, 17u}) {
+  for (const auto& [seed, rau] : {std::pair{5u, false}, {17u, false}, {5u, true}, {23u, true}}) {
+    SCOPED_TRACE(::testing::Message() << "seed " << seed << (rau ? " rough" : ""));
     leeren();
     Herdenvorgabe v;
     v.sauen = 20;
     v.jahre = 3;
     v.seed = seed;
+    v.rau = rau;
     herdeerzeugen(db(), v);
     db().ausfuehren("update Sauen set Selektiert = 'X' where ID % 2 = 0");
     const int bis = v.ende.year(), von = bis - 3;

@@ -1,8 +1,11 @@
+#include "testhilfe/herdengenerator.h"
+
 #include <gtest/gtest.h>
+
+#include <QCryptographicHash>
 
 #include "common/testdatenbank.h"
 #include "core/datenbankschema.h"
-#include "testhilfe/herdengenerator.h"
 
 using namespace ebrix;
 
@@ -20,6 +23,28 @@ QString fingerabdruck(Datenbank& db) {
         "select group_concat(Datum || Medikament || Kennung, ';') from Behandlung"})
     s += db.wert(sql).toString() + "|";
   return s;
+}
+
+// A digest of every row of every table the generator fills.
+QString inhalt(Datenbank& db) {
+  QCryptographicHash h(QCryptographicHash::Sha1);
+  for (const char* t : {"Sauen", "Belegung", "Trächtigkeit", "Ferkelung", "Absetzung", "Verluste", "Verschiebung",
+                        "Behandlung", "Ferkelverkauf"}) {
+    Abfrage q = db.abfrage(QString("select * from \"%1\" order by ID").arg(QString::fromUtf8(t)));
+    while (q.naechste())
+      for (int i = 0; i < q.spaltenanzahl(); ++i) {
+        const QVariant v = q.wert(i);
+        h.addData((v.isNull() ? QString("<N>") : v.toString() + "|").toUtf8());
+      }
+  }
+  return QString::fromLatin1(h.result().toHex());
+}
+
+// Benchmarks and comparisons depend on the normal herd: it stays what it was before the rough
+// herds came, byte for byte.
+TEST_F(Herde, NormaleHerdeUnveraendert) {
+  herdeerzeugen(db(), 20, 2, 7);
+  EXPECT_EQ(inhalt(db()).toStdString(), "8f8d42782b209ab1096f516ab8b4bbf25344ebae");
 }
 
 TEST_F(Herde, GleicherStartwertGleicheHerde) {
@@ -51,11 +76,13 @@ TEST_F(Herde, BestandUndBuchungenPassenZusammen) {
   EXPECT_GE(u.eber, 2);
   EXPECT_GT(u.ferkel, 30 * 3 * 15);
   // every booking belongs to an animal of the herd (piglet sales of the herd have Kennung 0)
-  for (const char* t : {"Belegung", "\"Trächtigkeit\"", "Ferkelung", "Absetzung", "Verluste", "Verschiebung",
-                        "Behandlung"})
-    EXPECT_EQ(db().wert(QString("select count(*) from %1 where Kennung not in (select ID from Sauen where Art = 'Sau')").arg(t))
-                  .toInt(),
-              0)
+  for (const char* t :
+       {"Belegung", "\"Trächtigkeit\"", "Ferkelung", "Absetzung", "Verluste", "Verschiebung", "Behandlung"})
+    EXPECT_EQ(
+        db().wert(
+                QString("select count(*) from %1 where Kennung not in (select ID from Sauen where Art = 'Sau')").arg(t))
+            .toInt(),
+        0)
         << t;
   EXPECT_GT(zahl("select count(*) from Ferkelverkauf where Kennung = 0"), 0);
   EXPECT_GT(zahl("select count(*) from Verschiebung"), 0);
@@ -71,29 +98,90 @@ TEST_F(Herde, BestandUndBuchungenPassenZusammen) {
 }
 
 TEST_F(Herde, AbgeleiteteFelderWieNachDerNeuberechnung) {
-  herdeerzeugen(db(), 25, 2, 3);
-  auto abweichungen = [&](const QString& feld, const QString& sql) {
-    return db().wert(QString("select count(*) from Sauen s where Art = 'Sau' and ifnull(s.%1, '') <> ifnull((%2), '')")
-                       .arg(feld, sql))
-        .toInt();
+  for (const bool rau : {false, true}) {
+    SCOPED_TRACE(rau ? "rough" : "normal");
+    for (const char* t : {"Sauen", "Belegung", "\"Trächtigkeit\"", "Ferkelung", "Absetzung", "Verluste", "Verschiebung",
+                          "Behandlung", "Ferkelverkauf"})
+      db().ausfuehren(QString("delete from %1").arg(t));
+    herdeerzeugen(db(), 25, 2, 3, rau);
+    auto abweichungen = [&](const QString& feld, const QString& sql) {
+      return db()
+          .wert(QString("select count(*) from Sauen s where Art = 'Sau' and ifnull(s.%1, '') <> ifnull((%2), '')")
+                    .arg(feld, sql))
+          .toInt();
+    };
+    EXPECT_EQ(abweichungen("L_Belegung", "select max(Datum) from Belegung b where b.Kennung = s.ID"), 0);
+    EXPECT_EQ(abweichungen("L_Ferkelung", "select max(Datum) from Ferkelung b where b.Kennung = s.ID"), 0);
+    EXPECT_EQ(abweichungen("L_Absetzung", "select max(Datum) from Absetzung b where b.Kennung = s.ID"), 0);
+    EXPECT_EQ(abweichungen("\"L_Trächtigkeit\"",
+                           "select max(Datum) from \"Trächtigkeit\" b where b.Kennung = s.ID and \"Trächtig\" = 'J'"),
+              0);
+    EXPECT_EQ(abweichungen("Anz_Ferkelungen", "select count(*) from Ferkelung b where b.Kennung = s.ID"), 0);
+    EXPECT_EQ(abweichungen("Anz_Ferkel_Lebend", "select sum(Ferkel_Lebendig) from Ferkelung b where b.Kennung = s.ID"),
+              0);
+    EXPECT_EQ(
+        abweichungen("Anz_Belegungen",
+                     "select count(*) from Belegung b where b.Kennung = s.ID and b.Datum >= ifnull(s.L_Ferkelung, '')"),
+        0);
+    EXPECT_EQ(db().wert("select count(*) from Sauen s where Art = 'Eber' and Anz_Belegungen <> "
+                        "(select count(*) from Belegung b where b.Ebernr = s.Nummer)")
+                  .toInt(),
+              0);
+    // every sow has at most one of the two due dates
+    EXPECT_EQ(
+        db().wert("select count(*) from Sauen where ifnull(N_Belegung, '') <> '' and ifnull(N_Ferkelung, '') <> ''")
+            .toInt(),
+        0);
+  }
+}
+
+// A rough herd holds each awkward case a few times; the same seed gives the same rough herd.
+TEST_F(Herde, RaueHerdeHatJedenFall) {
+  const Herdenumfang u = herdeerzeugen(db(), 40, 3, 5, true);
+  const char* const faelle[][2] = {
+      {"two services on one day",
+       "select count(*) from Belegung a join Belegung b on a.Kennung = b.Kennung "
+       "and a.Datum = b.Datum and a.ID < b.ID"},
+      {"a check on the service day",
+       "select count(*) from \"Trächtigkeit\" t join Belegung b on t.Kennung = b.Kennung "
+       "and t.Datum = b.Datum"},
+      {"a service on the weaning day",
+       "select count(*) from Absetzung a join Belegung b on a.Kennung = b.Kennung "
+       "and a.Datum = b.Datum"},
+      {"a loss on the farrowing day",
+       "select count(*) from Verluste v join Ferkelung f on v.Kennung = f.Kennung "
+       "and v.Datum = f.Datum"},
+      {"weaned exactly the live-born",
+       "select count(*) from Absetzung a join Ferkelung f on a.Kennung = f.Kennung and "
+       "f.Datum = (select max(Datum) from Ferkelung g where g.Kennung = a.Kennung and "
+       "g.Datum <= a.Datum) where a.Anzahl_Ferkel = f.Ferkel_Lebendig"},
+      {"an event on New Year's Day",
+       "select (select count(*) from Belegung where substr(Datum, 6) = '01-01') + "
+       "(select count(*) from Behandlung where substr(Datum, 6) = '01-01')"},
+      {"events on a month's first day", "select count(*) from Belegung where substr(Datum, 9) = '01'"},
+      {"events on the history's last day",
+       "select (select count(*) from Behandlung where Datum = '2025-06-30') + "
+       "(select count(*) from Belegung where Datum = '2025-06-30') + "
+       "(select count(*) from Ferkelverkauf where Datum = '2025-06-30')"},
+      {"events on a year's last day", "select count(*) from Behandlung where substr(Datum, 6) = '12-31'"},
+      {"empty-text dates of animals", "select count(*) from Sauen where Abgangsdatum = ''"},
+      {"empty-text dates of events", "select count(*) from Behandlung where Datum = ''"},
+      {"numbers with blanks", "select count(*) from Sauen where Art = 'Sau' and Nummer like '% %'"},
+      {"boar numbers in other case",
+       "select count(*) from Belegung b join Sauen s on s.Nummer = b.Ebernr "
+       "where s.Nummer <> b.Ebernr collate binary"},
+      {"sow numbers in other case",
+       "select count(*) from Verluste v join Sauen s on s.Nummer = v.Muttersau "
+       "where s.Nummer <> v.Muttersau collate binary"},
   };
-  EXPECT_EQ(abweichungen("L_Belegung", "select max(Datum) from Belegung b where b.Kennung = s.ID"), 0);
-  EXPECT_EQ(abweichungen("L_Ferkelung", "select max(Datum) from Ferkelung b where b.Kennung = s.ID"), 0);
-  EXPECT_EQ(abweichungen("L_Absetzung", "select max(Datum) from Absetzung b where b.Kennung = s.ID"), 0);
-  EXPECT_EQ(abweichungen("\"L_Trächtigkeit\"",
-                         "select max(Datum) from \"Trächtigkeit\" b where b.Kennung = s.ID and \"Trächtig\" = 'J'"),
-            0);
-  EXPECT_EQ(abweichungen("Anz_Ferkelungen", "select count(*) from Ferkelung b where b.Kennung = s.ID"), 0);
-  EXPECT_EQ(abweichungen("Anz_Ferkel_Lebend", "select sum(Ferkel_Lebendig) from Ferkelung b where b.Kennung = s.ID"), 0);
-  EXPECT_EQ(abweichungen("Anz_Belegungen",
-                         "select count(*) from Belegung b where b.Kennung = s.ID and b.Datum >= ifnull(s.L_Ferkelung, '')"),
-            0);
-  EXPECT_EQ(db().wert("select count(*) from Sauen s where Art = 'Eber' and Anz_Belegungen <> "
-                    "(select count(*) from Belegung b where b.Ebernr = s.Nummer)")
-                .toInt(),
-            0);
-  // every sow has at most one of the two due dates
-  EXPECT_EQ(db().wert("select count(*) from Sauen where N_Belegung is not null and N_Ferkelung is not null").toInt(), 0);
+  for (const auto& f : faelle) EXPECT_GT(db().wert(f[1]).toInt(), 0) << f[0];
+  QTemporaryDir anderer;
+  Datenbank zweite;
+  datenbankdateianlegen(anderer.filePath("ebrix2.mdb"));
+  zweite.oeffnen(anderer.filePath("ebrix2.mdb"));
+  herdeerzeugen(zweite, 40, 3, 5, true);
+  EXPECT_EQ(inhalt(zweite), inhalt(db()));
+  EXPECT_EQ(u.sauen, db().wert("select count(*) from Sauen where Art = 'Sau'").toInt());
 }
 
 }  // namespace
