@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSet>
 #include <QTemporaryDir>
 #include <filesystem>
@@ -55,9 +56,18 @@ QString sicherungsname(const QString& tagesdatum) {
   return "ebrix20_backup_" + tagesdatum.mid(6, 4) + "_" + tagesdatum.mid(3, 2) + "_" + tagesdatum.mid(0, 2) + ".zip";
 }
 
+bool programmeigenedatei(const QString& dateiname) {
+  static const QRegularExpression muster(QStringLiteral(
+      "^(ebrix2\\.\\$\\$\\$.*|ebrix2\\.mdb\\.neu.*|ebrix2\\.probe~.*|ebrix2_vor_datenuebernahme_.*|"
+      "ruecksicherung\\.laeuft|.*\\.~\\d+-\\d+|.*\\.tmp|.*\\.teil)$"),
+      QRegularExpression::CaseInsensitiveOption);
+  return muster.match(dateiname).hasMatch();
+}
+
 bool indiesicherung(const QString& dateiname) {
   static const QSet<QString> ohne = {"DLL", "EXE", "HLP", "TXT", "OCX", "VBX", "INI", "DOC", "ZIP", "PDF"};
   if (dateiname.isEmpty() || ohne.contains(dateiname.right(3).toUpper())) return false;
+  if (programmeigenedatei(dateiname)) return false;
   const QString klein = dateiname.toLower();
   if (klein == QLatin1String("ebrix2.lock")) return false;
   for (const char* endung : {"-journal", "-wal", "-shm"})

@@ -1,11 +1,12 @@
 #include "platform/ziparchiv.h"
 
 #include <zip.h>
+#include <zlib.h>
 
 #include <QFile>
 
 #include "platform/textdatei.h"
-#include <array>
+#include <algorithm>
 #include <cerrno>
 #include <limits>
 
@@ -47,26 +48,18 @@ QString zipfehlertext(int code) {
 QString zipfehlertext(zip_t* z) { return zipgrund(zip_get_error(z)); }
 QString zipfehlertext(zip_file_t* f) { return zipgrund(zip_file_get_error(f)); }
 
-const std::array<quint32, 256>& crctabelle() {
-  static const std::array<quint32, 256> t = [] {
-    std::array<quint32, 256> a{};
-    for (quint32 i = 0; i < 256; ++i) {
-      quint32 c = i;
-      for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-      a[i] = c;
-    }
-    return a;
-  }();
-  return t;
-}
-
 }  // namespace
 
 quint32 crc32(const char* daten, qint64 laenge, quint32 start) {
-  const auto& t = crctabelle();
-  quint32 c = start ^ 0xFFFFFFFFu;
-  for (qint64 i = 0; i < laenge; ++i) c = t[(c ^ static_cast<quint8>(daten[i])) & 0xFF] ^ (c >> 8);
-  return c ^ 0xFFFFFFFFu;
+  // zlib's own, many bytes a step; in pieces, as its length is an unsigned int
+  uLong c = start;
+  while (laenge > 0) {
+    const uInt n = static_cast<uInt>(std::min<qint64>(laenge, qint64(1) << 30));
+    c = ::crc32(c, reinterpret_cast<const Bytef*>(daten), n);
+    daten += n;
+    laenge -= n;
+  }
+  return static_cast<quint32>(c);
 }
 
 // ------------------------------------------------------------------ writing
