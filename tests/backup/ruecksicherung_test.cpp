@@ -226,4 +226,19 @@ TEST(Ruecksicherung, EntriesInOtherLetterCaseReplaceTheFilesTheProgramUses) {
   EXPECT_EQ(dateiinhalt(u.ordner() + "vor_ruecksicherung/Eigene.kx1"), QByteArray("heute"));
 }
 
+TEST(Ruecksicherung, AnOlderArchivesTemporaryFilesAndSafetyCopiesAreNotRestored) {
+  Testumgebung u;
+  const QByteArray datenbank = dateiinhalt(u.datei("ebrix2.mdb"));
+  QTemporaryDir aussen;
+  const QString archiv = aussen.filePath("ebrix20_backup_2024_06_01.zip");
+  ASSERT_TRUE(rohesarchiv(archiv, {{"ebrix2.$$$", datenbank},
+                                   {"ebrix2.mdb", datenbank},
+                                   {"ebrix2_vor_Datenuebernahme_20240101_120000.mdb", datenbank},
+                                   {"Einstellungen.kx2", "1\r\n"}}));
+  QTemporaryDir arbeit(u.ordner() + "ruecksicherung-XXXXXX");
+  QString fehler;
+  ASSERT_TRUE(archivauspacken(archiv, arbeit.path(), "ebrix2.mdb", {}, &fehler)) << fehler.toStdString();
+  EXPECT_EQ(dateienin(arbeit.path()), QStringList({"Einstellungen.kx2", "ebrix2.mdb"}));
+}
+
 }  // namespace
