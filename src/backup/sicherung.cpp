@@ -7,7 +7,9 @@
 #include <QSet>
 #include <QTemporaryDir>
 #include <filesystem>
+#include <thread>
 
+#include "core/datenbankschema.h"
 #include "core/prozeduren.h"
 #include "platform/datenbank.h"
 #include "platform/textdatei.h"
@@ -35,6 +37,29 @@ bool ersetzen(const QString& von, const QString& nach, QString* fehler) {
 bool setze(QString* fehler, const QString& text) {
   if (fehler) *fehler = text;
   return false;
+}
+
+// A compacted, consistent copy of the open database (as the engine's VACUUM INTO writes it: the
+// smallest file and so the smallest archive). The copy is a working file that the archive check
+// reads back at once, so it is written without waiting for the disk; the connection's own
+// setting is back before anything else runs on it.
+bool schnappschussmachen(Datenbank& db, const QString& ziel, QString* fehler) {
+  QFile::remove(ziel);
+  try {
+    const QVariant vorher = db.wert("PRAGMA synchronous");
+    db.ausfuehren("PRAGMA synchronous=OFF");
+    try {
+      db.ausfuehren("VACUUM INTO ?", {ziel});
+    } catch (...) {
+      db.ausfuehren("PRAGMA synchronous=" + QString::number(vorher.toInt()));
+      throw;
+    }
+    db.ausfuehren("PRAGMA synchronous=" + QString::number(vorher.toInt()));
+  } catch (const DatenbankFehler& e) {
+    QFile::remove(ziel);
+    return setze(fehler, "Die Datenbank kann nicht für die Datensicherung kopiert werden: " + e.meldung);
+  }
+  return true;
 }
 
 }  // namespace
@@ -123,6 +148,16 @@ bool archiverstellen(Datenbank& db, const QString& datenordner, const QString& a
   const QString dbdatei = db.offen() ? QFileInfo(db.pfad()).absoluteFilePath() : QString();
   const QString schnappschuss = arbeit.filePath("datenbank.kopie");
   bool schnappschussda = false;
+  // The snapshot is checked as the start-up checks a database, on its own connection while the
+  // archive is packed.
+  std::thread pruefung;
+  QString befund;
+  struct Warten {
+    std::thread& t;
+    ~Warten() {
+      if (t.joinable()) t.join();
+    }
+  } warten{pruefung};
 
   const QString neu = arbeit.filePath("archiv.zip");
   QStringList aufgenommen;
@@ -136,13 +171,18 @@ bool archiverstellen(Datenbank& db, const QString& datenordner, const QString& a
       QString quelle = ordner + name;
       if (!dbdatei.isEmpty() && QFileInfo(quelle).absoluteFilePath() == dbdatei) {
         // the database in use goes in as a consistent, checked copy
-        try {
-          db.kompaktkopie(schnappschuss);
-        } catch (const DatenbankFehler& e) {
-          return setze(fehler, e.meldung);
-        }
+        if (!schnappschussmachen(db, schnappschuss, fehler)) return false;
         schnappschussda = true;
         quelle = schnappschuss;
+        pruefung = std::thread([&befund, schnappschuss] {
+          try {
+            Datenbank probe;
+            probe.oeffnen(schnappschuss);
+            datenbankpruefen(probe);
+          } catch (const DatenbankFehler& e) {
+            befund = e.meldung;
+          }
+        });
       }
       if (!zip.dateihinzufuegen(name, quelle, 6)) return setze(fehler, zip.fehler());
       aufgenommen << name;
@@ -165,6 +205,9 @@ bool archiverstellen(Datenbank& db, const QString& datenordner, const QString& a
     for (int i = 0; i < eintraege.size(); ++i)
       if (!probe.pruefen(i)) return setze(fehler, probe.fehler());
   }
+  if (pruefung.joinable()) pruefung.join();
+  if (!befund.isEmpty())
+    return setze(fehler, "Die Kopie der Datenbank für die Datensicherung ist fehlerhaft: " + befund);
   return ersetzen(neu, archivpfad, fehler);
 }
 
