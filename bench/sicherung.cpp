@@ -3,6 +3,7 @@
 // its limit and a ratio to a floor measured in the same run: copying the database file, and
 // writing that copy to the disk with a sync. Arguments: --sauen N[,N...] --jahre J.
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <QCoreApplication>
@@ -35,6 +36,14 @@ double kopieren(const QString& von, const QString& nach, bool synchron) {
   });
 }
 
+// Processor time of the whole process (all threads) so far: the work itself, which a loaded
+// machine stretches in wall time but not here.
+double prozessorzeit() {
+  rusage r{};
+  getrusage(RUSAGE_SELF, &r);
+  return double(r.ru_utime.tv_sec + r.ru_stime.tv_sec) + double(r.ru_utime.tv_usec + r.ru_stime.tv_usec) / 1e6;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -54,12 +63,15 @@ int main(int argc, char** argv) {
     const QString archiv = daten + "ebrix20_backup_2024_06_15.zip";
     QString fehler;
     bool ok = false;
+    const double cpu0 = prozessorzeit();
     const double sichern = sekunden([&] { ok = archiverstellen(b.db, daten, archiv, &fehler); });
+    const double sicherncpu = prozessorzeit() - cpu0;
     if (!ok) throw DatenbankFehler(fehler);
     std::printf("database_%s: %.1f MB\n", qPrintable(n), QFileInfo(b.pfad).size() / 1e6);
     std::printf("backup_archive_%s: %.2f MB\n", qPrintable(n), QFileInfo(archiv).size() / 1e6);
     grenzzeile("backup_" + n, sichern, 2.0, "s", 2);
     zeile("backup_" + n + "_ratio_to_floor", sichern / boden, "x", 1);
+    zeile("backup_" + n + "_processor_time", sicherncpu, "s", 2);
 
     // The restore into a second data folder, so that the farm's own stays as it is.
     QTemporaryDir ziel;
@@ -67,11 +79,14 @@ int main(int argc, char** argv) {
     QFile::copy(b.pfad, zielordner + "ebrix2.mdb");
     const QString arbeit = zielordner + "ruecksicherung-bench/";
     QDir().mkpath(arbeit);
+    const double cpu1 = prozessorzeit();
     const double auspacken =
         sekunden([&] { ok = archivauspacken(archiv, arbeit, "ebrix2.mdb", {}, &fehler); });
+    const double auspackencpu = prozessorzeit() - cpu1;
     if (!ok) throw DatenbankFehler(fehler);
     grenzzeile("restore_unpack_and_check_" + n, auspacken, 1.0, "s", 2);
     zeile("restore_unpack_and_check_" + n + "_ratio_to_floor", auspacken / boden, "x", 1);
+    zeile("restore_unpack_and_check_" + n + "_processor_time", auspackencpu, "s", 2);
     const double einsetzen = sekunden(
         [&] { ok = ruecksicherungeinsetzen(arbeit, zielordner, zielordner + "vor_ruecksicherung_bench/", &fehler); });
     if (!ok) throw DatenbankFehler(fehler);
