@@ -225,6 +225,8 @@ bool archivauspacken(const QString& archiv, const QString& ordner, const QString
     probe.schliessen();
   } catch (const DatenbankFehler& e) {
     befund = e.meldung;
+  } catch (const std::exception&) {
+    befund = QStringLiteral("Der Arbeitsspeicher reicht nicht aus.");
   }
   sync.join();
   if (!befund.isEmpty()) {

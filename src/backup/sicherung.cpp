@@ -181,6 +181,8 @@ bool archiverstellen(Datenbank& db, const QString& datenordner, const QString& a
             datenbankpruefen(probe);
           } catch (const DatenbankFehler& e) {
             befund = e.meldung;
+          } catch (const std::exception&) {
+            befund = QStringLiteral("Der Arbeitsspeicher reicht nicht aus.");
           }
         });
       }
