@@ -1,13 +1,20 @@
 #include "backup/ruecksicherung.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QSet>
 #include <QVector>
+#include <thread>
 
 #include "backup/sicherung.h"
+#include "core/datenbankschema.h"
 #include "platform/datenbank.h"
+#include "platform/textdatei.h"
 #include "platform/ziparchiv.h"
 
 namespace ebrix {
@@ -24,6 +31,113 @@ void leeren(const QString& ordner) {
   for (const QString& n : d.entryList(QDir::Files | QDir::Hidden | QDir::System)) d.remove(n);
 }
 
+// Puts a file's or folder's content (for a folder: its names) on the disk.
+bool synchronisieren(const QString& pfad, bool ordner) {
+  const int fd = ::open(QFile::encodeName(pfad).constData(), O_RDONLY | O_CLOEXEC | (ordner ? O_DIRECTORY : 0));
+  if (fd < 0) return false;
+  const bool ok = ::fsync(fd) == 0;
+  ::close(fd);
+  return ok;
+}
+
+bool dateiensynchronisieren(const QString& ordner, const QStringList& namen) {
+  bool ok = true;
+  for (const QString& n : namen) ok = synchronisieren(ordner + n, false) && ok;
+  return synchronisieren(ordner, true) && ok;
+}
+
+bool umbenennen(const QString& von, const QString& nach) {
+  return ::rename(QFile::encodeName(von).constData(), QFile::encodeName(nach).constData()) == 0;
+}
+
+std::function<bool(int)>& unterbrechung() {
+  static std::function<bool(int)> u;
+  return u;
+}
+
+// Whether the test hook ended the swap at this step (as a kill would).
+bool abbrechen(int schritt, bool* abgebrochen) {
+  if (!unterbrechung() || unterbrechung()(schritt)) return false;
+  *abgebrochen = true;
+  return true;
+}
+
+// The marker of a running swap: the three folders (absolute, each ending in "/"), the current
+// files to put aside and the unpacked files to put in, one "key=value" a line in UTF-8.
+struct Marke {
+  QString arbeit, daten, beiseite;
+  QStringList weg, neu;
+};
+
+QByteArray markentext(const Marke& m) {
+  QStringList z = {"arbeit=" + m.arbeit, "daten=" + m.daten, "beiseite=" + m.beiseite};
+  for (const QString& n : m.weg) z << "weg=" + n;
+  for (const QString& n : m.neu) z << "neu=" + n;
+  return z.join('\n').toUtf8() + '\n';
+}
+
+bool markelesen(const QString& pfad, Marke* m) {
+  QFile f(pfad);
+  if (!f.open(QIODevice::ReadOnly)) return false;
+  for (const QByteArray& roh : f.readAll().split('\n')) {
+    const QString zeile = QString::fromUtf8(roh);
+    const int k = zeile.indexOf('=');
+    if (k <= 0) continue;
+    const QString schluessel = zeile.left(k), wert = zeile.mid(k + 1);
+    if (schluessel == "arbeit") m->arbeit = wert;
+    else if (schluessel == "daten") m->daten = wert;
+    else if (schluessel == "beiseite") m->beiseite = wert;
+    else if (schluessel == "weg") m->weg << wert;
+    else if (schluessel == "neu") m->neu << wert;
+  }
+  return !m->arbeit.isEmpty() && !m->daten.isEmpty() && !m->beiseite.isEmpty() && !m->neu.isEmpty();
+}
+
+bool da(const QString& pfad) { return QFileInfo::exists(pfad); }
+
+// The swap forward from whatever point it reached: the current files aside, the unpacked ones in.
+// An unpacked file that is neither in the work folder nor (as restored) in the data folder ends it.
+bool vorwaerts(const Marke& m, int* schritt, bool* abgebrochen) {
+  const QSet<QString> weg(m.weg.begin(), m.weg.end());
+  for (const QString& n : m.neu)
+    if (!da(m.arbeit + n) && !(da(m.daten + n) && (!weg.contains(n) || da(m.beiseite + n)))) return false;
+  if (!QDir().mkpath(m.beiseite) || !synchronisieren(m.daten, true)) return false;
+  const QSet<QString> neu(m.neu.begin(), m.neu.end());
+  for (const QString& n : m.weg) {
+    // a file of the same name already put in is the restored one
+    if (!da(m.daten + n) || da(m.beiseite + n) || (neu.contains(n) && !da(m.arbeit + n))) continue;
+    if (!umbenennen(m.daten + n, m.beiseite + n) || abbrechen(++*schritt, abgebrochen)) return false;
+  }
+  for (const QString& n : m.neu) {
+    if (!da(m.arbeit + n)) continue;
+    if (!umbenennen(m.arbeit + n, m.daten + n) || abbrechen(++*schritt, abgebrochen)) return false;
+  }
+  return synchronisieren(m.beiseite, true) && synchronisieren(m.daten, true);
+}
+
+// The swap taken back: restored files into the work folder, kept-aside ones to their place.
+bool rueckwaerts(const Marke& m) {
+  const QSet<QString> weg(m.weg.begin(), m.weg.end());
+  for (const QString& n : m.weg)
+    if (!da(m.beiseite + n) && !da(m.daten + n)) return false;
+  bool ok = true;
+  for (const QString& n : m.neu) {
+    const bool eingesetzt = da(m.daten + n) && !da(m.arbeit + n) && (!weg.contains(n) || da(m.beiseite + n));
+    if (!eingesetzt) continue;
+    ok = (QDir().mkpath(m.arbeit) && umbenennen(m.daten + n, m.arbeit + n)) && ok;
+  }
+  for (const QString& n : m.weg)
+    if (da(m.beiseite + n) && !da(m.daten + n)) ok = umbenennen(m.beiseite + n, m.daten + n) && ok;
+  return synchronisieren(m.daten, true) && ok;
+}
+
+void markeentfernen(const QString& datenordner) {
+  QFile::remove(datenordner + ruecksicherungsmarke);
+  synchronisieren(datenordner, true);
+}
+
+QString nativ(const QString& pfad) { return QDir::toNativeSeparators(pfad); }
+
 }  // namespace
 
 bool eintragsnamezulaessig(const QString& name) {
@@ -33,6 +147,23 @@ bool eintragsnamezulaessig(const QString& name) {
   for (const QChar c : name)
     if (c.unicode() < 0x20 || c.unicode() == 0x7F) return false;
   return indiesicherung(name);
+}
+
+namespace {
+const QStringList& eigenenamen() {
+  static const QStringList eigene = {"ebrix2.mdb",           "Einstellungen.kx2",          zustandsdateiname,
+                                     "EB_Neues_Schwein.KX1", "EBRIX2_DATEN_ZU_POCKET.KX2", "EBRIX2_DATEN_VON_POCKET.KX2",
+                                     "EBRIX2_POCKETIMPORTE.KX2"};
+  return eigene;
+}
+bool eigenername(const QString& name) { return eigenenamen().contains(name); }
+}  // namespace
+
+QString programmname(const QString& eintrag, const QString& datenbankname) {
+  if (eintrag.compare(datenbankname, Qt::CaseInsensitive) == 0) return datenbankname;
+  for (const QString& n : eigenenamen())
+    if (eintrag.compare(n, Qt::CaseInsensitive) == 0) return n;
+  return eintrag;
 }
 
 bool archivauspacken(const QString& archiv, const QString& ordner, const QString& datenbankname,
@@ -48,9 +179,13 @@ bool archivauspacken(const QString& archiv, const QString& ordner, const QString
   QSet<QString> gesehen;
   qint64 summe = 0;
   bool datenbankda = false;
-  for (const Zipeintrag& e : eintraege) {
+  QVector<int> auszupacken;
+  for (int i = 0; i < eintraege.size(); ++i) {
+    const Zipeintrag& e = eintraege[i];
     if (e.verknuepfung) return setze(fehler, kopf + "Der Eintrag " + e.name + " ist eine Verknüpfung.");
     if (e.ordner) return setze(fehler, kopf + "Der Eintrag " + e.name + " ist ein Ordner.");
+    // an older archive may carry the program's temporary files and safety copies: not restored
+    if (!e.name.contains('/') && !e.name.contains('\\') && programmeigenedatei(e.name)) continue;
     if (!eintragsnamezulaessig(e.name))
       return setze(fehler, kopf + "Der Eintrag " + e.name + " ist kein zulässiger Dateiname einer Datensicherung.");
     if (e.verschluesselt) return setze(fehler, kopf + "Der Eintrag " + e.name + " ist verschlüsselt.");
@@ -62,62 +197,143 @@ bool archivauspacken(const QString& archiv, const QString& ordner, const QString
     if (gesehen.contains(schluessel)) return setze(fehler, kopf + "Der Eintrag " + e.name + " kommt mehrfach vor.");
     gesehen.insert(schluessel);
     if (e.name.compare(datenbankname, Qt::CaseInsensitive) == 0) datenbankda = true;
+    auszupacken << i;
   }
   if (!datenbankda) return setze(fehler, kopf + "Sie enthält keine Datenbank " + datenbankname + ".");
   if (!QDir(ziel).entryList(QDir::Files | QDir::Hidden | QDir::System).isEmpty())
     return setze(fehler, kopf + "Der Arbeitsordner " + ziel + " ist nicht leer.");
 
-  for (int i = 0; i < eintraege.size(); ++i) {
-    if (!zip.auspacken(i, ziel + eintraege[i].name, grenzen.dateigroesse)) {
+  QStringList namen;
+  for (int i : std::as_const(auszupacken)) {
+    const QString name = programmname(eintraege[i].name, datenbankname);
+    if (!zip.auspacken(i, ziel + name, grenzen.dateigroesse)) {
       leeren(ziel);
       return setze(fehler, kopf + zip.fehler());
     }
+    namen << name;
   }
 
-  // The database must open and be sound before it may replace the current one.
-  QString pfad;
-  for (const Zipeintrag& e : eintraege)
-    if (e.name.compare(datenbankname, Qt::CaseInsensitive) == 0) pfad = ziel + e.name;
-  QString ergebnis;
+  // The database must be one this program opens at start before it may replace the current one.
+  // Meanwhile the unpacked files go to the disk.
+  bool synchron = false;
+  std::thread sync([&] { synchron = dateiensynchronisieren(ziel, namen); });
+  QString befund;
   try {
     Datenbank probe;
-    probe.oeffnen(pfad);
-    ergebnis = probe.wert("PRAGMA integrity_check").toString();
+    probe.oeffnen(ziel + datenbankname);
+    datenbankpruefen(probe);
     probe.schliessen();
   } catch (const DatenbankFehler& e) {
-    ergebnis = e.meldung;
+    befund = e.meldung;
+  } catch (const std::exception&) {
+    befund = QStringLiteral("Der Arbeitsspeicher reicht nicht aus.");
   }
-  if (ergebnis != "ok") {
+  sync.join();
+  if (!befund.isEmpty()) {
     leeren(ziel);
-    return setze(fehler, kopf + "Die Datenbank darin ist fehlerhaft: " + ergebnis);
+    return setze(fehler, kopf + befund);
+  }
+  if (!synchron) {
+    leeren(ziel);
+    return setze(fehler, kopf + "Die ausgepackten Dateien können nicht auf den Datenträger geschrieben werden.");
   }
   return true;
 }
 
+void einsetzunterbrechungSetzen(std::function<bool(int)> weiter) { unterbrechung() = std::move(weiter); }
+
 bool ruecksicherungeinsetzen(const QString& ausgepackt, const QString& datenordner, const QString& beiseite,
                              QString* fehler) {
-  const QString von = ordnermitstrich(ausgepackt);
-  const QString nach = ordnermitstrich(datenordner);
-  const QString weg = ordnermitstrich(beiseite);
-  const QStringList dateien = QDir(von).entryList(QDir::Files | QDir::Hidden, QDir::Name);
-  QStringList beiseitegelegt, eingesetzt;
-  auto zurueck = [&](const QString& grund) {
-    for (const QString& n : std::as_const(eingesetzt)) QFile::rename(nach + n, von + n);
-    for (const QString& n : std::as_const(beiseitegelegt)) QFile::rename(weg + n, nach + n);
-    return setze(fehler, grund);
-  };
-  if (!QDir().mkpath(weg)) return zurueck("Der Ordner " + weg + " kann nicht angelegt werden.");
-  for (const QString& n : dateien) {
-    if (!QFileInfo::exists(nach + n)) continue;
-    QFile::remove(weg + n);
-    if (!QFile::rename(nach + n, weg + n)) return zurueck(nach + n + " kann nicht beiseite gelegt werden.");
-    beiseitegelegt << n;
+  Marke m;
+  m.arbeit = ordnermitstrich(QFileInfo(ausgepackt).absoluteFilePath());
+  m.daten = ordnermitstrich(QFileInfo(datenordner).absoluteFilePath());
+  m.beiseite = ordnermitstrich(QFileInfo(beiseite).absoluteFilePath());
+  m.neu = QDir(m.arbeit).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+  // A current file of the same name in another letter case goes aside too: the restored file
+  // takes the spelling the data folder uses, so exactly one of them remains in use.
+  QHash<QString, QStringList> vorhanden;
+  for (const QString& n : QDir(m.daten).entryList(QDir::Files | QDir::Hidden)) vorhanden[n.toLower()] << n;
+  for (QString& n : m.neu) {
+    const QStringList gleich = vorhanden.value(n.toLower());
+    if (!gleich.isEmpty() && !gleich.contains(n) && !eigenername(n)) {
+      if (!umbenennen(m.arbeit + n, m.arbeit + gleich.first()))
+        return setze(fehler, n + " kann nicht umbenannt werden.");
+      n = gleich.first();
+    }
+    m.weg << gleich;
   }
-  for (const QString& n : dateien) {
-    if (!QFile::rename(von + n, nach + n)) return zurueck(n + " kann nicht in den Datenordner gelegt werden.");
-    eingesetzt << n;
+  if (!dateiensynchronisieren(m.arbeit, m.neu))
+    return setze(fehler, "Die ausgepackten Dateien können nicht auf den Datenträger geschrieben werden.");
+  QString grund;
+  if (!dateiSchreibenAtomar(m.daten + ruecksicherungsmarke, markentext(m), &grund) ||
+      !synchronisieren(m.daten, true)) {
+    QFile::remove(m.daten + ruecksicherungsmarke);
+    return setze(fehler, grund.isEmpty() ? "Der Datenordner kann nicht geschrieben werden." : grund);
   }
+  int schritt = 1;
+  bool abgebrochen = false;
+  if (abbrechen(schritt, &abgebrochen)) return false;
+  if (!vorwaerts(m, &schritt, &abgebrochen)) {
+    if (abgebrochen) return false;
+    const bool zurueck = rueckwaerts(m);
+    if (zurueck) markeentfernen(m.daten);
+    return setze(fehler, zurueck ? "Die Dateien können nicht in den Datenordner gelegt werden. Die bisherigen Daten "
+                                   "bleiben in Gebrauch."
+                                 : "Die Dateien können nicht in den Datenordner gelegt werden. Die bisherigen Daten "
+                                   "liegen in " + nativ(m.beiseite) + ", die Daten der Datensicherung in " +
+                                       nativ(m.arbeit) + ".");
+  }
+  markeentfernen(m.daten);
+  beiseitelegungenbegrenzen(m.daten);
   return true;
+}
+
+Wiederaufnahme unterbrocheneruecksicherung(const QString& datenordner) {
+  Wiederaufnahme w;
+  const QString daten = ordnermitstrich(datenordner);
+  if (!da(daten + ruecksicherungsmarke)) return w;
+  w.gefunden = true;
+  Marke m;
+  if (!markelesen(daten + ruecksicherungsmarke, &m)) {
+    w.ok = false;
+    w.meldung = "Eine Rücksicherung der Daten wurde unterbrochen; ihre Markierungsdatei " +
+                nativ(daten + ruecksicherungsmarke) +
+                " ist unlesbar. Es wurde nichts verändert. Bitte prüfen Sie die Ordner vor_ruecksicherung_… "
+                "und ruecksicherung-… im Datenordner " + nativ(daten) + ".";
+    return w;
+  }
+  int schritt = 0;
+  bool abgebrochen = false;
+  const auto alt = unterbrechung();
+  unterbrechung() = {};
+  const bool fertig = vorwaerts(m, &schritt, &abgebrochen);
+  const bool zurueck = !fertig && rueckwaerts(m);
+  unterbrechung() = alt;
+  if (fertig) {
+    markeentfernen(daten);
+    QDir(m.arbeit).removeRecursively();
+    beiseitelegungenbegrenzen(daten);
+    w.meldung = "Eine Rücksicherung der Daten wurde unterbrochen und ist jetzt abgeschlossen worden. In Gebrauch "
+                "sind die Daten der Datensicherung. Die vorherigen Daten liegen im Ordner " +
+                nativ(m.beiseite) + ".";
+  } else if (zurueck) {
+    markeentfernen(daten);
+    w.meldung = "Eine Rücksicherung der Daten wurde unterbrochen und ist jetzt zurückgenommen worden. In Gebrauch "
+                "sind die bisherigen Daten; die Datensicherung wurde nicht eingelesen.";
+  } else {
+    w.ok = false;
+    w.meldung = "Eine Rücksicherung der Daten wurde unterbrochen und kann weder abgeschlossen noch zurückgenommen "
+                "werden. Die vorherigen Daten liegen im Ordner " +
+                nativ(m.beiseite) + ", die Daten der Datensicherung im Ordner " + nativ(m.arbeit) +
+                ". Bitte legen Sie die gewünschten Dateien von Hand in den Datenordner " + nativ(daten) + ".";
+  }
+  return w;
+}
+
+void beiseitelegungenbegrenzen(const QString& datenordner, int behalten) {
+  QDir d(datenordner);
+  const QStringList ordner = d.entryList({beiseitemuster}, QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
+  for (qsizetype i = 0; i + behalten < ordner.size(); ++i) QDir(d.filePath(ordner[i])).removeRecursively();
 }
 
 }  // namespace ebrix

@@ -6,8 +6,14 @@
 //   if (!archivauspacken(archiv, arbeit.path(), "ebrix2.mdb", {}, &fehler)) ...   // nothing changed
 //   datenbank().schliessen();
 //   if (!ruecksicherungeinsetzen(arbeit.path(), datenordner, beiseite, &fehler)) ... // all back
+//
+// The swap of the files is recoverable: while it runs, the marker file ruecksicherungsmarke in
+// the data folder names every file and both folders, and the next start finishes or undoes it
+// (unterbrocheneruecksicherung).
 
 #include <QString>
+#include <QStringList>
+#include <functional>
 
 namespace ebrix {
 
@@ -17,21 +23,51 @@ struct Ruecksicherungsgrenzen {
   int eintraege = 1000;
 };
 
+inline const QString ruecksicherungsmarke = QStringLiteral("ruecksicherung.laeuft");
+inline const QString beiseitemuster = QStringLiteral("vor_ruecksicherung_*");
+inline const QString ruecksicherungsarbeitsmuster = QStringLiteral("ruecksicherung-*");
+
 // A bare file name of a kind the backup writes: no "/", "\", "..", drive, root or control
 // character, and accepted by indiesicherung.
 bool eintragsnamezulaessig(const QString& name);
 
+// The name under which the program uses a restored entry: its own files (the database
+// datenbankname, the settings, the backup state, ...) by their own spelling whatever the letter
+// case in the archive; any other entry by its name.
+QString programmname(const QString& eintrag, const QString& datenbankname);
+
 // Checks every entry first (name, no link or folder, not encrypted, sizes within the limits, no
-// name twice), then unpacks all of them into ordner (which must be empty) with their CRCs
-// checked, and checks that the database datenbankname is among them, opens and passes the
-// integrity check. False with a German reason in *fehler; ordner is then emptied again.
+// name twice in any letter case), then unpacks all of them into ordner (which must be empty)
+// under their programmname with their CRCs checked, and checks the database datenbankname as
+// the start-up does (pages, this program's tables and fields). The program's own temporary files
+// and safety copies that older archives carry are passed over. The unpacked files are on disk
+// (synced) when it returns true. False with a German reason in *fehler; ordner is then emptied.
 bool archivauspacken(const QString& archiv, const QString& ordner, const QString& datenbankname,
                      const Ruecksicherungsgrenzen& grenzen, QString* fehler);
 
-// Moves every file of ausgepackt into datenordner; a file of the same name there is moved into
-// the folder beiseite first (created when needed) and stays there. All or nothing: on a failure
-// every file moved so far goes back and false comes with a German reason.
+// Moves every file of ausgepackt into datenordner; a file of the same name there (in any letter
+// case) is moved into the folder beiseite first (created when needed) and stays there. The files
+// and folders are synced before the first rename and the marker is kept while the swap runs.
+// All or nothing: on a failure every file moved so far goes back and false comes with a German
+// reason. On success only the three newest kept-aside folders of earlier restores remain.
 bool ruecksicherungeinsetzen(const QString& ausgepackt, const QString& datenordner, const QString& beiseite,
                              QString* fehler);
+
+// For tests: called after each step of the swap (1 = marker written, then one per rename);
+// returning false ends the swap there as a killed program would, leaving everything as it is.
+void einsetzunterbrechungSetzen(std::function<bool(int schritt)> weiter);
+
+// The start-up's repair of a swap that did not end: none (gefunden false), finished (the
+// archive's data are in use), undone (the previous data are in use), or neither possible (ok
+// false; nothing was touched). meldung says in German which data are in use and where the others lie.
+struct Wiederaufnahme {
+  bool gefunden = false;
+  bool ok = true;
+  QString meldung;
+};
+Wiederaufnahme unterbrocheneruecksicherung(const QString& datenordner);
+
+// Removes all but the newest `behalten` kept-aside folders of restores (by name, which sorts by time).
+void beiseitelegungenbegrenzen(const QString& datenordner, int behalten = 3);
 
 }  // namespace ebrix

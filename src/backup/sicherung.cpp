@@ -3,10 +3,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSet>
 #include <QTemporaryDir>
 #include <filesystem>
+#include <thread>
 
+#include "core/datenbankschema.h"
 #include "core/prozeduren.h"
 #include "platform/datenbank.h"
 #include "platform/textdatei.h"
@@ -36,6 +39,29 @@ bool setze(QString* fehler, const QString& text) {
   return false;
 }
 
+// A compacted, consistent copy of the open database (as the engine's VACUUM INTO writes it: the
+// smallest file and so the smallest archive). The copy is a working file that the archive check
+// reads back at once, so it is written without waiting for the disk; the connection's own
+// setting is back before anything else runs on it.
+bool schnappschussmachen(Datenbank& db, const QString& ziel, QString* fehler) {
+  QFile::remove(ziel);
+  try {
+    const QVariant vorher = db.wert("PRAGMA synchronous");
+    db.ausfuehren("PRAGMA synchronous=OFF");
+    try {
+      db.ausfuehren("VACUUM INTO ?", {ziel});
+    } catch (...) {
+      db.ausfuehren("PRAGMA synchronous=" + QString::number(vorher.toInt()));
+      throw;
+    }
+    db.ausfuehren("PRAGMA synchronous=" + QString::number(vorher.toInt()));
+  } catch (const DatenbankFehler& e) {
+    QFile::remove(ziel);
+    return setze(fehler, "Die Datenbank kann nicht für die Datensicherung kopiert werden: " + e.meldung);
+  }
+  return true;
+}
+
 }  // namespace
 
 QString faelligerstick(const QString& letztmonat, const QString& letztjahr, const QString& heute) {
@@ -55,9 +81,18 @@ QString sicherungsname(const QString& tagesdatum) {
   return "ebrix20_backup_" + tagesdatum.mid(6, 4) + "_" + tagesdatum.mid(3, 2) + "_" + tagesdatum.mid(0, 2) + ".zip";
 }
 
+bool programmeigenedatei(const QString& dateiname) {
+  static const QRegularExpression muster(QStringLiteral(
+      "^(ebrix2\\.\\$\\$\\$.*|ebrix2\\.mdb\\.neu.*|ebrix2\\.probe~.*|ebrix2_vor_datenuebernahme_.*|"
+      "ruecksicherung\\.laeuft|.*\\.~\\d+-\\d+|.*\\.tmp|.*\\.teil)$"),
+      QRegularExpression::CaseInsensitiveOption);
+  return muster.match(dateiname).hasMatch();
+}
+
 bool indiesicherung(const QString& dateiname) {
   static const QSet<QString> ohne = {"DLL", "EXE", "HLP", "TXT", "OCX", "VBX", "INI", "DOC", "ZIP", "PDF"};
   if (dateiname.isEmpty() || ohne.contains(dateiname.right(3).toUpper())) return false;
+  if (programmeigenedatei(dateiname)) return false;
   const QString klein = dateiname.toLower();
   if (klein == QLatin1String("ebrix2.lock")) return false;
   for (const char* endung : {"-journal", "-wal", "-shm"})
@@ -113,6 +148,16 @@ bool archiverstellen(Datenbank& db, const QString& datenordner, const QString& a
   const QString dbdatei = db.offen() ? QFileInfo(db.pfad()).absoluteFilePath() : QString();
   const QString schnappschuss = arbeit.filePath("datenbank.kopie");
   bool schnappschussda = false;
+  // The snapshot is checked as the start-up checks a database, on its own connection while the
+  // archive is packed.
+  std::thread pruefung;
+  QString befund;
+  struct Warten {
+    std::thread& t;
+    ~Warten() {
+      if (t.joinable()) t.join();
+    }
+  } warten{pruefung};
 
   const QString neu = arbeit.filePath("archiv.zip");
   QStringList aufgenommen;
@@ -126,13 +171,20 @@ bool archiverstellen(Datenbank& db, const QString& datenordner, const QString& a
       QString quelle = ordner + name;
       if (!dbdatei.isEmpty() && QFileInfo(quelle).absoluteFilePath() == dbdatei) {
         // the database in use goes in as a consistent, checked copy
-        try {
-          db.kompaktkopie(schnappschuss);
-        } catch (const DatenbankFehler& e) {
-          return setze(fehler, e.meldung);
-        }
+        if (!schnappschussmachen(db, schnappschuss, fehler)) return false;
         schnappschussda = true;
         quelle = schnappschuss;
+        pruefung = std::thread([&befund, schnappschuss] {
+          try {
+            Datenbank probe;
+            probe.oeffnen(schnappschuss);
+            datenbankpruefen(probe);
+          } catch (const DatenbankFehler& e) {
+            befund = e.meldung;
+          } catch (const std::exception&) {
+            befund = QStringLiteral("Der Arbeitsspeicher reicht nicht aus.");
+          }
+        });
       }
       if (!zip.dateihinzufuegen(name, quelle, 6)) return setze(fehler, zip.fehler());
       aufgenommen << name;
@@ -155,6 +207,9 @@ bool archiverstellen(Datenbank& db, const QString& datenordner, const QString& a
     for (int i = 0; i < eintraege.size(); ++i)
       if (!probe.pruefen(i)) return setze(fehler, probe.fehler());
   }
+  if (pruefung.joinable()) pruefung.join();
+  if (!befund.isEmpty())
+    return setze(fehler, "Die Kopie der Datenbank für die Datensicherung ist fehlerhaft: " + befund);
   return ersetzen(neu, archivpfad, fehler);
 }
 

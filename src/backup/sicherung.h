@@ -33,6 +33,11 @@ inline const QString sicherungsmuster = QStringLiteral("ebrix20_backup_*.zip");
 // the running program only. The restore accepts exactly the same names.
 bool indiesicherung(const QString& dateiname);
 
+// The program's own temporary files, safety copies and markers in the data folder (the compaction
+// copy, half-written files of the writers, the restore's marker): never in a backup; the restore
+// passes over such entries of older archives.
+bool programmeigenedatei(const QString& dateiname);
+
 // The state file datenordner + "Q_Datensicherung.ZE8": six lines.
 struct Sicherungszustand {
   QString woche, monat, jahr, cloud;  // dates of the last green, blue, red and cloud backup

@@ -35,6 +35,7 @@
 #include "core/tierdatenliste.h"
 #include "mainwindow/markierte.h"
 #include "mainwindow/startpruefungen.h"
+#include "backup/datenordnerstart.h"
 #include "movements/statussetzen.h"
 #include "platform/datenbank.h"
 #include "platform/dialoge.h"
@@ -452,6 +453,10 @@ bool EA_Ebrix::laden() {
     case Sperrergebnis::Gesperrt: break;
     case Sperrergebnis::Belegt: dialoge().meldung(kZweiteInstanz, Symbol::Information); return false;
     case Sperrergebnis::NichtSchreibbar: dialoge().meldung(sperrfehler, Symbol::Kritisch); return false;
+  }
+  if (!datenordnerbeimstart(datenordner)) {
+    sperre_.freigeben();
+    return false;
   }
   if (const QString m = waehrungspruefung(formate); !m.isEmpty()) dialoge().meldung(m, Symbol::Information);
   if (const QString m = datumslaengenpruefung(formate); !m.isEmpty()) dialoge().meldung(m, Symbol::Information);

@@ -1,11 +1,18 @@
 #include "platform/ziparchiv.h"
 
 #include <zip.h>
+#include <zlib.h>
 
+#include <QDateTime>
 #include <QFile>
+#include <QFileInfo>
 
 #include "platform/textdatei.h"
-#include <array>
+#include <algorithm>
+#include <atomic>
+#include <cstring>
+#include <thread>
+#include <vector>
 #include <cerrno>
 #include <limits>
 
@@ -47,29 +54,126 @@ QString zipfehlertext(int code) {
 QString zipfehlertext(zip_t* z) { return zipgrund(zip_get_error(z)); }
 QString zipfehlertext(zip_file_t* f) { return zipgrund(zip_file_get_error(f)); }
 
-const std::array<quint32, 256>& crctabelle() {
-  static const std::array<quint32, 256> t = [] {
-    std::array<quint32, 256> a{};
-    for (quint32 i = 0; i < 256; ++i) {
-      quint32 c = i;
-      for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-      a[i] = c;
-    }
-    return a;
-  }();
-  return t;
-}
-
 }  // namespace
 
 quint32 crc32(const char* daten, qint64 laenge, quint32 start) {
-  const auto& t = crctabelle();
-  quint32 c = start ^ 0xFFFFFFFFu;
-  for (qint64 i = 0; i < laenge; ++i) c = t[(c ^ static_cast<quint8>(daten[i])) & 0xFF] ^ (c >> 8);
-  return c ^ 0xFFFFFFFFu;
+  // zlib's own, many bytes a step; in pieces, as its length is an unsigned int
+  uLong c = start;
+  while (laenge > 0) {
+    const uInt n = static_cast<uInt>(std::min<qint64>(laenge, qint64(1) << 30));
+    c = ::crc32(c, reinterpret_cast<const Bytef*>(daten), n);
+    daten += n;
+    laenge -= n;
+  }
+  return static_cast<quint32>(c);
 }
 
 // ------------------------------------------------------------------ writing
+
+bool deflateinbloecken(const char* daten, qint64 laenge, int stufe, QByteArray* aus, quint32* crc,
+                       qint64 blockgroesse, int threads) {
+  constexpr qint64 fenster = 32768;
+  const qint64 bloecke = std::max<qint64>(1, (laenge + blockgroesse - 1) / blockgroesse);
+  std::vector<QByteArray> teile(static_cast<size_t>(bloecke));
+  std::vector<quint32> crcs(static_cast<size_t>(bloecke));
+  std::atomic<qint64> naechster{0};
+  std::atomic<bool> gut{true};
+  auto arbeiten = [&] {
+    for (qint64 i = naechster++; i < bloecke && gut; i = naechster++) {
+      const qint64 anfang = i * blockgroesse;
+      const qint64 n = std::min(blockgroesse, laenge - anfang);
+      const bool letzter = i == bloecke - 1;
+      z_stream s{};
+      if (deflateInit2(&s, stufe, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY) != Z_OK) {
+        gut = false;
+        return;
+      }
+      // the 32 KB before the block as its dictionary: matches reach back as in one stream
+      if (anfang > 0) {
+        const qint64 d = std::min(fenster, anfang);
+        deflateSetDictionary(&s, reinterpret_cast<const Bytef*>(daten + anfang - d), static_cast<uInt>(d));
+      }
+      QByteArray& teil = teile[static_cast<size_t>(i)];
+      teil.resize(static_cast<qsizetype>(deflateBound(&s, static_cast<uLong>(n)) + 64));
+      s.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(daten + anfang));
+      s.avail_in = static_cast<uInt>(n);
+      s.next_out = reinterpret_cast<Bytef*>(teil.data());
+      s.avail_out = static_cast<uInt>(teil.size());
+      // a block not the last ends on a byte boundary (sync flush) without ending the stream
+      const int rc = deflate(&s, letzter ? Z_FINISH : Z_SYNC_FLUSH);
+      const bool ok = letzter ? rc == Z_STREAM_END : (rc == Z_OK && s.avail_in == 0 && s.avail_out > 0);
+      teil.resize(static_cast<qsizetype>(s.total_out));
+      deflateEnd(&s);
+      if (!ok) {
+        gut = false;
+        return;
+      }
+      crcs[static_cast<size_t>(i)] = crc32(daten + anfang, n);
+    }
+  };
+  int anzahl = threads > 0 ? threads : static_cast<int>(std::thread::hardware_concurrency());
+  anzahl = static_cast<int>(std::clamp<qint64>(anzahl, 1, std::min<qint64>(bloecke, 16)));
+  std::vector<std::thread> helfer;
+  for (int t = 1; t < anzahl; ++t) helfer.emplace_back(arbeiten);
+  arbeiten();
+  for (std::thread& t : helfer) t.join();
+  if (!gut) return false;
+  qsizetype gesamt = 0;
+  for (const QByteArray& t : teile) gesamt += t.size();
+  aus->clear();
+  aus->reserve(gesamt);
+  uLong c = 0;
+  for (qint64 i = 0; i < bloecke; ++i) {
+    aus->append(teile[static_cast<size_t>(i)]);
+    const qint64 n = std::min(blockgroesse, laenge - i * blockgroesse);
+    c = i == 0 ? crcs[0] : crc32_combine(c, crcs[static_cast<size_t>(i)], static_cast<z_off_t>(n));
+  }
+  *crc = static_cast<quint32>(c);
+  return true;
+}
+
+// An entry already deflated, read by libzip at the close as a source that says so in its stat.
+struct Zipschreiber::Gepackt {
+  QByteArray daten;
+  quint64 groesse = 0;
+  quint32 crc = 0;
+  time_t zeit = 0;
+  qsizetype pos = 0;
+  zip_error_t fehler{};
+
+  static zip_int64_t lesen(void* ud, void* data, zip_uint64_t len, zip_source_cmd_t cmd) {
+    auto* g = static_cast<Gepackt*>(ud);
+    switch (cmd) {
+      case ZIP_SOURCE_OPEN: g->pos = 0; return 0;
+      case ZIP_SOURCE_READ: {
+        const qsizetype n = static_cast<qsizetype>(std::min<zip_uint64_t>(len, zip_uint64_t(g->daten.size() - g->pos)));
+        std::memcpy(data, g->daten.constData() + g->pos, static_cast<size_t>(n));
+        g->pos += n;
+        return n;
+      }
+      case ZIP_SOURCE_CLOSE: return 0;
+      case ZIP_SOURCE_STAT: {
+        auto* st = static_cast<zip_stat_t*>(data);
+        zip_stat_init(st);
+        st->valid = ZIP_STAT_SIZE | ZIP_STAT_COMP_SIZE | ZIP_STAT_CRC | ZIP_STAT_COMP_METHOD | ZIP_STAT_MTIME |
+                    ZIP_STAT_ENCRYPTION_METHOD;
+        st->size = g->groesse;
+        st->comp_size = static_cast<zip_uint64_t>(g->daten.size());
+        st->crc = g->crc;
+        st->comp_method = ZIP_CM_DEFLATE;
+        st->encryption_method = ZIP_EM_NONE;
+        st->mtime = g->zeit;
+        return sizeof(zip_stat_t);
+      }
+      case ZIP_SOURCE_ERROR: return zip_error_to_data(&g->fehler, data, len);
+      case ZIP_SOURCE_FREE: return 0;  // owned by the writer
+      case ZIP_SOURCE_SUPPORTS:
+        return zip_source_make_command_bitmap(ZIP_SOURCE_OPEN, ZIP_SOURCE_READ, ZIP_SOURCE_CLOSE, ZIP_SOURCE_STAT,
+                                              ZIP_SOURCE_ERROR, ZIP_SOURCE_FREE, -1);
+      default: zip_error_set(&g->fehler, ZIP_ER_OPNOTSUPP, 0); return -1;
+    }
+  }
+};
 
 Zipschreiber::Zipschreiber(const QString& pfad) : pfad_(pfad) {
   int code = 0;
@@ -82,24 +186,20 @@ Zipschreiber::~Zipschreiber() { verwerfen(); }
 void Zipschreiber::verwerfen() {
   if (z_) zip_discard(z_);
   z_ = nullptr;
+  gepackt_.clear();
 }
 
 bool Zipschreiber::dateihinzufuegen(const QString& eintragsname, const QString& quelle, int stufe) {
   if (!z_) return false;
-  auto scheitern = [&](const QString& was) {
-    fehler_ = QString("%1 kann nicht in das Archiv aufgenommen werden: %2").arg(quelle, was);
+  const QFileInfo info(quelle);
+  if (!info.isFile() || !info.isReadable()) {
+    fehler_ = QString("%1 kann nicht in das Archiv aufgenommen werden: %2")
+                  .arg(quelle, info.exists() ? schreibfehlergrund(info.isDir() ? EISDIR : EACCES)
+                                             : zipfehlertext(ZIP_ER_NOENT));
     verwerfen();  // a half-filled archive is never written
     return false;
-  };
-  zip_source_t* s = zip_source_file(z_, QFile::encodeName(quelle).constData(), 0, -1);
-  if (!s) return scheitern(zipfehlertext(z_));
-  const zip_int64_t index = zip_file_add(z_, eintragsname.toUtf8().constData(), s, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE);
-  if (index < 0) {
-    zip_source_free(s);
-    return scheitern(zipfehlertext(z_));
   }
-  if (zip_set_file_compression(z_, static_cast<zip_uint64_t>(index), ZIP_CM_DEFLATE, static_cast<zip_uint32_t>(stufe)) != 0)
-    return scheitern(zipfehlertext(z_));
+  aufnahmen_.append({eintragsname, quelle, stufe});
   return true;
 }
 
@@ -108,6 +208,43 @@ bool Zipschreiber::schliessen() {
     if (fehler_.isEmpty()) fehler_ = QString("Das Archiv %1 wurde nicht geschrieben.").arg(pfad_);
     return false;
   }
+  for (const Aufnahme& a : std::as_const(aufnahmen_)) {
+    auto scheitern = [&](const QString& was) {
+      fehler_ = QString("%1 kann nicht in das Archiv aufgenommen werden: %2").arg(a.quelle, was);
+      verwerfen();
+      return false;
+    };
+    QFile datei(a.quelle);
+    if (!datei.open(QIODevice::ReadOnly)) return scheitern(schreibfehlergrund(errno));
+    auto g = std::make_unique<Gepackt>();
+    zip_error_init(&g->fehler);
+    g->groesse = static_cast<quint64>(datei.size());
+    g->zeit = static_cast<time_t>(QFileInfo(datei).lastModified().toSecsSinceEpoch());
+    // mapped, not copied; a file that cannot be mapped (empty, special) is read
+    const char* daten = nullptr;
+    QByteArray gelesen;
+    if (datei.size() > 0) daten = reinterpret_cast<const char*>(datei.map(0, datei.size()));
+    if (!daten) {
+      gelesen = datei.readAll();
+      if (datei.error() != QFileDevice::NoError) return scheitern(schreibfehlergrund(errno));
+      g->groesse = static_cast<quint64>(gelesen.size());
+      daten = gelesen.constData();
+    }
+    if (!deflateinbloecken(daten, static_cast<qint64>(g->groesse), a.stufe, &g->daten, &g->crc))
+      return scheitern(zipfehlertext(ZIP_ER_MEMORY));
+    datei.close();
+    zip_source_t* s = zip_source_function(z_, &Gepackt::lesen, g.get());
+    if (!s) return scheitern(zipfehlertext(z_));
+    const zip_int64_t index = zip_file_add(z_, a.name.toUtf8().constData(), s, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE);
+    if (index < 0) {
+      zip_source_free(s);
+      return scheitern(zipfehlertext(z_));
+    }
+    gepackt_.push_back(std::move(g));
+    if (zip_set_file_compression(z_, static_cast<zip_uint64_t>(index), ZIP_CM_DEFLATE,
+                                 static_cast<zip_uint32_t>(a.stufe)) != 0)
+      return scheitern(zipfehlertext(z_));
+  }
   if (zip_close(z_) != 0) {
     fehler_ = QString("Das Archiv %1 kann nicht geschrieben werden: %2")
                   .arg(pfad_, zipfehlertext(z_));
@@ -115,6 +252,7 @@ bool Zipschreiber::schliessen() {
     return false;
   }
   z_ = nullptr;
+  gepackt_.clear();
   return true;
 }
 

@@ -1,7 +1,10 @@
 #pragma once
 // A thin layer over libzip: writing a new archive and reading one back, entry by entry.
 //
-// Writing: an archive exists at its path only once schliessen() returned true. When an entry
+// Writing: an archive exists at its path only once schliessen() returned true. The files are
+// deflated at the close, each in blocks of 1 MB on several threads (every block primed with the 32 KB
+// before it, so the entry is one ordinary deflate stream, within a fraction of a per cent of a
+// single thread's size), and handed to libzip already compressed. When an entry
 // could not be added, when closing fails, or when the writer ends before it was closed, nothing
 // is left at the path (libzip writes to a temporary file of its own and renames it at the close).
 //
@@ -14,6 +17,8 @@
 
 #include <QString>
 #include <QVector>
+#include <memory>
+#include <vector>
 
 struct zip;
 class QFile;
@@ -33,18 +38,32 @@ class Zipschreiber {
 
   bool offen() const { return z_ != nullptr; }
   // Adds the file quelle under eintragsname (UTF-8), deflated at the given level. The file is read
-  // at the close. False (with fehler()) when it cannot be added; the archive then cannot be closed.
+  // at the close. False (with fehler()) when it cannot be added (no readable file); the archive
+  // then cannot be closed.
   bool dateihinzufuegen(const QString& eintragsname, const QString& quelle, int stufe = 6);
   // Writes the archive. False (with fehler()) when anything failed on the way; nothing is left then.
   bool schliessen();
   QString fehler() const { return fehler_; }
 
  private:
+  struct Aufnahme {
+    QString name, quelle;
+    int stufe = 6;
+  };
+  struct Gepackt;
   void verwerfen();
   zip* z_ = nullptr;
   QString pfad_;
   QString fehler_;
+  QVector<Aufnahme> aufnahmen_;
+  std::vector<std::unique_ptr<Gepackt>> gepackt_;  // read by libzip until the close
 };
+
+// Raw deflate of laenge bytes at daten at the given level, as Zipschreiber writes it: in blocks
+// of blockgroesse on up to threads threads (0: as many as the machine has); *crc receives the
+// CRC-32 of the data. False only when zlib refuses (no memory).
+bool deflateinbloecken(const char* daten, qint64 laenge, int stufe, QByteArray* aus, quint32* crc,
+                       qint64 blockgroesse = qint64(1) << 20, int threads = 0);
 
 struct Zipeintrag {
   QString name;

@@ -136,3 +136,109 @@ TEST(Ruecksicherung, RoundTripGivesBackTheDatabaseAndFilesAsTheyWere) {
 }
 
 }  // namespace
+
+namespace {
+
+// A copy of the test's database file changed by one statement (run on the copy).
+QByteArray veraendertedatenbank(Testumgebung& u, const char* sql) {
+  QTemporaryDir d;
+  const QString kopie = d.filePath("kopie.mdb");
+  if (!QFile::copy(u.datei("ebrix2.mdb"), kopie)) return {};
+  Datenbank k;
+  k.oeffnen(kopie);
+  if (*sql) k.ausfuehren(QString::fromUtf8(sql));
+  k.schliessen();
+  return dateiinhalt(kopie);
+}
+
+struct Fremdfall {
+  const char* titel;
+  const char* sql;  // applied to a copy of a program database
+  bool fremd;       // instead: a database of another program
+};
+void PrintTo(const Fremdfall& f, std::ostream* os) { *os << f.titel; }
+
+class FremdeDatenbank : public ::testing::TestWithParam<Fremdfall> {};
+
+TEST_P(FremdeDatenbank, IsRefusedBeforeAnythingIsReplaced) {
+  const Fremdfall f = GetParam();
+  Testumgebung u;
+  u.tier("4711");
+  QByteArray inhalt;
+  if (f.fremd) {
+    QTemporaryDir d;
+    Datenbank fremd;
+    fremd.oeffnen(d.filePath("fremd.db"));
+    fremd.ausfuehren("create table Kunden (Name text)");
+    fremd.schliessen();
+    inhalt = dateiinhalt(d.filePath("fremd.db"));
+  } else {
+    inhalt = veraendertedatenbank(u, f.sql);
+  }
+  ASSERT_FALSE(inhalt.isEmpty());
+  QTemporaryDir aussen;
+  const QString archiv = aussen.filePath("ebrix20_backup_2024_06_01.zip");
+  ASSERT_TRUE(rohesarchiv(archiv, {{"ebrix2.mdb", inhalt}, {"Einstellungen.kx2", "fremd\r\n"}}));
+  const QStringList vorher = dateienin(u.ordner());
+  const QByteArray dbvorher = dateiinhalt(u.datei("ebrix2.mdb"));
+
+  QTemporaryDir arbeit(u.ordner() + "ruecksicherung-XXXXXX");
+  QString fehler;
+  EXPECT_FALSE(archivauspacken(archiv, arbeit.path(), "ebrix2.mdb", {}, &fehler));
+  EXPECT_TRUE(fehler.startsWith("Die Datensicherung " + archiv + " kann nicht eingelesen werden: "))
+      << fehler.toStdString();
+  EXPECT_EQ(dateienin(arbeit.path()), QStringList());
+  EXPECT_EQ(dateienin(u.ordner()), vorher);
+  EXPECT_EQ(dateiinhalt(u.datei("ebrix2.mdb")), dbvorher);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Archive, FremdeDatenbank,
+    ::testing::Values(Fremdfall{"AndereAnwendung", "", true},
+                      Fremdfall{"OhneTabelle", "drop table Verluste", false},
+                      Fremdfall{"OhneFeld", "alter table Belegung drop column Deckanzahl", false}),
+    [](const auto& info) { return std::string(info.param.titel); });
+
+TEST(Ruecksicherung, EntriesInOtherLetterCaseReplaceTheFilesTheProgramUses) {
+  Testumgebung u;
+  u.tier("4711");
+  const QByteArray gesichert = dateiinhalt(u.datei("ebrix2.mdb"));
+  ASSERT_TRUE(dateischreiben(u.datei("Einstellungen.kx2"), "heute\r\n"));
+  ASSERT_TRUE(dateischreiben(u.datei("Eigene.kx1"), "heute"));
+  u.tier("NEU1");  // the day goes on
+  QTemporaryDir aussen;
+  const QString archiv = aussen.filePath("ebrix20_backup_2024_06_01.zip");
+  ASSERT_TRUE(rohesarchiv(archiv, {{"EBRIX2.MDB", gesichert},
+                                   {"einstellungen.KX2", "gesichert\r\n"},
+                                   {"EIGENE.KX1", "gesichert"},
+                                   {"q_datensicherung.ze8", "\r\n"}}));
+  QTemporaryDir arbeit(u.ordner() + "ruecksicherung-XXXXXX");
+  QString fehler;
+  ASSERT_TRUE(archivauspacken(archiv, arbeit.path(), "ebrix2.mdb", {}, &fehler)) << fehler.toStdString();
+  u.db().schliessen();
+  ASSERT_TRUE(ruecksicherungeinsetzen(arbeit.path(), u.ordner(), u.ordner() + "vor_ruecksicherung/", &fehler))
+      << fehler.toStdString();
+  EXPECT_EQ(dateienin(u.ordner()),
+            QStringList({"Eigene.kx1", "Einstellungen.kx2", "Q_Datensicherung.ZE8", "ebrix2.mdb"}));
+  EXPECT_EQ(dateiinhalt(u.datei("ebrix2.mdb")), gesichert);
+  EXPECT_EQ(dateiinhalt(u.datei("Einstellungen.kx2")), QByteArray("gesichert\r\n"));
+  EXPECT_EQ(dateiinhalt(u.datei("Eigene.kx1")), QByteArray("gesichert"));
+  EXPECT_EQ(dateiinhalt(u.ordner() + "vor_ruecksicherung/Eigene.kx1"), QByteArray("heute"));
+}
+
+TEST(Ruecksicherung, AnOlderArchivesTemporaryFilesAndSafetyCopiesAreNotRestored) {
+  Testumgebung u;
+  const QByteArray datenbank = dateiinhalt(u.datei("ebrix2.mdb"));
+  QTemporaryDir aussen;
+  const QString archiv = aussen.filePath("ebrix20_backup_2024_06_01.zip");
+  ASSERT_TRUE(rohesarchiv(archiv, {{"ebrix2.$$$", datenbank},
+                                   {"ebrix2.mdb", datenbank},
+                                   {"ebrix2_vor_Datenuebernahme_20240101_120000.mdb", datenbank},
+                                   {"Einstellungen.kx2", "1\r\n"}}));
+  QTemporaryDir arbeit(u.ordner() + "ruecksicherung-XXXXXX");
+  QString fehler;
+  ASSERT_TRUE(archivauspacken(archiv, arbeit.path(), "ebrix2.mdb", {}, &fehler)) << fehler.toStdString();
+  EXPECT_EQ(dateienin(arbeit.path()), QStringList({"Einstellungen.kx2", "ebrix2.mdb"}));
+}
+
+}  // namespace

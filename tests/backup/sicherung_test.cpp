@@ -147,6 +147,27 @@ TEST_F(Archiv, AFailedPackingLeavesTheEarlierArchiveAndReportsTheFailure) {
   EXPECT_EQ(dateiinhalt(archiv), QByteArray("das alte Archiv vom Morgen"));
 }
 
+TEST_F(Archiv, LeavesOutTheProgramsOwnTemporaryFilesAndSafetyCopies) {
+  tier("4711");
+  const QStringList eigene = {"ebrix2.$$$", "ebrix2.$$$-journal", "ebrix2_vor_Datenuebernahme_20240101_120000.mdb",
+                              "Einstellungen.kx2.~4711-0", "report-1.htm.tmp", "ebrix20_backup_2024_06_01.zip.teil",
+                              "ebrix2.mdb.neu", "ebrix2.probe~4711", "ruecksicherung.laeuft"};
+  for (const QString& n : eigene) {
+    EXPECT_FALSE(indiesicherung(n)) << n.toStdString();
+    ASSERT_TRUE(dateischreiben(ordner() + n, QByteArray(100000, 'x')));
+  }
+  ASSERT_TRUE(dateischreiben(ordner() + "Einstellungen.kx2", "1\r\n"));
+  const QString archiv = ordner() + "ebrix20_backup_2024_06_15.zip";
+  QString fehler;
+  ASSERT_TRUE(archiverstellen(db(), ordner(), archiv, &fehler)) << fehler.toStdString();
+  Ziplesen z(archiv);
+  QVector<Zipeintrag> e;
+  ASSERT_TRUE(z.eintraege(&e));
+  QStringList namen;
+  for (const auto& x : e) namen << x.name;
+  EXPECT_EQ(namen, QStringList({"Einstellungen.kx2", "ebrix2.mdb"}));
+}
+
 TEST(Kopie, CopiesThroughATemporaryNameAndLeavesTheTargetOnFailure) {
   QTemporaryDir d;
   ASSERT_TRUE(dateischreiben(d.filePath("a.zip"), "Inhalt"));

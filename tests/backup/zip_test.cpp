@@ -4,6 +4,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <zlib.h>
+
 #include "platform/ziparchiv.h"
 #include "sicherungshilfe.h"
 
@@ -79,6 +81,79 @@ TEST(Zip, ADamagedEntryFailsItsCheckAndWritesNothing) {
   EXPECT_TRUE(fehlt.fehler().endsWith("Der Ordner ist nicht vorhanden.") ||
               fehlt.fehler().endsWith("Die Datei oder der Eintrag ist nicht vorhanden."))
       << fehlt.fehler().toStdString();
+}
+
+// Data that compresses like a database: repeated records with changing numbers.
+QByteArray datensaetze(qint64 groesse) {
+  QByteArray d;
+  d.reserve(groesse + 64);
+  for (qint64 i = 0; d.size() < groesse; ++i)
+    d += "Sau;" + QByteArray::number(i * 7919 % 100003) + ";Gruppe " + QByteArray::number(i % 17) + ";2024-06-" +
+         QByteArray::number(10 + i % 20) + "\n";
+  d.resize(groesse);
+  return d;
+}
+
+QByteArray rohentpacken(const QByteArray& gepackt, qint64 groesse) {
+  QByteArray aus(groesse, Qt::Uninitialized);
+  z_stream s{};
+  if (inflateInit2(&s, -15) != Z_OK) return {};
+  s.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(gepackt.constData()));
+  s.avail_in = static_cast<uInt>(gepackt.size());
+  s.next_out = reinterpret_cast<Bytef*>(aus.data());
+  s.avail_out = static_cast<uInt>(aus.size());
+  const int rc = inflate(&s, Z_FINISH);
+  const bool ok = rc == Z_STREAM_END && s.total_out == static_cast<uLong>(groesse) && s.avail_in == 0;
+  inflateEnd(&s);
+  return ok ? aus : QByteArray("kaputt");
+}
+
+struct Blockfall {
+  qint64 groesse;
+  qint64 block;
+};
+void PrintTo(const Blockfall& f, std::ostream* os) { *os << f.groesse << " in " << f.block; }
+
+class Bloecke : public ::testing::TestWithParam<Blockfall> {};
+
+TEST_P(Bloecke, MakeOneStreamThatInflatesBackAndIsAsSmallAsOneThreads) {
+  const Blockfall f = GetParam();
+  const QByteArray d = datensaetze(f.groesse);
+  QByteArray gepackt, einzeln;
+  quint32 crc = 0, crceinzeln = 0;
+  ASSERT_TRUE(deflateinbloecken(d.constData(), d.size(), 6, &gepackt, &crc, f.block, 4));
+  ASSERT_TRUE(deflateinbloecken(d.constData(), d.size(), 6, &einzeln, &crceinzeln, qint64(1) << 40, 1));
+  EXPECT_EQ(rohentpacken(gepackt, d.size()), d);
+  EXPECT_EQ(crc, crc32(d.constData(), d.size()));
+  EXPECT_EQ(crceinzeln, crc);
+  // each block ends in a sync mark and brings its own code tables: a few bytes a block
+  const qint64 bloecke = (d.size() + f.block - 1) / f.block;
+  EXPECT_LE(gepackt.size(), einzeln.size() * 1.01 + 32 * bloecke + 64);
+}
+
+INSTANTIATE_TEST_SUITE_P(Groessen, Bloecke,
+                         ::testing::Values(Blockfall{0, 1 << 20}, Blockfall{1000, 1 << 20}, Blockfall{1 << 20, 1 << 20},
+                                           Blockfall{(5 << 20) + 333, 1 << 20}, Blockfall{300000, 4096}),
+                         [](const auto& info) { return "Fall" + std::to_string(info.index); });
+
+TEST(Zip, AFileOfManyBlocksIsAnOrdinaryEntry) {
+  QTemporaryDir d;
+  const QByteArray gross = datensaetze((3 << 20) + 17);
+  ASSERT_TRUE(dateischreiben(d.filePath("ebrix2.mdb"), gross));
+  {
+    Zipschreiber z(d.filePath("x.zip"));
+    ASSERT_TRUE(z.dateihinzufuegen("ebrix2.mdb", d.filePath("ebrix2.mdb")));
+    ASSERT_TRUE(z.schliessen()) << z.fehler().toStdString();
+  }
+  Ziplesen r(d.filePath("x.zip"));
+  QVector<Zipeintrag> e;
+  ASSERT_TRUE(r.eintraege(&e));
+  ASSERT_EQ(e.size(), 1);
+  EXPECT_EQ(e[0].groesse, gross.size());
+  EXPECT_EQ(e[0].crc, crc32(gross.constData(), gross.size()));
+  EXPECT_TRUE(r.pruefen(0)) << r.fehler().toStdString();
+  ASSERT_TRUE(r.auspacken(0, d.filePath("aus"), 1 << 30));
+  EXPECT_EQ(dateiinhalt(d.filePath("aus")), gross);
 }
 
 }  // namespace
