@@ -349,7 +349,14 @@ Q_Datensicherung_neu::Q_Datensicherung_neu(QWidget* eltern) : QDialog(eltern) {
   connect(weiter_endebackup, &QPushButton::clicked, this, [this] { seitenschritt(tabsicherung, 4, 5); });
   connect(zurueck_backuprettung, &QPushButton::clicked, this, [this] { seitenschritt(tabrettung, 1, 0); });
   connect(lw, &QComboBox::currentIndexChanged, this, &Q_Datensicherung_neu::lw_Change);
-  connect(drive2, &QComboBox::currentIndexChanged, this, [this] { comlaufwerke2_Click(); });
+  // The user's choice stays: a change of the list reads that drive, it does not look for new ones.
+  connect(drive2, &QComboBox::currentIndexChanged, this, [this] { rettungslistenfuellen(); });
+  connect(SSTab1, &QTabWidget::currentChanged, this, [this](int seite) {
+    if (seite == 1) {
+      cloudordnerlesen();
+      archivlisteneinlesen();
+    }
+  });
 
   resize(760, 560);
   laden();
@@ -378,10 +385,7 @@ void Q_Datensicherung_neu::laden() {
   datei2->addItems(sicherungenim(datenordner));
   backupsordner_[0] = laufwerkwurzel(drive2);
   backupsordner_[1] = datenordner;
-  backupsordner_[2].clear();
-  const QString cloud = sev_cloud->text().trimmed();
-  if (!cloud.isEmpty() && ordnervorhanden(cloud)) backupsordner_[2] = ordnermitstrich(cloud);
-  backups[2]->setEnabled(!backupsordner_[2].isEmpty());
+  cloudordnerlesen();
   archivlisteneinlesen();
 
   for (int i = 1; i <= 4; ++i) tabsicherung->setTabEnabled(i, false);
@@ -414,8 +418,8 @@ void Q_Datensicherung_neu::aktivieren() {
   mauszeigerNormal();
   meter->setValue(0);
   auto alle = [](const QComboBox* c) {
-    QString s;
-    for (int i = 0; i < c->count(); ++i) s += c->itemText(i);
+    QStringList s;
+    for (int i = 0; i < c->count(); ++i) s << c->itemText(i);
     return s;
   };
   gemerktdrive_ = alle(drive);
@@ -437,11 +441,16 @@ QString Q_Datensicherung_neu::laufwerkwurzel(const QComboBox* liste) const {
   return liste->currentIndex() < 0 ? QString() : liste->currentData().toString();
 }
 
-void Q_Datensicherung_neu::neueinlesen(QComboBox* liste, const QString& gemerkt) {
+void Q_Datensicherung_neu::neueinlesen(QComboBox* liste, QStringList& gemerkt) {
   laufwerkefuellen(liste);
   const QSignalBlocker b(liste);
-  for (int i = 0; i < liste->count(); ++i)
+  // Only a drive that appeared since the last look is chosen; after that the choice is the user's.
+  QStringList jetzt;
+  for (int i = 0; i < liste->count(); ++i) {
+    jetzt << liste->itemText(i);
     if (!gemerkt.contains(liste->itemText(i))) liste->setCurrentIndex(i);
+  }
+  gemerkt = jetzt;
 }
 
 void Q_Datensicherung_neu::comlaufwerke_Click() { neueinlesen(drive, gemerktdrive_); }
@@ -709,6 +718,7 @@ void Q_Datensicherung_neu::start_rettung_Click() {
     abbv_Click();
     return;
   }
+  cloudordnerlesen();
   comlaufwerke2_Click();
   infotext[4]->setText(
       "Bitte wählen Sie aus, welches Backup Sie nutzen möchten. Sie erkennen am Dateinamen, welches Backup das "
@@ -718,8 +728,18 @@ void Q_Datensicherung_neu::start_rettung_Click() {
   seitenschritt(tabrettung, 0, 1);
 }
 
+void Q_Datensicherung_neu::cloudordnerlesen() {
+  const QString cloud = zustandlesen(datenordner + zustandsdateiname).cloudordner.trimmed();
+  backupsordner_[2] = !cloud.isEmpty() && ordnervorhanden(cloud) ? ordnermitstrich(cloud) : QString();
+  backups[2]->setEnabled(!backupsordner_[2].isEmpty());
+}
+
 void Q_Datensicherung_neu::comlaufwerke2_Click() {
   neueinlesen(drive2, gemerktdrive2_);
+  rettungslistenfuellen();
+}
+
+void Q_Datensicherung_neu::rettungslistenfuellen() {
   backupsordner_[0] = laufwerkwurzel(drive2);
   archivlisteneinlesen();
   QStringList l0, l1;
@@ -748,8 +768,10 @@ void Q_Datensicherung_neu::weiter_backuprettung_Click() {
                       Symbol::Information);
     return;
   }
+  // Data are lost on Yes: Enter without a thought must keep them.
   if (!dialoge().frage("Soll die Datensicherung wirklich eingelesen werden. Alle Daten, die seit der ausgewählten "
-                       "Datensicherung eingegeben wurden, gehen dabei verloren!"))
+                       "Datensicherung eingegeben wurden, gehen dabei verloren!",
+                       {}, true))
     return;
   // The archive from the folder the list shows, never from what a box holds now.
   const QString archiv = ordnermitstrich(backupsordner_[liste]) + backups[liste]->selectedItems().first()->text();
