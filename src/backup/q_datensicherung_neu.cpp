@@ -432,9 +432,16 @@ void Q_Datensicherung_neu::laufwerkefuellen(QComboBox* liste) {
   const QSignalBlocker b(liste);
   const QString vorher = liste->currentData().toString();
   liste->clear();
-  for (const Laufwerk& l : laufwerksquelle().laufwerke()) liste->addItem(l.eintrag(), l.wurzel);
+  int erstes = -1;
+  for (const Laufwerk& l : laufwerksquelle().laufwerke()) {
+    // A backup on the system disk dies with it: the user may choose it, it is never preselected.
+    if (erstes < 0 && !l.system && l.wurzel != QDir::rootPath()) erstes = liste->count();
+    liste->addItem(l.eintrag(), l.wurzel);
+  }
+  // The cloud page's folder view may start anywhere.
+  if (erstes < 0 && liste == lw && liste->count() > 0) erstes = 0;
   const int i = liste->findData(vorher);
-  liste->setCurrentIndex(i >= 0 ? i : (liste->count() > 0 ? 0 : -1));
+  liste->setCurrentIndex(i >= 0 ? i : erstes);
 }
 
 QString Q_Datensicherung_neu::laufwerkwurzel(const QComboBox* liste) const {

@@ -307,6 +307,22 @@ TEST_F(Sicherungsfenster, ABackupToANewlyTypedCloudFolderIsListedOnTheRestorePag
   EXPECT_EQ(s.bericht(), "");
 }
 
+TEST_F(Sicherungsfenster, TheSystemDiskIsNeverPreselected) {
+  laufwerke.liste.clear();
+  laufwerke.hinzu(QDir::rootPath(), "System");
+  laufwerke.liste.append({ordner(), "DATEN", true});
+  laufwerke.hinzu(stick.path(), stickname);
+  Q_Datensicherung_neu w;
+  EXPECT_EQ(w.drive->currentData().toString(), stick.path() + "/");
+  EXPECT_EQ(w.drive2->currentData().toString(), stick.path() + "/");
+  laufwerke.liste.removeLast();  // no stick: nothing is chosen for the user
+  Q_Datensicherung_neu ohne;
+  EXPECT_EQ(ohne.drive->count(), 2);
+  EXPECT_EQ(ohne.drive->currentIndex(), -1);
+  EXPECT_EQ(ohne.drive2->currentIndex(), -1);
+  EXPECT_EQ(ohne.backupsordner(0), "");
+}
+
 TEST_F(Sicherungsfenster, ClosingPrunesTheDataFolderToTheNewestThree) {
   for (const char* tag : {"2024_01_01", "2024_02_01", "2024_03_01", "2024_04_01", "2024_05_01"})
     ASSERT_TRUE(dateischreiben(ordner() + "ebrix20_backup_" + tag + ".zip", "x"));
