@@ -107,6 +107,16 @@ class Q_Datensicherung_neu : public QDialog {
   void showEvent(QShowEvent* e) override;
 
  private:
+  // The pages, each built in its own function in the order of its tab.
+  void sicherungsstartanlegen();
+  void laufwerkwahlanlegen();
+  void backuperstellenanlegen();
+  void backupcloudanlegen();
+  void endebackupanlegen();
+  void informationenanlegen();
+  void rettungsstartanlegen();
+  void backupauswahlanlegen();
+  void verbinden();
   void laden();
   void seitenschritt(QTabWidget* tab, int von, int nach);
   void laufwerkefuellen(QComboBox* liste);
