@@ -80,9 +80,10 @@ class Systemlaufwerke : public Laufwerksquelle {
 QVector<Laufwerk> anbietbarelaufwerke(const QVector<Datentraeger>& alle, const QString& datenordner) {
   QVector<std::pair<int, Laufwerk>> gruppiert;
   QVector<Laufwerk> uebrige;
-  for (const Datentraeger& d : alle) {
+  for (Datentraeger d : alle) {
+    d.wurzel = mitstrich(d.wurzel);
     if (istsystemeigen(d)) continue;
-    const Laufwerk l{mitstrich(d.wurzel), d.name};
+    const Laufwerk l{d.wurzel, d.name};
     const int gruppe = d.wechselbar                 ? 0
                        : d.extern_                   ? 1
                        : istnetz(d.dateisystem)      ? 2

@@ -25,7 +25,7 @@ struct Laufwerksfall {
 
 const Laufwerksfall kFaelle[] = {
     {"TypicalDesktop",
-     {fest("/"), fest("/boot/efi", "vfat"), fest("/home"), fest("/proc", "proc"), fest("/run/user/1000", "tmpfs"),
+     {fest("/"), fest("/boot"), fest("/boot/efi", "vfat"), fest("/home"), fest("/proc", "proc"), fest("/run/user/1000", "tmpfs"),
       fest("/snap/core/17", "squashfs"), platte("/run/media/max/Sicherung", "Sicherung"),
       fest("/mnt/nas", "nfs4"), fest("/home/max/OneDrive", "fuse.rclone"), stick("/media/max/KALTO_ROT", "KALTO_ROT")},
      "/home/max/Daten/",
@@ -40,7 +40,7 @@ const Laufwerksfall kFaelle[] = {
      "/home/max/Daten/",
      {"/media/karte/", "/mnt/alt/", "/ (System)"}},
     {"NothingPluggedInOnlyTheDataFoldersDisk",
-     {fest("/"), fest("/home"), fest("/var")},
+     {fest("/"), fest("/home"), fest("/var"), fest("/boot")},
      "/home/max/Daten/",
      {"/home/ (System)"}},
     {"DataFolderOnTheStickNoSystemEntry",
