@@ -9,6 +9,7 @@
 //     tierauswahlanlegen("Alle Schweine (aktueller Bestand)", false);   // optional
 //     datumsfeldanlegen(tdat, calender);                                 // optional
 //     ... layout with hilfe, beenden, meter ...
+//     hauptknopfsetzen(ok);                                              // Enter in a box runs it
 //   }
 //   void EB_Beispiel::ok_Click() {
 //     const QStringList befunde = beispielpruefen(eingaben());
