@@ -90,6 +90,10 @@ void KV_Updatemanager::aktivieren() {
 }
 
 void KV_Updatemanager::fehlermelden() {
+  // The boxes must not go on saying that data are being read.
+  for (QPlainTextEdit* t : {Text1, Text2})
+    t->setPlainText("Die Prüfung auf Updates ist fehlgeschlagen. Bitte sehen Sie im Internet unter " +
+                    herstellerwebadresse + " nach, ob ein Update verfügbar ist.\n");
   dialoge().meldung("Es ist ein Fehler aufgetreten! Bitte sehen Sie im Internet unter " + herstellerwebadresse +
                         " nach, ob ein Update Verfügbar ist.",
                     Symbol::Keins);

@@ -11,9 +11,25 @@ namespace ebrix {
 struct Laufwerk {
   QString wurzel;  // root folder, ending in "/"
   QString name;    // volume label, "" when it has none
+  bool system = false;  // the fixed disk that holds the data folder: offered last, never preselected
   // The text of the drive list's entry: root folder, then the label in brackets.
   QString eintrag() const;
 };
+
+// One mounted volume as the system reports it.
+struct Datentraeger {
+  QString wurzel;       // mount point
+  QString name;         // volume label
+  QString dateisystem;  // as "vfat", "ext4", "nfs4", "fuse.rclone"
+  bool wechselbar = false;  // the kernel calls its disk removable
+  bool extern_ = false;     // its disk hangs on a USB or card-reader bus
+};
+
+// The drives a backup can go to: removable volumes first, then external disks (also any volume
+// mounted under /media, /run/media or /mnt), then network and cloud mounts, each group by root
+// folder; last, as the system entry, the fixed disk that holds datenordner. Every other mount of
+// the system (the system disk, the kernel's own file systems) is left out.
+QVector<Laufwerk> anbietbarelaufwerke(const QVector<Datentraeger>& alle, const QString& datenordner);
 
 class Laufwerksquelle {
  public:

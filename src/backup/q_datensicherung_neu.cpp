@@ -117,155 +117,12 @@ Q_Datensicherung_neu::Q_Datensicherung_neu(QWidget* eltern) : QDialog(eltern) {
     infotext[i]->setObjectName(QString("infotext_%1").arg(i));
   }
 
-  // page 0 "Start"
-  {
-    auto* s = new QWidget;
-    auto* l = new QVBoxLayout(s);
-    start_sicherung = knopf("start_sicherung",
-                            "Klicken Sie hier, um die Datensicherung zu starten. Dies sollte mindestens alle 2 "
-                            "Wochen gemacht werden.",
-                            s);
-    kon_backupkonzept = new QCheckBox(konzeptkastentext(), s);
-    kon_backupkonzept->setObjectName("kon_backupkonzept");
-    cominfo = knopf("cominfo", "Infos zum Backup-Konzept", s);
-    l->addWidget(start_sicherung);
-    l->addWidget(kon_backupkonzept);
-    l->addWidget(cominfo);
-    l->addStretch(1);
-    tabsicherung->addTab(s, "Start");
-  }
-  // page 1 "Laufwerk-Wahl"
-  {
-    auto* s = new QWidget;
-    auto* l = new QVBoxLayout(s);
-    l->addWidget(textlabel("Laufwerk auswählen, wo sich der externe Datenträger (USB, externe Festplatte) befindet:", s));
-    drive = new QComboBox(s);
-    drive->setObjectName("drive");
-    comlaufwerke = knopf("comlaufwerke", "Laufwerke neu einlesen", s);
-    auto* z = new QHBoxLayout;
-    z->addWidget(drive, 1);
-    z->addWidget(comlaufwerke);
-    l->addLayout(z);
-    infotext[0]->setParent(s);
-    l->addWidget(infotext[0]);
-    auto* bilder = new QHBoxLayout;
-    bild_usb_gruen = new QLabel("USB-Stick KALTO_GRUEN", s);
-    bild_usb_blau = new QLabel("USB-Stick KALTO_BLAU", s);
-    bild_usb_rot = new QLabel("USB-Stick KALTO_ROT", s);
-    grund(bild_usb_gruen, gruen, "white");
-    grund(bild_usb_blau, blau, "white");
-    grund(bild_usb_rot, rot, "white");
-    for (QLabel* b : {bild_usb_gruen, bild_usb_blau, bild_usb_rot}) {
-      b->hide();
-      bilder->addWidget(b);
-    }
-    l->addLayout(bilder);
-    l->addStretch(1);
-    zurueck_laufwerkwahl = knopf("zurueck_laufwerkwahl", "&Zurück", s);
-    weiter_laufwerkwahl = knopf("weiter_laufwerkwahl", "Weiter", s);
-    knopfzeile(l, zurueck_laufwerkwahl, weiter_laufwerkwahl);
-    tabsicherung->addTab(s, "Laufwerk-Wahl");
-  }
-  // page 2 "Backup erstellen"
-  {
-    auto* s = new QWidget;
-    auto* l = new QVBoxLayout(s);
-    l->addWidget(textlabel("Backup-Infos", s));
-    infotext[1]->setParent(s);
-    infotext[1]->setText("Bitte kurz warten!!!");
-    infotext[1]->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    l->addWidget(infotext[1]);
-    meter = new QProgressBar(s);
-    meter->setObjectName("meter");
-    meter->hide();
-    l->addWidget(meter);
-    l->addWidget(textlabel("Backups auf der Festplatte", s));
-    datei2 = new QListWidget(s);
-    datei2->setObjectName("datei2");
-    l->addWidget(datei2, 1);
-    zurueck_backuperstellen = knopf("zurueck_backuperstellen", "&Zurück", s);
-    weiter_backuperstellen = knopf("weiter_backuperstellen", "Weiter", s);
-    knopfzeile(l, zurueck_backuperstellen, weiter_backuperstellen);
-    tabsicherung->addTab(s, "Backup erstellen");
-  }
-  // page 3 "Backup-Cloud"
-  {
-    auto* s = new QWidget;
-    auto* l = new QVBoxLayout(s);
-    infotext[2]->setParent(s);
-    l->addWidget(infotext[2]);
-    auto* z = new QHBoxLayout;
-    z->addWidget(new QLabel("Cloud-Ordner", s));
-    sev_cloud = new QLineEdit(s);
-    sev_cloud->setObjectName("sev_cloud");
-    z->addWidget(sev_cloud, 1);
-    l->addLayout(z);
-    lw = new QComboBox(s);
-    lw->setObjectName("lw");
-    l->addWidget(lw);
-    verzeichnis = new QTreeView(s);
-    verzeichnis->setObjectName("verzeichnis");
-    ordnermodell_ = new QFileSystemModel(this);
-    ordnermodell_->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot);
-    verzeichnis->setModel(ordnermodell_);
-    for (int c = 1; c < ordnermodell_->columnCount(); ++c) verzeichnis->hideColumn(c);
-    l->addWidget(verzeichnis, 1);
-    comcloud = knopf("comcloud", "Unteren Ordner übernehmen", s);
-    l->addWidget(comcloud);
-    zurueck_cloud = knopf("zurueck_cloud", "&Zurück", s);
-    weiter_cloud = knopf("weiter_cloud", "Weiter", s);
-    knopfzeile(l, zurueck_cloud, weiter_cloud);
-    tabsicherung->addTab(s, "Backup-Cloud");
-  }
-  // page 4 "Ende Backup"
-  {
-    auto* s = new QWidget;
-    auto* l = new QVBoxLayout(s);
-    infotext[3]->setParent(s);
-    infotext[3]->setText(
-        "Das Backup wurde fertig gestellt. Anbei nochmals die wichtigsten Informationen zum Backup.");
-    l->addWidget(infotext[3]);
-    for (int i = 0; i < 6; ++i) {
-      binfos[i] = textlabel(QString(), s);
-      binfos[i]->setObjectName(QString("binfos_%1").arg(i));
-      grund(binfos[i], gruen);
-      l->addWidget(binfos[i]);
-    }
-    l->addStretch(1);
-    zurueck_endebackup = knopf("zurueck_endebackup", "&Zurück", s);
-    weiter_endebackup = knopf("weiter_endebackup", "Fertigstellen", s);
-    knopfzeile(l, zurueck_endebackup, weiter_endebackup);
-    tabsicherung->addTab(s, "Ende Backup");
-  }
-  // page 5 "Informationen"
-  {
-    auto* s = new QWidget;
-    auto* g = new QGridLayout(s);
-    const struct {
-      const char* text;
-      QLabel** datum;
-      QString farbe;
-    } zeilen[] = {{"Letzte Wochensicherung", &letztwochenbackup, gruen},
-                  {"Letzte Monatssicherung", &letztmonatsbackup, blau},
-                  {"Letzte Jahressicherung", &letztjahresbackup, rot},
-                  {"Letzte Sicherung in Cloud", &letztcloudbackup, QStringLiteral("black")}};
-    int r = 0;
-    for (const auto& z : zeilen) {
-      auto* t = new QLabel(QString::fromUtf8(z.text), s);
-      *z.datum = new QLabel(s);
-      grund(t, z.farbe, "white");
-      grund(*z.datum, z.farbe, "white");
-      g->addWidget(t, r, 0);
-      g->addWidget(*z.datum, r, 1);
-      ++r;
-    }
-    letztwochenbackup->setObjectName("letztwochenbackup");
-    letztmonatsbackup->setObjectName("letztmonatsbackup");
-    letztjahresbackup->setObjectName("letztjahresbackup");
-    letztcloudbackup->setObjectName("letztcloudbackup");
-    g->setRowStretch(r, 1);
-    tabsicherung->addTab(s, "Informationen");
-  }
+  sicherungsstartanlegen();
+  laufwerkwahlanlegen();
+  backuperstellenanlegen();
+  backupcloudanlegen();
+  endebackupanlegen();
+  informationenanlegen();
 
   // ---- "Datenrückgewinnung"
   auto* seiteB = new QWidget;
@@ -279,50 +136,8 @@ Q_Datensicherung_neu::Q_Datensicherung_neu(QWidget* eltern) : QDialog(eltern) {
   tabrettung->setObjectName("tabrettung");
   lb2->addWidget(tabrettung, 1);
   SSTab1->addTab(seiteB, "Datenrückgewinnung");
-  {
-    auto* s = new QWidget;
-    auto* l = new QVBoxLayout(s);
-    start_rettung = knopf("start_rettung",
-                          "Klicken Sie hier, um eine Datensicherung einzulesen (Datenrettung). Dies sollten Sie nur "
-                          "dann machen, wenn Ihnen Daten verloren gegangen sind und Sie auf eine vorherige "
-                          "Datensicherung zurückgreifen möchten.",
-                          s);
-    l->addWidget(start_rettung);
-    l->addStretch(1);
-    tabrettung->addTab(s, "Start");
-  }
-  {
-    auto* s = new QWidget;
-    auto* l = new QVBoxLayout(s);
-    infotext[4]->setParent(s);
-    l->addWidget(infotext[4]);
-    drive2 = new QComboBox(s);
-    drive2->setObjectName("drive2");
-    comlaufwerke2 = knopf("comlaufwerke2", "USB-Laufwerk neu einlesen", s);
-    auto* z = new QHBoxLayout;
-    z->addWidget(drive2, 1);
-    z->addWidget(comlaufwerke2);
-    l->addLayout(z);
-    infotext[5]->setText("Backups auf dem unten ausgewählten Laufwert oder USB-Stick");
-    infotext[6]->setText("Backups im Datenorder");
-    infotext[7]->setText("Backups im Cloud-Ordner (ggf. muss vorher ein Backup erstellt werden)");
-    auto* listen = new QHBoxLayout;
-    for (int i = 0; i < 3; ++i) {
-      auto* spalte = new QVBoxLayout;
-      infotext[5 + i]->setParent(s);
-      spalte->addWidget(infotext[5 + i]);
-      backups[i] = new QListWidget(s);
-      backups[i]->setObjectName(QString("backups_%1").arg(i));
-      spalte->addWidget(backups[i], 1);
-      listen->addLayout(spalte);
-      connect(backups[i], &QListWidget::itemClicked, this, [this, i] { backups_Click(i); });
-    }
-    l->addLayout(listen, 1);
-    zurueck_backuprettung = knopf("zurueck_backuprettung", "&Zurück", s);
-    weiter_backuprettung = knopf("weiter_backuprettung", "Ausgewähltes Backup einlesen", s);
-    knopfzeile(l, zurueck_backuprettung, weiter_backuprettung);
-    tabrettung->addTab(s, "Backup-Auswahl");
-  }
+  rettungsstartanlegen();
+  backupauswahlanlegen();
 
   abbv = knopf("abbv", "&Schließen", this);
   auto* unten = new QHBoxLayout;
@@ -330,6 +145,217 @@ Q_Datensicherung_neu::Q_Datensicherung_neu(QWidget* eltern) : QDialog(eltern) {
   unten->addWidget(abbv);
   haupt->addLayout(unten);
 
+  verbinden();
+
+  resize(760, 560);
+  laden();
+}
+
+// The backup wizard's page "Start": the start button and the backup-concept switch.
+void Q_Datensicherung_neu::sicherungsstartanlegen() {
+  auto* s = new QWidget;
+  auto* l = new QVBoxLayout(s);
+  start_sicherung = knopf("start_sicherung",
+                          "Klicken Sie hier, um die Datensicherung zu starten. Dies sollte mindestens alle 2 "
+                          "Wochen gemacht werden.",
+                          s);
+  kon_backupkonzept = new QCheckBox(konzeptkastentext(), s);
+  kon_backupkonzept->setObjectName("kon_backupkonzept");
+  cominfo = knopf("cominfo", "Infos zum Backup-Konzept", s);
+  l->addWidget(start_sicherung);
+  l->addWidget(kon_backupkonzept);
+  l->addWidget(cominfo);
+  l->addStretch(1);
+  tabsicherung->addTab(s, "Start");
+}
+
+// Page "Laufwerk-Wahl": the drive list and the three sticks.
+void Q_Datensicherung_neu::laufwerkwahlanlegen() {
+  auto* s = new QWidget;
+  auto* l = new QVBoxLayout(s);
+  l->addWidget(textlabel("Laufwerk auswählen, wo sich der externe Datenträger (USB, externe Festplatte) befindet:", s));
+  drive = new QComboBox(s);
+  drive->setObjectName("drive");
+  comlaufwerke = knopf("comlaufwerke", "Laufwerke neu einlesen", s);
+  auto* z = new QHBoxLayout;
+  z->addWidget(drive, 1);
+  z->addWidget(comlaufwerke);
+  l->addLayout(z);
+  infotext[0]->setParent(s);
+  l->addWidget(infotext[0]);
+  auto* bilder = new QHBoxLayout;
+  bild_usb_gruen = new QLabel("USB-Stick KALTO_GRUEN", s);
+  bild_usb_blau = new QLabel("USB-Stick KALTO_BLAU", s);
+  bild_usb_rot = new QLabel("USB-Stick KALTO_ROT", s);
+  grund(bild_usb_gruen, gruen, "white");
+  grund(bild_usb_blau, blau, "white");
+  grund(bild_usb_rot, rot, "white");
+  for (QLabel* b : {bild_usb_gruen, bild_usb_blau, bild_usb_rot}) {
+    b->hide();
+    bilder->addWidget(b);
+  }
+  l->addLayout(bilder);
+  l->addStretch(1);
+  zurueck_laufwerkwahl = knopf("zurueck_laufwerkwahl", "&Zurück", s);
+  weiter_laufwerkwahl = knopf("weiter_laufwerkwahl", "Weiter", s);
+  knopfzeile(l, zurueck_laufwerkwahl, weiter_laufwerkwahl);
+  tabsicherung->addTab(s, "Laufwerk-Wahl");
+}
+
+// Page "Backup erstellen": the report of the packing and copying, the archives on the disk.
+void Q_Datensicherung_neu::backuperstellenanlegen() {
+  auto* s = new QWidget;
+  auto* l = new QVBoxLayout(s);
+  l->addWidget(textlabel("Backup-Infos", s));
+  infotext[1]->setParent(s);
+  infotext[1]->setText("Bitte kurz warten!!!");
+  infotext[1]->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  l->addWidget(infotext[1]);
+  meter = new QProgressBar(s);
+  meter->setObjectName("meter");
+  meter->hide();
+  l->addWidget(meter);
+  l->addWidget(textlabel("Backups auf der Festplatte", s));
+  datei2 = new QListWidget(s);
+  datei2->setObjectName("datei2");
+  l->addWidget(datei2, 1);
+  zurueck_backuperstellen = knopf("zurueck_backuperstellen", "&Zurück", s);
+  weiter_backuperstellen = knopf("weiter_backuperstellen", "Weiter", s);
+  knopfzeile(l, zurueck_backuperstellen, weiter_backuperstellen);
+  tabsicherung->addTab(s, "Backup erstellen");
+}
+
+// Page "Backup-Cloud": the cloud folder, typed or chosen in the folder view.
+void Q_Datensicherung_neu::backupcloudanlegen() {
+  auto* s = new QWidget;
+  auto* l = new QVBoxLayout(s);
+  infotext[2]->setParent(s);
+  l->addWidget(infotext[2]);
+  auto* z = new QHBoxLayout;
+  z->addWidget(new QLabel("Cloud-Ordner", s));
+  sev_cloud = new QLineEdit(s);
+  sev_cloud->setObjectName("sev_cloud");
+  z->addWidget(sev_cloud, 1);
+  l->addLayout(z);
+  lw = new QComboBox(s);
+  lw->setObjectName("lw");
+  l->addWidget(lw);
+  verzeichnis = new QTreeView(s);
+  verzeichnis->setObjectName("verzeichnis");
+  ordnermodell_ = new QFileSystemModel(this);
+  ordnermodell_->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot);
+  verzeichnis->setModel(ordnermodell_);
+  for (int c = 1; c < ordnermodell_->columnCount(); ++c) verzeichnis->hideColumn(c);
+  l->addWidget(verzeichnis, 1);
+  comcloud = knopf("comcloud", "Unteren Ordner übernehmen", s);
+  l->addWidget(comcloud);
+  zurueck_cloud = knopf("zurueck_cloud", "&Zurück", s);
+  weiter_cloud = knopf("weiter_cloud", "Weiter", s);
+  knopfzeile(l, zurueck_cloud, weiter_cloud);
+  tabsicherung->addTab(s, "Backup-Cloud");
+}
+
+// Page "Ende Backup": the summary lines.
+void Q_Datensicherung_neu::endebackupanlegen() {
+  auto* s = new QWidget;
+  auto* l = new QVBoxLayout(s);
+  infotext[3]->setParent(s);
+  infotext[3]->setText(
+      "Das Backup wurde fertig gestellt. Anbei nochmals die wichtigsten Informationen zum Backup.");
+  l->addWidget(infotext[3]);
+  for (int i = 0; i < 6; ++i) {
+    binfos[i] = textlabel(QString(), s);
+    binfos[i]->setObjectName(QString("binfos_%1").arg(i));
+    grund(binfos[i], gruen);
+    l->addWidget(binfos[i]);
+  }
+  l->addStretch(1);
+  zurueck_endebackup = knopf("zurueck_endebackup", "&Zurück", s);
+  weiter_endebackup = knopf("weiter_endebackup", "Fertigstellen", s);
+  knopfzeile(l, zurueck_endebackup, weiter_endebackup);
+  tabsicherung->addTab(s, "Ende Backup");
+}
+
+// Page "Informationen": the dates of the last backups.
+void Q_Datensicherung_neu::informationenanlegen() {
+  auto* s = new QWidget;
+  auto* g = new QGridLayout(s);
+  const struct {
+    const char* text;
+    QLabel** datum;
+    QString farbe;
+  } zeilen[] = {{"Letzte Wochensicherung", &letztwochenbackup, gruen},
+                {"Letzte Monatssicherung", &letztmonatsbackup, blau},
+                {"Letzte Jahressicherung", &letztjahresbackup, rot},
+                {"Letzte Sicherung in Cloud", &letztcloudbackup, QStringLiteral("black")}};
+  int r = 0;
+  for (const auto& z : zeilen) {
+    auto* t = new QLabel(QString::fromUtf8(z.text), s);
+    *z.datum = new QLabel(s);
+    grund(t, z.farbe, "white");
+    grund(*z.datum, z.farbe, "white");
+    g->addWidget(t, r, 0);
+    g->addWidget(*z.datum, r, 1);
+    ++r;
+  }
+  letztwochenbackup->setObjectName("letztwochenbackup");
+  letztmonatsbackup->setObjectName("letztmonatsbackup");
+  letztjahresbackup->setObjectName("letztjahresbackup");
+  letztcloudbackup->setObjectName("letztcloudbackup");
+  g->setRowStretch(r, 1);
+  tabsicherung->addTab(s, "Informationen");
+}
+
+// The restore's page "Start".
+void Q_Datensicherung_neu::rettungsstartanlegen() {
+  auto* s = new QWidget;
+  auto* l = new QVBoxLayout(s);
+  start_rettung = knopf("start_rettung",
+                        "Klicken Sie hier, um eine Datensicherung einzulesen (Datenrettung). Dies sollten Sie nur "
+                        "dann machen, wenn Ihnen Daten verloren gegangen sind und Sie auf eine vorherige "
+                        "Datensicherung zurückgreifen möchten.",
+                        s);
+  l->addWidget(start_rettung);
+  l->addStretch(1);
+  tabrettung->addTab(s, "Start");
+}
+
+// The restore's page "Backup-Auswahl": the drive list and the three archive lists.
+void Q_Datensicherung_neu::backupauswahlanlegen() {
+  auto* s = new QWidget;
+  auto* l = new QVBoxLayout(s);
+  infotext[4]->setParent(s);
+  l->addWidget(infotext[4]);
+  drive2 = new QComboBox(s);
+  drive2->setObjectName("drive2");
+  comlaufwerke2 = knopf("comlaufwerke2", "USB-Laufwerk neu einlesen", s);
+  auto* z = new QHBoxLayout;
+  z->addWidget(drive2, 1);
+  z->addWidget(comlaufwerke2);
+  l->addLayout(z);
+  infotext[5]->setText("Backups auf dem unten ausgewählten Laufwert oder USB-Stick");
+  infotext[6]->setText("Backups im Datenorder");
+  infotext[7]->setText("Backups im Cloud-Ordner (ggf. muss vorher ein Backup erstellt werden)");
+  auto* listen = new QHBoxLayout;
+  for (int i = 0; i < 3; ++i) {
+    auto* spalte = new QVBoxLayout;
+    infotext[5 + i]->setParent(s);
+    spalte->addWidget(infotext[5 + i]);
+    backups[i] = new QListWidget(s);
+    backups[i]->setObjectName(QString("backups_%1").arg(i));
+    spalte->addWidget(backups[i], 1);
+    listen->addLayout(spalte);
+    connect(backups[i], &QListWidget::itemClicked, this, [this, i] { backups_Click(i); });
+  }
+  l->addLayout(listen, 1);
+  zurueck_backuprettung = knopf("zurueck_backuprettung", "&Zurück", s);
+  weiter_backuprettung = knopf("weiter_backuprettung", "Ausgewähltes Backup einlesen", s);
+  knopfzeile(l, zurueck_backuprettung, weiter_backuprettung);
+  tabrettung->addTab(s, "Backup-Auswahl");
+}
+
+// The buttons' and lists' handlers.
+void Q_Datensicherung_neu::verbinden() {
   connect(start_sicherung, &QPushButton::clicked, this, &Q_Datensicherung_neu::start_sicherung_Click);
   connect(cominfo, &QPushButton::clicked, this, &Q_Datensicherung_neu::cominfo_Click);
   connect(comlaufwerke, &QPushButton::clicked, this, &Q_Datensicherung_neu::comlaufwerke_Click);
@@ -349,10 +375,14 @@ Q_Datensicherung_neu::Q_Datensicherung_neu(QWidget* eltern) : QDialog(eltern) {
   connect(weiter_endebackup, &QPushButton::clicked, this, [this] { seitenschritt(tabsicherung, 4, 5); });
   connect(zurueck_backuprettung, &QPushButton::clicked, this, [this] { seitenschritt(tabrettung, 1, 0); });
   connect(lw, &QComboBox::currentIndexChanged, this, &Q_Datensicherung_neu::lw_Change);
-  connect(drive2, &QComboBox::currentIndexChanged, this, [this] { comlaufwerke2_Click(); });
-
-  resize(760, 560);
-  laden();
+  // The user's choice stays: a change of the list reads that drive, it does not look for new ones.
+  connect(drive2, &QComboBox::currentIndexChanged, this, [this] { rettungslistenfuellen(); });
+  connect(SSTab1, &QTabWidget::currentChanged, this, [this](int seite) {
+    if (seite == 1) {
+      cloudordnerlesen();
+      archivlisteneinlesen();
+    }
+  });
 }
 
 // ------------------------------------------------------------------ Load and Activate
@@ -378,10 +408,7 @@ void Q_Datensicherung_neu::laden() {
   datei2->addItems(sicherungenim(datenordner));
   backupsordner_[0] = laufwerkwurzel(drive2);
   backupsordner_[1] = datenordner;
-  backupsordner_[2].clear();
-  const QString cloud = sev_cloud->text().trimmed();
-  if (!cloud.isEmpty() && ordnervorhanden(cloud)) backupsordner_[2] = ordnermitstrich(cloud);
-  backups[2]->setEnabled(!backupsordner_[2].isEmpty());
+  cloudordnerlesen();
   archivlisteneinlesen();
 
   for (int i = 1; i <= 4; ++i) tabsicherung->setTabEnabled(i, false);
@@ -414,8 +441,8 @@ void Q_Datensicherung_neu::aktivieren() {
   mauszeigerNormal();
   meter->setValue(0);
   auto alle = [](const QComboBox* c) {
-    QString s;
-    for (int i = 0; i < c->count(); ++i) s += c->itemText(i);
+    QStringList s;
+    for (int i = 0; i < c->count(); ++i) s << c->itemText(i);
     return s;
   };
   gemerktdrive_ = alle(drive);
@@ -428,20 +455,32 @@ void Q_Datensicherung_neu::laufwerkefuellen(QComboBox* liste) {
   const QSignalBlocker b(liste);
   const QString vorher = liste->currentData().toString();
   liste->clear();
-  for (const Laufwerk& l : laufwerksquelle().laufwerke()) liste->addItem(l.eintrag(), l.wurzel);
+  int erstes = -1;
+  for (const Laufwerk& l : laufwerksquelle().laufwerke()) {
+    // A backup on the system disk dies with it: the user may choose it, it is never preselected.
+    if (erstes < 0 && !l.system && l.wurzel != QDir::rootPath()) erstes = liste->count();
+    liste->addItem(l.eintrag(), l.wurzel);
+  }
+  // The cloud page's folder view may start anywhere.
+  if (erstes < 0 && liste == lw && liste->count() > 0) erstes = 0;
   const int i = liste->findData(vorher);
-  liste->setCurrentIndex(i >= 0 ? i : (liste->count() > 0 ? 0 : -1));
+  liste->setCurrentIndex(i >= 0 ? i : erstes);
 }
 
 QString Q_Datensicherung_neu::laufwerkwurzel(const QComboBox* liste) const {
   return liste->currentIndex() < 0 ? QString() : liste->currentData().toString();
 }
 
-void Q_Datensicherung_neu::neueinlesen(QComboBox* liste, const QString& gemerkt) {
+void Q_Datensicherung_neu::neueinlesen(QComboBox* liste, QStringList& gemerkt) {
   laufwerkefuellen(liste);
   const QSignalBlocker b(liste);
-  for (int i = 0; i < liste->count(); ++i)
+  // Only a drive that appeared since the last look is chosen; after that the choice is the user's.
+  QStringList jetzt;
+  for (int i = 0; i < liste->count(); ++i) {
+    jetzt << liste->itemText(i);
     if (!gemerkt.contains(liste->itemText(i))) liste->setCurrentIndex(i);
+  }
+  gemerkt = jetzt;
 }
 
 void Q_Datensicherung_neu::comlaufwerke_Click() { neueinlesen(drive, gemerktdrive_); }
@@ -709,6 +748,7 @@ void Q_Datensicherung_neu::start_rettung_Click() {
     abbv_Click();
     return;
   }
+  cloudordnerlesen();
   comlaufwerke2_Click();
   infotext[4]->setText(
       "Bitte wählen Sie aus, welches Backup Sie nutzen möchten. Sie erkennen am Dateinamen, welches Backup das "
@@ -718,8 +758,18 @@ void Q_Datensicherung_neu::start_rettung_Click() {
   seitenschritt(tabrettung, 0, 1);
 }
 
+void Q_Datensicherung_neu::cloudordnerlesen() {
+  const QString cloud = zustandlesen(datenordner + zustandsdateiname).cloudordner.trimmed();
+  backupsordner_[2] = !cloud.isEmpty() && ordnervorhanden(cloud) ? ordnermitstrich(cloud) : QString();
+  backups[2]->setEnabled(!backupsordner_[2].isEmpty());
+}
+
 void Q_Datensicherung_neu::comlaufwerke2_Click() {
   neueinlesen(drive2, gemerktdrive2_);
+  rettungslistenfuellen();
+}
+
+void Q_Datensicherung_neu::rettungslistenfuellen() {
   backupsordner_[0] = laufwerkwurzel(drive2);
   archivlisteneinlesen();
   QStringList l0, l1;
@@ -748,8 +798,10 @@ void Q_Datensicherung_neu::weiter_backuprettung_Click() {
                       Symbol::Information);
     return;
   }
+  // Data are lost on Yes: Enter without a thought must keep them.
   if (!dialoge().frage("Soll die Datensicherung wirklich eingelesen werden. Alle Daten, die seit der ausgewählten "
-                       "Datensicherung eingegeben wurden, gehen dabei verloren!"))
+                       "Datensicherung eingegeben wurden, gehen dabei verloren!",
+                       {}, true))
     return;
   // The archive from the folder the list shows, never from what a box holds now.
   const QString archiv = ordnermitstrich(backupsordner_[liste]) + backups[liste]->selectedItems().first()->text();

@@ -107,10 +107,24 @@ class Q_Datensicherung_neu : public QDialog {
   void showEvent(QShowEvent* e) override;
 
  private:
+  // The pages, each built in its own function in the order of its tab.
+  void sicherungsstartanlegen();
+  void laufwerkwahlanlegen();
+  void backuperstellenanlegen();
+  void backupcloudanlegen();
+  void endebackupanlegen();
+  void informationenanlegen();
+  void rettungsstartanlegen();
+  void backupauswahlanlegen();
+  void verbinden();
   void laden();
   void seitenschritt(QTabWidget* tab, int von, int nach);
   void laufwerkefuellen(QComboBox* liste);
-  void neueinlesen(QComboBox* liste, const QString& gemerkt);
+  void neueinlesen(QComboBox* liste, QStringList& gemerkt);
+  // The restore page's archive lists for the drive chosen now, with the newest preselected.
+  void rettungslistenfuellen();
+  // The cloud folder of the last kept state (a backup may have gone to a newly typed one).
+  void cloudordnerlesen();
   void sicherungerstellen();
   void sicherungkopieren();
   void berichtanhaengen(const QString& text);
@@ -123,7 +137,7 @@ class Q_Datensicherung_neu : public QDialog {
   bool archivfehler_ = false;
   bool gleicheslaufwerk_ = false;
   QString laufwerkseintrag_, laufwerksziel_;
-  QString gemerktdrive_, gemerktdrive2_;
+  QStringList gemerktdrive_, gemerktdrive2_;  // the entries of the last look at the drives
   int lwvorher_ = 0;
   std::array<QString, 3> backupsordner_{};
   QFileSystemModel* ordnermodell_ = nullptr;

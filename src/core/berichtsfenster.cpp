@@ -7,6 +7,9 @@
 #include <QCheckBox>
 #include <QCalendarWidget>
 #include <QGroupBox>
+#include <QKeyEvent>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QHBoxLayout>
 #include <QListWidget>
 #include <QProgressBar>
@@ -79,8 +82,75 @@ Berichtsfenster::Berichtsfenster(const QString& formname, const QString& titel, 
 Berichtsfenster::~Berichtsfenster() = default;
 
 void Berichtsfenster::showEvent(QShowEvent* ereignis) {
+  if (!geordnet_) {
+    geordnet_ = true;
+    tastaturordnen();
+  }
   QDialog::showEvent(ereignis);
   aktivieren();
+}
+
+namespace {
+
+// A control a person types or chooses in; buttons and the tab bar of a tab widget are none.
+bool isteingabe(const QWidget* w) {
+  return !qobject_cast<const QPushButton*>(w) && !qobject_cast<const QToolButton*>(w) &&
+         !qobject_cast<const QTabBar*>(w) && !qobject_cast<const QTabWidget*>(w);
+}
+
+// Of a group of option buttons the focus goes to the chosen one, as Tab takes it there.
+QWidget* gewaehlteoption(QWidget* w) {
+  auto* option = qobject_cast<QRadioButton*>(w);
+  if (!option || option->isChecked() || !option->autoExclusive() || !option->parentWidget()) return w;
+  for (QRadioButton* r : option->parentWidget()->findChildren<QRadioButton*>(Qt::FindDirectChildrenOnly))
+    if (r->isChecked() && r->autoExclusive() && r->isVisibleTo(w->window()) && r->isEnabled()) return r;
+  return w;
+}
+
+}  // namespace
+
+void Berichtsfenster::tastaturordnen() {
+  QList<QWidget*> kette;
+  for (QWidget* w = nextInFocusChain(); w && w != this; w = w->nextInFocusChain()) kette << w;
+  QList<QPushButton*> knoepfe;
+  for (QWidget* w : kette) {
+    auto* k = qobject_cast<QPushButton*>(w);
+    if (!k || k->window() != this) continue;
+    // No button is drawn as, or acts as, the default: Enter in a box is the frame's business.
+    k->setAutoDefault(false);
+    k->setDefault(false);
+    if (k != hilfe && k != beenden) knoepfe << k;
+  }
+  knoepfe << hilfe << beenden;
+  // The chain is a ring that starts after the window. The order is set only between widgets that
+  // take the focus, so the window takes it for the moment: else the first button, already "after"
+  // the last control round the ring, would stay first.
+  const Qt::FocusPolicy eigene = focusPolicy();
+  setFocusPolicy(Qt::TabFocus);
+  QWidget* letzter = previousInFocusChain();
+  while (letzter != this && letzter->focusPolicy() == Qt::NoFocus) letzter = letzter->previousInFocusChain();
+  for (QPushButton* k : knoepfe) {
+    if (k == letzter) continue;
+    QWidget::setTabOrder(letzter, k);
+    letzter = k;
+  }
+  setFocusPolicy(eigene);
+  for (QWidget* w = nextInFocusChain(); w && w != this; w = w->nextInFocusChain()) {
+    if (!(w->focusPolicy() & Qt::TabFocus) || !w->isVisibleTo(this) || !w->isEnabled() || !isteingabe(w)) continue;
+    gewaehlteoption(w)->setFocus(Qt::TabFocusReason);
+    break;
+  }
+}
+
+void Berichtsfenster::keyPressEvent(QKeyEvent* ereignis) {
+  const bool enter = ereignis->key() == Qt::Key_Return || ereignis->key() == Qt::Key_Enter;
+  if (!enter || (ereignis->modifiers() & ~Qt::KeypadModifier)) {
+    QDialog::keyPressEvent(ereignis);
+    return;
+  }
+  // Here only from a box that left Enter alone; a focused button took it on the way.
+  if (hauptknopf_ && hauptknopf_->isEnabled() && hauptknopf_->isVisible()) hauptknopf_->click();
+  ereignis->accept();
 }
 
 void Berichtsfenster::aktivieren() {

@@ -9,6 +9,7 @@
 //     tierauswahlanlegen("Alle Schweine (aktueller Bestand)", false);   // optional
 //     datumsfeldanlegen(tdat, calender);                                 // optional
 //     ... layout with hilfe, beenden, meter ...
+//     hauptknopfsetzen(ok);                                              // Enter in a box runs it
 //   }
 //   void EB_Beispiel::ok_Click() {
 //     const QStringList befunde = beispielpruefen(eingaben());
@@ -30,6 +31,7 @@
 
 class QAbstractButton;
 class QCheckBox;
+class QKeyEvent;
 class QCalendarWidget;
 class QGroupBox;
 class QLineEdit;
@@ -100,8 +102,8 @@ class Berichtsfenster : public QDialog {
   // Hand-off of a text report to the text window (LISTE.TXT).
   bool textUebergeben(const QStringList& zeilen);
 
-  // Small builders the report windows share: a named button (never the dialog's default, so Enter
-  // in a box moves on and Enter on a button presses that button), a date box wide enough for a
+  // Small builders the report windows share: a named button (never the dialog's default: Enter on
+  // a button presses that button, in a box see hauptknopfsetzen), a date box wide enough for a
   // whole date, a calendar button, a list box whose items carry check boxes.
   static QPushButton* knopf(QWidget* eltern, const QString& text, const QString& name);
   static QLineEdit* datumsbox(QWidget* eltern, const QString& name);
@@ -111,6 +113,10 @@ class Berichtsfenster : public QDialog {
  protected:
   // Stores the window's own options in the settings arrays (only "&Schließen" calls it).
   virtual void optionenspeichern() {}
+
+  // The button Enter runs from a box that does not use Enter itself (a box that moves on keeps
+  // doing so); none where the window has no single main action, and then Enter there does nothing.
+  void hauptknopfsetzen(QPushButton* knopf) { hauptknopf_ = knopf; }
 
   // Builds the animal set: six option buttons in a frame and the two step buttons; option 0 is
   // captioned alleText, the step buttons "&Vorheriger"/"&Nächster" or, with saechlich,
@@ -126,9 +132,17 @@ class Berichtsfenster : public QDialog {
                                 std::function<void()> beimVerlassen = {});
 
   void showEvent(QShowEvent* ereignis) override;
+  void keyPressEvent(QKeyEvent* ereignis) override;
 
  private:
   void tierauswahlzeigen();
+  // On the first show: no button is the dialog's default, Tab runs through the inputs in the
+  // order they were built (top to bottom), then the buttons, "&Hilfe" and "&Schließen" last,
+  // and the focus starts in the first input.
+  void tastaturordnen();
+
+  QPushButton* hauptknopf_ = nullptr;
+  bool geordnet_ = false;
 };
 
 }  // namespace ebrix

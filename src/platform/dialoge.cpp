@@ -177,8 +177,10 @@ void Skriptdialoge::meldung(const QString& text, Symbol, const QString& titel) {
   if (!meldungenIgnorieren_) fehler_ << QString("Unerwartete Meldung: \"%1\"").arg(text);
 }
 
-bool Skriptdialoge::frage(const QString& text, const QString& titel, bool, Symbol) {
-  if (auto e = naechste(Dialogart::Frage, text, titel)) return e->antwort == Antwort::Ja;
+bool Skriptdialoge::frage(const QString& text, const QString& titel, bool neinVorgabe, Symbol) {
+  const auto e = naechste(Dialogart::Frage, text, titel);
+  gesehen_.last().neinVorgabe = neinVorgabe;
+  if (e) return e->antwort == Antwort::Ja;
   if (alleFragen_) return *alleFragen_;
   fehler_ << QString("Unerwartete Frage: \"%1\"").arg(text);
   return false;

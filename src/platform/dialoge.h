@@ -82,6 +82,7 @@ class Skriptdialoge : public Dialogdienst {
     Dialogart art;
     QString text;
     QString titel;
+    bool neinVorgabe = false;  // a Yes/No question whose default button is No
   };
 
   Skriptdialoge();   // installs itself

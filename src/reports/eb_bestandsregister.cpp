@@ -88,6 +88,7 @@ EB_Bestandsregister::EB_Bestandsregister(QWidget* eltern)
   lage->addWidget(hinweis);
   lage->addLayout(fuss);
   connect(ok, &QPushButton::clicked, this, [this] { ok_Click(); });
+  hauptknopfsetzen(ok);
 
   const Fensteroptionen o = optionenlesen(fensteroptionen::EB_Bestandsregister);
   tdat[0]->setText(datumergaenzen(o.text(et::BestandsregisterAb)));

@@ -120,6 +120,7 @@ EB_Deckungsbeitrag::EB_Deckungsbeitrag(QWidget* eltern)
   lage->addLayout(fuss);
 
   connect(ok, &QPushButton::clicked, this, [this] { ok_Click(); });
+  hauptknopfsetzen(ok);
   for (int i = 0; i < 2; ++i) connect(alletier[i], &QPushButton::clicked, this, [this, i] { alletier_Click(i); });
 
   // Load: the years, the item boxes, the animal fields, the grouping and the rates.

@@ -75,6 +75,7 @@ EB_Sauenkarte::EB_Sauenkarte(QWidget* eltern) : Berichtsfenster("EB_Sauenkarte",
   Bezeichnung1->setBuddy(komdrucker);
   ok = knopf(this, QStringLiteral("&Listen"), QStringLiteral("ok"));
   connect(ok, &QPushButton::clicked, this, [this] { ok_Click(); });
+  hauptknopfsetzen(ok);
 
   auto* druckzeile = new QHBoxLayout;
   druckzeile->addWidget(Bezeichnung1);

@@ -96,6 +96,7 @@ EB_Tierinformation_Schweine::EB_Tierinformation_Schweine(QWidget* eltern)
   lage->addLayout(fusszeile(ok, hilfe, beenden, meter));
 
   connect(ok, &QPushButton::clicked, this, [this] { ok_Click(); });
+  hauptknopfsetzen(ok);
   for (int i = 0; i < 2; ++i) connect(alletier[i], &QPushButton::clicked, this, [this, i] { alletier_Click(i); });
 
   // Load: the kept options, each index checked before it is used.
@@ -153,12 +154,14 @@ EB_Tierinformation_Buchungen::EB_Tierinformation_Buchungen(QWidget* eltern)
   for (int k = 0; k < 3; ++k) {
     optibuch[k] = new QRadioButton(buchtitel[k], buchrahmen);
     optibuch[k]->setObjectName(QStringLiteral("optibuch%1").arg(k));
-  }
-  for (int k = 0; k < 2; ++k) {
-    tdat[k] = datumsbox(buchrahmen, QStringLiteral("tdat%1").arg(k));
-    calender[k] = kalenderknopf(buchrahmen, QStringLiteral("calender%1").arg(k));
-    datumsfeldanlegen(tdat[k], calender[k]);
-    tdat[k]->installEventFilter(this);
+    if (k != 1) continue;
+    // The period beside "Datum von" comes next in the Tab order, before the last option.
+    for (int d = 0; d < 2; ++d) {
+      tdat[d] = datumsbox(buchrahmen, QStringLiteral("tdat%1").arg(d));
+      calender[d] = kalenderknopf(buchrahmen, QStringLiteral("calender%1").arg(d));
+      datumsfeldanlegen(tdat[d], calender[d]);
+      tdat[d]->installEventFilter(this);
+    }
   }
   bl->addWidget(optibuch[0], 0, 0, 1, 5);
   bl->addWidget(optibuch[1], 1, 0);
@@ -221,6 +224,7 @@ EB_Tierinformation_Buchungen::EB_Tierinformation_Buchungen(QWidget* eltern)
   lage->addLayout(fusszeile(ok, hilfe, beenden, meter));
 
   connect(ok, &QPushButton::clicked, this, [this] { ok_Click(); });
+  hauptknopfsetzen(ok);
   for (int i = 0; i < 2; ++i) connect(alletier[i], &QPushButton::clicked, this, [this, i] { alletier_Click(i); });
 
   // Load: the kept options, indices clamped, the dates checked.

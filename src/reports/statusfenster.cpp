@@ -73,6 +73,7 @@ EB_Statusplan::EB_Statusplan(QWidget* eltern) : Berichtsfenster("EB_Statusplan",
   }
   ok = knopf(this, "&Listen", "ok");
   connect(ok, &QPushButton::clicked, this, [this] { ok_Click(); });
+  hauptknopfsetzen(ok);
   auto* lage = new QVBoxLayout(this);
   lage->addWidget(sstab, 1);
   lage->addLayout(knopfzeile(ok, this));
@@ -150,6 +151,7 @@ EB_Logiktest::EB_Logiktest(QWidget* eltern)
 
   ok = knopf(this, "&Logikprüfung starten", "ok");
   connect(ok, &QPushButton::clicked, this, [this] { ok_Click(); });
+  hauptknopfsetzen(ok);
   auto* lage = new QVBoxLayout(this);
   lage->addWidget(umfang);
   lage->addWidget(Label2[0]);
@@ -195,6 +197,7 @@ EB_Wartezeiten::EB_Wartezeiten(QWidget* eltern)
   gridli->setObjectName("gridli");
   ok = knopf(this, "&Listen", "ok");
   connect(ok, &QPushButton::clicked, this, [this] { ok_Click(); });
+  hauptknopfsetzen(ok);
   auto* lage = new QVBoxLayout(this);
   lage->addWidget(Label1);
   lage->addWidget(gridli, 1);

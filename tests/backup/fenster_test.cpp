@@ -246,6 +246,83 @@ TEST_F(Sicherungsfenster, ABrokenArchiveOnTheStickIsRefusedAndTheDataStay) {
   EXPECT_EQ(s.bericht(), "");
 }
 
+TEST_F(Sicherungsfenster, TheRestoreQuestionDefaultsToNoAndNoKeepsTheData) {
+  tier("4711");
+  ASSERT_TRUE(rohesarchiv(stick.filePath(kArchiv), {{"Einstellungen.kx2", "x"}}));
+  const QStringList vorher = tabellenabzug(db());
+  auto w = oeffnen();
+  Skriptdialoge s;
+  s.anfrage(kRettungsanfrage, true);
+  w->start_rettung_Click();
+  ASSERT_EQ(w->backups[0]->count(), 1);
+  w->backups[0]->setCurrentRow(0);
+  w->backups_Click(0);
+  s.frage("~Alle Daten, die seit der ausgewählten Datensicherung eingegeben wurden, gehen dabei verloren!", false);
+  w->weiter_backuprettung_Click();
+  EXPECT_EQ(s.bericht(), "");
+  ASSERT_FALSE(s.gesehen().isEmpty());
+  EXPECT_EQ(s.gesehen().last().art, Dialogart::Frage);
+  EXPECT_TRUE(s.gesehen().last().neinVorgabe);
+  EXPECT_EQ(beendet, 0);
+  EXPECT_EQ(tabellenabzug(db()), vorher);
+}
+
+TEST_F(Sicherungsfenster, TheUsersDriveChoiceOnTheRestorePageStaysOverANewlyAppearedDrive) {
+  QTemporaryDir zweiter;
+  ASSERT_TRUE(rohesarchiv(zweiter.filePath("ebrix20_backup_2024_06_01.zip"), {{"Einstellungen.kx2", "x"}}));
+  laufwerke.liste.clear();
+  laufwerke.hinzu(QDir::rootPath(), "System");
+  laufwerke.hinzu(zweiter.path(), "ZWEITER");
+  auto w = std::make_unique<Q_Datensicherung_neu>();
+  w->aktivieren();
+  laufwerke.hinzu(stick.path(), stickname);  // plugged in after the window opened
+  Skriptdialoge s;
+  s.anfrage(kRettungsanfrage, true);
+  w->start_rettung_Click();
+  EXPECT_EQ(w->backupsordner(0), stick.path() + "/");  // the new one is offered first
+  const int zweite = w->drive2->findData(zweiter.path() + "/");
+  ASSERT_GE(zweite, 0);
+  w->drive2->setCurrentIndex(zweite);  // the farmer picks the other stick
+  EXPECT_EQ(w->drive2->currentIndex(), zweite);
+  EXPECT_EQ(w->backupsordner(0), zweiter.path() + "/");
+  EXPECT_EQ(w->backups[0]->count(), 1);
+  w->comlaufwerke2_Click();  // a new look finds nothing new: the choice stays
+  EXPECT_EQ(w->drive2->currentIndex(), zweite);
+  EXPECT_EQ(s.bericht(), "");
+}
+
+TEST_F(Sicherungsfenster, ABackupToANewlyTypedCloudFolderIsListedOnTheRestorePageInTheSameSession) {
+  auto w = oeffnen();
+  QWidget* auswahl = w->tabrettung->widget(1);
+  EXPECT_FALSE(w->backups[2]->isEnabledTo(auswahl));  // no cloud folder known at opening
+  Skriptdialoge s;
+  s.anfrage(kStartanfrage, true);
+  sichern(*w, false);
+  w->sev_cloud->setText(wolke.path());
+  w->weiter_cloud_Click();
+  w->SSTab1->setCurrentIndex(1);  // the restore page is shown
+  EXPECT_EQ(w->backupsordner(2), wolke.path() + "/");
+  EXPECT_TRUE(w->backups[2]->isEnabledTo(auswahl));
+  EXPECT_EQ(w->backups[2]->count(), 1);
+  EXPECT_EQ(s.bericht(), "");
+}
+
+TEST_F(Sicherungsfenster, TheSystemDiskIsNeverPreselected) {
+  laufwerke.liste.clear();
+  laufwerke.hinzu(QDir::rootPath(), "System");
+  laufwerke.liste.append({ordner(), "DATEN", true});
+  laufwerke.hinzu(stick.path(), stickname);
+  Q_Datensicherung_neu w;
+  EXPECT_EQ(w.drive->currentData().toString(), stick.path() + "/");
+  EXPECT_EQ(w.drive2->currentData().toString(), stick.path() + "/");
+  laufwerke.liste.removeLast();  // no stick: nothing is chosen for the user
+  Q_Datensicherung_neu ohne;
+  EXPECT_EQ(ohne.drive->count(), 2);
+  EXPECT_EQ(ohne.drive->currentIndex(), -1);
+  EXPECT_EQ(ohne.drive2->currentIndex(), -1);
+  EXPECT_EQ(ohne.backupsordner(0), "");
+}
+
 TEST_F(Sicherungsfenster, ClosingPrunesTheDataFolderToTheNewestThree) {
   for (const char* tag : {"2024_01_01", "2024_02_01", "2024_03_01", "2024_04_01", "2024_05_01"})
     ASSERT_TRUE(dateischreiben(ordner() + "ebrix20_backup_" + tag + ".zip", "x"));

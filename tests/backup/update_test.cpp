@@ -136,6 +136,9 @@ class Updatefenster : public ::testing::Test {
   QStringList geoeffnet;
   const QString fehlermeldung = "Es ist ein Fehler aufgetreten! Bitte sehen Sie im Internet unter " +
                                 herstellerwebadresse + " nach, ob ein Update Verfügbar ist.";
+  // What both text boxes say after a failed check, instead of "Daten werden ... eingelesen".
+  const QString fehlgeschlagen = "Die Prüfung auf Updates ist fehlgeschlagen. Bitte sehen Sie im Internet unter " +
+                                 herstellerwebadresse + " nach, ob ein Update verfügbar ist.\n";
 };
 
 TEST_F(Updatefenster, ANewerVersionIsShownAndItsDownloadPageOpenedInTheBrowser) {
@@ -207,8 +210,8 @@ TEST_F(Updatefenster, ASilentServerIsGivenUpAfterTheTimeLimitWithTheMessage) {
   EXPECT_LT(uhr.elapsed(), 3000);
   EXPECT_EQ(s.bericht(), "");
   EXPECT_FALSE(w.updategeprueft());
-  EXPECT_EQ(w.Text1->toPlainText(),
-            "Daten werden aus dem Internet eingelesen (sofern eine Verbindung besteht)...\n");
+  EXPECT_EQ(w.Text1->toPlainText(), fehlgeschlagen);
+  EXPECT_EQ(w.Text2->toPlainText(), fehlgeschlagen);
   EXPECT_EQ(w.labelakt[1]->text(), "");
 
   const Abruf a = textabrufen(QUrl(server.adresse() + "/x"), 200);
@@ -228,6 +231,8 @@ TEST_F(Updatefenster, AnUnusableAnswerOrNoServerEndsWithTheMessageAndNoAnswerClo
     s.frage("Möchten Sie prüfen, ob Updates verfügbar sind?", true).meldung(fehlermeldung);
     w.aktivieren();
     EXPECT_EQ(s.bericht(), "");
+    EXPECT_EQ(w.Text1->toPlainText(), fehlgeschlagen);
+    EXPECT_EQ(w.Text2->toPlainText(), fehlgeschlagen);
   }
   {
     QTcpServer frei;

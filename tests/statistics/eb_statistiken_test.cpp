@@ -11,6 +11,8 @@
 #include <QTest>
 #include <QToolButton>
 
+#include "common/fenstertasten.h"
+#include "common/tastatur.h"
 #include "common/testdatenbank.h"
 #include "core/einstellungsnamen.h"
 #include "core/globals.h"
@@ -355,6 +357,15 @@ TEST_F(Statistikfenster, JahresboxWirdVierstellig) {
   f.t[2]->setText("");
   f.t[3]->setFocus(Qt::TabFocusReason);
   EXPECT_EQ(f.t[2]->text(), "");
+}
+
+// Seven evaluations and no single main one: Enter in an input does nothing, and never the help.
+TEST_F(Statistikfenster, KeyboardFromOpeningFocusInTheFirstListTabToTheButtonsEnterRunsNothing) {
+  EB_Statistiken f;
+  test::alsfensterzeigen(f);
+  EXPECT_EQ(test::fokusname(), "li1");
+  EXPECT_EQ(test::tabfolgefehler(f), QStringList());
+  EXPECT_EQ(test::enterfehler(f, QString()), QStringList());
 }
 
 }  // namespace

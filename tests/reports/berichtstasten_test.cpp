@@ -1,0 +1,91 @@
+// The report windows worked with the keyboard from the moment they open: the focus starts in the
+// first input, Tab runs through the inputs top to bottom and then the buttons, and Enter in an
+// input runs the window's main button (or nothing), never the help.
+#include <gtest/gtest.h>
+
+#include <QPushButton>
+#include <functional>
+#include <memory>
+
+#include "common/fenstertasten.h"
+#include "common/tastatur.h"
+#include "common/testdatenbank.h"
+#include "core/berichtsfenster.h"
+#include "platform/dialoge.h"
+#include "reports/eb_arbeitsplan.h"
+#include "reports/eb_bestand.h"
+#include "reports/eb_bestandsregister.h"
+#include "reports/eb_deckungsbeitrag.h"
+#include "reports/eb_gruppierungen.h"
+#include "reports/eb_sauenkarte.h"
+#include "reports/eb_tierinformation.h"
+#include "reports/statusfenster.h"
+
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+
+namespace ebrix {
+namespace {
+
+struct Fensterfall {
+  const char* name;
+  std::function<std::unique_ptr<Berichtsfenster>()> oeffnen;
+  const char* erstesfeld;  // where the focus starts
+  const char* hauptknopf;  // what Enter in an input presses, "" for nothing
+};
+
+template <class F>
+std::function<std::unique_ptr<Berichtsfenster>()> fenster() {
+  return [] { return std::make_unique<F>(); };
+}
+
+const Fensterfall kFenster[] = {
+    {"Infobericht", fenster<EB_Tierinformation_Schweine>(), "liste", "ok"},
+    {"Buchungen", fenster<EB_Tierinformation_Buchungen>(), "optitieraus0", "ok"},
+    {"Arbeitsplan", fenster<EB_Arbeitsplan>(), "liarplan", ""},
+    {"Bestand", fenster<EB_Bestand>(), "libestand", ""},
+    {"Bestandsregister", fenster<EB_Bestandsregister>(), "tdat0", "ok"},
+    {"Deckungsbeitrag", fenster<EB_Deckungsbeitrag>(), "optitieraus0", "ok"},
+    {"Gruppierungen", fenster<EB_Gruppierungen>(), "kom0", ""},
+    {"Sauenkarte", fenster<EB_Sauenkarte>(), "datali", "ok"},
+    {"Statusplan", fenster<EB_Statusplan>(), "libelegt", "ok"},
+    {"Logiktest", fenster<EB_Logiktest>(), "kon0", "ok"},
+    {"Wartezeiten", fenster<EB_Wartezeiten>(), "gridli", "ok"},
+};
+
+class Berichtstasten : public test::Testdatenbank, public ::testing::WithParamInterface<Fensterfall> {
+ protected:
+  void SetUp() override {
+    Testdatenbank::SetUp();
+    tier("1", "Sau", {{"Status", "B"}, {"L_Belegung", "05.06.2024"}});
+    skript = std::make_unique<Skriptdialoge>();
+    skript->meldungenIgnorieren(true);  // the hints some windows give on opening
+    skript->alleFragen(false);
+  }
+  void TearDown() override {
+    skript.reset();
+    Testdatenbank::TearDown();
+  }
+  std::unique_ptr<Skriptdialoge> skript;
+};
+
+TEST_P(Berichtstasten, FocusStartsInTheFirstInputAndTabEndsWithHelpAndClose) {
+  auto f = GetParam().oeffnen();
+  test::alsfensterzeigen(*f);
+  EXPECT_EQ(test::fokusname(), GetParam().erstesfeld);
+  EXPECT_FALSE(f->hilfe->isDefault());
+  EXPECT_EQ(test::tabfolgefehler(*f), QStringList());
+}
+
+TEST_P(Berichtstasten, EnterInAnInputRunsTheMainButtonOrNothingNeverTheHelp) {
+  auto f = GetParam().oeffnen();
+  test::alsfensterzeigen(*f);
+  for (QPushButton* k : f->findChildren<QPushButton*>())
+    EXPECT_FALSE(k->isDefault()) << k->objectName().toStdString();
+  EXPECT_EQ(test::enterfehler(*f, GetParam().hauptknopf), QStringList());
+}
+
+INSTANTIATE_TEST_SUITE_P(Fenster, Berichtstasten, ::testing::ValuesIn(kFenster),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace ebrix
