@@ -37,13 +37,13 @@ double residentMB() {
   return -1;
 }
 
-// The farm's database file: from the keep folder or written by bench_herde.
+// The farm's database file: from the keep folder (shared with the other benchmarks through
+// messen.h) or written by bench_herde, and then kept there.
 QString herde(int sauen, int jahre, const QString& ordner) {
-  const QString name = QString("herde_%1_%2.mdb").arg(sauen).arg(jahre);
-  const QString lager = qEnvironmentVariable("EBRIX_BENCH_HERDEN");
+  const QString name = bench::herdendateiname(sauen, jahre);
+  const QString lager = bench::herdenlager();
   if (!lager.isEmpty() && QFileInfo::exists(QDir(lager).filePath(name))) return QDir(lager).filePath(name);
-  const QString ziel = lager.isEmpty() ? QDir(ordner).filePath(name) : QDir(lager).filePath(name);
-  if (!lager.isEmpty()) QDir().mkpath(lager);
+  const QString ziel = QDir(ordner).filePath(name);
   QProcess p;
   p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
   p.start(QCoreApplication::applicationDirPath() + "/bench_herde",
@@ -51,7 +51,13 @@ QString herde(int sauen, int jahre, const QString& ordner) {
   p.waitForFinished(-1);
   const QByteArray aus = p.readAllStandardOutput();
   std::printf("%s", aus.constData());
-  return p.exitCode() == 0 ? ziel : QString();
+  if (p.exitCode() != 0) return QString();
+  if (!lager.isEmpty()) {
+    QDir().mkpath(lager);
+    const QString teil = QDir(lager).filePath(name + QString(".%1.teil").arg(QCoreApplication::applicationPid()));
+    if (QFile::copy(ziel, teil) && !QFile::rename(teil, QDir(lager).filePath(name))) QFile::remove(teil);
+  }
+  return ziel;
 }
 
 // Runs the event loop until the window has drawn what is pending.
