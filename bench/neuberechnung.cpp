@@ -105,9 +105,16 @@ void betrieb(int sauen, int jahre) {
   db.einfuegen("Belegung", {{"Datum", tagesdatum}, {"Deckanzahl", 1}, {"Kennung", sau}});
   int geschrieben = 0;
   const double neu = sekunden([&] { geschrieben = sauendatenberechnen(db); });
-  zeile("sauendatenberechnen_" + n + "_after_one_booking", neu, "s");
+  // Limits for the farm of 1,000 sows: 0.3 s, and no more than the plain read of the same columns.
+  if (sauen == 1000)
+    bench::grenzzeile("sauendatenberechnen_" + n + "_after_one_booking", neu, 0.3, "s");
+  else
+    zeile("sauendatenberechnen_" + n + "_after_one_booking", neu, "s");
   std::printf("sauendatenberechnen_%s_after_one_booking_rows_written: %d rows\n", qPrintable(n), geschrieben);
-  zeile("sauendatenberechnen_" + n + "_after_one_booking_ratio_to_floor", neu / boden, "x", 2);
+  if (sauen == 1000)
+    bench::grenzzeile("sauendatenberechnen_" + n + "_after_one_booking_ratio_to_floor", neu / boden, 1.0, "x", 2);
+  else
+    zeile("sauendatenberechnen_" + n + "_after_one_booking_ratio_to_floor", neu / boden, "x", 2);
 
   // Every derived field stale (a takeover or import of old data): the write path at full load.
   db.ausfuehren("update Sauen set Anz_Belegungen = null, Anz_Ferkelungen = null, Anz_Ferkel_Gesamt = null, "
