@@ -369,7 +369,7 @@ int sauendatenberechnen(Datenbank& db) {
   Sauenschreiber schreiber(db, eberbelegungen, einstellungszahl[ez::TageBelegungFerkelung],
                            einstellungszahl[ez::TageFerkelungBelegung]);
   int geschrieben = 0;
-  constexpr int kVieleZeilen = 1000;
+  constexpr int kVieleZeilen = 100;  // about as many changed pages as the normal cache holds: 2 MB
   {
     Anweisung sauen(db, std::string(felder) + "where ID in (select value from json_each(?))");
     sauen.bindenohnekopie(1, mitbuchung);
