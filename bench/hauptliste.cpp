@@ -2,7 +2,8 @@
 // list is shown, and every filter combination (query, row texts, grid, statistics line, the
 // window drawn), with the program's resident memory after "Alles". Prints "name: value unit"
 // lines with the farm size in the name. Limits: every combination under 1 s at 1,000 sows and
-// under 3 s at 5,000; memory under 400 MB at 5,000; start under 1.5 s at 5,000.
+// under 3 s at 5,000, "Alles" of every animal under 2 s at 5,000 and 6 s at 20,000; memory under
+// 400 MB at 5,000 and 800 MB at 20,000; start under 1.5 s at 5,000.
 //
 // The herd is written by bench_herde in a child process, so the memory measured here is the
 // program's own and not the generator's. EBRIX_BENCH_HERDEN=<folder> keeps the generated files
@@ -37,13 +38,13 @@ double residentMB() {
   return -1;
 }
 
-// The farm's database file: from the keep folder or written by bench_herde.
+// The farm's database file: from the keep folder (shared with the other benchmarks through
+// messen.h) or written by bench_herde, and then kept there.
 QString herde(int sauen, int jahre, const QString& ordner) {
-  const QString name = QString("herde_%1_%2.mdb").arg(sauen).arg(jahre);
-  const QString lager = qEnvironmentVariable("EBRIX_BENCH_HERDEN");
+  const QString name = bench::herdendateiname(sauen, jahre);
+  const QString lager = bench::herdenlager();
   if (!lager.isEmpty() && QFileInfo::exists(QDir(lager).filePath(name))) return QDir(lager).filePath(name);
-  const QString ziel = lager.isEmpty() ? QDir(ordner).filePath(name) : QDir(lager).filePath(name);
-  if (!lager.isEmpty()) QDir().mkpath(lager);
+  const QString ziel = QDir(ordner).filePath(name);
   QProcess p;
   p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
   p.start(QCoreApplication::applicationDirPath() + "/bench_herde",
@@ -51,7 +52,13 @@ QString herde(int sauen, int jahre, const QString& ordner) {
   p.waitForFinished(-1);
   const QByteArray aus = p.readAllStandardOutput();
   std::printf("%s", aus.constData());
-  return p.exitCode() == 0 ? ziel : QString();
+  if (p.exitCode() != 0) return QString();
+  if (!lager.isEmpty()) {
+    QDir().mkpath(lager);
+    const QString teil = QDir(lager).filePath(name + QString(".%1.teil").arg(QCoreApplication::applicationPid()));
+    if (QFile::copy(ziel, teil) && !QFile::rename(teil, QDir(lager).filePath(name))) QFile::remove(teil);
+  }
+  return ziel;
 }
 
 // Runs the event loop until the window has drawn what is pending.
@@ -119,16 +126,21 @@ void betrieb(int sauen, int jahre) {
         const QString zeile = QString("mainlist_%1_%2%3_%4")
                                   .arg(anzeigen[a], verkauft[v], a == 1 ? QString("_") + status[s] : QString(), name);
         std::printf("%s: %.3f s (%d rows)\n", qPrintable(zeile), t, fenster.datali->zeilenanzahl());
+        // "Alles" of every animal: at most 2 s at 5,000 sows, 6 s at 20,000.
+        if (a == 0 && v == 2 && (sauen == 5000 || sauen == 20000))
+          std::printf("%s_limit: %.3f s\n", qPrintable(zeile), sauen == 5000 ? 2.0 : 6.0);
         if (t > langsamste) langsamste = t, langsamsteName = zeile;
       }
   std::printf("mainlist_slowest_%s: %.3f s (%s)\n", qPrintable(name), langsamste, qPrintable(langsamsteName));
   if (sauen <= 5000)  // larger farms are a stress line without a limit
-    std::printf("mainlist_slowest_%s_ratio_to_limit: %.2f\n", qPrintable(name), langsamste / (sauen <= 1000 ? 1.0 : 3.0));
+    std::printf("mainlist_slowest_%s_limit: %.3f s\n", qPrintable(name), sauen <= 1000 ? 1.0 : 3.0);
 
   fenster.filtersetzen({0, 2, 0});
   fenster.datenschweinelesen();
   zeichnen();
   std::printf("resident_memory_after_Alles_%s: %.0f MB\n", qPrintable(name), residentMB());
+  if (sauen == 5000 || sauen == 20000)
+    std::printf("resident_memory_after_Alles_%s_limit: %d MB\n", qPrintable(name), sauen == 5000 ? 400 : 800);
   // A click on a column header of "Alles": a kind (few distinct texts) and the number (all distinct).
   for (const char* spalte : {"Art", "Nummer"}) {
     const int c = fenster.datali->spaltennummer(spalte);

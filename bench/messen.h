@@ -1,11 +1,15 @@
 #pragma once
 // Shared by the benchmark programs: wall time of a piece of work, and the headless set-up.
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
 #include <QList>
 #include <QString>
 #include <QStringList>
 #include <cstdio>
 #include <QLocale>
+#include <QCoreApplication>
 #include <QTemporaryDir>
 #include <functional>
 
@@ -60,14 +64,67 @@ inline Betriebe betriebsargumente(const QStringList& a, const Betriebe& vorgabe)
   return b;
 }
 
+// Generated farms are kept between runs in the folder EBRIX_BENCH_HERDEN (scripts/bench.sh sets
+// build/bench-herden), one file per farm size; without it every run generates its farm anew.
+inline QString herdenlager() { return qEnvironmentVariable("EBRIX_BENCH_HERDEN"); }
+inline QString herdendateiname(int sauen, int jahre) { return QStringLiteral("herde_%1_%2.mdb").arg(sauen).arg(jahre); }
+
+// The size of the farm in a database file (for a farm copied from the keep folder).
+inline Herdenumfang herdenumfang(Datenbank& db) {
+  Herdenumfang u;
+  u.tiere = db.wert("select count(*) from Sauen").toInt();
+  u.sauen = db.wert("select count(*) from Sauen where Art = 'Sau'").toInt();
+  u.eber = db.wert("select count(*) from Sauen where Art = 'Eber'").toInt();
+  u.ferkel = u.tiere - u.sauen - u.eber;
+  u.vorhanden = db.wert("select count(*) from Sauen where ifnull(Abgangsdatum, '') = ''").toInt();
+  for (const char* t : {"Belegung", "Trächtigkeit", "Ferkelung", "Absetzung", "Verschiebung", "Verluste",
+                        "Ferkelverkauf", "Behandlung"})
+    if (db.tabellevorhanden(QString::fromUtf8(t)))
+      u.buchungen += db.wert(QStringLiteral("select count(*) from \"%1\"").arg(QString::fromUtf8(t))).toInt();
+  return u;
+}
+
+// Writes the farm of v into the new database file ziel: a copy of the kept file when the keep
+// folder holds one of that size (only farms of the standard settings are kept), else generated
+// and then kept. *erzeugt tells which.
+inline Herdenumfang herdedatei(const Herdenvorgabe& v, const QString& ziel, bool* erzeugt = nullptr) {
+  Herdenvorgabe standard;
+  standard.sauen = v.sauen;
+  standard.jahre = v.jahre;
+  const bool teilbar = v.seed == standard.seed && v.ende == standard.ende &&
+                       v.tageBisFerkelung == standard.tageBisFerkelung && v.tageBisBelegung == standard.tageBisBelegung;
+  const QString lager = teilbar ? herdenlager() : QString();
+  const QString gelagert = lager.isEmpty() ? QString() : QDir(lager).filePath(herdendateiname(v.sauen, v.jahre));
+  if (erzeugt) *erzeugt = false;
+  if (!gelagert.isEmpty() && QFileInfo::exists(gelagert) && QFile::copy(gelagert, ziel)) {
+    Datenbank db;
+    db.oeffnen(ziel);
+    return herdenumfang(db);
+  }
+  Herdenumfang u;
+  {
+    datenbankdateianlegen(ziel);
+    Datenbank db;
+    db.oeffnen(ziel);
+    u = herdeerzeugen(db, v);
+  }
+  if (erzeugt) *erzeugt = true;
+  if (!gelagert.isEmpty()) {
+    // Copied under a name of its own and renamed: a parallel run never finds half a file.
+    QDir().mkpath(lager);
+    const QString teil = gelagert + QStringLiteral(".%1.teil").arg(QCoreApplication::applicationPid());
+    if (QFile::copy(ziel, teil) && !QFile::rename(teil, gelagert)) QFile::remove(teil);
+  }
+  return u;
+}
+
 // A generated farm in a new database file of its own folder, gone when the object ends. name is
 // the figure-line part "<sows>_sows_<years>_years".
 struct Testbetrieb {
   explicit Testbetrieb(const Herdenvorgabe& v) {
     pfad = ordner.filePath(QStringLiteral("ebrix2.mdb"));
-    datenbankdateianlegen(pfad);
+    umfang = herdedatei(v, pfad);
     db.oeffnen(pfad);
-    umfang = herdeerzeugen(db, v);
     name = QStringLiteral("%1_sows_%2_years").arg(v.sauen).arg(v.jahre);
     std::printf("herd_%s: %d animals, %d bookings\n", qPrintable(name), umfang.tiere, umfang.buchungen);
     std::fflush(stdout);

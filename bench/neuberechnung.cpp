@@ -9,6 +9,7 @@
 //
 // Prints one "name: value unit" line per figure, each with the farm size in its name.
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <cstdio>
@@ -71,25 +72,26 @@ qint64 allebuchungenlesen(Datenbank& db) {
 
 void betrieb(int sauen, int jahre) {
   QTemporaryDir ordner;
-  qputenv("EBRIX2_DATENORDNER", (ordner.path() + "/Daten").toUtf8());
+  const QString daten = ordner.path() + "/Daten";
+  qputenv("EBRIX2_DATENORDNER", daten.toUtf8());
   Skriptdialoge still;
   still.meldungenIgnorieren(true);
   still.alleFragen(false);
+
+  // The farm is written (or copied from the keep folder) before the program opens its data folder.
+  // The generator's due-date spans are the program's defaults, which a new data folder holds.
+  const Herdenvorgabe v = bench::Testbetrieb::vorgabe(sauen, jahre);
+  Herdenumfang u;
+  bool erzeugt = false;
+  QDir().mkpath(daten);
+  const double erzeugung = sekunden([&] { u = bench::herdedatei(v, daten + "/ebrix2.mdb", &erzeugt); });
   EA_Ebrix fenster;
   if (!fenster.laden()) throw DatenbankFehler("Das Programm konnte nicht gestartet werden.");
   Datenbank& db = datenbank();
-
-  Herdenvorgabe v;
-  v.sauen = sauen;
-  v.jahre = jahre;
-  v.tageBisFerkelung = einstellungszahl[ez::TageBelegungFerkelung];
-  v.tageBisBelegung = einstellungszahl[ez::TageFerkelungBelegung];
-  Herdenumfang u;
-  const double erzeugt = sekunden([&] { u = herdeerzeugen(db, v); });
   const QString n = QString("%1_sows").arg(sauen);
   std::printf("herd_%s_%d_years_animals: %d rows\n", qPrintable(n), jahre, u.tiere);
   std::printf("herd_%s_%d_years_events: %d rows\n", qPrintable(n), jahre, u.buchungen);
-  zeile(QString("herd_%1_%2_years_generated").arg(n).arg(jahre), erzeugt, "s", 1);
+  if (erzeugt) zeile(QString("herd_%1_%2_years_generated").arg(n).arg(jahre), erzeugung, "s", 1);
 
   qint64 gelesen = 0;
   spaltenroh(db);  // the first read warms the file cache for every figure alike
@@ -103,9 +105,16 @@ void betrieb(int sauen, int jahre) {
   db.einfuegen("Belegung", {{"Datum", tagesdatum}, {"Deckanzahl", 1}, {"Kennung", sau}});
   int geschrieben = 0;
   const double neu = sekunden([&] { geschrieben = sauendatenberechnen(db); });
-  zeile("sauendatenberechnen_" + n + "_after_one_booking", neu, "s");
+  // Limits for the farm of 1,000 sows: 0.3 s, and no more than the plain read of the same columns.
+  if (sauen == 1000)
+    bench::grenzzeile("sauendatenberechnen_" + n + "_after_one_booking", neu, 0.3, "s");
+  else
+    zeile("sauendatenberechnen_" + n + "_after_one_booking", neu, "s");
   std::printf("sauendatenberechnen_%s_after_one_booking_rows_written: %d rows\n", qPrintable(n), geschrieben);
-  zeile("sauendatenberechnen_" + n + "_after_one_booking_ratio_to_floor", neu / boden, "x", 2);
+  if (sauen == 1000)
+    bench::grenzzeile("sauendatenberechnen_" + n + "_after_one_booking_ratio_to_floor", neu / boden, 1.0, "x", 2);
+  else
+    zeile("sauendatenberechnen_" + n + "_after_one_booking_ratio_to_floor", neu / boden, "x", 2);
 
   // Every derived field stale (a takeover or import of old data): the write path at full load.
   db.ausfuehren("update Sauen set Anz_Belegungen = null, Anz_Ferkelungen = null, Anz_Ferkel_Gesamt = null, "

@@ -1,6 +1,7 @@
 #include "movements/neuberechnung.h"
 
 #include <QDate>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -262,16 +263,22 @@ class Sauenschreiber {
   std::string schluessel_;
 };
 
-// A larger page cache while every row of Sauen may be rewritten: the changed pages stay in memory
-// until the commit instead of being spilled to the file (with a journal sync) half-way.
+// A larger page cache once many rows of Sauen are rewritten: the changed pages stay in memory
+// until the commit instead of being spilled to the file (with a journal sync) half-way. Only
+// then: every page a big cache holds is fresh memory, and a run that writes a few rows would
+// pay for it on each page it merely reads.
 class Seitenpuffer {
  public:
-  explicit Seitenpuffer(Datenbank& db) : db_(db), vorher_(db.wert("PRAGMA cache_size").toLongLong()) {
+  explicit Seitenpuffer(Datenbank& db) : db_(db) {}
+  void vergroessern() {
+    if (vorher_) return;
+    vorher_ = db_.wert("PRAGMA cache_size").toLongLong();
     db_.ausfuehren("PRAGMA cache_size = -65536");  // 64 MB
   }
   ~Seitenpuffer() {
+    if (!vorher_) return;
     try {
-      db_.ausfuehren(QString("PRAGMA cache_size = %1").arg(vorher_));
+      db_.ausfuehren(QString("PRAGMA cache_size = %1").arg(*vorher_));
     } catch (...) {
     }
   }
@@ -280,7 +287,7 @@ class Seitenpuffer {
 
  private:
   Datenbank& db_;
-  const qint64 vorher_;
+  std::optional<qint64> vorher_;
 };
 
 }  // namespace
@@ -362,10 +369,14 @@ int sauendatenberechnen(Datenbank& db) {
   Sauenschreiber schreiber(db, eberbelegungen, einstellungszahl[ez::TageBelegungFerkelung],
                            einstellungszahl[ez::TageFerkelungBelegung]);
   int geschrieben = 0;
+  constexpr int kVieleZeilen = 100;  // about as many changed pages as the normal cache holds: 2 MB
   {
     Anweisung sauen(db, std::string(felder) + "where ID in (select value from json_each(?))");
     sauen.bindenohnekopie(1, mitbuchung);
-    while (sauen.schritt()) geschrieben += schreiber.abgleichen(sauen, *summen.finden(sauen.zahl(0)));
+    while (sauen.schritt()) {
+      geschrieben += schreiber.abgleichen(sauen, *summen.finden(sauen.zahl(0)));
+      if (geschrieben == kVieleZeilen) puffer.vergroessern();
+    }
   }
   {
     // Art = 'Eber' finds them through the index; the rule takes the exact spelling only.
@@ -374,8 +385,13 @@ int sauendatenberechnen(Datenbank& db) {
                            "where Art = 'Eber' and Art = 'Eber' collate binary "
                            "and ID not in (select value from json_each(?))");
     eber.bindenohnekopie(1, mitbuchung);
-    while (eber.schritt()) geschrieben += schreiber.abgleichen(eber, keinebuchung);
+    while (eber.schritt()) {
+      geschrieben += schreiber.abgleichen(eber, keinebuchung);
+      if (geschrieben == kVieleZeilen) puffer.vergroessern();
+    }
   }
+  // The animals with events were all rewritten: most likely the rest are stale too.
+  if (geschrieben >= kVieleZeilen) puffer.vergroessern();
   {
     Anweisung leeren(db,
                      "update Sauen set Anz_Belegungen = 0, Anz_Ferkelungen = 0, Anz_Ferkel_Gesamt = null, "

@@ -2,7 +2,6 @@
 
 #include <QAbstractTableModel>
 #include <QApplication>
-#include <QCollator>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
@@ -22,21 +21,14 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <limits>
-#include <numeric>
 #include <optional>
-#include <cstring>
-#include <cstdio>
-#include <string>
 #include <exception>
-#include <future>
-#include <QThread>
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif
-#include <sqlite3.h>
 
 #include "platform/datenbank.h"
+#include "platform/spaltenspeicher.h"
 #include "platform/dialoge.h"
 #include "platform/textdatei.h"
 #include "platform/zahltext.h"
@@ -54,126 +46,6 @@ QString& speicherordnerRef() {
   return ordner;
 }
 
-// A row's own cells stored back to back in one string (a separator after each cell but the
-// last), with the end of every cell: two allocations per row, not one per cell.
-struct Zellen {
-  QString text;
-  std::vector<int> ende;
-
-  int anzahl() const { return int(ende.size()); }
-  QStringView zelle(int i) const {
-    if (i < 0 || i >= anzahl()) return {};
-    const int anfang = i == 0 ? 0 : ende[size_t(i - 1)] + 1;
-    return QStringView(text).mid(anfang, ende[size_t(i)] - anfang);
-  }
-  void anhaengen(QStringView zelle) {
-    if (!ende.empty()) text.append(QLatin1Char('\t'));
-    text.append(zelle);
-    ende.push_back(int(text.size()));
-  }
-};
-
-// The cells of a fill from a query, column by column: a column with few distinct texts keeps a
-// two-byte code per row into its list of texts; one with many (numbers, keys) keeps its texts back
-// to back. The main list of a big farm has over a million rows of 37 cells: as built texts they
-// took about 1 KB per row, coded about 80 bytes.
-struct Kompaktspalte {
-  static constexpr size_t kHoechstcodes = 65535;
-  // Rows are kept in blocks: a growing column is never copied, and holds at most one block spare.
-  static constexpr int kBlockbits = 16;
-  static constexpr int kBlock = 1 << kBlockbits;
-  struct Textblock {
-    QString puffer;                     // the texts back to back
-    std::unique_ptr<quint32[]> ende;    // end of each row's text in puffer
-  };
-  bool direkt = false;
-  int zeilen = 0;
-  std::vector<std::unique_ptr<quint16[]>> codes;  // row -> index into woerter
-  std::vector<QString> woerter;                   // the distinct texts
-  std::vector<Textblock> texte;                   // direct
-
-  quint16 code(int q) const { return codes[size_t(q >> kBlockbits)][q & (kBlock - 1)]; }
-  QStringView zelle(int q) const {
-    if (!direkt) return woerter[code(q)];
-    const Textblock& t = texte[size_t(q >> kBlockbits)];
-    const int i = q & (kBlock - 1);
-    const quint32 anfang = i == 0 ? 0 : t.ende[size_t(i - 1)];
-    return QStringView(t.puffer).mid(anfang, t.ende[size_t(i)] - anfang);
-  }
-  void codeAnhaengen(quint16 c) {
-    if ((zeilen & (kBlock - 1)) == 0) codes.emplace_back(new quint16[kBlock]);
-    codes.back()[zeilen & (kBlock - 1)] = c;
-    ++zeilen;
-  }
-  void textAnhaengen(QStringView t) {
-    if ((zeilen & (kBlock - 1)) == 0) {
-      if (!texte.empty()) texte.back().puffer.squeeze();
-      texte.push_back({QString(), std::unique_ptr<quint32[]>(new quint32[kBlock])});
-    }
-    Textblock& b = texte.back();
-    b.puffer.append(t);
-    b.ende[size_t(zeilen & (kBlock - 1))] = quint32(b.puffer.size());
-    ++zeilen;
-  }
-  // Past the most codes the column keeps its texts back to back.
-  void direktWerden() {
-    const int n = zeilen;
-    std::vector<std::unique_ptr<quint16[]>> alt;
-    alt.swap(codes);
-    zeilen = 0;
-    direkt = true;
-    for (int q = 0; q < n; ++q) textAnhaengen(woerter[alt[size_t(q >> kBlockbits)][q & (kBlock - 1)]]);
-    std::vector<QString>().swap(woerter);
-  }
-  void fertig() {
-    if (!texte.empty()) texte.back().puffer.squeeze();
-  }
-};
-
-struct Kompaktspeicher {
-  std::vector<Kompaktspalte> spalten;
-};
-
-// One row of the grid: its cells are its own (eigen) or row quelle of the grid's compact store.
-struct Zeile {
-  std::unique_ptr<Zellen> eigen;
-  qint64 schluessel = 0;
-  int quelle = -1;
-  bool markiert = false;
-  bool neu = false;  // typed row not yet in the table
-
-  // Cells joined by TAB, every TAB a separator (also a last one).
-  static Zeile ausTabtextGenau(QStringView t, bool keineZellen) {
-    Zeile z;
-    if (keineZellen) return z;
-    z.eigen = std::make_unique<Zellen>();
-    z.eigen->text = t.toString();
-    const int n = int(z.eigen->text.size());
-    const QChar* p = z.eigen->text.constData();
-    for (int i = 0; i < n; ++i)
-      if (p[i] == QLatin1Char('\t')) z.eigen->ende.push_back(i);
-    z.eigen->ende.push_back(n);
-    return z;
-  }
-  // A row as the windows add it: a TAB after the last cell adds no cell; "" has no cells.
-  static Zeile ausTabtext(const QString& t) {
-    QStringView v(t);
-    if (v.endsWith(QLatin1Char('\t'))) v.chop(1);
-    return ausTabtextGenau(v, t.isEmpty());
-  }
-  static Zeile ausZellen(const QStringList& zellen) {
-    Zeile z;
-    if (zellen.isEmpty()) return z;
-    z.eigen = std::make_unique<Zellen>();
-    z.eigen->ende.reserve(size_t(zellen.size()));
-    qsizetype laenge = zellen.size();
-    for (const QString& c : zellen) laenge += c.size();
-    z.eigen->text.reserve(laenge);
-    for (const QString& c : zellen) z.eigen->anhaengen(c);
-    return z;
-  }
-};
-
 struct Gitterspalte {
   QString schluessel;
   QString titel;
@@ -182,60 +54,6 @@ struct Gitterspalte {
   int breite = 0;  // twips, 0 = default
   int sortierzustand = 0;
 };
-
-// German number text ("1.234,50", "-3", "12,5") -> value; NaN when the text is no number.
-double zahlAusText(QStringView t) {
-  t = t.trimmed();
-  if (t.isEmpty()) return std::numeric_limits<double>::quiet_NaN();
-  QString s;
-  s.reserve(t.size());
-  const bool komma = t.contains(QLatin1Char(','));
-  bool tausender = false;
-  if (!komma && t.contains(QLatin1Char('.'))) {
-    static const QRegularExpression gruppen(QStringLiteral("^[+-]?\\d{1,3}(\\.\\d{3})+$"));
-    tausender = gruppen.match(t).hasMatch();
-  }
-  for (QChar c : t) {
-    if (c == QLatin1Char('.')) {
-      if (komma || tausender) continue;
-      s.append(c);
-    } else if (c == QLatin1Char(',')) {
-      s.append(QLatin1Char('.'));
-    } else {
-      s.append(c);
-    }
-  }
-  bool ok = false;
-  const double v = s.toDouble(&ok);
-  return ok ? v : std::numeric_limits<double>::quiet_NaN();
-}
-
-// "d.m.yyyy" -> yyyymmdd; 0 when the text is no valid date.
-int datumsschluessel(QStringView t) {
-  t = t.trimmed();
-  int teile[3] = {0, 0, 0};
-  int stellen[3] = {0, 0, 0};
-  int k = 0;
-  for (QChar c : t) {
-    if (c == QLatin1Char('.')) {
-      if (++k > 2) return 0;
-    } else if (c.isDigit()) {
-      teile[k] = teile[k] * 10 + c.digitValue();
-      if (++stellen[k] > 4) return 0;
-    } else {
-      return 0;
-    }
-  }
-  if (k != 2 || stellen[0] == 0 || stellen[0] > 2 || stellen[1] == 0 || stellen[1] > 2 || stellen[2] != 4) return 0;
-  if (!QDate::isValid(teile[2], teile[1], teile[0])) return 0;
-  return teile[2] * 10000 + teile[1] * 100 + teile[0];
-}
-
-QString zahlAlsText(double d) {
-  QString s = QString::number(d, 'f', QLocale::FloatingPointShortest);
-  s.replace(QLatin1Char('.'), QLatin1Char(','));
-  return s;
-}
 
 }  // namespace
 
@@ -267,11 +85,10 @@ class GitterModell : public QAbstractTableModel {
   Gitter::Intern* d_;
 };
 
-struct Gitter::Intern {
+struct Gitter::Intern : Gitterzeilen {
   QTableView* ansicht = nullptr;
   GitterModell* modell = nullptr;
   std::vector<Gitterspalte> spalten;
-  std::vector<Zeile> zeilen;
   QHash<QString, int> schluesselindex;  // folded key -> column index
   QHash<QString, int> titelindex;       // folded caption -> column index
 
@@ -300,35 +117,6 @@ struct Gitter::Intern {
   QString titel;
   int jeSeite = 0;
   bool seitenzahlen = false;
-
-  std::shared_ptr<const Kompaktspeicher> kompakt;
-
-  int anzahl(const Zeile& z) const {
-    if (z.eigen) return z.eigen->anzahl();
-    return z.quelle >= 0 ? int(kompakt->spalten.size()) : 0;
-  }
-  QStringView zelle(const Zeile& z, int c) const {
-    if (z.eigen) return z.eigen->zelle(c);
-    if (z.quelle < 0 || c < 0 || c >= int(kompakt->spalten.size())) return {};
-    return kompakt->spalten[size_t(c)].zelle(z.quelle);
-  }
-  QStringView zelle(int r, int c) const { return zelle(zeilen[size_t(r)], c); }
-  QStringList zellen(const Zeile& z) const {
-    QStringList l;
-    const int n = anzahl(z);
-    l.reserve(n);
-    for (int i = 0; i < n; ++i) l << zelle(z, i).toString();
-    return l;
-  }
-  // An edited row gets cells of its own.
-  void zelleSetzen(Zeile& z, int i, const QString& wert) {
-    QStringList l = zellen(z);
-    while (l.size() <= i) l << QString();
-    l[i] = wert;
-    Zeile neu = Zeile::ausZellen(l);
-    z.eigen = std::move(neu.eigen);
-    z.quelle = -1;
-  }
 
   void indexNeu() {
     schluesselindex.clear();
@@ -897,338 +685,6 @@ static void modellNeu(Gitter::Intern* d) {
   d->ausstehend = false;
 }
 
-// ---- compact fill from a query
-
-namespace {
-
-// The distinct raw values of one column (a type tag and the value's bytes) with their codes:
-// open addressing over an FNV-1a hash. Qt's own hash of byte arrays costs several times more
-// on the short keys of a list (dates, kinds, counts), and a big fill looks up tens of millions.
-class Rohindex {
- public:
-  // Code of the key, or -1 when it is new (then neu gives the code to store it under).
-  int finden(char tag, const char* p, int n, quint32* hash) const {
-    const quint32 h = streuen(tag, p, n);
-    *hash = h;
-    if (plaetze_.empty()) return -1;
-    for (size_t i = h & maske_;; i = (i + 1) & maske_) {
-      const Platz& pl = plaetze_[i];
-      if (pl.code < 0) return -1;
-      if (pl.hash == h) {
-        const quint32 a = anfang_[size_t(pl.code)], e = anfang_[size_t(pl.code) + 1];
-        if (e - a == quint32(n) + 1 && roh_[a] == tag && std::memcmp(roh_.data() + a + 1, p, size_t(n)) == 0)
-          return pl.code;
-      }
-    }
-  }
-  void neu(char tag, const char* p, int n, quint32 hash, int code) {
-    if ((anzahl_ + 1) * 2 > plaetze_.size()) wachsen();
-    if (anfang_.empty()) anfang_.push_back(0);
-    roh_.push_back(tag);
-    roh_.append(p, size_t(n));
-    anfang_.push_back(quint32(roh_.size()));
-    // codes are handed out in order, one per key
-    Q_ASSERT(code == int(anfang_.size()) - 2);
-    einsetzen(hash, code);
-    ++anzahl_;
-  }
-  void leeren() {
-    std::vector<Platz>().swap(plaetze_);
-    std::string().swap(roh_);
-    std::vector<quint32>().swap(anfang_);
-    anzahl_ = 0;
-  }
-
- private:
-  struct Platz {
-    quint32 hash = 0;
-    int code = -1;
-  };
-  static quint32 streuen(char tag, const char* p, int n) {
-    quint32 h = 2166136261u ^ quint8(tag);
-    h *= 16777619u;
-    for (int i = 0; i < n; ++i) {
-      h ^= quint8(p[i]);
-      h *= 16777619u;
-    }
-    return h ^ (h >> 15);
-  }
-  void einsetzen(quint32 h, int code) {
-    size_t i = h & maske_;
-    while (plaetze_[i].code >= 0) i = (i + 1) & maske_;
-    plaetze_[i] = {h, code};
-  }
-  void wachsen() {
-    std::vector<Platz> alt;
-    alt.swap(plaetze_);
-    plaetze_.assign(alt.empty() ? 64 : alt.size() * 2, Platz{});
-    maske_ = plaetze_.size() - 1;
-    for (const Platz& pl : alt)
-      if (pl.code >= 0) einsetzen(pl.hash, pl.code);
-  }
-  std::vector<Platz> plaetze_;
-  size_t maske_ = 0;
-  size_t anzahl_ = 0;
-  std::string roh_;               // tag and bytes of each key, back to back
-  std::vector<quint32> anfang_;   // start of key k in roh_; one more at the end
-};
-
-// Builds one compact column from the raw values of a statement: each distinct value is turned
-// into its text once.
-class Spaltenbauer {
- public:
-  Spaltenbauer(Kompaktspalte* s, bool datum, Feldtyp typ = Feldtyp::Unbekannt) : s_(s), datum_(datum), typ_(typ) {
-    s_->woerter.push_back(QString());  // code 0: Null
-  }
-
-  // One value: tag 'n' Null, 'i' whole number, 'f' decimal number, 't' text of n bytes at p.
-  void hinzu(char tag, const char* p, int n, qint64 ganz, double gleit) {
-    if (tag == 'n') {
-      if (s_->direkt) s_->textAnhaengen({});
-      else s_->codeAnhaengen(0);
-      return;
-    }
-    ++werte;
-    if (tag == 'i') {
-      ++zahlen;
-      p = reinterpret_cast<const char*>(&ganz);
-      n = sizeof ganz;
-    } else if (tag == 'f') {
-      ++zahlen;
-      p = reinterpret_cast<const char*>(&gleit);
-      n = sizeof gleit;
-    }
-    if (s_->direkt) {
-      anhaengen(tag, p, n, ganz, gleit);
-      return;
-    }
-    // Small whole numbers (counts, flags) by table.
-    const bool klein = tag == 'i' && ganz >= 0 && ganz < kKlein;
-    if (klein && kleine_[size_t(ganz)] > 0) {
-      s_->codeAnhaengen(kleine_[size_t(ganz)]);
-      return;
-    }
-    // Runs of one value (sorted results, one group or pen) need no look-up.
-    if (letzter_ > 0 && tag == letzterTag_ && n == int(letzterRoh_.size()) &&
-        std::memcmp(p, letzterRoh_.data(), size_t(n)) == 0) {
-      s_->codeAnhaengen(quint16(letzter_));
-      return;
-    }
-    quint32 hash = 0;
-    int code = index_.finden(tag, p, n, &hash);
-    if (code < 0) {
-      if (s_->woerter.size() >= Kompaktspalte::kHoechstcodes) {
-        direktWerden();
-        anhaengen(tag, p, n, ganz, gleit);
-        return;
-      }
-      code = int(s_->woerter.size());
-      s_->woerter.push_back(text(tag, p, n, ganz, gleit));
-      index_.neu(tag, p, n, hash, code - 1);
-    } else {
-      code += 1;  // the index counts from the first value, the texts from Null
-    }
-    if (klein) kleine_[size_t(ganz)] = quint16(code);
-    letzter_ = code;
-    letzterTag_ = tag;
-    letzterRoh_.assign(p, size_t(n));
-    s_->codeAnhaengen(quint16(code));
-    // A column of nearly distinct values (numbers, keys) is kept direct early: its look-ups
-    // would only miss the cache.
-    if (s_->woerter.size() > 2048 && s_->woerter.size() * 2 > size_t(s_->zeilen)) direktWerden();
-  }
-
-  void fertig() {
-    index_.leeren();
-    s_->fertig();
-  }
-
-  int werte = 0;   // values not Null
-  int zahlen = 0;  // of them numbers
-
- private:
-  QString text(char tag, const char* p, int n, qint64 ganz, double gleit) const {
-    if (tag == 'i') return QString::number(ganz);
-    // A stored SINGLE or CURRENCY as the shortest decimal its field holds (feldzahltext).
-    if (tag == 'f')
-      return typ_ == Feldtyp::Single || typ_ == Feldtyp::Currency ? feldzahltext(gleit, typ_) : zahlAlsText(gleit);
-    QString t = QString::fromUtf8(p, n);
-    if (datum_) return t.isEmpty() ? QString() : datumausiso(t);
-    return t;
-  }
-  void anhaengen(char tag, const char* p, int n, qint64 ganz, double gleit) {
-    if (tag == 'i') {
-      char b[24];
-      const int k = std::snprintf(b, sizeof b, "%lld", static_cast<long long>(ganz));
-      QChar z[24];
-      for (int i = 0; i < k; ++i) z[i] = QLatin1Char(b[i]);
-      s_->textAnhaengen(QStringView(z, k));
-    } else {
-      s_->textAnhaengen(text(tag, p, n, ganz, gleit));
-    }
-  }
-  void direktWerden() {
-    s_->direktWerden();
-    index_.leeren();
-  }
-
-  static constexpr int kKlein = 256;
-  Kompaktspalte* s_;
-  bool datum_;
-  Feldtyp typ_;
-  std::array<quint16, kKlein> kleine_{};  // code of each small whole number, 0 before it is seen
-  Rohindex index_;
-  int letzter_ = 0;
-  char letzterTag_ = 0;
-  std::string letzterRoh_;
-};
-
-}  // namespace
-
-// Reads every row of the statement into a compact store: columns von.. of the result; with
-// mitSchluessel the column before them is each row's record key.
-// Raw values of a run of rows, column by column, copied out of the engine so that the columns
-// can be coded on other threads while the engine reads the next rows.
-struct Rohstapel {
-  static constexpr int kZeilen = 8192;
-  int zeilen = 0;
-  int spalten = 0;
-  std::unique_ptr<char[]> tags;     // [spalte * kZeilen + zeile]
-  std::unique_ptr<qint64[]> werte;  // whole number, decimal number's bits, or text start << 32 | length
-  std::string texte;
-
-  // Left uninitialised: only what is read is used, and a small list touches little of it.
-  explicit Rohstapel(int n)
-      : spalten(n), tags(new char[size_t(n) * kZeilen]), werte(new qint64[size_t(n) * kZeilen]) {}
-
-  void lesen(sqlite3_stmt* st, int von) {
-    const int z = zeilen++;
-    for (int c = 0; c < spalten; ++c) {
-      sqlite3_value* w = sqlite3_column_value(st, von + c);
-      const size_t k = size_t(c) * kZeilen + size_t(z);
-      switch (sqlite3_value_type(w)) {
-        case SQLITE_NULL:
-          tags[k] = 'n';
-          break;
-        case SQLITE_INTEGER:
-          tags[k] = 'i';
-          werte[k] = sqlite3_value_int64(w);
-          break;
-        case SQLITE_FLOAT: {
-          tags[k] = 'f';
-          const double d = sqlite3_value_double(w);
-          std::memcpy(&werte[k], &d, sizeof d);
-          break;
-        }
-        default: {
-          tags[k] = 't';
-          const char* p = reinterpret_cast<const char*>(sqlite3_value_text(w));
-          const int n = sqlite3_value_bytes(w);
-          werte[k] = qint64(texte.size()) << 32 | quint32(n);
-          texte.append(p, size_t(n));
-        }
-      }
-    }
-  }
-
-  void bauen(Spaltenbauer& b, int c) const {
-    const size_t basis = size_t(c) * kZeilen;
-    for (int z = 0; z < zeilen; ++z) {
-      const size_t k = basis + size_t(z);
-      const char tag = tags[k];
-      const qint64 w = werte[k];
-      if (tag == 't') {
-        b.hinzu(tag, texte.data() + (w >> 32), int(w & 0xffffffff), 0, 0);
-      } else if (tag == 'f') {
-        double d;
-        std::memcpy(&d, &w, sizeof d);
-        b.hinzu(tag, nullptr, 0, 0, d);
-      } else {
-        b.hinzu(tag, nullptr, 0, w, 0);
-      }
-    }
-  }
-};
-
-// Reads every row of the statement into a compact store: columns von.. of the result; with
-// von > 0 the column before them is each row's record key. The engine reads on this thread; a
-// big result's columns are coded meanwhile on helper threads, a run of rows at a time.
-static std::shared_ptr<Kompaktspeicher> kompaktLesen(Abfrage& a, int von, std::vector<Zeile>* zeilen,
-                                                     std::vector<int>* werte = nullptr,
-                                                     std::vector<int>* zahlen = nullptr) {
-  auto speicher = std::make_shared<Kompaktspeicher>();
-  const int n = std::max(0, a.spaltenanzahl() - von);
-  speicher->spalten.resize(size_t(n));
-  std::vector<Spaltenbauer> bauer;
-  bauer.reserve(size_t(n));
-  for (int i = 0; i < n; ++i)
-    bauer.emplace_back(&speicher->spalten[size_t(i)], a.istdatum(von + i), a.feldtyp(von + i));
-  sqlite3_stmt* st = a.anweisung();
-  // Held once for the whole read instead of once per value read (the engine's mutex is recursive).
-  sqlite3_mutex* sperre = sqlite3_db_mutex(sqlite3_db_handle(st));
-  sqlite3_mutex_enter(sperre);
-  struct Freigabe {
-    sqlite3_mutex* m;
-    ~Freigabe() { sqlite3_mutex_leave(m); }
-  } freigabe{sperre};
-
-  const int helfer = std::clamp(QThread::idealThreadCount() - 1, 1, 4);
-  std::array<Rohstapel, 2> stapel{Rohstapel(n), Rohstapel(n)};
-  std::vector<std::future<void>> arbeit;  // the coding of the other run; its futures wait when they go
-  auto warten = [&] {
-    for (std::future<void>& f : arbeit) f.get();
-    arbeit.clear();
-  };
-  // Codes a full run: on helper threads, each a share of the columns.
-  auto vergeben = [&](Rohstapel& r, bool nebenbei) {
-    if (!nebenbei) {
-      for (int c = 0; c < n; ++c) r.bauen(bauer[size_t(c)], c);
-      return;
-    }
-    for (int h = 0; h < helfer; ++h)
-      arbeit.push_back(std::async(std::launch::async, [&r, &bauer, h, helfer, n] {
-        for (int c = h; c < n; c += helfer) r.bauen(bauer[size_t(c)], c);
-      }));
-  };
-  int q = 0;
-  int aktiv = 0;
-  std::vector<qint64> schluessel;
-  try {
-    while (a.naechste()) {
-      ++q;
-      if (von > 0) schluessel.push_back(sqlite3_column_int64(st, von - 1));
-      Rohstapel& r = stapel[size_t(aktiv)];
-      r.lesen(st, von);
-      if (r.zeilen == Rohstapel::kZeilen) {
-        warten();  // the other run is coded: its buffer is free and the columns' order kept
-        vergeben(r, true);
-        aktiv ^= 1;
-        stapel[size_t(aktiv)].zeilen = 0;
-        stapel[size_t(aktiv)].texte.clear();
-      }
-    }
-  } catch (...) {
-    warten();
-    throw;
-  }
-  warten();
-  vergeben(stapel[size_t(aktiv)], false);
-  for (Spaltenbauer& b : bauer) b.fertig();
-  if (werte && zahlen)
-    for (const Spaltenbauer& b : bauer) {
-      werte->push_back(b.werte);
-      zahlen->push_back(b.zahlen);
-    }
-  zeilen->reserve(size_t(q));
-  for (int i = 0; i < q; ++i) {
-    Zeile z;
-    z.quelle = i;
-    if (von > 0) z.schluessel = schluessel[size_t(i)];
-    zeilen->push_back(std::move(z));
-  }
-  return speicher;
-}
-
 // After a big list was replaced, the freed blocks go back to the system (glibc keeps them
 // otherwise, and the program would stay as big as its biggest list).
 static void speicherZurueckgeben(size_t zeilen) {
@@ -1425,23 +881,8 @@ QStringList Gitter::zeilenzellen(int zeile) const {
 }
 
 QHash<QString, qint64> Gitter::haeufigkeiten(int spalte) const {
-  QHash<QString, qint64> h;
-  const int c = spalte - 1;
-  if (c < 0 || c >= int(d->spalten.size())) return h;
-  const Kompaktspalte* k =
-      d->kompakt && c < int(d->kompakt->spalten.size()) && !d->kompakt->spalten[size_t(c)].direkt
-          ? &d->kompakt->spalten[size_t(c)]
-          : nullptr;
-  std::vector<qint64> codes(k ? k->woerter.size() : 0, 0);
-  for (const Zeile& z : d->zeilen) {
-    if (k && !z.eigen && z.quelle >= 0)
-      ++codes[k->code(z.quelle)];
-    else
-      ++h[d->zelle(z, c).toString()];
-  }
-  for (size_t i = 0; i < codes.size(); ++i)
-    if (codes[i] > 0) h[k->woerter[i]] += codes[i];
-  return h;
+  if (spalte < 1 || spalte > int(d->spalten.size())) return {};
+  return d->haeufigkeiten(spalte - 1);
 }
 
 int Gitter::spaltennummer(const QString& spalte) const { return d->spaltenindex(spalte) + 1; }
@@ -1494,129 +935,12 @@ int Gitter::markiertezeile(int i) const {
 
 // ---- sorting
 
-namespace {
-
-struct Sortierschluessel {
-  int typ = 0;
-  std::vector<double> zahl;
-  std::vector<int> datum;
-  std::vector<QCollatorSortKey> text;
-
-  int vergleichen(int a, int b) const {
-    switch (typ) {
-      case Gitter::Zahl: {
-        const double x = zahl[size_t(a)], y = zahl[size_t(b)];
-        const bool nx = std::isnan(x), ny = std::isnan(y);
-        if (nx || ny) return nx == ny ? 0 : (nx ? -1 : 1);
-        return x < y ? -1 : (x > y ? 1 : 0);
-      }
-      case Gitter::Datum: {
-        const int x = datum[size_t(a)], y = datum[size_t(b)];
-        return x < y ? -1 : (x > y ? 1 : 0);
-      }
-      default:
-        return text[size_t(a)].compare(text[size_t(b)]);
-    }
-  }
-};
-
-}  // namespace
-
 static bool sortierenNach(Gitter::Intern* d, const std::vector<int>& spalten, bool absteigend) {
-  const int n = int(d->zeilen.size());
   if (spalten.empty()) return false;
-  std::vector<Sortierschluessel> schluessel(spalten.size());
-  QCollator kollator{QLocale(QLocale::German, QLocale::Germany)};
-  kollator.setCaseSensitivity(Qt::CaseInsensitive);
-  for (size_t k = 0; k < spalten.size(); ++k) {
-    Sortierschluessel& s = schluessel[k];
-    const int c = spalten[k];
-    s.typ = d->spalten[size_t(c)].typ;
-    if (s.typ == Gitter::Zahl) {
-      s.zahl.resize(size_t(n));
-      for (int r = 0; r < n; ++r) s.zahl[size_t(r)] = zahlAusText(d->zelle(r, c));
-    } else if (s.typ == Gitter::Datum) {
-      s.datum.resize(size_t(n));
-      for (int r = 0; r < n; ++r) s.datum[size_t(r)] = datumsschluessel(d->zelle(r, c));
-    } else if (const Kompaktspalte* k = d->kompakt && c < int(d->kompakt->spalten.size()) &&
-                                              !d->kompakt->spalten[size_t(c)].direkt
-                                          ? &d->kompakt->spalten[size_t(c)]
-                                          : nullptr) {
-      // Coded texts: each distinct text is ranked once; rows compare by rank (ranks even, a row's
-      // own text between them odd).
-      const size_t w = k->woerter.size();
-      std::vector<QCollatorSortKey> wortschluessel;
-      wortschluessel.reserve(w);
-      for (const QString& t : k->woerter) wortschluessel.push_back(kollator.sortKey(t));
-      std::vector<int> folge(w);
-      std::iota(folge.begin(), folge.end(), 0);
-      std::stable_sort(folge.begin(), folge.end(),
-                       [&](int a, int b) { return wortschluessel[size_t(a)].compare(wortschluessel[size_t(b)]) < 0; });
-      std::vector<int> rang(w), stufe(w);  // rank of each text; rank of each sorted position
-      for (size_t i = 0; i < w; ++i) {
-        const int r = i > 0 && wortschluessel[size_t(folge[i])].compare(wortschluessel[size_t(folge[i - 1])]) == 0
-                          ? stufe[i - 1]
-                          : int(i) * 2;
-        stufe[i] = r;
-        rang[size_t(folge[i])] = r;
-      }
-      s.typ = Gitter::Datum;  // compared as whole numbers
-      s.datum.resize(size_t(n));
-      for (int r = 0; r < n; ++r) {
-        const Zeile& z = d->zeilen[size_t(r)];
-        if (!z.eigen && z.quelle >= 0) {
-          s.datum[size_t(r)] = rang[k->code(z.quelle)];
-          continue;
-        }
-        const QCollatorSortKey e = kollator.sortKey(d->zelle(z, c).toString());
-        const auto pos = std::lower_bound(folge.begin(), folge.end(), 0, [&](int a, int) {
-          return wortschluessel[size_t(a)].compare(e) < 0;
-        });
-        const size_t i = size_t(pos - folge.begin());
-        s.datum[size_t(r)] = i < w && wortschluessel[size_t(folge[i])].compare(e) == 0 ? stufe[i] : int(i) * 2 - 1;
-      }
-    } else {
-      s.typ = Gitter::Text;
-      s.text.reserve(size_t(n));
-      // The collation keys of a big list are made on several threads, each with its own collator.
-      const int teile = n >= 50000 ? std::clamp(QThread::idealThreadCount(), 1, 4) : 1;
-      std::vector<std::vector<QCollatorSortKey>> stuecke;
-      stuecke.resize(size_t(teile));
-      auto machen = [&, c](int t) {
-        QCollator k{QLocale(QLocale::German, QLocale::Germany)};
-        k.setCaseSensitivity(Qt::CaseInsensitive);
-        const int von = int(qint64(n) * t / teile), bis = int(qint64(n) * (t + 1) / teile);
-        stuecke[size_t(t)].reserve(size_t(bis - von));
-        for (int r = von; r < bis; ++r) stuecke[size_t(t)].push_back(k.sortKey(d->zelle(r, c).toString()));
-      };
-      std::vector<std::future<void>> arbeit;
-      for (int t = 1; t < teile; ++t) arbeit.push_back(std::async(std::launch::async, machen, t));
-      machen(0);
-      for (std::future<void>& f : arbeit) f.get();
-      for (std::vector<QCollatorSortKey>& st : stuecke)
-        for (QCollatorSortKey& k : st) s.text.push_back(std::move(k));
-    }
-  }
-  std::vector<int> folge(static_cast<size_t>(n));
-  std::iota(folge.begin(), folge.end(), 0);
-  const auto vor = [&](int a, int b) {
-    for (const Sortierschluessel& s : schluessel) {
-      const int v = s.vergleichen(a, b);
-      if (v != 0) return absteigend ? v > 0 : v < 0;
-    }
-    return false;
-  };
-  // A big list is sorted in parts on several threads, which are then merged (both steps stable).
-  const int teile = n >= 50000 ? std::clamp(QThread::idealThreadCount(), 1, 4) : 1;
-  std::vector<std::vector<int>::iterator> grenzen;
-  for (int t = 0; t <= teile; ++t) grenzen.push_back(folge.begin() + qint64(n) * t / teile);
-  std::vector<std::future<void>> arbeit;
-  for (int t = 1; t < teile; ++t)
-    arbeit.push_back(std::async(std::launch::async, [&, t] { std::stable_sort(grenzen[size_t(t)], grenzen[size_t(t) + 1], vor); }));
-  std::stable_sort(grenzen[0], grenzen[1], vor);
-  for (std::future<void>& f : arbeit) f.get();
-  for (int t = 1; t < teile; ++t) std::inplace_merge(grenzen[0], grenzen[size_t(t)], grenzen[size_t(t) + 1], vor);
-
+  const int n = int(d->zeilen.size());
+  std::vector<Sortierspalte> schluessel;
+  for (const int c : spalten) schluessel.push_back({c, d->spalten[size_t(c)].typ});
+  const std::vector<int> folge = sortierfolge(*d, schluessel, absteigend);
   std::vector<int> neuePos(static_cast<size_t>(n));
   for (int i = 0; i < n; ++i) neuePos[size_t(folge[size_t(i)])] = i;
   emit d->modell->layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
@@ -1634,6 +958,7 @@ static bool sortierenNach(Gitter::Intern* d, const std::vector<int>& spalten, bo
   emit d->modell->layoutChanged({}, QAbstractItemModel::VerticalSortHint);
   return true;
 }
+
 
 bool Gitter::spaltesortieren(int spalte, int zustand) {
   if (spalte < 1 || spalte > int(d->spalten.size())) return false;

@@ -8,10 +8,11 @@
 // (15 twips per pixel).
 //
 // Rows are texts: zeilehinzufuegen takes the cells joined by TAB. A fill from a query keeps its
-// cells coded column by column (a big main list costs about 80 bytes a row, not its texts). A row may hold more cells than
-// there are columns. Bound to a table through datensatzquelle, each row keeps its record key
-// (the SQLite rowid, which is the ID of every table with a counter) as data: zeileloeschen,
-// in-place edits and new rows reach that table at once.
+// cells coded column by column in the widget-free store of platform/spaltenspeicher.h, which
+// also gives the sort order (a big main list costs about 80 bytes a row, not its texts). A row
+// may hold more cells than there are columns. Bound to a table through datensatzquelle, each row
+// keeps its record key (the SQLite rowid, which is the ID of every table with a counter) as data:
+// zeileloeschen, in-place edits and new rows reach that table at once.
 //
 // Current row and marks: the current row is the focus row; marks are the selected rows.
 // Setting the current row from code moves the mark with it while at most one row is marked

@@ -1,0 +1,222 @@
+#include <gtest/gtest.h>
+
+#include <QDate>
+#include <QRandomGenerator>
+#include <cmath>
+
+#include "platform/datenbank.h"
+#include "platform/spaltenspeicher.h"
+
+using namespace ebrix;
+
+namespace {
+
+// The cells of column c, top to bottom.
+QStringList spalte(const Gitterzeilen& g, int c) {
+  QStringList l;
+  for (int r = 0; r < int(g.zeilen.size()); ++r) l << g.zelle(r, c).toString();
+  return l;
+}
+
+// Rows filled from a query over the whole table, as the grid fills them.
+Gitterzeilen lesen(Datenbank& db, const QString& sql, int von = 0, std::vector<int>* werte = nullptr,
+                   std::vector<int>* zahlen = nullptr) {
+  Gitterzeilen g;
+  Abfrage a = db.abfrage(sql);
+  g.kompakt = kompaktLesen(a, von, &g.zeilen, werte, zahlen);
+  return g;
+}
+
+// Rows holding their own cells (as the windows add them), one text per row in column 0.
+Gitterzeilen eigene(const QStringList& texte) {
+  Gitterzeilen g;
+  for (const QString& t : texte) g.zeilen.push_back(Zeile::ausZellen({t}));
+  return g;
+}
+
+QStringList geordnet(const Gitterzeilen& g, const std::vector<int>& folge, int c = 0) {
+  QStringList l;
+  for (const int r : folge) l << g.zelle(r, c).toString();
+  return l;
+}
+
+struct Datenbankfall : ::testing::Test {
+  Datenbank db;
+  void SetUp() override { db.oeffnen(":memory:"); }
+};
+
+}  // namespace
+
+// ------------------------------------------------------------------ fill from a query
+
+TEST_F(Datenbankfall, FillShowsEachValueAsTheGridShowsItAndCountsValuesAndNumbers) {
+  db.jetddl("create table Waren(Name TEXT (20), Datum DATETIME, Anzahl LONG, Gewicht SINGLE, ID COUNTER)");
+  db.einfuegen("Waren", {{"Name", "Möhre\tgelb"}, {"Datum", "03.04.2024"}, {"Anzahl", 3}, {"Gewicht", 14.37}});
+  db.einfuegen("Waren", {{"Name", "Kohl"}, {"Anzahl", -12}});
+  db.einfuegen("Waren", {{"Datum", "29.02.2024"}, {"Gewicht", 2.5}});
+  std::vector<int> werte, zahlen;
+  const Gitterzeilen g = lesen(db, "select ID, Name, Datum, Anzahl, Gewicht from Waren order by ID", 1, &werte, &zahlen);
+  ASSERT_EQ(g.zeilen.size(), 3u);
+  EXPECT_EQ(spalte(g, 0), QStringList({"Möhre\tgelb", "Kohl", ""}));
+  EXPECT_EQ(spalte(g, 1), QStringList({"03.04.2024", "", "29.02.2024"}));
+  EXPECT_EQ(spalte(g, 2), QStringList({"3", "-12", ""}));
+  EXPECT_EQ(spalte(g, 3), QStringList({"14,37", "", "2,5"}));
+  EXPECT_EQ(werte, std::vector<int>({2, 2, 2, 2}));
+  EXPECT_EQ(zahlen, std::vector<int>({0, 0, 2, 2}));
+  // The column before von is each row's record key, not a cell.
+  EXPECT_EQ(g.zeilen[0].schluessel, 1);
+  EXPECT_EQ(g.zeilen[2].schluessel, 3);
+  EXPECT_EQ(g.anzahl(g.zeilen[0]), 4);
+  EXPECT_EQ(g.zellen(g.zeilen[1]), QStringList({"Kohl", "", "-12", ""}));
+  EXPECT_EQ(g.zelle(0, 4), QStringView());  // beyond the columns
+}
+
+// Few distinct texts are kept as codes into one list; nearly distinct ones back to back. Either
+// way every row reads back its own value, also past a block of rows.
+TEST_F(Datenbankfall, RepeatedValuesAreCodedOnceAndDistinctOnesKeptDirect) {
+  db.ausfuehren("create table t(art TEXT, nr INTEGER)");
+  {
+    Transaktion t(db);
+    static const char* const arten[] = {"Sau", "Eber", "Mast", "Ferkel"};
+    for (int i = 0; i < 70000; ++i)
+      db.ausfuehren("insert into t values (?, ?)", {i % 5 == 4 ? QVariant() : QVariant(arten[i % 5]), i * 7});
+    t.bestaetigen();
+  }
+  const Gitterzeilen g = lesen(db, "select art, nr from t order by rowid");
+  ASSERT_EQ(g.zeilen.size(), 70000u);
+  const Kompaktspalte& art = g.kompakt->spalten[0];
+  EXPECT_FALSE(art.direkt);
+  EXPECT_EQ(art.woerter.size(), 5u);  // Null and the four kinds
+  EXPECT_TRUE(g.kompakt->spalten[1].direkt);
+  for (const int r : {0, 3, 4, 65535, 65536, 65537, 69999}) {
+    EXPECT_EQ(g.zelle(r, 0), r % 5 == 4 ? QString() : QString(QStringList{"Sau", "Eber", "Mast", "Ferkel"}[r % 5]));
+    EXPECT_EQ(g.zelle(r, 1), QString::number(r * 7));
+  }
+  const QHash<QString, qint64> h = g.haeufigkeiten(0);
+  EXPECT_EQ(h.value("Sau"), 14000);
+  EXPECT_EQ(h.value(""), 14000);
+  EXPECT_EQ(g.haeufigkeiten(1).size(), 70000);
+}
+
+// ------------------------------------------------------------------ sort order
+
+namespace {
+struct Sortierfall {
+  const char* name;
+  int typ;
+  bool absteigend;
+  QStringList zellen;
+  QStringList erwartet;
+};
+class Sortierung : public ::testing::TestWithParam<Sortierfall> {};
+}  // namespace
+
+// The same order whether the rows hold their own cells or come coded from a query.
+TEST_P(Sortierung, RowsComeInTheOrderOfTheirColumnType) {
+  const Sortierfall& f = GetParam();
+  const Gitterzeilen e = eigene(f.zellen);
+  EXPECT_EQ(geordnet(e, sortierfolge(e, {{0, f.typ}}, f.absteigend)), f.erwartet);
+
+  Datenbank db;
+  db.oeffnen(":memory:");
+  db.ausfuehren("create table t(x TEXT)");
+  for (const QString& z : f.zellen) db.ausfuehren("insert into t values (?)", {z});
+  const Gitterzeilen k = lesen(db, "select x from t order by rowid");
+  EXPECT_EQ(geordnet(k, sortierfolge(k, {{0, f.typ}}, f.absteigend)), f.erwartet);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Spaltenspeicher, Sortierung,
+    ::testing::Values(
+        // No date before every date; day and month may have one digit.
+        Sortierfall{"Date", 2, false, {"03.04.2024", "kein", "1.2.2023", "31.12.2023", "30.02.2024"},
+                    {"kein", "30.02.2024", "1.2.2023", "31.12.2023", "03.04.2024"}},
+        Sortierfall{"DateDescending", 2, true, {"03.04.2024", "", "1.2.2023"}, {"03.04.2024", "1.2.2023", ""}},
+        // German numbers: thousands dots, decimal comma; no number first; equal values stay in order.
+        Sortierfall{"Number", 1, false, {"1.234,5", "-3", "x", "12,5", "1.234,50", "9"},
+                    {"x", "-3", "9", "12,5", "1.234,5", "1.234,50"}},
+        // German collation, case-blind: umlauts beside their letter; equal texts keep their order.
+        Sortierfall{"Text", 0, false, {"Birne", "apfel", "Ärger", "Apfel", "Zebra", ""},
+                    {"", "apfel", "Apfel", "Ärger", "Birne", "Zebra"}},
+        Sortierfall{"TextDescending", 0, true, {"Birne", "apfel", "Ärger", "Apfel"},
+                    {"Birne", "Ärger", "apfel", "Apfel"}}),
+    [](const ::testing::TestParamInfo<Sortierfall>& i) { return std::string(i.param.name); });
+
+// A row edited into cells of its own sorts between the coded texts where it belongs.
+TEST_F(Datenbankfall, AnEditedRowSortsAmongTheCodedOnes) {
+  db.ausfuehren("create table t(x TEXT, y TEXT)");
+  for (const char* x : {"Delta", "Alpha", "Delta", "Gamma"}) db.ausfuehren("insert into t values (?, 'a')", {x});
+  Gitterzeilen g = lesen(db, "select x, y from t order by rowid");
+  g.zelleSetzen(g.zeilen[0], 0, "Beta");
+  g.zelleSetzen(g.zeilen[3], 0, "Delta");
+  EXPECT_EQ(geordnet(g, sortierfolge(g, {{0, 0}}, false)), QStringList({"Alpha", "Beta", "Delta", "Delta"}));
+  EXPECT_EQ(sortierfolge(g, {{0, 0}}, false), std::vector<int>({1, 0, 2, 3}));
+  EXPECT_EQ(g.haeufigkeiten(0).value("Delta"), 2);
+}
+
+TEST(Spaltenspeicher, LaterKeysDecideWhereEarlierOnesAreEqual) {
+  Gitterzeilen g;
+  for (const auto& [a, b] : std::vector<std::pair<QString, QString>>{{"2", "b"}, {"1", "c"}, {"2", "a"}, {"1", "a"}})
+    g.zeilen.push_back(Zeile::ausZellen({a, b}));
+  EXPECT_EQ(sortierfolge(g, {{0, 1}, {1, 0}}, false), std::vector<int>({3, 1, 2, 0}));
+  EXPECT_EQ(sortierfolge(g, {{0, 1}, {1, 0}}, true), std::vector<int>({0, 2, 1, 3}));
+}
+
+// ------------------------------------------------------------------ random round trips
+
+// Random texts (TABs, umlauts, characters beyond Latin-1, empty), whole numbers and Nulls, in
+// random amounts on either side of the switch from codes to direct texts: every cell reads back
+// as stored, and the coded rows sort as the same rows with cells of their own.
+TEST_F(Datenbankfall, RandomValuesComeBackUnchangedAndSortAsOwnCells) {
+  QRandomGenerator zufall(20240517);
+  static const QString zeichen = QStringLiteral("abcXYZ äöüß\t€ŁΩ0123456789.,-");
+  for (int lauf = 0; lauf < 6; ++lauf) {
+    db.ausfuehren("drop table if exists t");
+    db.ausfuehren("create table t(x)");
+    const int n = int(zufall.bounded(1, 9000));
+    const int vielfalt = int(zufall.bounded(1, lauf % 2 ? 6000 : 40));  // few or many distinct values
+    QStringList erwartet;
+    {
+      Transaktion t(db);
+      for (int i = 0; i < n; ++i) {
+        const int w = int(zufall.bounded(vielfalt));
+        QVariant v;
+        if (w % 7 == 0) {
+          v = QVariant();
+        } else if (w % 3 == 0) {
+          v = qint64(w) * (w % 2 ? -104729 : 1);
+        } else {
+          QRandomGenerator teil{quint32(w)};
+          QString s;
+          for (int k = int(teil.bounded(0, 9)); k > 0; --k) s += zeichen[int(teil.bounded(qsizetype(zeichen.size())))];
+          v = s;
+        }
+        db.ausfuehren("insert into t values (?)", {v});
+        erwartet << (v.isNull() ? QString() : v.toString());
+      }
+      t.bestaetigen();
+    }
+    const Gitterzeilen k = lesen(db, "select x from t order by rowid");
+    ASSERT_EQ(spalte(k, 0), erwartet) << "run " << lauf;
+    const Gitterzeilen e = eigene(erwartet);
+    for (const int typ : {0, 1}) {
+      const bool ab = zufall.bounded(2) == 1;
+      EXPECT_EQ(sortierfolge(k, {{0, typ}}, ab), sortierfolge(e, {{0, typ}}, ab)) << "run " << lauf << " type " << typ;
+    }
+  }
+}
+
+// Number and date texts: a value written out reads back as the same value.
+TEST(Spaltenspeicher, RandomNumbersAndDatesReadBack) {
+  QRandomGenerator zufall(7);
+  for (int i = 0; i < 2000; ++i) {
+    const qint64 ganz = qint64(zufall.bounded(2000000)) - 1000000;
+    QString t = QString::number(ganz / 100) + "," + QString::number(std::abs(ganz % 100)).rightJustified(2, '0');
+    if (ganz < 0 && ganz / 100 == 0) t.prepend('-');
+    EXPECT_DOUBLE_EQ(zahlAusText(t), double(ganz) / 100) << qPrintable(t);
+    const QDate d = QDate(1990, 1, 1).addDays(zufall.bounded(20000));
+    EXPECT_EQ(datumsschluessel(d.toString("dd.MM.yyyy")), d.year() * 10000 + d.month() * 100 + d.day());
+  }
+  EXPECT_TRUE(std::isnan(zahlAusText(u"12a")));
+  EXPECT_EQ(datumsschluessel(u"31.04.2024"), 0);
+}
