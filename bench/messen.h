@@ -91,7 +91,7 @@ inline Herdenumfang herdedatei(const Herdenvorgabe& v, const QString& ziel, bool
   Herdenvorgabe standard;
   standard.sauen = v.sauen;
   standard.jahre = v.jahre;
-  const bool teilbar = v.seed == standard.seed && v.ende == standard.ende &&
+  const bool teilbar = v.seed == standard.seed && v.ende == standard.ende && v.rau == standard.rau &&
                        v.tageBisFerkelung == standard.tageBisFerkelung && v.tageBisBelegung == standard.tageBisBelegung;
   const QString lager = teilbar ? herdenlager() : QString();
   const QString gelagert = lager.isEmpty() ? QString() : QDir(lager).filePath(herdendateiname(v.sauen, v.jahre));
