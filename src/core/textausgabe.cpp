@@ -139,8 +139,16 @@ QStringList umbrechen(const QString& zeile, const QFontMetricsF& fm, double brei
   QStringList teile;
   QString rest = zeile;
   while (!rest.isEmpty() && fm.horizontalAdvance(rest) > breite) {
-    int n = 1;
-    while (n < rest.size() && fm.horizontalAdvance(rest.left(n + 1)) <= breite) ++n;
+    // The longest start that fits (at least one character): a start never gets narrower when it
+    // grows, so halving the range finds it with a few measurements instead of one per character.
+    int n = 1, bis = int(rest.size()) - 1;
+    while (n < bis) {
+      const int mitte = n + (bis - n + 1) / 2;
+      if (fm.horizontalAdvance(QStringView(rest).left(mitte).toString()) <= breite)
+        n = mitte;
+      else
+        bis = mitte - 1;
+    }
     const int blank = rest.lastIndexOf(QLatin1Char(' '), n);
     const int schnitt = blank > 0 && rest.left(blank).trimmed().size() > 0 ? blank : n;
     teile << rest.left(schnitt);
