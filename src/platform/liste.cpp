@@ -281,13 +281,36 @@ bool listeSchreiben(const Liste& liste, const QString& pfad, QString* fehler) {
     daten += "\r\n";
   }
   daten += "ZEILEN\t" + QByteArray::number(liste.zeilen.size()) + "\r\n";
+  // Rows of plain cells are copied character by character into room made once per row; a row
+  // with a cell to escape goes the long way.
+  qsizetype pos = daten.size();
   QString maskiert;
   for (const QStringList& r : liste.zeilen) {
+    qsizetype laenge = 3 + r.size();
+    bool alleschlicht = true;
+    for (const QString& c : r) {
+      laenge += c.size();
+      alleschlicht = alleschlicht && schlicht(c);
+    }
+    if (alleschlicht) {
+      if (pos + laenge > daten.size()) daten.resize(std::max(pos + laenge, daten.size() + daten.size() / 2));
+      char* p = daten.data() + pos;
+      *p++ = 'Z';
+      for (const QString& c : r) {
+        *p++ = '\t';
+        for (const QChar ch : c) *p++ = char(ch.unicode());
+      }
+      *p++ = '\r';
+      *p++ = '\n';
+      pos = p - daten.constData();
+      continue;
+    }
+    daten.truncate(pos);
     daten += 'Z';
     for (const QString& c : r) {
       daten += '\t';
       if (schlicht(c)) {
-        for (QChar ch : c) daten += char(ch.unicode());
+        daten += QStringView(c).toLatin1();
       } else {
         maskiert.clear();
         maskiertAnhaengen(maskiert, c);
@@ -295,7 +318,9 @@ bool listeSchreiben(const Liste& liste, const QString& pfad, QString* fehler) {
       }
     }
     daten += "\r\n";
+    pos = daten.size();
   }
+  daten.truncate(pos);
   return dateiSchreibenAtomar(pfad, daten, fehler);
 }
 

@@ -115,6 +115,25 @@ TEST(Liste, HandOffFileHasExactlyTheBytesOfItsLines) {
   EXPECT_EQ(zurueck.zeilen, l.zeilen);
 }
 
+// Many rows, plain ones and ones to escape in turn, so the file's buffer grows between them.
+TEST(Liste, ManyMixedRowsHaveExactlyTheBytesOfTheirLines) {
+  Liste l;
+  l.spaltehinzufuegen("a", "A");
+  l.spaltehinzufuegen("b", "B");
+  for (int i = 0; i < 3000; ++i) {
+    if (i % 7 == 3)
+      l.zeilehinzufuegen({QString("Zeile %1 \\ €").arg(i), "x\ty"});
+    else
+      l.zeilehinzufuegen({QString::number(i), QString(i % 50, QChar(u'ä'))});
+  }
+  QTemporaryDir dir;
+  ASSERT_TRUE(listeSchreiben(l, dir.filePath("direkt.txt")));
+  ASSERT_TRUE(textdateiSchreiben(dir.filePath("zeilen.txt"), listenzeilen(l)));
+  QFile a(dir.filePath("direkt.txt")), b(dir.filePath("zeilen.txt"));
+  ASSERT_TRUE(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly));
+  EXPECT_EQ(a.readAll(), b.readAll());
+}
+
 TEST(Liste, DamagedFilesReadAsNoListAndLeaveTheGridEmpty) {
   const QString k = "EBRIX-GITTER\t1";
   const QList<Kaputt> faelle = {
