@@ -6,6 +6,7 @@
 #include <QLocale>
 #include <QRegularExpression>
 #include <QVector>
+#include <cmath>
 #include <functional>
 
 namespace ebrix {
@@ -80,6 +81,21 @@ Zellwert zellwert(const QString& text, int typ) {
       return z;
     }
   }
+  if (typ == Listenspalte::Geld) {
+    // An amount as the reports write it: thousands points, decimal comma, maybe the euro sign.
+    static const QRegularExpression geld(QStringLiteral("^-?\\d{1,3}(\\.\\d{3})*(,\\d+)?( ?€)?$|^-?\\d+(,\\d+)?( ?€)?$"));
+    if (geld.match(text).hasMatch()) {
+      QString t = text;
+      t.remove(QChar(u'€')).remove(QLatin1Char('.')).replace(QLatin1Char(','), QLatin1Char('.'));
+      bool ok = false;
+      const double v = t.trimmed().toDouble(&ok);
+      if (ok) {
+        z.art = Zellart::Zahl;
+        z.zahl = v;
+        return z;
+      }
+    }
+  }
   static const QRegularExpression zahl(QStringLiteral("^[+-]?(\\d{1,11})?(,\\d*)?$"));
   if (!text.contains(QLatin1Char('.'))) {
     const QRegularExpressionMatch m = zahl.match(text);
@@ -134,6 +150,15 @@ bool tabelleSchreiben(const Listendaten& d, const Tabellenkopf& kopf, const QStr
   lxw_format* rechtsDatum = workbook_add_format(wb);
   format_set_align(rechtsDatum, LXW_ALIGN_RIGHT);
   format_set_num_format(rechtsDatum, "dd.mm.yyyy");
+  lxw_format* rechtsGanz = workbook_add_format(wb);
+  format_set_align(rechtsGanz, LXW_ALIGN_RIGHT);
+  format_set_num_format(rechtsGanz, "#,##0");
+  static const char* const euro = "#,##0.00 \"\xE2\x82\xAC\"";  // the euro sign in UTF-8
+  lxw_format* geld = workbook_add_format(wb);
+  format_set_num_format(geld, euro);
+  lxw_format* rechtsGeld = workbook_add_format(wb);
+  format_set_align(rechtsGeld, LXW_ALIGN_RIGHT);
+  format_set_num_format(rechtsGeld, euro);
 
   auto datumzelle = [](const QDate& q) {
     lxw_datetime dt{};
@@ -145,14 +170,35 @@ bool tabelleSchreiben(const Listendaten& d, const Tabellenkopf& kopf, const QStr
 
   const int n = d.spalten.size();
   const int kopfzeile = tabellenkopfzeilen(kopf);
-  const QByteArray leer;
   QVector<int> breite(n, 0);
   auto rechts = [&](int c) { return c < kHoechstspalten && d.spalten[c].ausrichtung == 1; };
+
+  // Every cell read once; a number column holding whole numbers only is a column of counts.
+  QVector<Zellwert> werte;
+  werte.reserve(d.zeilen.size() * qsizetype(n));
+  QVector<bool> ganz(n, true);
+  for (int r = 0; r < d.zeilen.size(); ++r)
+    for (int c = 0; c < n; ++c) {
+      const QString t = d.zelle(r, c);
+      werte.append(t.isEmpty() ? Zellwert{} : zellwert(t, d.spalten[c].typ));
+      const Zellwert& z = werte.last();
+      if (z.art == Zellart::Zahl && z.zahl != std::floor(z.zahl)) ganz[c] = false;
+    }
+  // The number format of a column: amounts in euros, counts whole, other right-aligned numbers
+  // with two decimals; a left column keeps the general format unless it holds amounts.
+  auto spaltenformat = [&](int c) -> lxw_format* {
+    const int typ = d.spalten[c].typ;
+    if (rechts(c)) return typ == Listenspalte::Geld ? rechtsGeld : typ == Listenspalte::Zahl && ganz[c] ? rechtsGanz : rechtsZahl;
+    return typ == Listenspalte::Geld ? geld : nullptr;
+  };
   // Displayed width of a cell, for fitting the columns.
   auto merken = [&](int c, const QString& text, const Zellwert& z) {
     int b = text.size();
     if (z.art == Zellart::Datum) b = 10;
-    if (z.art == Zellart::Zahl && rechts(c)) b = QLocale(QLocale::German).toString(z.zahl, 'f', 2).size();
+    if (z.art == Zellart::Zahl && spaltenformat(c)) {
+      const QString gezeigt = QLocale(QLocale::German).toString(z.zahl, 'f', spaltenformat(c) == rechtsGanz ? 0 : 2);
+      b = gezeigt.size() + (d.spalten[c].typ == Listenspalte::Geld ? 2 : 0);
+    }
     breite[c] = qMax(breite[c], b);
   };
 
@@ -179,11 +225,11 @@ bool tabelleSchreiben(const Listendaten& d, const Tabellenkopf& kopf, const QStr
     for (int c = 0; c < n; ++c) {
       const QString t = d.zelle(r, c);
       if (t.isEmpty()) continue;
-      const Zellwert z = zellwert(t, d.spalten[c].typ);
+      const Zellwert& z = werte[qsizetype(r) * n + c];
       merken(c, t, z);
       switch (z.art) {
         case Zellart::Zahl:
-          worksheet_write_number(ws, zeile, lxw_col_t(c), z.zahl, rechts(c) ? rechtsZahl : nullptr);
+          worksheet_write_number(ws, zeile, lxw_col_t(c), z.zahl, spaltenformat(c));
           break;
         case Zellart::Datum: {
           lxw_datetime dt = datumzelle(z.datum);
@@ -191,7 +237,7 @@ bool tabelleSchreiben(const Listendaten& d, const Tabellenkopf& kopf, const QStr
           break;
         }
         case Zellart::Text:
-          worksheet_write_string(ws, zeile, lxw_col_t(c), t.toUtf8().constData(), rechts(c) ? rechtsZahl : nullptr);
+          worksheet_write_string(ws, zeile, lxw_col_t(c), t.toUtf8().constData(), rechts(c) ? spaltenformat(c) : nullptr);
           break;
       }
     }
@@ -199,7 +245,7 @@ bool tabelleSchreiben(const Listendaten& d, const Tabellenkopf& kopf, const QStr
   // The date above the captions is a date cell: a narrower column would show it as "###".
   if (kopf.datum && n > 0 && alsdatum(kopf.tagesdatum).isValid()) breite[0] = qMax(breite[0], 10);
   for (int c = 0; c < n; ++c)
-    worksheet_set_column(ws, lxw_col_t(c), lxw_col_t(c), qBound(4, breite[c], 80) + 2.0, rechts(c) ? rechtsZahl : nullptr);
+    worksheet_set_column(ws, lxw_col_t(c), lxw_col_t(c), qBound(4, breite[c], 80) + 2.0, rechts(c) ? spaltenformat(c) : nullptr);
 
   const lxw_error e = workbook_close(wb);
   if (e != LXW_NO_ERROR) {

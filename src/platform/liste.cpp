@@ -227,7 +227,7 @@ bool listeAusZeilen(const QStringList& z, Liste* aus) {
     s.typ = kleinezahl(t[3]);
     const int b = kleinezahl(t[4]);
     if (s.ausrichtung < 0 || s.typ < 0 || b < 0) return false;
-    if (s.typ > Listenspalte::Datum) s.typ = Listenspalte::Text;
+    if (s.typ > Listenspalte::Geld) s.typ = Listenspalte::Text;
     s.breite = std::min(b, kHoechstbreite);
     l.spalten.append(s);
   }

@@ -12,7 +12,9 @@ namespace ebrix {
 
 struct Listenspalte {
   enum Ausrichtung { Links = 0, Rechts = 1, Zentriert = 2 };
-  enum Typ { Text = 0, Zahl = 1, Datum = 2 };
+  // Geld: amounts ("1.234,50 €" or "0,50"); the grid sorts them as text, the spreadsheet takes
+  // them as numbers in euros.
+  enum Typ { Text = 0, Zahl = 1, Datum = 2, Geld = 3 };
   QString schluessel;
   QString titel;
   int ausrichtung = Links;

@@ -115,7 +115,15 @@ INSTANTIATE_TEST_SUITE_P(
                       Wertfall{"fuehrende_Null_ist_Nummer", "0815", Zellart::Text, 0, {}},
                       Wertfall{"Ohrmarke_bleibt_Text", "276098765432101", Zellart::Text, 0, {}},
                       Wertfall{"Wort", "Sau", Zellart::Text, 0, {}},
-                      Wertfall{"zwei_Kommas", "1,5,3", Zellart::Text, 0, {}}),
+                      Wertfall{"zwei_Kommas", "1,5,3", Zellart::Text, 0, {}},
+                      Wertfall{"Geld_mit_Tausenderpunkt_und_Euro", "44.091,40 €", Zellart::Zahl, 44091.40, {},
+                               Listenspalte::Geld},
+                      Wertfall{"Geld_negativ", "-1.234.567,89 €", Zellart::Zahl, -1234567.89, {}, Listenspalte::Geld},
+                      Wertfall{"Geld_null", "0,00 €", Zellart::Zahl, 0, {}, Listenspalte::Geld},
+                      Wertfall{"Kosten_ohne_Euro", "0,50", Zellart::Zahl, 0.5, {}, Listenspalte::Geld},
+                      Wertfall{"Geld_falsch_gruppiert_bleibt_Text", "44.09,40 €", Zellart::Text, 0, {},
+                               Listenspalte::Geld},
+                      Wertfall{"Geldtext_in_Textspalte_bleibt_Text", "44.091,40 €", Zellart::Text, 0, {}}),
     [](const ::testing::TestParamInfo<Wertfall>& i) { return std::string(i.param.name); });
 
 // ------------------------------------------------------------------ spreadsheet: the file
@@ -326,6 +334,35 @@ TEST_F(Tabelle, SechzigSpaltenFormatiertBisAZ) {
   EXPECT_EQ(z["BA2"].format.toStdString(), "General");
   EXPECT_EQ(z["BH2"].wert.toStdString(), "60.5");
   EXPECT_EQ(z["BH1"].wert.toStdString(), "S60");
+}
+
+// Amounts go out as numbers in euros, counts as whole numbers: a spreadsheet sums them as they are shown.
+TEST_F(Tabelle, GeldInEuroUndZaehlspaltenGanz) {
+  const Listendaten d = liste({{"jahr", "Jahr", 0}, {"summe", "Summe", 1, Listenspalte::Geld},
+                               {"anz", "Anzahl", 1, Listenspalte::Zahl}, {"mittel", "Mittel", 1, Listenspalte::Zahl},
+                               {"kosten", "Kosten", 0, Listenspalte::Geld}},
+                              {{"2023", "44.091,40 €", "4446", "12,5", "0,50"},
+                               {"2024", "-870,50 €", "3", "7", ""},
+                               {"SUMME", "43.220,90 €", "4449", "19,5", "12,00"}});
+  ASSERT_TRUE(tabelleSchreiben(d, {}, pfad()));
+  const auto z = xlsxlesen(pfad());
+  const std::string euro = "#,##0.00 \"€\"";
+  struct Erwartet {
+    const char* zelle;
+    const char* wert;
+    std::string format;
+    const char* ausrichtung;
+  };
+  for (const Erwartet& e : {Erwartet{"B2", "44091.4", euro, "right"}, Erwartet{"B3", "-870.5", euro, "right"},
+                            Erwartet{"B4", "43220.9", euro, "right"}, Erwartet{"C2", "4446", "#,##0", "right"},
+                            Erwartet{"C4", "4449", "#,##0", "right"}, Erwartet{"D2", "12.5", "#,##0.00", "right"},
+                            Erwartet{"D3", "7", "#,##0.00", "right"}, Erwartet{"E2", "0.5", euro, ""},
+                            Erwartet{"E4", "12", euro, ""}}) {
+    EXPECT_EQ(z[e.zelle].typ.toStdString(), "n") << e.zelle;
+    EXPECT_EQ(z[e.zelle].wert.toStdString(), e.wert) << e.zelle;
+    EXPECT_EQ(z[e.zelle].format.toStdString(), e.format) << e.zelle;
+    EXPECT_EQ(z[e.zelle].ausrichtung.toStdString(), e.ausrichtung) << e.zelle;
+  }
 }
 
 // ------------------------------------------------------------------ HTML footers

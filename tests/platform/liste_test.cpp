@@ -243,7 +243,7 @@ TEST(Liste, FuzzedHandOffFilesAreReadSafely) {
       EXPECT_GE(s.breite, 0);
       EXPECT_LE(s.breite, kHoechstbreite);
       EXPECT_GE(s.typ, 0);
-      EXPECT_LE(s.typ, 2);
+      EXPECT_LE(s.typ, Listenspalte::Geld);
     }
     Liste wieder;
     ASSERT_TRUE(listeAusZeilen(listenzeilen(l), &wieder)) << runde;
