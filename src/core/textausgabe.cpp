@@ -19,6 +19,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
@@ -29,6 +30,7 @@
 #include "core/globals.h"
 #include "core/feldhandler.h"
 #include "core/hilfe.h"
+#include "core/sanduhr.h"
 #include "platform/dialoge.h"
 #include "platform/textdatei.h"
 
@@ -184,7 +186,7 @@ double druckschriftgroesse(QPrinter& drucker, const QStringList& zeilen, const D
 }
 
 bool textdrucken(QPrinter& drucker, const QStringList& zeilen, const Druckoptionen& o, Umbruchregel regel,
-                 QString* fehler) {
+                 QString* fehler, const Fortschritt& fortschritt) {
   const double groesse = druckschriftgroesse(drucker, zeilen, o);
   const QFont schrift = druckschrift(o, groesse);
   // Below the smallest size a long line wraps: the pieces count as lines of the page.
@@ -211,6 +213,7 @@ bool textdrucken(QPrinter& drucker, const QStringList& zeilen, const Druckoption
   p.setFont(schrift);
   const QFontMetricsF fm(schrift, &drucker);
   for (int s = 0; s < seiten.size(); ++s) {
+    if (fortschritt) fortschritt(s, int(seiten.size()));
     if (s > 0 && !drucker.newPage()) {
       p.end();
       if (fehler) *fehler = QStringLiteral("Der Drucker hat keine neue Seite angenommen.");
@@ -226,6 +229,7 @@ bool textdrucken(QPrinter& drucker, const QStringList& zeilen, const Druckoption
     if (fehler) *fehler = QStringLiteral("Der Druckauftrag konnte nicht abgeschlossen werden.");
     return false;
   }
+  if (fortschritt) fortschritt(int(seiten.size()), int(seiten.size()));
   return true;
 }
 
@@ -342,6 +346,11 @@ EA_Textausgabe::EA_Textausgabe(QWidget* eltern) : QDialog(eltern) {
   ld->addWidget(Label1, 1, 2, 1, 2);
   ld->addWidget(drucken, 3, 0, 1, 2);
   ld->addWidget(dateidrucken, 3, 2, 1, 2);
+  meter = new QProgressBar(rahmenDruck);
+  meter->setObjectName(QStringLiteral("meter"));
+  meter->setFormat(QStringLiteral("Seite %v von %m"));
+  meter->hide();
+  ld->addWidget(meter, 4, 0, 1, 4);
 
   hilfe = new QPushButton(QStringLiteral("&Hilfe"), this);
   abbv = new QPushButton(QStringLiteral("&Schließen"), this);
@@ -530,9 +539,20 @@ void EA_Textausgabe::drucke(const QStringList& zeilen, Umbruchregel regel) {
   if (!druckereinstellen(drucker)) return;
   Druckoptionen o = druckoptionen();
   o.quer = drucker.pageLayout().orientation() == QPageLayout::Landscape;
-  mauszeigerSanduhr();
+  // The closed print dialog is gone from the screen before the first page is laid out.
+  QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
   QString fehler;
-  const bool ok = textdrucken(drucker, zeilen, o, regel, &fehler);
+  bool ok = false;
+  {
+    Sanduhr uhr;
+    meter->setRange(0, 0);
+    meter->show();
+    ok = textdrucken(drucker, zeilen, o, regel, &fehler, [this](int seite, int seiten) {
+      if (meter->maximum() != seiten) meter->setRange(0, seiten);
+      meter->setValue(seite);
+    });
+    meter->hide();
+  }
   mauszeigerNormal();
   if (!ok) dialoge().meldung(fehler, Symbol::Information);
 }

@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QApplication>
 #include <QComboBox>
+#include <QDialog>
+#include <QProgressBar>
 #include <QDir>
 #include <QFontInfo>
 #include <QLabel>
@@ -25,6 +28,24 @@
 
 namespace ebrix {
 namespace {
+
+// Counts the events of one type that reach a widget.
+class Ereigniszaehler : public QObject {
+ public:
+  Ereigniszaehler(QObject* ziel, QEvent::Type typ, int* zahl) : ziel_(ziel), typ_(typ), zahl_(zahl) {
+    ziel_->installEventFilter(this);
+  }
+  ~Ereigniszaehler() override { ziel_->removeEventFilter(this); }
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (e->type() == typ_) ++*zahl_;
+    return false;
+  }
+
+ private:
+  QObject* ziel_;
+  QEvent::Type typ_;
+  int* zahl_;
+};
 
 const QString kWarnung = QStringLiteral(
     "ACHTUNG:\r\n\r\nDer Text ist über 32 kB groß. Es ist deshalb u.U. nicht alles im Textfeld enthalten. "
@@ -418,6 +439,56 @@ TEST_F(Textausgabefenster, AbgebrochenerDruckDrucktNichts) {
   w.dateidrucken_Click();
   druckerwahlSetzen({});
   EXPECT_EQ(gefragt, 1);
+  EXPECT_EQ(s.bericht(), "");
+}
+
+// A long printout shows a sign of life: the closed print dialog is gone from the screen (the window
+// under it painted again) before the first page, then the hourglass and a meter of the pages done.
+TEST_F(Textausgabefenster, DruckZeigtSanduhrUndSeitenNachdemDerDialogVomBildschirmIst) {
+  schreiben({"Seite eins", "#", "Seite zwei", "#", "Seite drei"});
+  Skriptdialoge s;
+  EA_Textausgabe w;
+  ASSERT_TRUE(w.laden());
+  w.show();
+  QApplication::processEvents();
+  int gemalt = 0;
+  Ereigniszaehler maler(&w, QEvent::Paint, &gemalt);
+  druckerwahlSetzen([&](QPrinter& d, QWidget* eltern) {
+    QDialog dialog(eltern);  // stands for the print dialog over the window
+    dialog.show();
+    d.setOutputFormat(QPrinter::PdfFormat);
+    d.setOutputFileName(pdf());
+    dialog.hide();
+    w.update();  // the area the dialog covered needs painting
+    gemalt = 0;
+    return true;
+  });
+  auto* meter = w.findChild<QProgressBar*>(QStringLiteral("meter"));
+  ASSERT_NE(meter, nullptr);
+  struct Stand {
+    int seite, seiten, gemalt;
+    bool sanduhr, sichtbar;
+  };
+  QVector<Stand> staende;
+  QObject::connect(meter, &QProgressBar::valueChanged, [&](int wert) {
+    staende.append({wert, meter->maximum(), gemalt,
+                    QApplication::overrideCursor() && QApplication::overrideCursor()->shape() == Qt::WaitCursor,
+                    meter->isVisible()});
+  });
+  w.dateidrucken_Click();
+  druckerwahlSetzen({});
+  ASSERT_GE(staende.size(), 2);
+  EXPECT_GT(staende.first().gemalt, 0);
+  for (const Stand& st : staende) {
+    EXPECT_EQ(st.seiten, 3);
+    EXPECT_TRUE(st.sanduhr);
+    EXPECT_TRUE(st.sichtbar);
+  }
+  EXPECT_EQ(staende.last().seite, 3);
+  for (int i = 1; i < staende.size(); ++i) EXPECT_GT(staende[i].seite, staende[i - 1].seite);
+  EXPECT_FALSE(meter->isVisible());
+  EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+  EXPECT_EQ(test::pdfseiten(pdf()).size(), 3);
   EXPECT_EQ(s.bericht(), "");
 }
 
