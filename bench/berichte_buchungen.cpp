@@ -111,7 +111,9 @@ double tabelleSchreibenRoh(const Liste& l, const QString& pfad) {
     zellen.append(std::move(z));
   }
   const double t = sekunden([&] {
-    lxw_workbook* wb = workbook_new(QFile::encodeName(pfad).constData());
+    lxw_workbook_options optionen{};
+    optionen.constant_memory = LXW_TRUE;  // as the export writes
+    lxw_workbook* wb = workbook_new_opt(QFile::encodeName(pfad).constData(), &optionen);
     lxw_worksheet* ws = workbook_add_worksheet(wb, "Tabelle1");
     for (int c = 0; c < l.spaltenanzahl(); ++c)
       worksheet_write_string(ws, 0, lxw_col_t(c), l.spalten[c].titel.toUtf8().constData(), nullptr);

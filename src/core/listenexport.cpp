@@ -129,7 +129,11 @@ bool tabelleSchreiben(const Listendaten& d, const Tabellenkopf& kopf, const QStr
   const QString temp = pfad + QStringLiteral(".tmp");
   QFile::remove(temp);
   const QByteArray tempname = QFile::encodeName(temp);
-  lxw_workbook* wb = workbook_new(tempname.constData());
+  // Rows go out as they are written (the rows come in order), so hundreds of thousands of cells
+  // are never held at once; texts are written in their cells.
+  lxw_workbook_options optionen{};
+  optionen.constant_memory = LXW_TRUE;
+  lxw_workbook* wb = workbook_new_opt(tempname.constData(), &optionen);
   if (!wb) {
     if (fehler) *fehler = QStringLiteral("Die Tabelle \"%1\" kann nicht angelegt werden.").arg(pfad);
     return false;

@@ -145,7 +145,7 @@ QByteArray entpacken(const QString& datei, const char* teil) {
 }
 
 QMap<QString, Xlsxzelle> xlsxlesen(const QString& datei) {
-  QStringList texte;
+  QStringList texte;  // a workbook that writes its texts in their cells has no shared table
   {
     QXmlStreamReader x(entpacken(datei, "xl/sharedStrings.xml"));
     while (!x.atEnd())
@@ -202,6 +202,12 @@ QMap<QString, Xlsxzelle> xlsxlesen(const QString& datei) {
     } else if (t == QXmlStreamReader::StartElement && x.name() == QLatin1String("v")) {
       const QString v = x.readElementText();
       z.wert = z.typ == QLatin1String("s") ? texte.value(v.toInt()) : v;
+      zellen[ref] = z;
+    } else if (t == QXmlStreamReader::StartElement && x.name() == QLatin1String("t") &&
+               z.typ == QLatin1String("inlineStr")) {
+      // A text written in its cell reads as the same text cell as one from the shared table.
+      z.typ = QStringLiteral("s");
+      z.wert = x.readElementText();
       zellen[ref] = z;
     }
   }
