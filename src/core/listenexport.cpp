@@ -125,7 +125,8 @@ int tabellenkopfzeilen(const Tabellenkopf& kopf) {
   return 0;
 }
 
-bool tabelleSchreiben(const Listendaten& d, const Tabellenkopf& kopf, const QString& pfad, QString* fehler) {
+bool tabelleSchreiben(const Listendaten& d, const Tabellenkopf& kopf, const QString& pfad, QString* fehler,
+                      const Fortschritt& fortschritt) {
   const QString temp = pfad + QStringLiteral(".tmp");
   QFile::remove(temp);
   const QByteArray tempname = QFile::encodeName(temp);
@@ -224,7 +225,9 @@ bool tabelleSchreiben(const Listendaten& d, const Tabellenkopf& kopf, const QStr
                            rechts(c) ? fettRechts : fett);
     breite[c] = d.spalten[c].titel.size();
   }
-  for (int r = 0; r < d.zeilen.size(); ++r) {
+  const int zeilen = int(d.zeilen.size());
+  for (int r = 0; r < zeilen; ++r) {
+    if (fortschritt && r % 4096 == 0) fortschritt(r, zeilen);
     const lxw_row_t zeile = lxw_row_t(kopfzeile + 1 + r);
     for (int c = 0; c < n; ++c) {
       const QString t = d.zelle(r, c);
@@ -252,6 +255,7 @@ bool tabelleSchreiben(const Listendaten& d, const Tabellenkopf& kopf, const QStr
     worksheet_set_column(ws, lxw_col_t(c), lxw_col_t(c), qBound(4, breite[c], 80) + 2.0, rechts(c) ? spaltenformat(c) : nullptr);
 
   const lxw_error e = workbook_close(wb);
+  if (fortschritt) fortschritt(zeilen, zeilen);
   if (e != LXW_NO_ERROR) {
     QFile::remove(temp);
     if (fehler)

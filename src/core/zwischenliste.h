@@ -19,6 +19,7 @@
 #include "platform/liste.h"
 
 class QMenu;
+class QProgressBar;
 class QPushButton;
 
 namespace ebrix {
@@ -86,6 +87,7 @@ class EA_Zwischenliste : public QDialog {
   QPushButton* cmdschliessen = nullptr;
   QPushButton* hilfe = nullptr;
   QMenu* popupliste = nullptr;
+  QProgressBar* meter = nullptr;  // rows written, shown while the spreadsheet export runs
 
  private:
   bool leermelden();

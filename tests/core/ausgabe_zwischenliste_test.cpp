@@ -7,6 +7,8 @@
 #include <QMap>
 #include <QMenu>
 #include <QProcess>
+#include <QProgressBar>
+#include <QApplication>
 #include <QXmlStreamReader>
 
 #include "common/knopftasten.h"
@@ -545,6 +547,36 @@ TEST_F(Listenfenster, ExcelAuswertungSchreibtTabelleUndOeffnetSie) {
   });
   w.comexcel_Click();
   EXPECT_EQ(excelfehler, 0);
+}
+
+// A long export shows a sign of life: the hourglass and a meter of the rows written, up to all rows.
+TEST_F(Listenfenster, ExcelAuswertungZeigtSanduhrUndZeilenfortschritt) {
+  QStringList zeilen;
+  for (int i = 1; i <= 9000; ++i) zeilen << QStringLiteral("%1\t01.02.2024\t%1,5").arg(i);
+  uebergeben(zeilen);
+  Skriptdialoge s;
+  EA_Zwischenliste w;
+  w.laden();
+  auto* meter = w.findChild<QProgressBar*>(QStringLiteral("meter"));
+  ASSERT_NE(meter, nullptr);
+  QVector<int> werte;
+  bool immerSanduhr = true, immerSichtbar = true;
+  QObject::connect(meter, &QProgressBar::valueChanged, [&](int wert) {
+    werte << wert;
+    immerSanduhr = immerSanduhr && QApplication::overrideCursor() &&
+                   QApplication::overrideCursor()->shape() == Qt::WaitCursor;
+    immerSichtbar = immerSichtbar && !meter->isHidden();
+    EXPECT_EQ(meter->maximum(), 9000);
+  });
+  w.comexcel_Click();
+  EXPECT_EQ(s.bericht(), "");
+  ASSERT_GE(werte.size(), 3);
+  EXPECT_EQ(werte.last(), 9000);
+  for (int i = 1; i < werte.size(); ++i) EXPECT_GT(werte[i], werte[i - 1]);
+  EXPECT_TRUE(immerSanduhr);
+  EXPECT_TRUE(immerSichtbar);
+  EXPECT_TRUE(meter->isHidden());
+  EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
 TEST_F(Listenfenster, HtmlSeitenMaskiertUndMitFusszeilen) {
