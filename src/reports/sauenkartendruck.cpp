@@ -166,13 +166,16 @@ QString wochentag(const QString& datum) {
   return QString::fromLatin1(tage[d.dayOfWeek() % 7 + 1]);  // counted from Sunday as 1
 }
 
-bool sauenkartendrucken(Druckziel& ziel, const QVector<Kartendaten>& karten, QString* fehler) {
+bool sauenkartendrucken(Druckziel& ziel, const QVector<Kartendaten>& karten, QString* fehler,
+                        const Fortschritt& fortschritt) {
   auto scheitern = [&](const QString& standard) {
     if (fehler) *fehler = ziel.fehler().isEmpty() ? standard : ziel.fehler();
     return false;
   };
   if (!ziel.beginnen()) return scheitern(kKeinDrucker);
-  for (int i = 0; i < karten.size(); ++i) {
+  const int anzahl = int(karten.size());
+  for (int i = 0; i < anzahl; ++i) {
+    if (fortschritt) fortschritt(i, anzahl);
     if (i > 0 && !ziel.neueseite()) {
       ziel.beenden();
       return scheitern(kKeineSeite);
@@ -204,6 +207,7 @@ bool sauenkartendrucken(Druckziel& ziel, const QVector<Kartendaten>& karten, QSt
     }
   }
   if (!ziel.beenden()) return scheitern(kNichtBeendet);
+  if (fortschritt) fortschritt(anzahl, anzahl);
   return true;
 }
 

@@ -14,6 +14,7 @@
 #include <QVector>
 #include <memory>
 
+#include "core/bericht.h"
 #include "reports/sauenkarte.h"
 
 class QPainter;
@@ -49,7 +50,9 @@ QString wochentag(const QString& datum);
 
 // Prints the cards, a new page between two cards. False, with the reason in *fehler, when the job
 // could not be started, a page was refused or the job did not end well.
-bool sauenkartendrucken(Druckziel& ziel, const QVector<Kartendaten>& karten, QString* fehler = nullptr);
+// The progress counts the cards printed of all cards, from 0.
+bool sauenkartendrucken(Druckziel& ziel, const QVector<Kartendaten>& karten, QString* fehler = nullptr,
+                        const Fortschritt& fortschritt = {});
 
 // ------------------------------------------------------------------ the recording sink
 

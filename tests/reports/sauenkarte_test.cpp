@@ -5,6 +5,12 @@
 // printout into a PDF file.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+
+#include <QProgressBar>
+
+#include <QDialog>
+
 #include <QComboBox>
 #include <QFile>
 #include <QGroupBox>
@@ -578,6 +584,59 @@ TEST_F(Sauenkartenfenster, PrintsTheMarkedCardsInListOrderAndThenClearsTheirMark
   // the list and its marks stay as they were
   EXPECT_EQ(f.datali->zellentext(1, "Aenderung"), "X");
   EXPECT_EQ(markiert(f), QList<int>({1, 3}));
+}
+
+// A long run shows a sign of life: the closed printer or file choice is gone from the screen (the
+// window painted again) before the cards are printed, then the hourglass and a meter of the cards.
+TEST_F(Sauenkartenfenster, PrintingShowsHourglassAndCardsDoneAfterTheChoiceLeftTheScreen) {
+  EB_Sauenkarte f;
+  f.show();
+  QApplication::processEvents();
+  int gemalt = 0;
+  struct Maler : QObject {
+    int* zahl;
+    bool eventFilter(QObject*, QEvent* e) override {
+      if (e->type() == QEvent::Paint) ++*zahl;
+      return false;
+    }
+  } maler;
+  maler.zahl = &gemalt;
+  f.installEventFilter(&maler);
+  EB_Sauenkarte::druckzielwahlSetzen([&](const QString&) {
+    QDialog wahl(&f);  // stands for the file chooser over the window
+    wahl.show();
+    wahl.hide();
+    f.update();
+    gemalt = 0;
+    aufzeichnung = std::make_shared<Druckaufzeichnung>();
+    return aufzeichnung;
+  });
+  struct Stand {
+    int karte, karten, gemalt;
+    bool sanduhr;
+  };
+  QVector<Stand> staende;
+  QObject::connect(f.meter, &QProgressBar::valueChanged, [&](int wert) {
+    staende.append({wert, f.meter->maximum(), gemalt,
+                    QApplication::overrideCursor() && QApplication::overrideCursor()->shape() == Qt::WaitCursor});
+  });
+  f.alletier_Click(0);
+  Skriptdialoge s;
+  s.frage(bestaetigung(3), true);
+  f.ok_Click();
+  f.removeEventFilter(&maler);
+  EXPECT_EQ(s.bericht(), "");
+  ASSERT_GE(staende.size(), 3);
+  EXPECT_GT(staende.first().gemalt, 0);
+  for (int i = 0; i < staende.size(); ++i) {
+    EXPECT_EQ(staende[i].karten, 3);
+    EXPECT_TRUE(staende[i].sanduhr);
+    if (i > 0) EXPECT_GT(staende[i].karte, staende[i - 1].karte);
+  }
+  EXPECT_EQ(staende.last().karte, 3);
+  EXPECT_TRUE(f.meter->isHidden());
+  ASSERT_TRUE(aufzeichnung);
+  EXPECT_EQ(aufzeichnung->seiten.size(), 3);
 }
 
 TEST_F(Sauenkartenfenster, AFailingPrinterIsReportedAndClearsNoMark) {
