@@ -140,13 +140,24 @@ double seitenbreite(QPrinter& drucker) {
 QStringList umbrechen(const QString& zeile, const QFontMetricsF& fm, double breite) {
   QStringList teile;
   QString rest = zeile;
-  while (!rest.isEmpty() && fm.horizontalAdvance(rest) > breite) {
+  auto breiteBis = [&](int n) { return fm.horizontalAdvance(QStringView(rest).left(n).toString()); };
+  double ganz = 0;
+  while (!rest.isEmpty() && (ganz = fm.horizontalAdvance(rest)) > breite) {
     // The longest start that fits (at least one character): a start never gets narrower when it
     // grows, so halving the range finds it with a few measurements instead of one per character.
+    // The range starts around the share of the characters that the width holds: in a fixed-pitch
+    // font that share is the answer, found with two measurements.
     int n = 1, bis = int(rest.size()) - 1;
+    const int schaetzung = qBound(1, int(breite / ganz * rest.size()), bis);
+    if (schaetzung > 1 && breiteBis(schaetzung) <= breite) {
+      n = schaetzung;
+      if (n < bis && breiteBis(n + 1) > breite) bis = n;
+    } else if (schaetzung > 1) {
+      bis = schaetzung - 1;
+    }
     while (n < bis) {
       const int mitte = n + (bis - n + 1) / 2;
-      if (fm.horizontalAdvance(QStringView(rest).left(mitte).toString()) <= breite)
+      if (breiteBis(mitte) <= breite)
         n = mitte;
       else
         bis = mitte - 1;

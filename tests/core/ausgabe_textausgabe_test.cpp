@@ -9,6 +9,7 @@
 #include <QProgressBar>
 #include <QDir>
 #include <QFontInfo>
+#include <QFontMetricsF>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -225,6 +226,53 @@ TEST_F(Textdruck, LangeZeilenVerkleinernDieSchriftUndBrechenErstUnterDemMinimumU
   EXPECT_EQ(ohneumbruch.simplified().toStdString(), (lang + "Ende").simplified().toStdString());
   // A short text keeps the chosen size.
   EXPECT_EQ(druckschriftgroesse(d, {"kurz"}, o), 10.0);
+}
+
+// The cut of a too-wide line is found with few measurements; the pieces are exactly those of the
+// plain rule (one more character while the start still fits, then back to the last blank), in a
+// fixed-pitch and in a proportional font, for lines with and without blanks.
+TEST_F(Textdruck, UmbruchStimmtMitDerZeichenweisenRegelUeberein) {
+  QStringList zeilen;
+  for (int i = 0; i < 12; ++i) {
+    QString z;
+    for (int k = 0; z.size() < 200 + 37 * i; ++k)
+      z += (i % 3 == 0 ? QStringLiteral("Wort%1 ").arg(k * 7919 % 1000) : QStringLiteral("%1|iiWW.").arg(k));
+    if (i % 4 == 1) z.remove(QLatin1Char(' '));
+    zeilen << z;
+  }
+  for (const char* schrift : {"DejaVu Sans Mono", "DejaVu Sans"}) {
+    Druckoptionen o;
+    o.schriftart = QString::fromLatin1(schrift);
+    o.rand = 2;
+    QPrinter d(QPrinter::HighResolution);
+    d.setOutputFormat(QPrinter::PdfFormat);
+    d.setOutputFileName(pdf());
+    ASSERT_TRUE(textdrucken(d, zeilen, o, Umbruchregel::Genau));
+    // The plain rule, as the printout measures: the chosen size, the page less the margin.
+    QFont f(o.schriftart);
+    f.setPointSizeF(druckschriftgroesse(d, zeilen, o));
+    const QFontMetricsF fm(f, &d);
+    const double platz = d.pageLayout().paintRectPixels(d.resolution()).width() - fm.horizontalAdvance(QStringLiteral("  "));
+    QStringList erwartet;
+    for (const QString& zeile : zeilen) {
+      QString rest = zeile;
+      while (!rest.isEmpty() && fm.horizontalAdvance(rest) > platz) {
+        int n = 1;
+        while (n < rest.size() && fm.horizontalAdvance(rest.left(n + 1)) <= platz) ++n;
+        const int blank = int(rest.lastIndexOf(QLatin1Char(' '), n));
+        const int schnitt = blank > 0 && rest.left(blank).trimmed().size() > 0 ? blank : n;
+        erwartet << rest.left(schnitt).simplified();
+        rest = rest.mid(schnitt);
+        while (rest.startsWith(QLatin1Char(' '))) rest.remove(0, 1);
+      }
+      if (!rest.isEmpty()) erwartet << rest.simplified();
+    }
+    ASSERT_GT(erwartet.size(), zeilen.size() * 2);  // most lines are cut more than once
+    QStringList gedruckt;
+    for (const QString& seite : test::pdfseiten(pdf()))
+      gedruckt += QString::fromStdString(test::seitenzeilen(seite)).split(QLatin1Char('\n'));
+    EXPECT_EQ(gedruckt.join(QLatin1Char('\n')).toStdString(), erwartet.join(QLatin1Char('\n')).toStdString()) << schrift;
+  }
 }
 
 // ------------------------------------------------------------------ the window
