@@ -20,12 +20,24 @@ QString auffuellen(const QString& text, int breite, bool links) {
 }  // namespace
 
 QDate alsdatum(const QString& t) {
-  static const QRegularExpression muster(QStringLiteral("^(\\d{1,2})\\.(\\d{1,2})\\.(\\d{4}|\\d{2})$"));
-  const QRegularExpressionMatch m = muster.match(t);
-  if (!m.hasMatch()) return {};
-  int jahr = m.captured(3).toInt();
-  if (m.captured(3).size() == 2) jahr += jahr < 30 ? 2000 : 1900;  // the desktop's century window
-  return QDate(jahr, m.captured(2).toInt(), m.captured(1).toInt());
+  // day.month.year read by hand (a date column of 300,000 rows is read once per export)
+  int teil[3] = {0, 0, 0}, stellen[3] = {0, 0, 0}, k = 0;
+  for (const QChar c : t) {
+    if (c == QLatin1Char('.')) {
+      if (++k > 2) return {};
+    } else if (c >= QLatin1Char('0') && c <= QLatin1Char('9')) {
+      if (++stellen[k] > 4) return {};
+      teil[k] = teil[k] * 10 + (c.unicode() - '0');
+    } else {
+      return {};
+    }
+  }
+  if (k != 2 || stellen[0] < 1 || stellen[0] > 2 || stellen[1] < 1 || stellen[1] > 2 ||
+      (stellen[2] != 4 && stellen[2] != 2))
+    return {};
+  int jahr = teil[2];
+  if (stellen[2] == 2) jahr += jahr < 30 ? 2000 : 1900;  // the desktop's century window
+  return QDate(jahr, teil[1], teil[0]);
 }
 
 // ------------------------------------------------------------------ text export
@@ -96,23 +108,33 @@ Zellwert zellwert(const QString& text, int typ) {
       }
     }
   }
-  static const QRegularExpression zahl(QStringLiteral("^[+-]?(\\d{1,11})?(,\\d*)?$"));
-  if (!text.contains(QLatin1Char('.'))) {
-    const QRegularExpressionMatch m = zahl.match(text);
-    const QString ganz = m.captured(1);
-    const bool ziffern = !ganz.isEmpty() || m.captured(2).size() > 1;
-    const bool fuehrendeNull = ganz.size() > 1 && ganz.startsWith(QLatin1Char('0'));
-    if (m.hasMatch() && ziffern && !fuehrendeNull) {
-      QString t = text;
-      t.replace(QLatin1Char(','), QLatin1Char('.'));
-      if (t.endsWith(QLatin1Char('.'))) t.chop(1);
-      bool ok = false;
-      const double v = t.toDouble(&ok);
-      if (ok) {
-        z.art = Zellart::Zahl;
-        z.zahl = v;
-        return z;
-      }
+  // A signed number of at most 11 digits before a comma and any after it, read by hand: a
+  // pattern match per cell would cost more than writing the cell.
+  const qsizetype n = text.size();
+  qsizetype i = 0;
+  if (i < n && (text[i] == QLatin1Char('+') || text[i] == QLatin1Char('-'))) ++i;
+  const qsizetype anfang = i;
+  auto ziffer = [&](qsizetype k) { return text[k] >= QLatin1Char('0') && text[k] <= QLatin1Char('9'); };
+  while (i < n && ziffer(i)) ++i;
+  const qsizetype ganz = i - anfang;
+  qsizetype nachkomma = 0;  // the comma and the digits after it
+  if (i < n && text[i] == QLatin1Char(',')) {
+    const qsizetype komma = i++;
+    while (i < n && ziffer(i)) ++i;
+    nachkomma = i - komma;
+  }
+  const bool ziffern = ganz > 0 || nachkomma > 1;
+  const bool fuehrendeNull = ganz > 1 && text[anfang] == QLatin1Char('0');
+  if (i == n && ganz <= 11 && ziffern && !fuehrendeNull) {
+    QString t = text;
+    t.replace(QLatin1Char(','), QLatin1Char('.'));
+    if (t.endsWith(QLatin1Char('.'))) t.chop(1);
+    bool ok = false;
+    const double v = t.toDouble(&ok);
+    if (ok) {
+      z.art = Zellart::Zahl;
+      z.zahl = v;
+      return z;
     }
   }
   return z;
@@ -201,8 +223,11 @@ bool tabelleSchreiben(const Listendaten& d, const Tabellenkopf& kopf, const QStr
     int b = text.size();
     if (z.art == Zellart::Datum) b = 10;
     if (z.art == Zellart::Zahl && spaltenformat(c)) {
-      const QString gezeigt = QLocale(QLocale::German).toString(z.zahl, 'f', spaltenformat(c) == rechtsGanz ? 0 : 2);
-      b = gezeigt.size() + (d.spalten[c].typ == Listenspalte::Geld ? 2 : 0);
+      // As the German format shows it: the digits, a point every three before the comma.
+      const QString gezeigt = QString::number(z.zahl, 'f', spaltenformat(c) == rechtsGanz ? 0 : 2);
+      const qsizetype punkt = gezeigt.indexOf(QLatin1Char('.'));
+      const qsizetype vorne = (punkt < 0 ? gezeigt.size() : punkt) - (gezeigt.startsWith(QLatin1Char('-')) ? 1 : 0);
+      b = int(gezeigt.size() + (vorne - 1) / 3) + (d.spalten[c].typ == Listenspalte::Geld ? 2 : 0);
     }
     breite[c] = qMax(breite[c], b);
   };
