@@ -12,7 +12,9 @@
 #include <QString>
 #include <QStringList>
 #include <QVector>
+#include <map>
 #include <memory>
+#include <utility>
 
 #include "core/bericht.h"
 #include "reports/sauenkarte.h"
@@ -115,11 +117,17 @@ class Druckerziel : public Druckziel {
   QString fehler() const override { return fehler_; }
 
  private:
+  // A font of the cards with its measures on this printer, made once per size and weight.
+  struct Schrift;
+  const Schrift& schriftfuer(int punkte, bool fett) const;
   double zeilenhoehe(int punkte) const;
   QPrinter& drucker_;
   std::unique_ptr<QPainter> maler_;
   double x_ = 0, y_ = 0;
   int groesse_ = 10;
+  const Schrift* schrift_ = nullptr;  // the font set on the painter
+  double seitenhoehe_ = 0;
+  mutable std::map<std::pair<int, bool>, std::unique_ptr<Schrift>> schriften_;
   QString fehler_;
 };
 

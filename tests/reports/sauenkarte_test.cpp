@@ -5,6 +5,10 @@
 // printout into a PDF file.
 #include <gtest/gtest.h>
 
+#include <QPrinter>
+
+#include <QProcess>
+
 #include <QApplication>
 
 #include <QProgressBar>
@@ -205,6 +209,39 @@ TEST_F(Sauenkarte, EventsOnTheBoundsBelongToTheEarlierService) {
   EXPECT_EQ(k2.zeilen[0].verloren, 0);
   EXPECT_EQ(k2.summen.zugesetzt, 1);
   EXPECT_EQ(sauenkarteEinzeln(db(), kopf2, {}), k2);
+}
+
+// The Qt printer prints the same text as the recording sink: every line of two cards, a page each.
+TEST_F(Sauenkarte, PdfHoldsTheLinesOfTheRecording) {
+  musterSau("1");
+  musterSau("2");
+  const QVector<Kartendaten> karten = sauenkarten(db(), sauenkartenkoepfe(db()), {});
+  ASSERT_EQ(karten.size(), 2);
+  Druckaufzeichnung a;
+  ASSERT_TRUE(sauenkartendrucken(a, karten));
+  QTemporaryDir dir;
+  const QString pdf = dir.filePath("karten.pdf");
+  QPrinter drucker(QPrinter::HighResolution);
+  drucker.setOutputFormat(QPrinter::PdfFormat);
+  drucker.setOutputFileName(pdf);
+  drucker.setPageSize(QPageSize(QPageSize::A4));
+  {
+    Druckerziel ziel(drucker);
+    ASSERT_TRUE(sauenkartendrucken(ziel, karten));
+  }
+  QProcess p;
+  p.start("pdftotext", {"-layout", pdf, "-"});
+  ASSERT_TRUE(p.waitForFinished(20000));
+  const QStringList seiten = QString::fromUtf8(p.readAllStandardOutput()).split('\f', Qt::SkipEmptyParts);
+  ASSERT_EQ(seiten.size(), 2);
+  for (int s = 0; s < 2; ++s) {
+    QStringList gedruckt, erwartet;
+    for (const QString& z : seiten[s].split('\n'))
+      if (!z.simplified().isEmpty()) gedruckt << z.simplified();
+    for (const Druckzeile& z : a.seiten[s])
+      if (!z.text.simplified().isEmpty()) erwartet << z.text.simplified();
+    EXPECT_EQ(gedruckt.join('\n').toStdString(), erwartet.join('\n').toStdString()) << s;
+  }
 }
 
 TEST_F(Sauenkarte, PrintsTheExactLinesOfTheCard) {
