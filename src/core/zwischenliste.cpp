@@ -116,13 +116,22 @@ bool zwischenlisteUebergeben(const Gitter& gridli, QWidget* eltern) {
   return zwischenlisteUebergeben(gridli.liste(), eltern);
 }
 
-bool zwischenlisteUebergeben(const Liste& liste, QWidget* eltern) {
+bool zwischenlisteSchreiben(const Liste& liste, const Fortschritt& fortschritt) {
   QString fehler;
-  if (!listeSchreiben(liste, datenordner + QStringLiteral("gridli.txt"), &fehler)) {
+  bool ok = false;
+  {
+    Sanduhr uhr;
+    ok = listeSchreiben(liste, datenordner + QStringLiteral("gridli.txt"), &fehler, fortschritt);
+  }
+  if (!ok) {
     mauszeigerNormal();
     dialoge().meldung(fehler, Symbol::Information);
-    return false;
   }
+  return ok;
+}
+
+bool zwischenlisteUebergeben(const Liste& liste, QWidget* eltern) {
+  if (!zwischenlisteSchreiben(liste)) return false;
   zwischenlisteAnzeigen(eltern);
   return true;
 }

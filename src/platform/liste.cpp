@@ -276,7 +276,8 @@ bool listeAusZeilen(const QStringList& z, Liste* aus) {
   return true;
 }
 
-bool listeSchreiben(const Liste& liste, const QString& pfad, QString* fehler) {
+bool listeSchreiben(const Liste& liste, const QString& pfad, QString* fehler,
+                    const std::function<void(int, int)>& fortschritt) {
   // The same bytes as textdateiSchreiben(listenzeilen(liste)), but the rows go straight into the
   // file's bytes: a report of 300,000 rows need not become 300,000 line strings first.
   QStringList kopfzeilen = listenzeilen(Liste{liste.spalten, {}, {}});
@@ -297,7 +298,11 @@ bool listeSchreiben(const Liste& liste, const QString& pfad, QString* fehler) {
   // with a cell to escape goes the long way.
   qsizetype pos = daten.size();
   QString maskiert;
+  const int zeilen = int(liste.zeilen.size());
+  int zeile = 0;
   for (const QStringList& r : liste.zeilen) {
+    if (fortschritt && zeile % 16384 == 0) fortschritt(zeile, zeilen);
+    ++zeile;
     qsizetype laenge = 3 + r.size();
     bool alleschlicht = true;
     for (const QString& c : r) {
@@ -333,7 +338,9 @@ bool listeSchreiben(const Liste& liste, const QString& pfad, QString* fehler) {
     pos = daten.size();
   }
   daten.truncate(pos);
-  return dateiSchreibenAtomar(pfad, daten, fehler);
+  const bool ok = dateiSchreibenAtomar(pfad, daten, fehler);
+  if (ok && fortschritt) fortschritt(zeilen, zeilen);
+  return ok;
 }
 
 bool listeLesen(const QString& pfad, Liste* aus) {

@@ -55,8 +55,10 @@ QStringList listenzeilen(const Liste& liste);
 // alignments and types are checked against the lines really there, so a damaged file reads as
 // no list, never as an endless one.
 bool listeAusZeilen(const QStringList& zeilen, Liste* aus);
-// Windows-1252, CR LF; false with a German reason in *fehler.
-bool listeSchreiben(const Liste& liste, const QString& pfad, QString* fehler = nullptr);
+// Windows-1252, CR LF; false with a German reason in *fehler. The progress counts the rows put
+// into the file of all rows, from 0.
+bool listeSchreiben(const Liste& liste, const QString& pfad, QString* fehler = nullptr,
+                    const std::function<void(int wert, int maximum)>& fortschritt = {});
 bool listeLesen(const QString& pfad, Liste* aus);
 
 // ------------------------------------------------------------------ HTML pages
