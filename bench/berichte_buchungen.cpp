@@ -1,15 +1,23 @@
 // Time of the booking lists, the event report and the animal field list on a generated farm.
 // Prints "name: value unit" lines; the event report over every booking must stay under 2 s.
+#include <xlsxwriter.h>
+
 #include <QApplication>
+#include <QFile>
+#include <QPainter>
+#include <QPrinter>
 #include <QTemporaryDir>
 #include <cstdio>
 
 #include "core/datenbankschema.h"
 #include "core/globals.h"
+#include "core/listenexport.h"
+#include "core/textausgabe.h"
 #include "testhilfe/herdengenerator.h"
 #include "platform/anweisung.h"
 #include "platform/datenbank.h"
 #include "platform/liste.h"
+#include "platform/textdatei.h"
 #include "reports/buchungslisten.h"
 #include "messen.h"
 
@@ -19,6 +27,124 @@ using ebrix::bench::grenzzeile;
 using ebrix::bench::zeile;
 
 namespace {
+
+// Pages of a PDF file written by Qt: one page object each.
+int pdfseitenzahl(const QString& pfad) {
+  QFile f(pfad);
+  if (!f.open(QIODevice::ReadOnly)) return 0;
+  return int(f.readAll().count("/Type /Page\n"));
+}
+
+// The info report (every field of every present animal) as the list window's text export, printed
+// by the text window into a PDF file; the floor paints the same lines, one drawText each, with no
+// size search and no wrapping.
+void infoberichtdrucken(const QTemporaryDir& ordner, const Liste& l, const QString& name) {
+  const QStringList zeilen = textauswertung(l, QStringLiteral(" | "), true, QStringLiteral("30.06.2025"), QString());
+  Druckoptionen o;
+  o.schriftart = QStringLiteral("Courier New");
+  o.groesse = 10;
+  const QString pdf = ordner.filePath(QStringLiteral("info.pdf"));
+  bool ok = false;
+  const double t = sekunden([&] {
+    QPrinter d(QPrinter::HighResolution);
+    d.setOutputFormat(QPrinter::PdfFormat);
+    d.setOutputFileName(pdf);
+    ok = textdrucken(d, zeilen, o, Umbruchregel::Getrimmt);
+  });
+  const int seiten = pdfseitenzahl(pdf);
+  const double boden = sekunden([&] {
+    QPrinter d(QPrinter::HighResolution);
+    d.setOutputFormat(QPrinter::PdfFormat);
+    d.setOutputFileName(ordner.filePath(QStringLiteral("boden.pdf")));
+    QPainter p(&d);
+    QFont f(o.schriftart);
+    f.setPointSizeF(kMindestdruckgroesse);
+    p.setFont(f);
+    const QFontMetricsF fm(f, &d);
+    const double hoehe = d.pageLayout().paintRectPixels(d.resolution()).height();
+    double y = fm.ascent();
+    for (const QString& z : zeilen) {
+      if (y > hoehe) {
+        d.newPage();
+        y = fm.ascent();
+      }
+      p.drawText(QPointF(0, y), z);
+      y += fm.lineSpacing();
+    }
+  });
+  std::printf("info_report_print_pdf_%s_lines: %lld lines\n", qPrintable(name), static_cast<long long>(zeilen.size()));
+  std::printf("info_report_print_pdf_%s_pages: %d pages\n", qPrintable(name), seiten);
+  std::printf("info_report_print_pdf_%s_ok: %d bool\n", qPrintable(name), ok ? 1 : 0);
+  grenzzeile("info_report_print_pdf_" + name, t, 3.0, "s");
+  zeile("info_report_print_pdf_floor_" + name, boden, "s");
+  grenzzeile("info_report_print_pdf_" + name + "_ratio_to_floor", t / boden, 2.0, "");
+}
+
+// The list window's hand-off file of the event report alone (the report is computed before); the
+// floor writes the same bytes to a file the same way (temporary name, renamed).
+void uebergabedatei(const QTemporaryDir& ordner, const Liste& l, const QString& name) {
+  const QString pfad = ordner.filePath(QStringLiteral("gridli.txt"));
+  const double t = sekunden([&] { listeSchreiben(l, pfad); });
+  QFile f(pfad);
+  f.open(QIODevice::ReadOnly);
+  const QByteArray bytes = f.readAll();
+  const double boden = sekunden([&] { dateiSchreibenAtomar(ordner.filePath(QStringLiteral("boden.txt")), bytes); });
+  grenzzeile("event_report_all_sows_handoff_file_" + name, t, 0.3, "s");
+  grenzzeile("event_report_all_sows_handoff_file_" + name + "_ratio_to_floor", t / boden, 4.0, "");
+}
+
+// The cells of the list converted beforehand, then written by the library alone: no format, no widths.
+double tabelleSchreibenRoh(const Liste& l, const QString& pfad) {
+  struct Roh {
+    Zellart art;
+    double zahl;
+    QByteArray text;
+  };
+  QVector<QVector<Roh>> zellen;
+  zellen.reserve(l.zeilenanzahl());
+  for (const QStringList& r : l.zeilen) {
+    QVector<Roh> z;
+    for (int c = 0; c < r.size(); ++c) {
+      const Zellwert w = zellwert(r[c], l.spalten.value(c).typ);
+      z.append({w.art, w.art == Zellart::Datum ? double(QDate(1899, 12, 30).daysTo(w.datum)) : w.zahl,
+                w.art == Zellart::Text ? r[c].toUtf8() : QByteArray()});
+    }
+    zellen.append(std::move(z));
+  }
+  const double t = sekunden([&] {
+    lxw_workbook_options optionen{};
+    optionen.constant_memory = LXW_TRUE;  // as the export writes
+    lxw_workbook* wb = workbook_new_opt(QFile::encodeName(pfad).constData(), &optionen);
+    lxw_worksheet* ws = workbook_add_worksheet(wb, "Tabelle1");
+    for (int c = 0; c < l.spaltenanzahl(); ++c)
+      worksheet_write_string(ws, 0, lxw_col_t(c), l.spalten[c].titel.toUtf8().constData(), nullptr);
+    for (int r = 0; r < zellen.size(); ++r)
+      for (int c = 0; c < zellen[r].size(); ++c) {
+        const Roh& z = zellen[r][c];
+        if (z.art == Zellart::Text) {
+          if (!z.text.isEmpty()) worksheet_write_string(ws, lxw_row_t(r + 1), lxw_col_t(c), z.text.constData(), nullptr);
+        } else {
+          worksheet_write_number(ws, lxw_row_t(r + 1), lxw_col_t(c), z.zahl, nullptr);
+        }
+      }
+    workbook_close(wb);
+  });
+  return t;
+}
+
+// The spreadsheet export of a list as the list window writes it; the floor is the writer library
+// alone with every cell already converted (numbers as numbers, texts as UTF-8).
+void tabelleexportieren(const QTemporaryDir& ordner, const Liste& l, const QString& name) {
+  const QString pfad = ordner.filePath(QStringLiteral("liste.xlsx"));
+  bool ok = false;
+  const double t = sekunden([&] { ok = tabelleSchreiben(l, {}, pfad); });
+  const double boden = tabelleSchreibenRoh(l, ordner.filePath(QStringLiteral("roh.xlsx")));
+  std::printf("booking_list_spreadsheet_%s_rows: %d rows\n", qPrintable(name), l.zeilenanzahl());
+  std::printf("booking_list_spreadsheet_%s_ok: %d bool\n", qPrintable(name), ok ? 1 : 0);
+  grenzzeile("booking_list_spreadsheet_" + name, t, 3.0, "s");
+  zeile("booking_list_spreadsheet_floor_" + name, boden, "s");
+  grenzzeile("booking_list_spreadsheet_" + name + "_ratio_to_floor", t / boden, 1.5, "");
+}
 
 void betrieb(int sauen, int jahre) {
   bench::Testbetrieb farm(sauen, jahre);
@@ -41,6 +167,8 @@ void betrieb(int sauen, int jahre) {
     l = std::move(neu);
   });
   grenzzeile("event_report_all_sows_handoff_" + name, t, 1.0, "s");
+  uebergabedatei(farm.ordner, l, name);
+  tabelleexportieren(farm.ordner, l, name);
   bericht.nachtiergruppieren = true;
   t = sekunden([&] { l = buchungsliste(db, bericht); });
   grenzzeile("event_report_grouped_" + name, t, 1.0, "s");
@@ -78,6 +206,7 @@ void betrieb(int sauen, int jahre) {
   f.sortfeld = "Nummer";
   t = sekunden([&] { l = tierfeldliste(db, f); });
   zeile("animal_field_list_all_fields_" + name, t, "s");
+  infoberichtdrucken(farm.ordner, l, name);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 // Prints one "name: value unit" line per figure.
 #include <QApplication>
 #include <QFileInfo>
+#include <QPainter>
 #include <QPrinter>
 #include <QTemporaryDir>
 #include <cstdio>
@@ -28,6 +29,54 @@ namespace {
 void anzahl(const QString& name, qint64 wert, const char* einheit) {
   std::printf("%s: %lld %s\n", qPrintable(name), static_cast<long long>(wert), einheit);
   std::fflush(stdout);
+}
+
+// Cards of up to 1,000 present sows into a PDF file, as the window prints them (content read, then
+// printed); the floor paints the same lines, one drawText each in the card font, page by page.
+void pdfalle(const QTemporaryDir& ordner, Datenbank& db, const QVector<Kartenkopf>& alle, const Kartenoptionen& o,
+             const QString& n) {
+  const QVector<Kartenkopf> koepfe = alle.mid(0, 1000);
+  const QString k = QString("%1_cards_").arg(koepfe.size()) + n;
+  const QString pdfpfad = ordner.filePath("alle.pdf");
+  bool ok = false;
+  QVector<Kartendaten> karten;
+  const double inhalt = sekunden([&] { karten = sauenkarten(db, koepfe, o); });
+  const double druck = sekunden([&] {
+    QPrinter drucker(QPrinter::HighResolution);
+    drucker.setOutputFormat(QPrinter::PdfFormat);
+    drucker.setOutputFileName(pdfpfad);
+    drucker.setPageSize(QPageSize(QPageSize::A4));
+    Druckerziel pdf(drucker);
+    ok = sauenkartendrucken(pdf, karten);
+  });
+  Druckaufzeichnung aufzeichnung(770);
+  sauenkartendrucken(aufzeichnung, karten);
+  const double boden = sekunden([&] {
+    QPrinter drucker(QPrinter::HighResolution);
+    drucker.setOutputFormat(QPrinter::PdfFormat);
+    drucker.setOutputFileName(ordner.filePath("boden.pdf"));
+    drucker.setPageSize(QPageSize(QPageSize::A4));
+    QPainter p(&drucker);
+    QFont f(QStringLiteral("Courier New"));
+    f.setStyleHint(QFont::TypeWriter);
+    f.setPointSize(10);
+    p.setFont(f);
+    const QFontMetricsF fm(f, &drucker);
+    for (int s = 0; s < aufzeichnung.seiten.size(); ++s) {
+      if (s > 0) drucker.newPage();
+      double y = fm.ascent();
+      for (const Druckzeile& z : aufzeichnung.seiten[s]) {
+        p.drawText(QPointF(0, y), z.text);
+        y += fm.lineSpacing();
+      }
+    }
+  });
+  anzahl("sauenkarte_print_pdf_" + k + "_pages", aufzeichnung.seiten.size(), "pages");
+  anzahl("sauenkarte_print_pdf_" + k + "_ok", ok ? 1 : 0, "bool");
+  bench::grenzzeile("sauenkarte_print_pdf_" + k, inhalt + druck, 2.0, "s");
+  zeile("sauenkarte_print_pdf_" + k + "_content", inhalt, "s");
+  zeile("sauenkarte_print_pdf_" + k + "_floor", boden, "s");
+  bench::grenzzeile("sauenkarte_print_pdf_" + k + "_ratio_to_floor", druck / boden, 2.0, "");
 }
 
 void betrieb(int sauen, int jahre, int kartenzahl, const QString& pdfdatei) {
@@ -84,6 +133,7 @@ void betrieb(int sauen, int jahre, int kartenzahl, const QString& pdfdatei) {
   zeile("sauenkarte_print_pdf_" + k, pdfzeit, "s");
   anzahl("sauenkarte_print_pdf_" + k + "_ok", ok ? 1 : 0, "bool");
   anzahl("sauenkarte_print_pdf_" + k + "_size", QFileInfo(pdfpfad).size() / 1024, "KiB");
+  pdfalle(ordner, db, alle, o, n);
   db.schliessen();
 }
 

@@ -2,11 +2,14 @@
 // Prints one "name: value unit" line per figure.
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QTemporaryDir>
 #include <cstdio>
 
 #include "platform/datenbank.h"
 #include "platform/gitter.h"
+#include "platform/textdatei.h"
+#include "messen.h"
 
 using namespace ebrix;
 
@@ -57,6 +60,29 @@ void spaltenAnlegen(Gitter& g) {
     g.spaltehinzufuegen(QString("F%1").arg(c + 1), QString("Feld %1").arg(c + 1),
                         typ == Gitter::Zahl ? Gitter::Rechts : Gitter::Links, typ);
   }
+}
+
+// The list hand-off file of the grid, written and read, each beside its floor: the same bytes
+// written to a file the same way (temporary name, renamed), and read into memory.
+void uebergabedateiZeilen(const QTemporaryDir& dir, double gespeichert, double gelesen) {
+  QFile f(dir.filePath("gridli.txt"));
+  f.open(QIODevice::ReadOnly);
+  const QByteArray bytes = f.readAll();
+  f.close();
+  QElapsedTimer t;
+  t.start();
+  dateiSchreibenAtomar(dir.filePath("boden.txt"), bytes);
+  const double schreibboden = t.nsecsElapsed() / 1e9;
+  t.restart();
+  QFile b(dir.filePath("boden.txt"));
+  b.open(QIODevice::ReadOnly);
+  const qsizetype n = b.readAll().size();
+  const double leseboden = t.nsecsElapsed() / 1e9;
+  std::printf("gitter_listespeichern_100000x37_bytes: %lld bytes\n", static_cast<long long>(n));
+  bench::grenzzeile("gitter_listespeichern_100000x37", gespeichert, 1.0, "s");
+  bench::grenzzeile("gitter_listespeichern_100000x37_ratio_to_floor", gespeichert / schreibboden, 8.0, "");
+  bench::grenzzeile("gitter_listeladen_100000x37", gelesen, 0.5, "s");
+  bench::grenzzeile("gitter_listeladen_100000x37_ratio_to_floor", gelesen / leseboden, 8.0, "");
 }
 
 }  // namespace
@@ -144,11 +170,12 @@ int main(int argc, char** argv) {
   QTemporaryDir dir;
   t.restart();
   g.listespeichern(dir.filePath("gridli.txt"));
-  zeigen("gitter_listespeichern_100000x37", t.nsecsElapsed() / 1e9);
+  const double gespeichert = t.nsecsElapsed() / 1e9;
   Gitter geladen;
   t.restart();
   geladen.listeladen(dir.filePath("gridli.txt"));
-  zeigen("gitter_listeladen_100000x37", t.nsecsElapsed() / 1e9);
+  const double gelesen = t.nsecsElapsed() / 1e9;
+  uebergabedateiZeilen(dir, gespeichert, gelesen);
 
   t.restart();
   g.htmlspeichern(dir.filePath("report.htm"));

@@ -317,7 +317,16 @@ bool Berichtsfenster::listeUebergeben(const Liste& liste, const QString& leertex
     dialoge().meldung(leertext, Symbol::Information);
     return false;
   }
-  const bool ok = zwischenlisteUebergeben(liste, this);
+  // A long list takes a while to write: the meter counts its rows.
+  meter->setRange(0, 0);
+  meter->show();
+  const bool ok = zwischenlisteSchreiben(liste, [this](int zeile, int zeilen) {
+    if (meter->maximum() != zeilen) meter->setRange(0, zeilen);
+    meter->setValue(zeile);
+  });
+  meter->hide();
+  meter->setRange(0, 1);
+  if (ok) zwischenlisteAnzeigen(this);
   aktivieren();
   return ok;
 }

@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 
+#include "core/bericht.h"
 #include "platform/liste.h"
 
 namespace ebrix {
@@ -61,8 +62,9 @@ int tabellenkopfzeilen(const Tabellenkopf& kopf);
 // the cells by zellwert with their column's type (dates formatted "dd.mm.yyyy"), columns of
 // alignment 1 (up to column 52) right-aligned with the format "#,##0.00", every column as wide as
 // its widest text; the first column is wide enough for the date above the captions.
-// Written under a temporary name and renamed. False with a German reason.
+// Written under a temporary name and renamed. False with a German reason. The progress counts the
+// rows written of all rows, from 0.
 bool tabelleSchreiben(const Listendaten& d, const Tabellenkopf& kopf, const QString& pfad,
-                      QString* fehler = nullptr);
+                      QString* fehler = nullptr, const Fortschritt& fortschritt = {});
 
 }  // namespace ebrix

@@ -19,6 +19,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
@@ -29,6 +30,7 @@
 #include "core/globals.h"
 #include "core/feldhandler.h"
 #include "core/hilfe.h"
+#include "core/sanduhr.h"
 #include "platform/dialoge.h"
 #include "platform/textdatei.h"
 
@@ -138,9 +140,28 @@ double seitenbreite(QPrinter& drucker) {
 QStringList umbrechen(const QString& zeile, const QFontMetricsF& fm, double breite) {
   QStringList teile;
   QString rest = zeile;
-  while (!rest.isEmpty() && fm.horizontalAdvance(rest) > breite) {
-    int n = 1;
-    while (n < rest.size() && fm.horizontalAdvance(rest.left(n + 1)) <= breite) ++n;
+  auto breiteBis = [&](int n) { return fm.horizontalAdvance(QStringView(rest).left(n).toString()); };
+  double ganz = 0;
+  while (!rest.isEmpty() && (ganz = fm.horizontalAdvance(rest)) > breite) {
+    // The longest start that fits (at least one character): a start never gets narrower when it
+    // grows, so halving the range finds it with a few measurements instead of one per character.
+    // The range starts around the share of the characters that the width holds: in a fixed-pitch
+    // font that share is the answer, found with two measurements.
+    int n = 1, bis = int(rest.size()) - 1;
+    const int schaetzung = qBound(1, int(breite / ganz * rest.size()), bis);
+    if (schaetzung > 1 && breiteBis(schaetzung) <= breite) {
+      n = schaetzung;
+      if (n < bis && breiteBis(n + 1) > breite) bis = n;
+    } else if (schaetzung > 1) {
+      bis = schaetzung - 1;
+    }
+    while (n < bis) {
+      const int mitte = n + (bis - n + 1) / 2;
+      if (breiteBis(mitte) <= breite)
+        n = mitte;
+      else
+        bis = mitte - 1;
+    }
     const int blank = rest.lastIndexOf(QLatin1Char(' '), n);
     const int schnitt = blank > 0 && rest.left(blank).trimmed().size() > 0 ? blank : n;
     teile << rest.left(schnitt);
@@ -176,7 +197,7 @@ double druckschriftgroesse(QPrinter& drucker, const QStringList& zeilen, const D
 }
 
 bool textdrucken(QPrinter& drucker, const QStringList& zeilen, const Druckoptionen& o, Umbruchregel regel,
-                 QString* fehler) {
+                 QString* fehler, const Fortschritt& fortschritt) {
   const double groesse = druckschriftgroesse(drucker, zeilen, o);
   const QFont schrift = druckschrift(o, groesse);
   // Below the smallest size a long line wraps: the pieces count as lines of the page.
@@ -203,6 +224,7 @@ bool textdrucken(QPrinter& drucker, const QStringList& zeilen, const Druckoption
   p.setFont(schrift);
   const QFontMetricsF fm(schrift, &drucker);
   for (int s = 0; s < seiten.size(); ++s) {
+    if (fortschritt) fortschritt(s, int(seiten.size()));
     if (s > 0 && !drucker.newPage()) {
       p.end();
       if (fehler) *fehler = QStringLiteral("Der Drucker hat keine neue Seite angenommen.");
@@ -218,6 +240,7 @@ bool textdrucken(QPrinter& drucker, const QStringList& zeilen, const Druckoption
     if (fehler) *fehler = QStringLiteral("Der Druckauftrag konnte nicht abgeschlossen werden.");
     return false;
   }
+  if (fortschritt) fortschritt(int(seiten.size()), int(seiten.size()));
   return true;
 }
 
@@ -334,6 +357,11 @@ EA_Textausgabe::EA_Textausgabe(QWidget* eltern) : QDialog(eltern) {
   ld->addWidget(Label1, 1, 2, 1, 2);
   ld->addWidget(drucken, 3, 0, 1, 2);
   ld->addWidget(dateidrucken, 3, 2, 1, 2);
+  meter = new QProgressBar(rahmenDruck);
+  meter->setObjectName(QStringLiteral("meter"));
+  meter->setFormat(QStringLiteral("Seite %v von %m"));
+  meter->hide();
+  ld->addWidget(meter, 4, 0, 1, 4);
 
   hilfe = new QPushButton(QStringLiteral("&Hilfe"), this);
   abbv = new QPushButton(QStringLiteral("&Schließen"), this);
@@ -522,9 +550,20 @@ void EA_Textausgabe::drucke(const QStringList& zeilen, Umbruchregel regel) {
   if (!druckereinstellen(drucker)) return;
   Druckoptionen o = druckoptionen();
   o.quer = drucker.pageLayout().orientation() == QPageLayout::Landscape;
-  mauszeigerSanduhr();
+  // The closed print dialog is gone from the screen before the first page is laid out.
+  QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
   QString fehler;
-  const bool ok = textdrucken(drucker, zeilen, o, regel, &fehler);
+  bool ok = false;
+  {
+    Sanduhr uhr;
+    meter->setRange(0, 0);
+    meter->show();
+    ok = textdrucken(drucker, zeilen, o, regel, &fehler, [this](int seite, int seiten) {
+      if (meter->maximum() != seiten) meter->setRange(0, seiten);
+      meter->setValue(seite);
+    });
+    meter->hide();
+  }
   mauszeigerNormal();
   if (!ok) dialoge().meldung(fehler, Symbol::Information);
 }

@@ -13,7 +13,10 @@
 #include <QVector>
 #include <functional>
 
+#include "core/bericht.h"
+
 class QPrinter;
+class QProgressBar;
 class QPlainTextEdit;
 class QComboBox;
 class QCheckBox;
@@ -68,9 +71,10 @@ double druckschriftgroesse(QPrinter& drucker, const QStringList& zeilen, const D
 // Prints the lines on a printer (or PDF file) that the caller has set up, pages as druckseiten,
 // in the size druckschriftgroesse gives; a line still wider than the page is wrapped (at a blank
 // where there is one), so nothing is cut off at the right edge. Sets the orientation from the
-// options. False with a German reason when the printer refuses.
+// options. False with a German reason when the printer refuses. The progress counts the pages
+// done of all pages, from 0 before the first.
 bool textdrucken(QPrinter& drucker, const QStringList& zeilen, const Druckoptionen& optionen,
-                 Umbruchregel regel, QString* fehler = nullptr);
+                 Umbruchregel regel, QString* fehler = nullptr, const Fortschritt& fortschritt = {});
 // Lines per page of that printer with that font (at least 1).
 int zeilenjeseite(QPrinter& drucker, const Druckoptionen& optionen);
 
@@ -148,6 +152,7 @@ class EA_Textausgabe : public QDialog {
   QPushButton* dateidrucken = nullptr;
   QPushButton* hilfe = nullptr;
   QPushButton* abbv = nullptr;
+  QProgressBar* meter = nullptr;  // pages printed, shown while a printout runs
 
  private:
   void drucke(const QStringList& zeilen, Umbruchregel regel);

@@ -10,6 +10,7 @@
 #include <QMenu>
 #include <QMimeDatabase>
 #include <QProcess>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScreen>
@@ -20,6 +21,7 @@
 #include "core/einstellungsnamen.h"
 #include "core/feldhandler.h"
 #include "core/globals.h"
+#include "core/sanduhr.h"
 #include "core/textausgabe.h"
 #include "platform/dialoge.h"
 #include "platform/gitter.h"
@@ -114,13 +116,22 @@ bool zwischenlisteUebergeben(const Gitter& gridli, QWidget* eltern) {
   return zwischenlisteUebergeben(gridli.liste(), eltern);
 }
 
-bool zwischenlisteUebergeben(const Liste& liste, QWidget* eltern) {
+bool zwischenlisteSchreiben(const Liste& liste, const Fortschritt& fortschritt) {
   QString fehler;
-  if (!listeSchreiben(liste, datenordner + QStringLiteral("gridli.txt"), &fehler)) {
+  bool ok = false;
+  {
+    Sanduhr uhr;
+    ok = listeSchreiben(liste, datenordner + QStringLiteral("gridli.txt"), &fehler, fortschritt);
+  }
+  if (!ok) {
     mauszeigerNormal();
     dialoge().meldung(fehler, Symbol::Information);
-    return false;
   }
+  return ok;
+}
+
+bool zwischenlisteUebergeben(const Liste& liste, QWidget* eltern) {
+  if (!zwischenlisteSchreiben(liste)) return false;
   zwischenlisteAnzeigen(eltern);
   return true;
 }
@@ -154,11 +165,16 @@ EA_Zwischenliste::EA_Zwischenliste(QWidget* eltern) : QDialog(eltern) {
   for (QPushButton* b : {comexcel, comtext, roexplorer[0], roexplorer[1], cmdschliessen, hilfe})
     b->setAutoDefault(false);
 
+  meter = new QProgressBar(this);
+  meter->setObjectName(QStringLiteral("meter"));
+  meter->hide();
+
   auto* knoepfe = new QHBoxLayout;
   knoepfe->addWidget(comexcel);
   knoepfe->addWidget(comtext);
   knoepfe->addWidget(roexplorer[0]);
   knoepfe->addWidget(roexplorer[1]);
+  knoepfe->addWidget(meter, 1);
   knoepfe->addStretch();
   knoepfe->addWidget(hilfe);
   knoepfe->addWidget(cmdschliessen);
@@ -231,7 +247,7 @@ bool EA_Zwischenliste::leermelden() {
 void EA_Zwischenliste::comexcel_Click() {
   if (leermelden()) return;
   excelfehler = 0;
-  mauszeigerSanduhr();
+  Sanduhr uhr;
   const QString ordner = datenordner + QStringLiteral("Excel/");
   QDir().mkpath(ordner);
   // A new workbook each time, as a new one opened in the spreadsheet program.
@@ -247,13 +263,20 @@ void EA_Zwischenliste::comexcel_Click() {
   QString fehler;
   Listendaten d = listendaten(*gridli);
   for (int c = 0; c < d.spalten.size(); ++c) d.spalten[c].typ = spaltentypen_.value(c, Listenspalte::Text);
-  if (!tabelleSchreiben(d, kopf, pfad, &fehler)) {
-    mauszeigerNormal();
+  meter->setRange(0, 0);
+  meter->show();
+  const bool ok = tabelleSchreiben(d, kopf, pfad, &fehler, [this](int zeile, int zeilen) {
+    if (meter->maximum() != zeilen) meter->setRange(0, zeilen);
+    meter->setValue(zeile);
+  });
+  meter->hide();
+  uhr.beenden();
+  mauszeigerNormal();
+  if (!ok) {
     dialoge().meldung(fehler, Symbol::Information);
     return;
   }
   letztetabelle_ = pfad;
-  mauszeigerNormal();
   if (!dateioeffnen(pfad)) {
     dialoge().meldung(QStringLiteral("Excel konnte nicht geöffnet werden!") + zeilenumbruch + zeilenumbruch +
                           QStringLiteral("Die Tabelle wurde gespeichert unter:") + zeilenumbruch +

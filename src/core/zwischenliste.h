@@ -19,6 +19,7 @@
 #include "platform/liste.h"
 
 class QMenu;
+class QProgressBar;
 class QPushButton;
 
 namespace ebrix {
@@ -54,6 +55,9 @@ bool dateioeffnen(const QString& pfad);
 bool zwischenlisteUebergeben(const Gitter& gridli, QWidget* eltern = nullptr);
 // The same for a list value: a report hands its result over without building a grid.
 bool zwischenlisteUebergeben(const Liste& liste, QWidget* eltern = nullptr);
+// Only the writing of gridli.txt, with the hourglass and the rows written as progress; a message
+// when the file cannot be written.
+bool zwischenlisteSchreiben(const Liste& liste, const Fortschritt& fortschritt = {});
 // Shows the list window modally for the gridli.txt already written.
 void zwischenlisteAnzeigen(QWidget* eltern = nullptr);
 // Tests replace the modal window (e.g. to read gridli.txt back); an empty function restores it.
@@ -86,6 +90,7 @@ class EA_Zwischenliste : public QDialog {
   QPushButton* cmdschliessen = nullptr;
   QPushButton* hilfe = nullptr;
   QMenu* popupliste = nullptr;
+  QProgressBar* meter = nullptr;  // rows written, shown while the spreadsheet export runs
 
  private:
   bool leermelden();

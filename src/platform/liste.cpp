@@ -203,36 +203,48 @@ QStringList listenzeilen(const Liste& l) {
   return z;
 }
 
-bool listeAusZeilen(const QStringList& z, Liste* aus) {
-  if (z.size() < 3 || z[0] != kKennung) return false;
-  const qsizetype gesamt = z.size();
+namespace {
+
+// The header lines of a saved list (z holds at least them; the file has gesamt lines): the
+// columns into *l, the row count into *nz. The index of the first row line, or -1.
+qsizetype kopfLesen(const QStringList& z, qsizetype gesamt, Liste* l, qsizetype* nz) {
+  if (gesamt < 3 || z.size() < 1 || z[0] != kKennung) return -1;
   qsizetype pos = 1;
   auto zahlNach = [&](QLatin1String kopf) -> qsizetype {
-    if (pos >= gesamt) return -1;
-    const QString& l = z[pos];
-    if (!l.startsWith(kopf) || l.size() <= kopf.size() || l[kopf.size()] != QLatin1Char('\t')) return -1;
+    if (pos >= gesamt || pos >= z.size()) return -1;
+    const QString& zeile = z[pos];
+    if (!zeile.startsWith(kopf) || zeile.size() <= kopf.size() || zeile[kopf.size()] != QLatin1Char('\t')) return -1;
     ++pos;
-    return kleinezahl(QStringView(l).mid(kopf.size() + 1));
+    return kleinezahl(QStringView(zeile).mid(kopf.size() + 1));
   };
-  Liste l;
   const qsizetype ns = zahlNach(QLatin1String("SPALTEN"));
   // Every column needs its own line and the row count one more.
-  if (ns < 0 || ns > gesamt - pos - 1) return false;
-  l.spalten.reserve(ns);
+  if (ns < 0 || ns > gesamt - pos - 1 || pos + ns >= z.size()) return -1;
+  l->spalten.reserve(ns);
   for (qsizetype i = 0; i < ns; ++i) {
     const QList<QStringView> t = QStringView(z[pos++]).split(QLatin1Char('\t'));
     Listenspalte s;
-    if (t.size() != 5 || !demaskieren(t[0], &s.schluessel) || !demaskieren(t[1], &s.titel)) return false;
+    if (t.size() != 5 || !demaskieren(t[0], &s.schluessel) || !demaskieren(t[1], &s.titel)) return -1;
     s.ausrichtung = kleinezahl(t[2]);
     s.typ = kleinezahl(t[3]);
     const int b = kleinezahl(t[4]);
-    if (s.ausrichtung < 0 || s.typ < 0 || b < 0) return false;
-    if (s.typ > Listenspalte::Datum) s.typ = Listenspalte::Text;
+    if (s.ausrichtung < 0 || s.typ < 0 || b < 0) return -1;
+    if (s.typ > Listenspalte::Geld) s.typ = Listenspalte::Text;
     s.breite = std::min(b, kHoechstbreite);
-    l.spalten.append(s);
+    l->spalten.append(s);
   }
-  const qsizetype nz = zahlNach(QLatin1String("ZEILEN"));
-  if (nz < 0 || nz != gesamt - pos) return false;
+  *nz = zahlNach(QLatin1String("ZEILEN"));
+  if (*nz < 0 || *nz != gesamt - pos) return -1;
+  return pos;
+}
+
+}  // namespace
+
+bool listeAusZeilen(const QStringList& z, Liste* aus) {
+  Liste l;
+  qsizetype nz = 0;
+  qsizetype pos = kopfLesen(z, z.size(), &l, &nz);
+  if (pos < 0) return false;
   l.zeilen.reserve(nz);
   l.schluessel.fill(0, nz);
   for (qsizetype i = 0; i < nz; ++i) {
@@ -264,7 +276,8 @@ bool listeAusZeilen(const QStringList& z, Liste* aus) {
   return true;
 }
 
-bool listeSchreiben(const Liste& liste, const QString& pfad, QString* fehler) {
+bool listeSchreiben(const Liste& liste, const QString& pfad, QString* fehler,
+                    const std::function<void(int, int)>& fortschritt) {
   // The same bytes as textdateiSchreiben(listenzeilen(liste)), but the rows go straight into the
   // file's bytes: a report of 300,000 rows need not become 300,000 line strings first.
   QStringList kopfzeilen = listenzeilen(Liste{liste.spalten, {}, {}});
@@ -281,13 +294,40 @@ bool listeSchreiben(const Liste& liste, const QString& pfad, QString* fehler) {
     daten += "\r\n";
   }
   daten += "ZEILEN\t" + QByteArray::number(liste.zeilen.size()) + "\r\n";
+  // Rows of plain cells are copied character by character into room made once per row; a row
+  // with a cell to escape goes the long way.
+  qsizetype pos = daten.size();
   QString maskiert;
+  const int zeilen = int(liste.zeilen.size());
+  int zeile = 0;
   for (const QStringList& r : liste.zeilen) {
+    if (fortschritt && zeile % 16384 == 0) fortschritt(zeile, zeilen);
+    ++zeile;
+    qsizetype laenge = 3 + r.size();
+    bool alleschlicht = true;
+    for (const QString& c : r) {
+      laenge += c.size();
+      alleschlicht = alleschlicht && schlicht(c);
+    }
+    if (alleschlicht) {
+      if (pos + laenge > daten.size()) daten.resize(std::max(pos + laenge, daten.size() + daten.size() / 2));
+      char* p = daten.data() + pos;
+      *p++ = 'Z';
+      for (const QString& c : r) {
+        *p++ = '\t';
+        for (const QChar ch : c) *p++ = char(ch.unicode());
+      }
+      *p++ = '\r';
+      *p++ = '\n';
+      pos = p - daten.constData();
+      continue;
+    }
+    daten.truncate(pos);
     daten += 'Z';
     for (const QString& c : r) {
       daten += '\t';
       if (schlicht(c)) {
-        for (QChar ch : c) daten += char(ch.unicode());
+        daten += QStringView(c).toLatin1();
       } else {
         maskiert.clear();
         maskiertAnhaengen(maskiert, c);
@@ -295,13 +335,99 @@ bool listeSchreiben(const Liste& liste, const QString& pfad, QString* fehler) {
       }
     }
     daten += "\r\n";
+    pos = daten.size();
   }
-  return dateiSchreibenAtomar(pfad, daten, fehler);
+  daten.truncate(pos);
+  const bool ok = dateiSchreibenAtomar(pfad, daten, fehler);
+  if (ok && fortschritt) fortschritt(zeilen, zeilen);
+  return ok;
 }
 
 bool listeLesen(const QString& pfad, Liste* aus) {
-  QStringList z;
-  return textdateiLesen(pfad, &z) && listeAusZeilen(z, aus);
+  // Read as textdateiLesen and listeAusZeilen would, but the rows go from the file's bytes
+  // straight into cells: no text of the whole file and no string per line first.
+  QFile f(pfad);
+  if (!f.open(QIODevice::ReadOnly)) return false;
+  const QByteArray b = f.readAll();
+  f.close();
+  // Lines end at CR LF, CR or LF; the break after the last line makes no empty line.
+  QVector<QByteArrayView> zeilen;
+  zeilen.reserve(b.count('\n') + 1);
+  {
+    const char* p = b.constData();
+    const char* ende = p + b.size();
+    const char* anfang = p;
+    while (p < ende) {
+      if (*p == '\n' || *p == '\r') {
+        zeilen.append(QByteArrayView(anfang, p - anfang));
+        if (*p == '\r' && p + 1 < ende && p[1] == '\n') ++p;
+        anfang = ++p;
+      } else {
+        ++p;
+      }
+    }
+    if (anfang < ende) zeilen.append(QByteArrayView(anfang, ende - anfang));
+  }
+  auto text = [](QByteArrayView v) {
+    for (const char c : v)
+      if (static_cast<unsigned char>(c) >= 0x80 && static_cast<unsigned char>(c) < 0xA0)
+        return cp1252dekodieren(v.toByteArray());
+    return QString::fromLatin1(v);
+  };
+  // The header: the identifier, the column count, the columns and the row count.
+  QStringList kopf;
+  for (qsizetype i = 0; i < zeilen.size() && i < 2; ++i) kopf << text(zeilen[i]);
+  if (kopf.size() == 2 && kopf[1].startsWith(QLatin1String("SPALTEN\t"))) {
+    const qsizetype ns = kleinezahl(QStringView(kopf[1]).mid(8));
+    for (qsizetype i = 2; ns >= 0 && i < zeilen.size() && i < ns + 3; ++i) kopf << text(zeilen[i]);
+  }
+  Liste l;
+  qsizetype nz = 0;
+  qsizetype pos = kopfLesen(kopf, zeilen.size(), &l, &nz);
+  if (pos < 0) return false;
+  l.zeilen.reserve(nz);
+  l.schluessel.fill(0, nz);
+  // A cell with the same bytes as the cell above shares its text: lists repeat kinds, groups
+  // and dates from row to row, and every text not made is an allocation saved.
+  QVector<QByteArrayView> obenBytes;
+  QStringList obenText;
+  for (qsizetype i = 0; i < nz; ++i) {
+    const QByteArrayView r = zeilen[pos++];
+    if (r.isEmpty() || r[0] != 'Z' || (r.size() > 1 && r[1] != '\t')) return false;
+    QStringList zellen;
+    if (r.size() > 1) {
+      const QByteArrayView rest = r.sliced(2);
+      zellen.reserve(rest.count('\t') + 1);
+      qsizetype anfang = 0;
+      for (;;) {
+        const qsizetype tab = rest.indexOf('\t', anfang);
+        const QByteArrayView zelle = rest.sliced(anfang, (tab < 0 ? rest.size() : tab) - anfang);
+        const qsizetype spalte = zellen.size();
+        if (spalte < obenBytes.size() && obenBytes[spalte] == zelle) {
+          zellen << obenText[spalte];
+        } else {
+          if (zelle.contains('\\')) {
+            QString c;
+            if (!demaskieren(text(zelle), &c)) return false;
+            zellen << c;
+          } else {
+            zellen << text(zelle);
+          }
+          if (spalte >= obenBytes.size()) {
+            obenBytes.resize(spalte + 1);
+            obenText.resize(spalte + 1);
+          }
+          obenBytes[spalte] = zelle;
+          obenText[spalte] = zellen.last();
+        }
+        if (tab < 0) break;
+        anfang = tab + 1;
+      }
+    }
+    l.zeilen.append(std::move(zellen));
+  }
+  *aus = std::move(l);
+  return true;
 }
 
 // ------------------------------------------------------------------ HTML pages

@@ -12,7 +12,9 @@ namespace ebrix {
 
 struct Listenspalte {
   enum Ausrichtung { Links = 0, Rechts = 1, Zentriert = 2 };
-  enum Typ { Text = 0, Zahl = 1, Datum = 2 };
+  // Geld: amounts ("1.234,50 €" or "0,50"); the grid sorts them as text, the spreadsheet takes
+  // them as numbers in euros.
+  enum Typ { Text = 0, Zahl = 1, Datum = 2, Geld = 3 };
   QString schluessel;
   QString titel;
   int ausrichtung = Links;
@@ -53,8 +55,10 @@ QStringList listenzeilen(const Liste& liste);
 // alignments and types are checked against the lines really there, so a damaged file reads as
 // no list, never as an endless one.
 bool listeAusZeilen(const QStringList& zeilen, Liste* aus);
-// Windows-1252, CR LF; false with a German reason in *fehler.
-bool listeSchreiben(const Liste& liste, const QString& pfad, QString* fehler = nullptr);
+// Windows-1252, CR LF; false with a German reason in *fehler. The progress counts the rows put
+// into the file of all rows, from 0.
+bool listeSchreiben(const Liste& liste, const QString& pfad, QString* fehler = nullptr,
+                    const std::function<void(int wert, int maximum)>& fortschritt = {});
 bool listeLesen(const QString& pfad, Liste* aus);
 
 // ------------------------------------------------------------------ HTML pages

@@ -481,7 +481,7 @@ Liste bauen(Datenbank& db, Buchungslistenoptionen o, const QVector<qint64>* tier
     static const int reihenfolge[4] = {1, 0, 2, 3};  // Nummer, Art, Gruppe, Stallnr
     for (int k : reihenfolge)
       if (o.tierfelder[k]) l.spaltehinzufuegen(tierfeldnamen()[k].toLower(), tierfeldnamen()[k]);
-    l.spaltehinzufuegen(QStringLiteral("kosten"), QStringLiteral("Kosten"));
+    l.spaltehinzufuegen(QStringLiteral("kosten"), QStringLiteral("Kosten"), Listenspalte::Links, Listenspalte::Geld);
     l.spaltehinzufuegen(QStringLiteral("hinweise"), QStringLiteral("Hinweise"));
 
     // Query columns: the ticked animal fields in Art, Nummer, Gruppe, Stallnr order, the event

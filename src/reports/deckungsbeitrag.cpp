@@ -96,8 +96,8 @@ Liste liste(const Deckungsbeitragsoptionen& o, const QVector<Zeile>& zeilen) {
     l.spaltehinzufuegen(QStringLiteral("jahr"), QStringLiteral("Jahr"));
   }
   for (int i = 0; i < kPosten; ++i)
-    if (o.posten[i]) l.spaltehinzufuegen(QString::number(i), postentitel()[i], Listenspalte::Rechts);
-  l.spaltehinzufuegen(QStringLiteral("10"), postentitel()[kPosten], Listenspalte::Rechts);
+    if (o.posten[i]) l.spaltehinzufuegen(QString::number(i), postentitel()[i], Listenspalte::Rechts, Listenspalte::Geld);
+  l.spaltehinzufuegen(QStringLiteral("10"), postentitel()[kPosten], Listenspalte::Rechts, Listenspalte::Geld);
 
   std::array<qint64, kPosten + 1> gesamt{};
   l.zeilen.reserve(zeilen.size() + 1);

@@ -1,6 +1,7 @@
 #include "reports/eb_sauenkarte.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -175,6 +176,8 @@ void EB_Sauenkarte::ok_Click() {
 
   const std::shared_ptr<Druckziel> ziel = druckzielerstellen();
   if (!ziel) return;  // no PDF file chosen
+  // The closed file chooser is gone from the screen before the cards are read and printed.
+  QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 
   QVector<Kartenkopf> koepfe;
   QVector<qint64> ids;
@@ -189,12 +192,19 @@ void EB_Sauenkarte::ok_Click() {
   bool gedruckt = false;
   {
     Sanduhr uhr;
+    meter->setRange(0, 0);
+    meter->show();
     try {
       const QVector<Kartendaten> karten = sauenkarten(formdatenbank, koepfe, o);
-      gedruckt = sauenkartendrucken(*ziel, karten, &fehler);
+      gedruckt = sauenkartendrucken(*ziel, karten, &fehler, [this](int karte, int karten) {
+        if (meter->maximum() != karten) meter->setRange(0, karten);
+        meter->setValue(karte);
+      });
     } catch (const DatenbankFehler& e) {
       fehler = e.meldung;
     }
+    meter->hide();
+    meter->setRange(0, 1);
   }
   if (!gedruckt) {
     dialoge().meldung(QStringLiteral("Die Sauenkarten konnten nicht gedruckt werden.") + zeilenumbruch + fehler +

@@ -166,13 +166,16 @@ QString wochentag(const QString& datum) {
   return QString::fromLatin1(tage[d.dayOfWeek() % 7 + 1]);  // counted from Sunday as 1
 }
 
-bool sauenkartendrucken(Druckziel& ziel, const QVector<Kartendaten>& karten, QString* fehler) {
+bool sauenkartendrucken(Druckziel& ziel, const QVector<Kartendaten>& karten, QString* fehler,
+                        const Fortschritt& fortschritt) {
   auto scheitern = [&](const QString& standard) {
     if (fehler) *fehler = ziel.fehler().isEmpty() ? standard : ziel.fehler();
     return false;
   };
   if (!ziel.beginnen()) return scheitern(kKeinDrucker);
-  for (int i = 0; i < karten.size(); ++i) {
+  const int anzahl = int(karten.size());
+  for (int i = 0; i < anzahl; ++i) {
+    if (fortschritt) fortschritt(i, anzahl);
     if (i > 0 && !ziel.neueseite()) {
       ziel.beenden();
       return scheitern(kKeineSeite);
@@ -204,6 +207,7 @@ bool sauenkartendrucken(Druckziel& ziel, const QVector<Kartendaten>& karten, QSt
     }
   }
   if (!ziel.beenden()) return scheitern(kNichtBeendet);
+  if (fortschritt) fortschritt(anzahl, anzahl);
   return true;
 }
 
@@ -286,9 +290,23 @@ QFont kartenschrift(int punkte, bool fett) {
 }
 }  // namespace
 
+struct Druckerziel::Schrift {
+  QFont font;
+  QFontMetricsF masse;
+};
+
 Druckerziel::Druckerziel(QPrinter& drucker) : drucker_(drucker), maler_(std::make_unique<QPainter>()) {}
 Druckerziel::~Druckerziel() {
   if (maler_->isActive()) maler_->end();
+}
+
+const Druckerziel::Schrift& Druckerziel::schriftfuer(int punkte, bool fett) const {
+  std::unique_ptr<Schrift>& s = schriften_[{punkte, fett}];
+  if (!s) {
+    const QFont f = kartenschrift(punkte, fett);
+    s = std::make_unique<Schrift>(Schrift{f, QFontMetricsF(f, &drucker_)});
+  }
+  return *s;
 }
 
 bool Druckerziel::beginnen() {
@@ -297,22 +315,25 @@ bool Druckerziel::beginnen() {
     return false;
   }
   x_ = y_ = 0;
+  seitenhoehe_ = drucker_.pageLayout().paintRectPixels(drucker_.resolution()).height();
+  schrift_ = nullptr;
   schrift(10, false);
   return true;
 }
 
 void Druckerziel::schrift(int punkte, bool fett) {
   groesse_ = punkte;
-  if (maler_->isActive()) maler_->setFont(kartenschrift(punkte, fett));
+  if (!maler_->isActive()) return;
+  const Schrift& s = schriftfuer(punkte, fett);
+  if (schrift_ != &s) maler_->setFont(s.font);
+  schrift_ = &s;
 }
 
-double Druckerziel::zeilenhoehe(int punkte) const {
-  return QFontMetricsF(kartenschrift(punkte, false), &drucker_).lineSpacing();
-}
+double Druckerziel::zeilenhoehe(int punkte) const { return schriftfuer(punkte, false).masse.lineSpacing(); }
 
 void Druckerziel::text(const QString& t) {
-  if (!maler_->isActive() || t.isEmpty()) return;
-  const QFontMetricsF fm(maler_->font(), &drucker_);
+  if (!maler_->isActive() || t.isEmpty() || !schrift_) return;
+  const QFontMetricsF& fm = schrift_->masse;
   maler_->drawText(QPointF(x_, y_ + fm.ascent()), t);
   x_ += fm.horizontalAdvance(t);
 }
@@ -323,10 +344,9 @@ void Druckerziel::zeilenende() {
 }
 
 bool Druckerziel::passt(const QVector<int>& groessen) const {
-  const double hoehe = drucker_.pageLayout().paintRectPixels(drucker_.resolution()).height();
   double y = y_;
   for (const int g : groessen) y += zeilenhoehe(g);
-  return y <= hoehe;
+  return y <= seitenhoehe_;
 }
 
 bool Druckerziel::neueseite() {

@@ -12,8 +12,11 @@
 #include <QString>
 #include <QStringList>
 #include <QVector>
+#include <map>
 #include <memory>
+#include <utility>
 
+#include "core/bericht.h"
 #include "reports/sauenkarte.h"
 
 class QPainter;
@@ -49,7 +52,9 @@ QString wochentag(const QString& datum);
 
 // Prints the cards, a new page between two cards. False, with the reason in *fehler, when the job
 // could not be started, a page was refused or the job did not end well.
-bool sauenkartendrucken(Druckziel& ziel, const QVector<Kartendaten>& karten, QString* fehler = nullptr);
+// The progress counts the cards printed of all cards, from 0.
+bool sauenkartendrucken(Druckziel& ziel, const QVector<Kartendaten>& karten, QString* fehler = nullptr,
+                        const Fortschritt& fortschritt = {});
 
 // ------------------------------------------------------------------ the recording sink
 
@@ -112,11 +117,17 @@ class Druckerziel : public Druckziel {
   QString fehler() const override { return fehler_; }
 
  private:
+  // A font of the cards with its measures on this printer, made once per size and weight.
+  struct Schrift;
+  const Schrift& schriftfuer(int punkte, bool fett) const;
   double zeilenhoehe(int punkte) const;
   QPrinter& drucker_;
   std::unique_ptr<QPainter> maler_;
   double x_ = 0, y_ = 0;
   int groesse_ = 10;
+  const Schrift* schrift_ = nullptr;  // the font set on the painter
+  double seitenhoehe_ = 0;
+  mutable std::map<std::pair<int, bool>, std::unique_ptr<Schrift>> schriften_;
   QString fehler_;
 };
 

@@ -3,9 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QApplication>
 #include <QComboBox>
+#include <QDialog>
+#include <QProgressBar>
 #include <QDir>
 #include <QFontInfo>
+#include <QFontMetricsF>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -25,6 +29,24 @@
 
 namespace ebrix {
 namespace {
+
+// Counts the events of one type that reach a widget.
+class Ereigniszaehler : public QObject {
+ public:
+  Ereigniszaehler(QObject* ziel, QEvent::Type typ, int* zahl) : ziel_(ziel), typ_(typ), zahl_(zahl) {
+    ziel_->installEventFilter(this);
+  }
+  ~Ereigniszaehler() override { ziel_->removeEventFilter(this); }
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (e->type() == typ_) ++*zahl_;
+    return false;
+  }
+
+ private:
+  QObject* ziel_;
+  QEvent::Type typ_;
+  int* zahl_;
+};
 
 const QString kWarnung = QStringLiteral(
     "ACHTUNG:\r\n\r\nDer Text ist über 32 kB groß. Es ist deshalb u.U. nicht alles im Textfeld enthalten. "
@@ -204,6 +226,53 @@ TEST_F(Textdruck, LangeZeilenVerkleinernDieSchriftUndBrechenErstUnterDemMinimumU
   EXPECT_EQ(ohneumbruch.simplified().toStdString(), (lang + "Ende").simplified().toStdString());
   // A short text keeps the chosen size.
   EXPECT_EQ(druckschriftgroesse(d, {"kurz"}, o), 10.0);
+}
+
+// The cut of a too-wide line is found with few measurements; the pieces are exactly those of the
+// plain rule (one more character while the start still fits, then back to the last blank), in a
+// fixed-pitch and in a proportional font, for lines with and without blanks.
+TEST_F(Textdruck, UmbruchStimmtMitDerZeichenweisenRegelUeberein) {
+  QStringList zeilen;
+  for (int i = 0; i < 12; ++i) {
+    QString z;
+    for (int k = 0; z.size() < 200 + 37 * i; ++k)
+      z += (i % 3 == 0 ? QStringLiteral("Wort%1 ").arg(k * 7919 % 1000) : QStringLiteral("%1|iiWW.").arg(k));
+    if (i % 4 == 1) z.remove(QLatin1Char(' '));
+    zeilen << z;
+  }
+  for (const char* schrift : {"DejaVu Sans Mono", "DejaVu Sans"}) {
+    Druckoptionen o;
+    o.schriftart = QString::fromLatin1(schrift);
+    o.rand = 2;
+    QPrinter d(QPrinter::HighResolution);
+    d.setOutputFormat(QPrinter::PdfFormat);
+    d.setOutputFileName(pdf());
+    ASSERT_TRUE(textdrucken(d, zeilen, o, Umbruchregel::Genau));
+    // The plain rule, as the printout measures: the chosen size, the page less the margin.
+    QFont f(o.schriftart);
+    f.setPointSizeF(druckschriftgroesse(d, zeilen, o));
+    const QFontMetricsF fm(f, &d);
+    const double platz = d.pageLayout().paintRectPixels(d.resolution()).width() - fm.horizontalAdvance(QStringLiteral("  "));
+    QStringList erwartet;
+    for (const QString& zeile : zeilen) {
+      QString rest = zeile;
+      while (!rest.isEmpty() && fm.horizontalAdvance(rest) > platz) {
+        int n = 1;
+        while (n < rest.size() && fm.horizontalAdvance(rest.left(n + 1)) <= platz) ++n;
+        const int blank = int(rest.lastIndexOf(QLatin1Char(' '), n));
+        const int schnitt = blank > 0 && rest.left(blank).trimmed().size() > 0 ? blank : n;
+        erwartet << rest.left(schnitt).simplified();
+        rest = rest.mid(schnitt);
+        while (rest.startsWith(QLatin1Char(' '))) rest.remove(0, 1);
+      }
+      if (!rest.isEmpty()) erwartet << rest.simplified();
+    }
+    ASSERT_GT(erwartet.size(), zeilen.size() * 2);  // most lines are cut more than once
+    QStringList gedruckt;
+    for (const QString& seite : test::pdfseiten(pdf()))
+      gedruckt += QString::fromStdString(test::seitenzeilen(seite)).split(QLatin1Char('\n'));
+    EXPECT_EQ(gedruckt.join(QLatin1Char('\n')).toStdString(), erwartet.join(QLatin1Char('\n')).toStdString()) << schrift;
+  }
 }
 
 // ------------------------------------------------------------------ the window
@@ -418,6 +487,56 @@ TEST_F(Textausgabefenster, AbgebrochenerDruckDrucktNichts) {
   w.dateidrucken_Click();
   druckerwahlSetzen({});
   EXPECT_EQ(gefragt, 1);
+  EXPECT_EQ(s.bericht(), "");
+}
+
+// A long printout shows a sign of life: the closed print dialog is gone from the screen (the window
+// under it painted again) before the first page, then the hourglass and a meter of the pages done.
+TEST_F(Textausgabefenster, DruckZeigtSanduhrUndSeitenNachdemDerDialogVomBildschirmIst) {
+  schreiben({"Seite eins", "#", "Seite zwei", "#", "Seite drei"});
+  Skriptdialoge s;
+  EA_Textausgabe w;
+  ASSERT_TRUE(w.laden());
+  w.show();
+  QApplication::processEvents();
+  int gemalt = 0;
+  Ereigniszaehler maler(&w, QEvent::Paint, &gemalt);
+  druckerwahlSetzen([&](QPrinter& d, QWidget* eltern) {
+    QDialog dialog(eltern);  // stands for the print dialog over the window
+    dialog.show();
+    d.setOutputFormat(QPrinter::PdfFormat);
+    d.setOutputFileName(pdf());
+    dialog.hide();
+    w.update();  // the area the dialog covered needs painting
+    gemalt = 0;
+    return true;
+  });
+  auto* meter = w.findChild<QProgressBar*>(QStringLiteral("meter"));
+  ASSERT_NE(meter, nullptr);
+  struct Stand {
+    int seite, seiten, gemalt;
+    bool sanduhr, sichtbar;
+  };
+  QVector<Stand> staende;
+  QObject::connect(meter, &QProgressBar::valueChanged, [&](int wert) {
+    staende.append({wert, meter->maximum(), gemalt,
+                    QApplication::overrideCursor() && QApplication::overrideCursor()->shape() == Qt::WaitCursor,
+                    meter->isVisible()});
+  });
+  w.dateidrucken_Click();
+  druckerwahlSetzen({});
+  ASSERT_GE(staende.size(), 2);
+  EXPECT_GT(staende.first().gemalt, 0);
+  for (const Stand& st : staende) {
+    EXPECT_EQ(st.seiten, 3);
+    EXPECT_TRUE(st.sanduhr);
+    EXPECT_TRUE(st.sichtbar);
+  }
+  EXPECT_EQ(staende.last().seite, 3);
+  for (int i = 1; i < staende.size(); ++i) EXPECT_GT(staende[i].seite, staende[i - 1].seite);
+  EXPECT_FALSE(meter->isVisible());
+  EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+  EXPECT_EQ(test::pdfseiten(pdf()).size(), 3);
   EXPECT_EQ(s.bericht(), "");
 }
 

@@ -7,6 +7,8 @@
 #include <QMap>
 #include <QMenu>
 #include <QProcess>
+#include <QProgressBar>
+#include <QApplication>
 #include <QXmlStreamReader>
 
 #include "common/knopftasten.h"
@@ -108,6 +110,15 @@ INSTANTIATE_TEST_SUITE_P(
                       Wertfall{"Datum_zweistellig", "01.02.24", Zellart::Datum, 0, QDate(2024, 2, 1),
                                Listenspalte::Datum},
                       Wertfall{"kein_Datum", "31.02.2024", Zellart::Text, 0, {}, Listenspalte::Datum},
+                      Wertfall{"Jahr_dreistellig", "01.02.024", Zellart::Text, 0, {}, Listenspalte::Datum},
+                      Wertfall{"Punkt_am_Ende", "01.02.2024.", Zellart::Text, 0, {}, Listenspalte::Datum},
+                      Wertfall{"Tag_dreistellig", "001.02.2024", Zellart::Text, 0, {}, Listenspalte::Datum},
+                      Wertfall{"ohne_Jahr", "01.02.", Zellart::Text, 0, {}, Listenspalte::Datum},
+                      Wertfall{"zwoelf_Ziffern_bleiben_Text", "123456789012", Zellart::Text, 0, {}},
+                      Wertfall{"elf_Ziffern_sind_Zahl", "12345678901", Zellart::Zahl, 12345678901.0, {}},
+                      Wertfall{"Komma_am_Ende", "12,", Zellart::Zahl, 12, {}},
+                      Wertfall{"Komma_vorn", "-,5", Zellart::Zahl, -0.5, {}},
+                      Wertfall{"Vorzeichen_allein", "+", Zellart::Text, 0, {}},
                       Wertfall{"Datumstext_in_Textspalte", "15.06.2024", Zellart::Text, 0, {}},
                       Wertfall{"Stallnummer_wie_Datum", "3.1.12", Zellart::Text, 0, {}},
                       Wertfall{"Stallnummer_in_Zahlspalte", "3.1.12", Zellart::Text, 0, {}, Listenspalte::Zahl},
@@ -115,7 +126,15 @@ INSTANTIATE_TEST_SUITE_P(
                       Wertfall{"fuehrende_Null_ist_Nummer", "0815", Zellart::Text, 0, {}},
                       Wertfall{"Ohrmarke_bleibt_Text", "276098765432101", Zellart::Text, 0, {}},
                       Wertfall{"Wort", "Sau", Zellart::Text, 0, {}},
-                      Wertfall{"zwei_Kommas", "1,5,3", Zellart::Text, 0, {}}),
+                      Wertfall{"zwei_Kommas", "1,5,3", Zellart::Text, 0, {}},
+                      Wertfall{"Geld_mit_Tausenderpunkt_und_Euro", "44.091,40 €", Zellart::Zahl, 44091.40, {},
+                               Listenspalte::Geld},
+                      Wertfall{"Geld_negativ", "-1.234.567,89 €", Zellart::Zahl, -1234567.89, {}, Listenspalte::Geld},
+                      Wertfall{"Geld_null", "0,00 €", Zellart::Zahl, 0, {}, Listenspalte::Geld},
+                      Wertfall{"Kosten_ohne_Euro", "0,50", Zellart::Zahl, 0.5, {}, Listenspalte::Geld},
+                      Wertfall{"Geld_falsch_gruppiert_bleibt_Text", "44.09,40 €", Zellart::Text, 0, {},
+                               Listenspalte::Geld},
+                      Wertfall{"Geldtext_in_Textspalte_bleibt_Text", "44.091,40 €", Zellart::Text, 0, {}}),
     [](const ::testing::TestParamInfo<Wertfall>& i) { return std::string(i.param.name); });
 
 // ------------------------------------------------------------------ spreadsheet: the file
@@ -137,7 +156,7 @@ QByteArray entpacken(const QString& datei, const char* teil) {
 }
 
 QMap<QString, Xlsxzelle> xlsxlesen(const QString& datei) {
-  QStringList texte;
+  QStringList texte;  // a workbook that writes its texts in their cells has no shared table
   {
     QXmlStreamReader x(entpacken(datei, "xl/sharedStrings.xml"));
     while (!x.atEnd())
@@ -194,6 +213,12 @@ QMap<QString, Xlsxzelle> xlsxlesen(const QString& datei) {
     } else if (t == QXmlStreamReader::StartElement && x.name() == QLatin1String("v")) {
       const QString v = x.readElementText();
       z.wert = z.typ == QLatin1String("s") ? texte.value(v.toInt()) : v;
+      zellen[ref] = z;
+    } else if (t == QXmlStreamReader::StartElement && x.name() == QLatin1String("t") &&
+               z.typ == QLatin1String("inlineStr")) {
+      // A text written in its cell reads as the same text cell as one from the shared table.
+      z.typ = QStringLiteral("s");
+      z.wert = x.readElementText();
       zellen[ref] = z;
     }
   }
@@ -326,6 +351,35 @@ TEST_F(Tabelle, SechzigSpaltenFormatiertBisAZ) {
   EXPECT_EQ(z["BA2"].format.toStdString(), "General");
   EXPECT_EQ(z["BH2"].wert.toStdString(), "60.5");
   EXPECT_EQ(z["BH1"].wert.toStdString(), "S60");
+}
+
+// Amounts go out as numbers in euros, counts as whole numbers: a spreadsheet sums them as they are shown.
+TEST_F(Tabelle, GeldInEuroUndZaehlspaltenGanz) {
+  const Listendaten d = liste({{"jahr", "Jahr", 0}, {"summe", "Summe", 1, Listenspalte::Geld},
+                               {"anz", "Anzahl", 1, Listenspalte::Zahl}, {"mittel", "Mittel", 1, Listenspalte::Zahl},
+                               {"kosten", "Kosten", 0, Listenspalte::Geld}},
+                              {{"2023", "44.091,40 €", "4446", "12,5", "0,50"},
+                               {"2024", "-870,50 €", "3", "7", ""},
+                               {"SUMME", "43.220,90 €", "4449", "19,5", "12,00"}});
+  ASSERT_TRUE(tabelleSchreiben(d, {}, pfad()));
+  const auto z = xlsxlesen(pfad());
+  const std::string euro = "#,##0.00 \"€\"";
+  struct Erwartet {
+    const char* zelle;
+    const char* wert;
+    std::string format;
+    const char* ausrichtung;
+  };
+  for (const Erwartet& e : {Erwartet{"B2", "44091.4", euro, "right"}, Erwartet{"B3", "-870.5", euro, "right"},
+                            Erwartet{"B4", "43220.9", euro, "right"}, Erwartet{"C2", "4446", "#,##0", "right"},
+                            Erwartet{"C4", "4449", "#,##0", "right"}, Erwartet{"D2", "12.5", "#,##0.00", "right"},
+                            Erwartet{"D3", "7", "#,##0.00", "right"}, Erwartet{"E2", "0.5", euro, ""},
+                            Erwartet{"E4", "12", euro, ""}}) {
+    EXPECT_EQ(z[e.zelle].typ.toStdString(), "n") << e.zelle;
+    EXPECT_EQ(z[e.zelle].wert.toStdString(), e.wert) << e.zelle;
+    EXPECT_EQ(z[e.zelle].format.toStdString(), e.format) << e.zelle;
+    EXPECT_EQ(z[e.zelle].ausrichtung.toStdString(), e.ausrichtung) << e.zelle;
+  }
 }
 
 // ------------------------------------------------------------------ HTML footers
@@ -502,6 +556,36 @@ TEST_F(Listenfenster, ExcelAuswertungSchreibtTabelleUndOeffnetSie) {
   });
   w.comexcel_Click();
   EXPECT_EQ(excelfehler, 0);
+}
+
+// A long export shows a sign of life: the hourglass and a meter of the rows written, up to all rows.
+TEST_F(Listenfenster, ExcelAuswertungZeigtSanduhrUndZeilenfortschritt) {
+  QStringList zeilen;
+  for (int i = 1; i <= 9000; ++i) zeilen << QStringLiteral("%1\t01.02.2024\t%1,5").arg(i);
+  uebergeben(zeilen);
+  Skriptdialoge s;
+  EA_Zwischenliste w;
+  w.laden();
+  auto* meter = w.findChild<QProgressBar*>(QStringLiteral("meter"));
+  ASSERT_NE(meter, nullptr);
+  QVector<int> werte;
+  bool immerSanduhr = true, immerSichtbar = true;
+  QObject::connect(meter, &QProgressBar::valueChanged, [&](int wert) {
+    werte << wert;
+    immerSanduhr = immerSanduhr && QApplication::overrideCursor() &&
+                   QApplication::overrideCursor()->shape() == Qt::WaitCursor;
+    immerSichtbar = immerSichtbar && !meter->isHidden();
+    EXPECT_EQ(meter->maximum(), 9000);
+  });
+  w.comexcel_Click();
+  EXPECT_EQ(s.bericht(), "");
+  ASSERT_GE(werte.size(), 3);
+  EXPECT_EQ(werte.last(), 9000);
+  for (int i = 1; i < werte.size(); ++i) EXPECT_GT(werte[i], werte[i - 1]);
+  EXPECT_TRUE(immerSanduhr);
+  EXPECT_TRUE(immerSichtbar);
+  EXPECT_TRUE(meter->isHidden());
+  EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
 TEST_F(Listenfenster, HtmlSeitenMaskiertUndMitFusszeilen) {

@@ -270,6 +270,35 @@ TEST_F(Berichtsrahmen, DatabaseErrorDuringReportIsShownAndRestoresCursorAndMeter
   EXPECT_TRUE(f.meter->isHidden());
 }
 
+// Writing a long list for the list window shows the hourglass and the rows written on the meter,
+// and the meter is gone before the list window shows.
+TEST_F(Berichtsrahmen, HandOffOfALongListShowsHourglassAndRowsWritten) {
+  bool meterBeimZeigen = true;
+  Probefenster f;
+  zwischenlisteAnzeigerSetzen([&](QWidget*) { meterBeimZeigen = !f.meter->isHidden(); });
+  f.show();
+  Liste l;
+  l.spaltehinzufuegen("nummer", "Nummer");
+  for (int i = 0; i < 40000; ++i) l.zeilehinzufuegen({QString::number(i)});
+  QVector<int> werte;
+  bool immerSanduhr = true;
+  QObject::connect(f.meter, &QProgressBar::valueChanged, [&](int wert) {
+    werte << wert;
+    immerSanduhr = immerSanduhr && QApplication::overrideCursor() &&
+                   QApplication::overrideCursor()->shape() == Qt::WaitCursor;
+    EXPECT_EQ(f.meter->maximum(), 40000);
+    EXPECT_FALSE(f.meter->isHidden());
+  });
+  EXPECT_TRUE(f.listeUebergeben(l));
+  zwischenlisteAnzeigerSetzen({});
+  ASSERT_GE(werte.size(), 3);
+  for (int i = 1; i < werte.size(); ++i) EXPECT_GT(werte[i], werte[i - 1]);
+  EXPECT_EQ(werte.last(), 40000);
+  EXPECT_TRUE(immerSanduhr);
+  EXPECT_FALSE(meterBeimZeigen);
+  EXPECT_TRUE(f.meter->isHidden());
+}
+
 TEST_F(Berichtsrahmen, HandOffWritesTheListOrSaysThereIsNothing) {
   int angezeigt = 0;
   Gitter gelesen;

@@ -118,6 +118,73 @@ TEST(Liste, HandOffFileHasExactlyTheBytesOfItsLines) {
   EXPECT_EQ(zurueck.zeilen, l.zeilen);
 }
 
+// Many rows, plain ones and ones to escape in turn, so the file's buffer grows between them.
+TEST(Liste, ManyMixedRowsHaveExactlyTheBytesOfTheirLines) {
+  Liste l;
+  l.spaltehinzufuegen("a", "A");
+  l.spaltehinzufuegen("b", "B");
+  for (int i = 0; i < 3000; ++i) {
+    if (i % 7 == 3)
+      l.zeilehinzufuegen({QString("Zeile %1 \\ €").arg(i), "x\ty"});
+    else
+      l.zeilehinzufuegen({QString::number(i), QString(i % 50, QChar(u'ä'))});
+  }
+  QTemporaryDir dir;
+  ASSERT_TRUE(listeSchreiben(l, dir.filePath("direkt.txt")));
+  ASSERT_TRUE(textdateiSchreiben(dir.filePath("zeilen.txt"), listenzeilen(l)));
+  QFile a(dir.filePath("direkt.txt")), b(dir.filePath("zeilen.txt"));
+  ASSERT_TRUE(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly));
+  EXPECT_EQ(a.readAll(), b.readAll());
+}
+
+// The file is read from its bytes straight into cells; whatever the bytes, damaged or not, the
+// result is that of the lines as the text file reader gives them.
+TEST(Liste, ReadingTheFileGivesWhatItsLinesGive) {
+  Liste l = beispiel();
+  l.zeilehinzufuegen({"Tab\there", "\u4e2d \\ € \x81", ""});
+  l.zeilehinzufuegen({});
+  const QByteArray vorlage = cp1252kodieren(listenzeilen(l).join("\r\n") + "\r\n");
+  const QList<QByteArray> einsetzen = {"\t", "\r\n", "\r", "\n", "\\", "\\u", "\\uZZZZ", "Z\t", "Z", "9",
+                                       "\x80", "\x81", "\xFF", "SPALTEN\t", "ZEILEN\t"};
+  QRandomGenerator zufall(815);
+  QTemporaryDir dir;
+  const QString pfad = dir.filePath("g.txt");
+  int angenommen = 0;
+  for (int runde = 0; runde < 2000; ++runde) {
+    QByteArray b = vorlage;
+    const int schritte = int(zufall.bounded(4));
+    for (int s = 0; s < schritte; ++s) {
+      const int pos = int(zufall.bounded(b.size() + 1));
+      if (zufall.bounded(2))
+        b.insert(pos, einsetzen[int(zufall.bounded(einsetzen.size()))]);
+      else
+        b.remove(pos, int(zufall.bounded(6)));
+    }
+    QFile f(pfad);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(b);
+    f.close();
+    QStringList zeilen;
+    ASSERT_TRUE(textdateiLesen(pfad, &zeilen));
+    Liste ausZeilen, gelesen;
+    const bool a = listeAusZeilen(zeilen, &ausZeilen);
+    ASSERT_EQ(listeLesen(pfad, &gelesen), a) << runde;
+    if (!a) continue;
+    ++angenommen;
+    ASSERT_EQ(gelesen.spalten.size(), ausZeilen.spalten.size()) << runde;
+    for (int c = 0; c < gelesen.spalten.size(); ++c) {
+      EXPECT_EQ(gelesen.spalten[c].schluessel, ausZeilen.spalten[c].schluessel) << runde;
+      EXPECT_EQ(gelesen.spalten[c].titel, ausZeilen.spalten[c].titel) << runde;
+      EXPECT_EQ(gelesen.spalten[c].typ, ausZeilen.spalten[c].typ) << runde;
+      EXPECT_EQ(gelesen.spalten[c].breite, ausZeilen.spalten[c].breite) << runde;
+      EXPECT_EQ(gelesen.spalten[c].ausrichtung, ausZeilen.spalten[c].ausrichtung) << runde;
+    }
+    EXPECT_EQ(gelesen.zeilen, ausZeilen.zeilen) << runde;
+    EXPECT_EQ(gelesen.schluessel, ausZeilen.schluessel) << runde;
+  }
+  EXPECT_GT(angenommen, 100);
+}
+
 TEST(Liste, DamagedFilesReadAsNoListAndLeaveTheGridEmpty) {
   const QString k = "EBRIX-GITTER\t1";
   const QList<Kaputt> faelle = {
@@ -227,7 +294,7 @@ TEST(Liste, FuzzedHandOffFilesAreReadSafely) {
       EXPECT_GE(s.breite, 0);
       EXPECT_LE(s.breite, kHoechstbreite);
       EXPECT_GE(s.typ, 0);
-      EXPECT_LE(s.typ, 2);
+      EXPECT_LE(s.typ, Listenspalte::Geld);
     }
     Liste wieder;
     ASSERT_TRUE(listeAusZeilen(listenzeilen(l), &wieder)) << runde;

@@ -138,6 +138,8 @@ TEST_F(Buchungslisten, Ereignisbericht) {
   EXPECT_EQ(l.spalten[0].typ, Listenspalte::Datum);
   EXPECT_EQ(l.spalten[2].schluessel, "nummer");
   EXPECT_EQ(l.spalten[3].schluessel, "art");
+  EXPECT_EQ(l.spalten[4].schluessel, "kosten");
+  EXPECT_EQ(l.spalten[4].typ, Listenspalte::Geld);
   // Calendar order, not text order (01.03. after 15.01.).
   EXPECT_EQ(zeilentexte(l), (QStringList{
                                 "14.01.2024|Behandlung|7|Sau|4,20|Impfung|Parvo|2 ml",

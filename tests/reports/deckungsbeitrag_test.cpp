@@ -69,6 +69,9 @@ TEST_F(Deckungsbeitrag, NachJahrenSummenVonHandGerechnet) {
                                 "A_Ferkelung", "A_Trächtigkeit", "A_Verluste", "A_Behandlung", "A_Ferkeleinkauf",
                                 "A_Futterkosten", "Summe"}));
   EXPECT_EQ(l.spalten[1].ausrichtung, Listenspalte::Rechts);
+  // Every amount column, the sum included, is money: the spreadsheet gets numbers in euros.
+  EXPECT_EQ(l.spalten[0].typ, Listenspalte::Text);
+  for (int c = 1; c < l.spaltenanzahl(); ++c) EXPECT_EQ(l.spalten[c].typ, Listenspalte::Geld) << c;
   ASSERT_EQ(l.zeilenanzahl(), 3);
   // 2023: the sow's purchase, a service, feed 184 days (sow) + 365 days (boar at 366 a year).
   EXPECT_EQ(zeile(l, 0), QStringList({"2023", "0,00 €", "0,00 €", "300,50 €", "20,00 €", "0,00 €", "0,00 €", "0,00 €",

@@ -5,6 +5,16 @@
 // printout into a PDF file.
 #include <gtest/gtest.h>
 
+#include <QPrinter>
+
+#include <QProcess>
+
+#include <QApplication>
+
+#include <QProgressBar>
+
+#include <QDialog>
+
 #include <QComboBox>
 #include <QFile>
 #include <QGroupBox>
@@ -199,6 +209,39 @@ TEST_F(Sauenkarte, EventsOnTheBoundsBelongToTheEarlierService) {
   EXPECT_EQ(k2.zeilen[0].verloren, 0);
   EXPECT_EQ(k2.summen.zugesetzt, 1);
   EXPECT_EQ(sauenkarteEinzeln(db(), kopf2, {}), k2);
+}
+
+// The Qt printer prints the same text as the recording sink: every line of two cards, a page each.
+TEST_F(Sauenkarte, PdfHoldsTheLinesOfTheRecording) {
+  musterSau("1");
+  musterSau("2");
+  const QVector<Kartendaten> karten = sauenkarten(db(), sauenkartenkoepfe(db()), {});
+  ASSERT_EQ(karten.size(), 2);
+  Druckaufzeichnung a;
+  ASSERT_TRUE(sauenkartendrucken(a, karten));
+  QTemporaryDir dir;
+  const QString pdf = dir.filePath("karten.pdf");
+  QPrinter drucker(QPrinter::HighResolution);
+  drucker.setOutputFormat(QPrinter::PdfFormat);
+  drucker.setOutputFileName(pdf);
+  drucker.setPageSize(QPageSize(QPageSize::A4));
+  {
+    Druckerziel ziel(drucker);
+    ASSERT_TRUE(sauenkartendrucken(ziel, karten));
+  }
+  QProcess p;
+  p.start("pdftotext", {"-layout", pdf, "-"});
+  ASSERT_TRUE(p.waitForFinished(20000));
+  const QStringList seiten = QString::fromUtf8(p.readAllStandardOutput()).split('\f', Qt::SkipEmptyParts);
+  ASSERT_EQ(seiten.size(), 2);
+  for (int s = 0; s < 2; ++s) {
+    QStringList gedruckt, erwartet;
+    for (const QString& z : seiten[s].split('\n'))
+      if (!z.simplified().isEmpty()) gedruckt << z.simplified();
+    for (const Druckzeile& z : a.seiten[s])
+      if (!z.text.simplified().isEmpty()) erwartet << z.text.simplified();
+    EXPECT_EQ(gedruckt.join('\n').toStdString(), erwartet.join('\n').toStdString()) << s;
+  }
 }
 
 TEST_F(Sauenkarte, PrintsTheExactLinesOfTheCard) {
@@ -579,6 +622,59 @@ TEST_F(Sauenkartenfenster, PrintsTheMarkedCardsInListOrderAndThenClearsTheirMark
   // the list and its marks stay as they were
   EXPECT_EQ(f.datali->zellentext(1, "Aenderung"), "X");
   EXPECT_EQ(markiert(f), QList<int>({1, 3}));
+}
+
+// A long run shows a sign of life: the closed printer or file choice is gone from the screen (the
+// window painted again) before the cards are printed, then the hourglass and a meter of the cards.
+TEST_F(Sauenkartenfenster, PrintingShowsHourglassAndCardsDoneAfterTheChoiceLeftTheScreen) {
+  EB_Sauenkarte f;
+  f.show();
+  QApplication::processEvents();
+  int gemalt = 0;
+  struct Maler : QObject {
+    int* zahl;
+    bool eventFilter(QObject*, QEvent* e) override {
+      if (e->type() == QEvent::Paint) ++*zahl;
+      return false;
+    }
+  } maler;
+  maler.zahl = &gemalt;
+  f.installEventFilter(&maler);
+  EB_Sauenkarte::druckzielwahlSetzen([&](const QString&) {
+    QDialog wahl(&f);  // stands for the file chooser over the window
+    wahl.show();
+    wahl.hide();
+    f.update();
+    gemalt = 0;
+    aufzeichnung = std::make_shared<Druckaufzeichnung>();
+    return aufzeichnung;
+  });
+  struct Stand {
+    int karte, karten, gemalt;
+    bool sanduhr;
+  };
+  QVector<Stand> staende;
+  QObject::connect(f.meter, &QProgressBar::valueChanged, [&](int wert) {
+    staende.append({wert, f.meter->maximum(), gemalt,
+                    QApplication::overrideCursor() && QApplication::overrideCursor()->shape() == Qt::WaitCursor});
+  });
+  f.alletier_Click(0);
+  Skriptdialoge s;
+  s.frage(bestaetigung(3), true);
+  f.ok_Click();
+  f.removeEventFilter(&maler);
+  EXPECT_EQ(s.bericht(), "");
+  ASSERT_GE(staende.size(), 3);
+  EXPECT_GT(staende.first().gemalt, 0);
+  for (int i = 0; i < staende.size(); ++i) {
+    EXPECT_EQ(staende[i].karten, 3);
+    EXPECT_TRUE(staende[i].sanduhr);
+    if (i > 0) EXPECT_GT(staende[i].karte, staende[i - 1].karte);
+  }
+  EXPECT_EQ(staende.last().karte, 3);
+  EXPECT_TRUE(f.meter->isHidden());
+  ASSERT_TRUE(aufzeichnung);
+  EXPECT_EQ(aufzeichnung->seiten.size(), 3);
 }
 
 TEST_F(Sauenkartenfenster, AFailingPrinterIsReportedAndClearsNoMark) {
