@@ -60,6 +60,7 @@ struct Seitenpruefungstart : ::testing::Test {
     ASSERT_TRUE(f.open(QIODevice::ReadWrite));
     ASSERT_TRUE(f.seek(qint64(seite - 1) * groesse));
     f.write(QByteArray(100, '\xEE'));
+    ASSERT_TRUE(f.flush());
     ASSERT_TRUE(f.setFileTime(zeit, QFileDevice::FileModificationTime));
     f.close();
   }
