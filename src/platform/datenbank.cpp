@@ -597,8 +597,9 @@ void Datenbank::zuruecknehmen() {
 
 void Datenbank::kompaktkopie(const QString& ziel) {
   // Written under a temporary name and renamed only when whole and sound: a full disk leaves no
-  // partial file, and a copy killed half-way leaves nothing named as the copy.
-  const QString temp = QString("%1.~%2-k").arg(ziel).arg(qint64(::getpid()));
+  // partial file, and a copy killed half-way leaves nothing named as the copy. The name is fixed
+  // per target, so the next copy to the same place removes what a killed one left.
+  const QString temp = ziel + ".teil";
   const auto aufraeumen = [&] {
     QFile::remove(temp);
     QFile::remove(temp + "-journal");
