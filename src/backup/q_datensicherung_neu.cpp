@@ -29,6 +29,9 @@
 #include "core/prozeduren.h"
 #include "core/textausgabe.h"
 #include "platform/dialoge.h"
+#include "platform/textdatei.h"
+
+#include <cerrno>
 
 namespace ebrix {
 
@@ -809,8 +812,9 @@ void Q_Datensicherung_neu::weiter_backuprettung_Click() {
   QApplication::setOverrideCursor(Qt::WaitCursor);
   QString fehler;
   QTemporaryDir arbeit(datenordner + "ruecksicherung-XXXXXX");
+  const int arbeitsgrund = errno;
   bool ok = arbeit.isValid();
-  if (!ok) fehler = "Im Datenordner kann kein Arbeitsordner angelegt werden: " + arbeit.errorString();
+  if (!ok) fehler = "Im Datenordner kann kein Arbeitsordner angelegt werden: " + schreibfehlergrund(arbeitsgrund);
   if (ok) ok = archivauspacken(archiv, arbeit.path(), QFileInfo(datenbankpfad).fileName(), grenzen, &fehler);
   if (ok) {
     datenbank().schliessen();

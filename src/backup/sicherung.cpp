@@ -6,6 +6,7 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <QTemporaryDir>
+#include <cerrno>
 #include <filesystem>
 #include <thread>
 
@@ -30,7 +31,7 @@ bool ersetzen(const QString& von, const QString& nach, QString* fehler) {
                           ec);
   if (ec && fehler)
     *fehler = QString("%1 kann nicht nach %2 umbenannt werden: %3")
-                  .arg(von, nach, QString::fromLocal8Bit(ec.message().c_str()));
+                  .arg(von, nach, schreibfehlergrund(ec.value()));
   return !ec;
 }
 
@@ -141,9 +142,10 @@ bool archiverstellen(Datenbank& db, const QString& datenordner, const QString& a
   // The work folder lies inside the data folder: the same file system, so the rename is atomic,
   // and as a subfolder it never goes into an archive itself.
   QTemporaryDir arbeit(ordner + "sicherung-XXXXXX");
+  const int arbeitsgrund = errno;
   if (!arbeit.isValid())
     return setze(fehler, "Im Datenordner " + ordner + " kann kein Arbeitsordner angelegt werden: " +
-                             arbeit.errorString());
+                             schreibfehlergrund(arbeitsgrund));
 
   const QString dbdatei = db.offen() ? QFileInfo(db.pfad()).absoluteFilePath() : QString();
   const QString schnappschuss = arbeit.filePath("datenbank.kopie");
@@ -218,8 +220,9 @@ bool dateikopieren(const QString& quelle, const QString& ziel, QString* fehler) 
   QFile::remove(teil);
   QFile q(quelle);
   if (!q.copy(teil)) {
+    const int grund = errno;
     QFile::remove(teil);
-    return setze(fehler, quelle + " kann nicht nach " + ziel + " kopiert werden: " + q.errorString());
+    return setze(fehler, quelle + " kann nicht nach " + ziel + " kopiert werden: " + schreibfehlergrund(grund));
   }
   if (QFileInfo(teil).size() != QFileInfo(quelle).size()) {
     QFile::remove(teil);

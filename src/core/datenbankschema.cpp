@@ -237,7 +237,7 @@ void datenbankdateianlegen(const QString& pfad) {
   if (fehler) {
     QFile::remove(temp);
     throw DatenbankFehler(QString("Die Datenbank \"%1\" konnte nicht angelegt werden: %2")
-                              .arg(pfad, QString::fromLocal8Bit(fehler.message().c_str())));
+                              .arg(pfad, schreibfehlergrund(fehler.value())));
   }
 }
 
@@ -289,6 +289,18 @@ void datenbankpruefen(Datenbank& db, bool seitenpruefen) {
                                   "verloren geht. Bitte spielen Sie die letzte Datensicherung zurück.")
                               .arg(datei),
                           SQLITE_CORRUPT);
+  // A view or the like under a table's name reads as the table but refuses every write.
+  QStringList andere, ersetzt;
+  {
+    Abfrage a = db.abfrage("select name from sqlite_master where type <> 'table' and type <> 'index'");
+    while (a.naechste()) andere << a.text(0);
+  }
+  for (const QString& t : datenbanktabellen())
+    if (andere.contains(t, Qt::CaseInsensitive)) ersetzt << t;
+  if (!ersetzt.isEmpty())
+    throw DatenbankFehler(QString("Die Datenbank \"%1\" wird nicht geöffnet, weil diese Tabellen durch Abfragen "
+                                  "ersetzt sind: %2. Bitte spielen Sie die letzte Datensicherung zurück.")
+                              .arg(datei, ersetzt.join(", ")));
   QStringList fehlend;
   for (const QString& t : datenbanktabellen())
     if (!db.tabellevorhanden(t)) fehlend << t;

@@ -30,7 +30,8 @@ void datenbankpruefen(Datenbank& db, bool seitenpruefen = true);
 // The full page check reads the whole file (seconds on a big farm). A file exactly as the last
 // orderly close left it (same size and modification time, noted in "<datei>.geprueft") was checked
 // when it was opened then and has been written only through this program since, so the next
-// opening leaves the page check out. Any other change of the file (a crash, another program, a
+// opening leaves the page check out; the main window then runs the whole check on a connection of
+// its own while the list is shown (damage that keeps size and time, bad sectors, is found there). Any other change of the file (a crash, another program, a
 // restore, a copy) makes the note stale, and the whole file is checked again. Opening removes
 // the note; the orderly close writes it anew after the database is closed.
 bool pruefvermerkgilt(const QString& pfad);

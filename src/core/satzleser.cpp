@@ -1,6 +1,9 @@
 #include "core/satzleser.h"
 
 #include <QFile>
+#include <QStringDecoder>
+#include <cerrno>
+#include <optional>
 
 #include "platform/textdatei.h"
 
@@ -29,84 +32,169 @@ QString satzfehler(int zeile, int abschnitt, const QString& was) {
   return QString("Zeile %1: %2").arg(zeile).arg(was);
 }
 
+// The record state machine, fed with decoded text in pieces of any size: a line end or a quote
+// split between two pieces reads as in one.
+class Satzzerleger {
+ public:
+  explicit Satzzerleger(const Satzleseroptionen& o) : o_(o) { satz_.zeile = 1; }
+
+  void zufuehren(QStringView text, QVector<Satz>* aus) {
+    for (const QChar c : text) {
+      if (crOffen_) {
+        crOffen_ = false;
+        if (c == u'\n') continue;  // CR LF is one line end
+      }
+      if (zitatzu_) {
+        zitatzu_ = false;
+        if (c == u'"') {  // "" inside quotes stands for one quote
+          feld_ += u'"';
+          continue;
+        }
+        inzitat_ = false;
+      }
+      if (c == u'\r' || c == u'\n') {
+        crOffen_ = c == u'\r';
+        ++zeile_;
+        if (inzitat_) {
+          feld_ += u' ';
+          continue;
+        }
+        satzende(aus);
+        satz_.zeile = zeile_;
+        continue;
+      }
+      satzoffen_ = true;
+      if (inzitat_) {
+        if (c == u'"')
+          zitatzu_ = true;
+        else if (!steuerzeichen(c) || c == o_.trenner)
+          feld_ += c;
+        continue;
+      }
+      if (c == o_.trenner) {
+        satz_.felder << feld_;
+        feld_.clear();
+        feldbeginn_ = true;
+        continue;
+      }
+      if (o_.anfuehrungszeichen && feldbeginn_ && c == u'"') {
+        inzitat_ = true;
+        zitatbeginn_ = zeile_;
+        feldbeginn_ = false;
+        continue;
+      }
+      feldbeginn_ = false;
+      if (!steuerzeichen(c)) feld_ += c;
+    }
+  }
+
+  // The end of the text: the last record, or false with the message of a quote never closed.
+  bool beenden(QVector<Satz>* aus, QString* fehler) {
+    if (zitatzu_) inzitat_ = false;
+    zitatzu_ = false;
+    if (inzitat_) {
+      *fehler = satzfehler(zitatbeginn_, 0, QStringLiteral("Ein Anführungszeichen wird bis zum Ende der Datei nicht "
+                                                           "geschlossen."));
+      return false;
+    }
+    if (satzoffen_ || !satz_.felder.isEmpty()) satzende(aus);
+    return true;
+  }
+
+ private:
+  void satzende(QVector<Satz>* aus) {
+    satz_.felder << feld_;
+    aus->append(std::move(satz_));
+    satz_ = Satz();
+    feld_.clear();
+    feldbeginn_ = true;
+    satzoffen_ = false;
+  }
+
+  Satzleseroptionen o_;
+  int zeile_ = 1;
+  Satz satz_;
+  QString feld_;
+  bool inzitat_ = false;    // inside a quoted field
+  bool zitatzu_ = false;    // a quote inside a quoted field, its meaning told by the next character
+  bool crOffen_ = false;    // the last character was a CR (a LF after it belongs to it)
+  bool feldbeginn_ = true;  // nothing of the current field read yet
+  int zitatbeginn_ = 0;     // line where the open quote started
+  bool satzoffen_ = false;  // something of the current line was read
+};
+
 Satzdatei satzelesen(const QByteArray& daten, const Satzleseroptionen& o) {
   Satzdatei d;
   const QString text = satztextdekodieren(daten, &d.utf8);
-  const qsizetype n = text.size();
-  int zeile = 1;
-  Satz satz;
-  satz.zeile = 1;
-  QString feld;
-  bool inzitat = false;     // inside a quoted field
-  bool feldbeginn = true;   // nothing of the current field read yet
-  int zitatbeginn = 0;     // line where the open quote started
-  bool satzoffen = false;   // something of the current line was read
-  auto satzende = [&] {
-    satz.felder << feld;
-    d.saetze << satz;
-    satz = Satz();
-    feld.clear();
-    feldbeginn = true;
-    satzoffen = false;
-  };
-  for (qsizetype i = 0; i < n; ++i) {
-    const QChar c = text[i];
-    const bool zeilenende = c == u'\r' || c == u'\n';
-    if (zeilenende) {
-      if (c == u'\r' && i + 1 < n && text[i + 1] == u'\n') ++i;
-      ++zeile;
-      if (inzitat) {
-        feld += u' ';
-        continue;
-      }
-      satzende();
-      satz.zeile = zeile;
-      continue;
-    }
-    satzoffen = true;
-    if (inzitat) {
-      if (c == u'"') {
-        if (i + 1 < n && text[i + 1] == u'"') {
-          feld += u'"';
-          ++i;
-        } else {
-          inzitat = false;
-        }
-      } else if (!steuerzeichen(c) || c == o.trenner) {
-        feld += c;
-      }
-      continue;
-    }
-    if (c == o.trenner) {
-      satz.felder << feld;
-      feld.clear();
-      feldbeginn = true;
-      continue;
-    }
-    if (o.anfuehrungszeichen && feldbeginn && c == u'"') {
-      inzitat = true;
-      zitatbeginn = zeile;
-      feldbeginn = false;
-      continue;
-    }
-    feldbeginn = false;
-    if (!steuerzeichen(c)) feld += c;
-  }
-  if (inzitat) {
-    d.saetze.clear();
-    d.fehler = satzfehler(zitatbeginn, 0, QStringLiteral("Ein Anführungszeichen wird bis zum Ende der Datei nicht "
-                                                         "geschlossen."));
-    return d;
-  }
-  if (satzoffen || !satz.felder.isEmpty()) satzende();
+  Satzzerleger z(o);
+  z.zufuehren(text, &d.saetze);
+  if (!z.beenden(&d.saetze, &d.fehler)) d.saetze.clear();
   return d;
+}
+
+struct Satzstrom::Zustand {
+  QFile datei;
+  Satzzerleger zerleger;
+  std::optional<QStringDecoder> utf8;
+  bool anfang = true;
+  bool ende = false;
+  QVector<Satz> bereit;
+  qsizetype naechster = 0;
+  qint64 stueck;
+  Zustand(const QString& pfad, const Satzleseroptionen& o, qint64 s) : datei(pfad), zerleger(o), stueck(s) {}
+};
+
+Satzstrom::Satzstrom(const QString& pfad, const Satzleseroptionen& o, qint64 stueck)
+    : z_(std::make_unique<Zustand>(pfad, o, qMax<qint64>(stueck, 3))) {
+  if (!z_->datei.open(QIODevice::ReadOnly)) {
+    fehler_ = dateilesefehler(pfad, errno);
+    z_->ende = true;
+  }
+}
+
+Satzstrom::~Satzstrom() = default;
+
+bool Satzstrom::naechster(Satz* satz) {
+  while (z_->naechster >= z_->bereit.size()) {
+    z_->bereit.clear();
+    z_->naechster = 0;
+    if (z_->ende) return false;
+    // A piece of the file at a time: memory follows the piece, not the file.
+    const QByteArray stueck = z_->datei.read(z_->stueck);
+    if (stueck.isEmpty()) {
+      z_->ende = true;
+      if (z_->datei.error() != QFileDevice::NoError) {
+        fehler_ = dateilesefehler(z_->datei.fileName(), EIO);
+        return false;
+      }
+      if (!z_->zerleger.beenden(&z_->bereit, &fehler_)) return false;
+      continue;
+    }
+    QString text;
+    if (z_->anfang) {
+      z_->anfang = false;
+      if (stueck.startsWith("\xEF\xBB\xBF")) {
+        utf8_ = true;
+        z_->utf8.emplace(QStringDecoder::Utf8);
+        text = z_->utf8->decode(QByteArrayView(stueck).sliced(3));
+      } else {
+        text = cp1252dekodieren(stueck);
+      }
+    } else {
+      text = z_->utf8 ? z_->utf8->decode(stueck) : cp1252dekodieren(stueck);
+    }
+    z_->zerleger.zufuehren(text, &z_->bereit);
+  }
+  *satz = std::move(z_->bereit[z_->naechster++]);
+  return true;
 }
 
 Satzdatei satzdateilesen(const QString& pfad, const Satzleseroptionen& o) {
   QFile f(pfad);
   if (!f.open(QIODevice::ReadOnly)) {
+    const int grund = errno;
     Satzdatei d;
-    d.fehler = QString("Die Datei \"%1\" kann nicht gelesen werden: %2").arg(pfad, f.errorString());
+    d.fehler = dateilesefehler(pfad, grund);
     return d;
   }
   return satzelesen(f.readAll(), o);

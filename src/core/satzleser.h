@@ -14,6 +14,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVector>
+#include <memory>
 
 namespace ebrix {
 
@@ -42,6 +43,34 @@ QString satztextdekodieren(const QByteArray& daten, bool* utf8 = nullptr);
 Satzdatei satzelesen(const QByteArray& daten, const Satzleseroptionen& optionen = {});
 // A file that cannot be opened gives a message naming it.
 Satzdatei satzdateilesen(const QString& pfad, const Satzleseroptionen& optionen = {});
+
+// The records of a file one by one, read a piece at a time, so that memory stays small whatever
+// the file's size: the same records and messages as satzelesen. A fault (the file cannot be read,
+// a quote never closed) ends the records and sets fehler(); records given before it stand, so a
+// reader that must take all or nothing keeps them in a transaction until the end.
+//
+//   Satzstrom s(pfad, {u';', true});
+//   Satz satz;
+//   while (s.naechster(&satz)) ...
+//   if (!s.ok()) dialoge().meldung(s.fehler());
+class Satzstrom {
+ public:
+  // stueck: bytes read at a time (a megabyte; tests take a few to split lines and characters).
+  explicit Satzstrom(const QString& pfad, const Satzleseroptionen& optionen = {}, qint64 stueck = 1 << 20);
+  ~Satzstrom();
+  Satzstrom(const Satzstrom&) = delete;
+  Satzstrom& operator=(const Satzstrom&) = delete;
+  bool naechster(Satz* satz);  // false at the end or on a fault
+  bool ok() const { return fehler_.isEmpty(); }
+  const QString& fehler() const { return fehler_; }
+  bool utf8() const { return utf8_; }  // known once the first record was read
+
+ private:
+  struct Zustand;
+  std::unique_ptr<Zustand> z_;
+  QString fehler_;
+  bool utf8_ = false;
+};
 
 // "Zeile 17 (Abschnitt 3): was" or, without a section (0), "Zeile 17: was".
 QString satzfehler(int zeile, int abschnitt, const QString& was);

@@ -53,7 +53,10 @@ EO_Update::EO_Update(QWidget* eltern) : QDialog(eltern) {
   });
   connect(start, &QPushButton::clicked, this, &EO_Update::start_Click);
   connect(beenden, &QPushButton::clicked, this, &EO_Update::beenden_Click);
-  // Enter presses a focused button, Esc closes as Schließen does
+  // Enter presses a focused button, Esc closes as Schließen does. No button is the window's
+  // default: Enter in the folder box checks the folder and nothing more (the Enter that closes
+  // the "gefunden" message must not open the folder chooser after it).
+  for (QPushButton* k : {ordnerwahl, start, beenden}) k->setAutoDefault(false);
   formulartasten(this, beenden);
   resize(640, 480);
 }
@@ -88,7 +91,8 @@ void EO_Update::start_Click() {
   const QString z = zeilenumbruch;
   if (!dialoge().frage("ACHTUNG!!!" + z + z +
                        "Durch die Datenübernahme von EBRIX 1.0 wird die Datenbasis in EBRIX 2.0 vorher komplett "
-                       "gelöscht. Soll die Datenübernahme wirklich ausgeführt werden?"))
+                       "gelöscht. Soll die Datenübernahme wirklich ausgeführt werden?",
+                       {}, true))
     return;
   t->clear();
   Datenbank& db = datenbank();

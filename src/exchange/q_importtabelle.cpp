@@ -1,6 +1,7 @@
 #include "exchange/q_importtabelle.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QFontDatabase>
 #include <QGridLayout>
@@ -16,6 +17,9 @@
 #include "core/globals.h"
 #include "core/sanduhr.h"
 #include "platform/dialoge.h"
+#include "platform/textdatei.h"
+
+#include <cerrno>
 
 namespace ebrix {
 
@@ -150,20 +154,16 @@ void Q_Importtabelle::comoeffnen_Click() {
       "Falls in der Datei Steuerzeichen enthalten sind, könnte dies zu einem Abbruch von EBRIX führen! Außerdem "
       "sollten Sie die folgenden Schritte nur dann ausführen, wenn es sich um eine korrekte CSV-Datei handelt "
       "(Daten mit Semikolon ; getrennt, erste Zeile Überschrift, Rest Daten)!");
-  QFile f(importdatei);
-  if (!f.open(QIODevice::ReadOnly)) {
-    dialoge().meldung(QString("Die Datei \"%1\" kann nicht gelesen werden: %2").arg(importdatei, f.errorString()),
-                      Symbol::Warnung);
+  // Only the header and the first part of the file are read here, however big the file is.
+  Satzstrom strom(importdatei, importleseoptionen);
+  Satzdatei erster;
+  if (Satz s; strom.naechster(&s)) erster.saetze << s;
+  if (!strom.ok()) {
+    dialoge().meldung(strom.fehler(), Symbol::Warnung);
     return;
   }
-  const QByteArray daten = f.readAll();
-  const Satzdatei d = satzelesen(daten, importleseoptionen);
-  if (!d.ok()) {
-    dialoge().meldung(d.fehler, Symbol::Warnung);
-    return;
-  }
-  if (!d.saetze.isEmpty()) {
-    kopf_ = importkopf(d);
+  if (!erster.saetze.isEmpty()) {
+    kopf_ = importkopf(erster);
     const auto vorschlag = importzuordnungvorschlagen(kopf_);
     for (int i = 0; i < importfeldanzahl; ++i) {
       kom[i]->clear();
@@ -172,7 +172,7 @@ void Q_Importtabelle::comoeffnen_Click() {
       kom[i]->setCurrentIndex(vorschlag[i] + 1);
     }
   }
-  Text1->setPlainText(importvorschau(daten));
+  Text1->setPlainText(importvorschau(importdatei));
 }
 
 std::array<int, importfeldanzahl> Q_Importtabelle::zuordnung() const {
@@ -226,14 +226,9 @@ void Q_Importtabelle::ok_Click() {
   Tabellenimportergebnis e;
   {
     Sanduhr uhr;
-    const Satzdatei d = satzdateilesen(importdatei, importleseoptionen);
-    if (!d.ok()) {
-      uhr.beenden();
-      dialoge().meldung(d.fehler + z + z + "Es wurde kein Tier importiert.", Symbol::Warnung);
-      return;
-    }
+    Satzstrom strom(importdatei, importleseoptionen);
     try {
-      e = tabelleimportieren(db, d, o, [this](int anzahl, const QString& nummer) {
+      e = tabelleimportieren(db, strom, o, [this](int anzahl, const QString& nummer) {
         bez->setText(QString(" %1 Datensätze erledigt (%2)").arg(anzahl).arg(nummer));
         bez->repaint();
       });
@@ -245,6 +240,11 @@ void Q_Importtabelle::ok_Click() {
       return;
     }
     bez->clear();
+    if (!e.lesefehler.isEmpty()) {
+      uhr.beenden();
+      dialoge().meldung(e.lesefehler + z + z + "Es wurde kein Tier importiert.", Symbol::Warnung);
+      return;
+    }
   }
   // The new animals appear in the main list and get their status when it is active again.
   listeneuladen = 1;

@@ -1,6 +1,7 @@
 #include "exchange/tabellenimport.h"
 
 #include <QDate>
+#include <QFile>
 #include <QSet>
 
 #include "core/prozeduren.h"
@@ -97,8 +98,13 @@ QVariant importwert(int zeile, const QString& zelle, int breite) {
   return breite > 0 ? t.left(breite) : t;
 }
 
-Tabellenimportergebnis tabelleimportieren(Datenbank& db, const Satzdatei& datei, const Tabellenimportoptionen& o,
-                                          const std::function<void(int, const QString&)>& fortschritt) {
+namespace {
+
+// The import over any source of records; the first record is the header. A source that fails
+// (lesefehler set) leaves nothing written.
+Tabellenimportergebnis importieren(Datenbank& db, const std::function<bool(Satz*)>& naechster,
+                                   const std::function<QString()>& lesefehler, const Tabellenimportoptionen& o,
+                                   const std::function<void(int, const QString&)>& fortschritt) {
   Tabellenimportergebnis e;
   std::array<int, importfeldanzahl> breite{};
   for (int r = 0; r < importfeldanzahl; ++r) {
@@ -131,8 +137,14 @@ Tabellenimportergebnis tabelleimportieren(Datenbank& db, const Satzdatei& datei,
   Transaktion tx(db);
   Anweisung ins(db, sql);
   QString letzte;
-  for (int s = 1; s < datei.saetze.size(); ++s) {
-    const QStringList& zellen = datei.saetze[s].felder;
+  Satz satz;
+  bool kopf = true;
+  while (naechster(&satz)) {
+    if (kopf) {
+      kopf = false;
+      continue;
+    }
+    const QStringList& zellen = satz.felder;
     bool leer = true;
     for (const QString& z : zellen)
       if (!z.trimmed().isEmpty()) leer = false;
@@ -161,9 +173,42 @@ Tabellenimportergebnis tabelleimportieren(Datenbank& db, const Satzdatei& datei,
     ++e.importiert;
     if (fortschritt && e.importiert % 500 == 0) fortschritt(e.importiert, letzte);
   }
+  if (const QString f = lesefehler(); !f.isEmpty()) {
+    Tabellenimportergebnis fehlschlag;
+    fehlschlag.lesefehler = f;
+    return fehlschlag;  // the transaction is rolled back
+  }
   tx.bestaetigen();
   if (fortschritt) fortschritt(e.importiert, letzte);
   return e;
+}
+
+}  // namespace
+
+Tabellenimportergebnis tabelleimportieren(Datenbank& db, const Satzdatei& datei, const Tabellenimportoptionen& o,
+                                          const std::function<void(int, const QString&)>& fortschritt) {
+  qsizetype i = 0;
+  return importieren(
+      db,
+      [&](Satz* s) {
+        if (i >= datei.saetze.size()) return false;
+        *s = datei.saetze[i++];
+        return true;
+      },
+      [&] { return datei.fehler; }, o, fortschritt);
+}
+
+Tabellenimportergebnis tabelleimportieren(Datenbank& db, Satzstrom& strom, const Tabellenimportoptionen& o,
+                                          const std::function<void(int, const QString&)>& fortschritt) {
+  return importieren(db, [&](Satz* s) { return strom.naechster(s); }, [&] { return strom.fehler(); }, o,
+                     fortschritt);
+}
+
+QString importvorschau(const QString& pfad) {
+  QFile f(pfad);
+  if (!f.open(QIODevice::ReadOnly)) return {};
+  // The preview holds 32,000 characters: the first megabyte gives them in any code.
+  return importvorschau(f.read(1 << 20));
 }
 
 }  // namespace ebrix

@@ -47,6 +47,7 @@ struct Tabellenimportergebnis {
   int importiert = 0;
   int uebersprungen = 0;  // skipped by the ear-tag test
   int leerzeilen = 0;     // lines without any content, never imported
+  QString lesefehler;     // German: the file could not be read to its end; nothing was imported
 };
 
 // Adds one animal per data line (the first record is the header) to Sauen, in one transaction.
@@ -54,6 +55,14 @@ struct Tabellenimportergebnis {
 // and at the end. Throws DatenbankFehler (nothing is then written).
 Tabellenimportergebnis tabelleimportieren(Datenbank& db, const Satzdatei& datei, const Tabellenimportoptionen& o,
                                           const std::function<void(int, const QString&)>& fortschritt = {});
+
+// The same, reading the file a piece at a time (memory a small part of the file's size): the
+// records come from strom, whose first record is the header. A fault of the reader (a quote never
+// closed, a read error) rolls everything back and is returned in lesefehler.
+Tabellenimportergebnis tabelleimportieren(Datenbank& db, Satzstrom& strom, const Tabellenimportoptionen& o,
+                                          const std::function<void(int, const QString&)>& fortschritt = {});
+// The preview of the file at pfad, from its first megabyte ("" when it cannot be read).
+QString importvorschau(const QString& pfad);
 
 // The stored value of one cell for a target row, as the import stores it (for the rows that are
 // text: cut to breite characters). Dates come as yyyy-mm-dd or Null.

@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QSet>
 #include <map>
+#include <new>
 
 #include "core/globals.h"
 #include "core/prozeduren.h"
@@ -58,6 +59,13 @@ void feldsetzen(Felder& f, const QString& name, const QVariant& neu) {
   if (!gesetzt) f.append({name, neu});
 }
 
+// The library's English words never reach the user: out of memory is said in German, anything
+// else is named as an internal failure with the library's text for support.
+QString systemfehlertext(const std::exception& f) {
+  if (dynamic_cast<const std::bad_alloc*>(&f)) return QStringLiteral("Der Arbeitsspeicher reicht nicht aus.");
+  return QStringLiteral("Interner Fehler beim Lesen oder Schreiben der Daten (%1).").arg(QString::fromLocal8Bit(f.what()));
+}
+
 }  // namespace
 
 bool altversionvorhanden(const QString& ordner) {
@@ -107,7 +115,7 @@ Uebernahmeergebnis datenuebernehmen(Datenbank& db, const QString& altordner, con
                 << "Es wurde nichts verändert.";
     return e;
   } catch (const std::exception& f) {
-    e.fehler = QString::fromLocal8Bit(f.what());
+    e.fehler = systemfehlertext(f);
     e.protokoll << "Die Datenbank von EBRIX 1.0 kann nicht übernommen werden: " + e.fehler << "Es wurde nichts verändert.";
     return e;
   }
@@ -208,7 +216,7 @@ Uebernahmeergebnis datenuebernehmen(Datenbank& db, const QString& altordner, con
     e.protokoll << "Fehler: " + f.meldung << "Die Übernahme wurde abgebrochen; alle Änderungen wurden zurückgenommen.";
     return e;
   } catch (const std::exception& f) {
-    e.fehler = QString::fromLocal8Bit(f.what());
+    e.fehler = systemfehlertext(f);
     e.zeilen.clear();
     e.tiere = 0;
     e.protokoll << "Fehler: " + e.fehler << "Die Übernahme wurde abgebrochen; alle Änderungen wurden zurückgenommen.";

@@ -475,6 +475,7 @@ bool EA_Ebrix::laden() {
     return false;
   }
   if (neu) bedienelementefreigeben(true);
+  seitenpruefungstarten();
 
   tagesdatum = QDate::currentDate().toString("dd.MM.yyyy");
   QString fehler;
@@ -491,6 +492,18 @@ bool EA_Ebrix::laden() {
   filtersetzen(filterbegrenzen({o.zahl(ez::FilterAnzeige), o.zahl(ez::FilterVerkauft), o.zahl(ez::FilterSauen)}));
   return true;
 }
+
+void EA_Ebrix::seitenpruefungstarten() {
+  if (!seitenpruefung_) seitenpruefung_ = std::make_unique<Seitenpruefung>();
+  const QString pfad = datenbankpfad;
+  seitenpruefung_->starten(pfad, [pfad](const QString& befund) {
+    if (befund.isEmpty() || !datenbank().offen() || datenbank().pfad() != pfad) return;
+    datenbank().schreibsperre(befund);
+    dialoge().meldung(befund, Symbol::Kritisch);
+  });
+}
+
+bool EA_Ebrix::seitenpruefunglaeuft() const { return seitenpruefung_ && seitenpruefung_->laeuft(); }
 
 bool EA_Ebrix::druckerpruefen() {
   if (!QPrinterInfo::availablePrinterNames().isEmpty()) return true;
@@ -568,7 +581,9 @@ void EA_Ebrix::beenden() {
   optionenschreiben(o);
   QString fehler;
   if (!einstellungenspeichern(&fehler)) dialoge().meldung(fehler, Symbol::Warnung);
-  const bool offen = datenbank().offen();
+  if (seitenpruefung_) seitenpruefung_->abbrechen();
+  // A file found damaged gets no note: the next start checks it before anything reads it.
+  const bool offen = datenbank().offen() && datenbank().schreibsperrgrund().isEmpty();
   datenbank().schliessen();
   // The file as this orderly close leaves it: the next start need not read every page again.
   if (offen) pruefvermerksetzen(datenbankpfad);
@@ -579,6 +594,7 @@ void EA_Ebrix::beenden() {
 void EA_Ebrix::sofortbeenden() {
   sofortende_ = true;
   beendet_ = true;
+  if (seitenpruefung_) seitenpruefung_->abbrechen();
   datenbank().schliessen();
   sperre_.freigeben();
   hide();

@@ -27,6 +27,8 @@ class QHBoxLayout;
 
 namespace ebrix {
 
+class Seitenpruefung;
+
 class Gitter;
 class Gitterzugriff;
 
@@ -46,6 +48,9 @@ class EA_Ebrix : public QMainWindow {
   // Runs once; closing the window runs it too.
   void beenden();
   bool beendet() const { return beendet_; }
+  // The whole page check of the database, started by laden while the list is shown: true while
+  // it runs. A damaged file is then said and every later write refused.
+  bool seitenpruefunglaeuft() const;
 
   // The animal list.
   void datenschweinelesen();
@@ -129,6 +134,7 @@ class EA_Ebrix : public QMainWindow {
   void datenblattfolgen();
   bool druckerpruefen();
   void sofortbeenden();
+  void seitenpruefungstarten();
 
   std::unique_ptr<Gitterzugriff> listenzugriff_;  // the list as the actions on marked animals see it
   QHash<QString, QAction*> punkte_;
@@ -141,6 +147,7 @@ class EA_Ebrix : public QMainWindow {
   bool datenblattgezeigt_ = false;  // once shown, the data sheet follows the current row
   QWidget* panel_ = nullptr;
   Einzelinstanz sperre_;
+  std::unique_ptr<Seitenpruefung> seitenpruefung_;
   bool beendet_ = false;
   bool sofortende_ = false;
   bool ersteanzeige_ = true;

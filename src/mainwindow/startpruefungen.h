@@ -2,7 +2,14 @@
 // The checks and reminders around start and exit of the main window, as plain functions.
 
 #include <QDate>
+#include <QObject>
 #include <QString>
+#include <atomic>
+#include <functional>
+#include <mutex>
+#include <thread>
+
+struct sqlite3;
 
 namespace ebrix {
 
@@ -44,5 +51,35 @@ QString ersthinweis();
 bool startzaehlen(int& zaehler);
 inline const QString kUpdatehinweis =
     QStringLiteral("Bitte [OK] klicken, um zu prüfen, ob Updates verfügbar sind.");
+
+// The whole page check of a database file on a read-only connection of its own: "" when every page
+// is sound, else the German message that the file is damaged and nothing more is saved. A check
+// that could not run to its end (interrupted, the file held by another program) gives "".
+// Safe to call on any thread; abbruch, when set, ends it early.
+QString seitenpruefung(const QString& pfad, const std::atomic<bool>* abbruch = nullptr, sqlite3** verbindung = nullptr,
+                       std::mutex* verbindungssperre = nullptr);
+
+// Runs seitenpruefung on a thread of its own while the program works on; the main connection stays
+// on the GUI thread. fertig gets the finding on the GUI thread (the object's thread). Destroying
+// the object interrupts a running check and waits for its end.
+class Seitenpruefung : public QObject {
+ public:
+  explicit Seitenpruefung(QObject* eltern = nullptr) : QObject(eltern) {}
+  ~Seitenpruefung() override;
+  void starten(const QString& pfad, std::function<void(const QString& befund)> fertig);
+  void abbrechen();
+  bool laeuft() const { return laeuft_; }
+
+ private:
+  std::thread faden_;
+  std::atomic<bool> abbruch_{false};
+  std::atomic<bool> laeuft_{false};
+  int lauf_ = 0;  // which start a finding belongs to
+  std::mutex sperre_;
+  sqlite3* verbindung_ = nullptr;  // the check's connection while it runs, for an interrupt
+};
+
+// The message of a damaged file found after opening; every write is refused from then on.
+QString beschaedigtmeldung(const QString& pfad);
 
 }  // namespace ebrix

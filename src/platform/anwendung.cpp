@@ -1,5 +1,7 @@
 #include "platform/anwendung.h"
 
+#include <QEvent>
+#include <QLabel>
 #include <exception>
 
 #include "platform/datenbank.h"
@@ -18,6 +20,28 @@ bool ausnahmeabfangen(const std::function<bool()>& behandlung) {
     dialoge().meldung(QStringLiteral("Interner Fehler: ") + QString::fromLocal8Bit(e.what()), Symbol::Kritisch);
   }
   return false;
+}
+
+namespace {
+
+class Klartextfilter : public QObject {
+ public:
+  explicit Klartextfilter(QObject* eltern) : QObject(eltern) { setObjectName(QStringLiteral("klartextlabels")); }
+
+ protected:
+  // Polish comes before a label is first laid out or painted, whenever its text was set.
+  bool eventFilter(QObject* objekt, QEvent* ereignis) override {
+    if (ereignis->type() == QEvent::Polish)
+      if (auto* l = qobject_cast<QLabel*>(objekt); l && l->textFormat() == Qt::AutoText) l->setTextFormat(Qt::PlainText);
+    return false;
+  }
+};
+
+}  // namespace
+
+void klartextlabels(QApplication& app) {
+  if (app.findChild<Klartextfilter*>(QStringLiteral("klartextlabels"), Qt::FindDirectChildrenOnly)) return;
+  app.installEventFilter(new Klartextfilter(&app));
 }
 
 bool Anwendung::notify(QObject* empfaenger, QEvent* ereignis) {

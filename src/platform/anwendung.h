@@ -12,6 +12,11 @@ namespace ebrix {
 // message (dialoge()) and the event counts as not handled. Returns the handler's result.
 bool ausnahmeabfangen(const std::function<bool()>& behandlung);
 
+// From here on every label of the application that was not set to a text format of its own shows
+// its text as plain text: data in a label (an ear tag, a file name, a return file's number) never
+// turns into a picture or vanishes as markup. Labels that want markup set Qt::RichText themselves.
+void klartextlabels(QApplication& app);
+
 class Anwendung : public QApplication {
  public:
   Anwendung(int& argc, char** argv) : QApplication(argc, argv) {}

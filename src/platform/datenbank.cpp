@@ -1,10 +1,14 @@
 #include "platform/datenbank.h"
 
 #include "platform/anweisung.h"
+#include "platform/textdatei.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <QDate>
+#include <QDir>
 #include <QFile>
 #include <QRegularExpression>
 #include <algorithm>
@@ -251,11 +255,20 @@ void Datenbank::schliessen() {
   }
   tiefe_ = 0;
   spaltencache_.clear();
+  sperrgrund_.clear();
+}
+
+void Datenbank::schreibsperre(const QString& grund) {
+  if (!db_) return;
+  sperrgrund_ = grund;
+  // The engine itself refuses every change of the file from here on, whatever statement tries it.
+  sqlite3_exec(db_, "PRAGMA query_only = 1", nullptr, nullptr, nullptr);
 }
 
 void Datenbank::fehler(const QString& was, int rc) const {
   const QString roh = db_ ? QString::fromUtf8(sqlite3_errmsg(db_)) : QString("keine Verbindung");
   Q_UNUSED(was);
+  if (!sperrgrund_.isEmpty() && (rc & 0xff) == SQLITE_READONLY) throw DatenbankFehler(sperrgrund_, rc);
   throw DatenbankFehler(fehlermeldung(rc, roh), rc);
 }
 
@@ -583,16 +596,35 @@ void Datenbank::zuruecknehmen() {
 }
 
 void Datenbank::kompaktkopie(const QString& ziel) {
-  if (QFile::exists(ziel)) QFile::remove(ziel);
-  ausfuehren("VACUUM INTO ?", {ziel});
-  // The copy must be sound before anyone relies on it.
-  Datenbank probe;
-  probe.oeffnen(ziel);
-  const QString ergebnis = probe.wert("PRAGMA integrity_check").toString();
-  probe.schliessen();
-  if (ergebnis != "ok") {
-    QFile::remove(ziel);
-    throw DatenbankFehler("Die komprimierte Kopie der Datenbank ist fehlerhaft: " + ergebnis);
+  // Written under a temporary name and renamed only when whole and sound: a full disk leaves no
+  // partial file, and a copy killed half-way leaves nothing named as the copy. The name is fixed
+  // per target, so the next copy to the same place removes what a killed one left.
+  const QString temp = ziel + ".teil";
+  const auto aufraeumen = [&] {
+    QFile::remove(temp);
+    QFile::remove(temp + "-journal");
+  };
+  aufraeumen();
+  try {
+    ausfuehren("VACUUM INTO ?", {temp});
+    // The copy must be sound before anyone relies on it.
+    Datenbank probe;
+    probe.oeffnen(temp);
+    const QString ergebnis = probe.wert("PRAGMA integrity_check").toString();
+    probe.schliessen();
+    if (ergebnis != "ok") throw DatenbankFehler("Die komprimierte Kopie der Datenbank ist fehlerhaft: " + ergebnis);
+    const QByteArray t = QFile::encodeName(temp);
+    const int fd = ::open(t.constData(), O_RDONLY | O_CLOEXEC);
+    const bool sicher = fd >= 0 && ::fsync(fd) == 0;
+    const int nummer = errno;
+    if (fd >= 0) ::close(fd);
+    if (!sicher || ::rename(t.constData(), QFile::encodeName(ziel).constData()) != 0)
+      throw DatenbankFehler(QString("Die Kopie \"%1\" der Datenbank kann nicht geschrieben werden: %2")
+                                .arg(QDir::toNativeSeparators(ziel), schreibfehlergrund(sicher ? errno : nummer)),
+                            SQLITE_IOERR);
+  } catch (...) {
+    aufraeumen();
+    throw;
   }
 }
 

@@ -144,8 +144,15 @@ class Datenbank {
   void zuruecknehmen();
   int transaktionstiefe() const { return tiefe_; }
 
-  // Writes a compact, checked copy of the open database to ziel (VACUUM INTO).
+  // Writes a compact, checked copy of the open database to ziel (VACUUM INTO). The copy is made
+  // under a temporary name beside ziel and renamed when it is whole and sound; on failure nothing
+  // of it is left.
   void kompaktkopie(const QString& ziel);
+
+  // From now on the connection only reads: every write (and every transaction) is refused with
+  // DatenbankFehler(grund). For a file found damaged after it was opened. Closing lifts it.
+  void schreibsperre(const QString& grund);
+  QString schreibsperrgrund() const { return sperrgrund_; }
 
  private:
   friend class Abfrage;
@@ -154,6 +161,7 @@ class Datenbank {
   sqlite3* db_ = nullptr;
   QString pfad_;
   int tiefe_ = 0;
+  QString sperrgrund_;
   mutable QHash<QString, QVector<Spalte>> spaltencache_;
   mutable int spaltenfehler_ = 0;  // engine code of the last failed read of a table's fields
 };

@@ -57,23 +57,39 @@ void anwendungstitelSetzen(const QString& titel) { titelText = titel; }
 
 // ---------------------------------------------------------------- Qt
 
+std::unique_ptr<QMessageBox> nachrichtenfenster(Dialogart art, const QString& text, const QString& titel, Symbol symbol,
+                                                bool neinVorgabe, QWidget* eltern) {
+  QMessageBox::StandardButtons knoepfe = QMessageBox::Ok;
+  QMessageBox::StandardButton flucht = QMessageBox::Ok;
+  switch (art) {
+    case Dialogart::Frage: knoepfe = QMessageBox::Yes | QMessageBox::No; flucht = QMessageBox::No; break;
+    case Dialogart::FrageAbbrechen:
+      knoepfe = QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+      flucht = QMessageBox::Cancel;
+      break;
+    case Dialogart::Anfrage: knoepfe = QMessageBox::Ok | QMessageBox::Cancel; flucht = QMessageBox::Cancel; break;
+    default: break;
+  }
+  auto box = std::make_unique<QMessageBox>(icon(symbol), titelOder(titel), QString(), knoepfe, eltern);
+  // The text carries data (numbers, names, file names): shown as typed, never read as markup.
+  box->setTextFormat(Qt::PlainText);
+  box->setText(text);
+  if (art == Dialogart::Frage) box->setDefaultButton(neinVorgabe ? QMessageBox::No : QMessageBox::Yes);
+  if (flucht != QMessageBox::Ok) box->setEscapeButton(flucht);
+  return box;
+}
+
 void QtDialoge::meldung(const QString& text, Symbol symbol, const QString& titel) {
-  QMessageBox box(icon(symbol), titelOder(titel), text, QMessageBox::Ok, elternfenster());
-  box.exec();
+  nachrichtenfenster(Dialogart::Meldung, text, titel, symbol, false, elternfenster())->exec();
 }
 
 bool QtDialoge::frage(const QString& text, const QString& titel, bool neinVorgabe, Symbol symbol) {
-  QMessageBox box(icon(symbol), titelOder(titel), text, QMessageBox::Yes | QMessageBox::No, elternfenster());
-  box.setDefaultButton(neinVorgabe ? QMessageBox::No : QMessageBox::Yes);
-  box.setEscapeButton(QMessageBox::No);
-  return box.exec() == QMessageBox::Yes;
+  return nachrichtenfenster(Dialogart::Frage, text, titel, symbol, neinVorgabe, elternfenster())->exec() ==
+         QMessageBox::Yes;
 }
 
 Antwort QtDialoge::frageAbbrechen(const QString& text, const QString& titel, Symbol symbol) {
-  QMessageBox box(icon(symbol), titelOder(titel), text,
-                  QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, elternfenster());
-  box.setEscapeButton(QMessageBox::Cancel);
-  switch (box.exec()) {
+  switch (nachrichtenfenster(Dialogart::FrageAbbrechen, text, titel, symbol, false, elternfenster())->exec()) {
     case QMessageBox::Yes: return Antwort::Ja;
     case QMessageBox::No: return Antwort::Nein;
     default: return Antwort::Abbrechen;
@@ -81,9 +97,8 @@ Antwort QtDialoge::frageAbbrechen(const QString& text, const QString& titel, Sym
 }
 
 bool QtDialoge::anfrage(const QString& text, const QString& titel, Symbol symbol) {
-  QMessageBox box(icon(symbol), titelOder(titel), text, QMessageBox::Ok | QMessageBox::Cancel, elternfenster());
-  box.setEscapeButton(QMessageBox::Cancel);
-  return box.exec() == QMessageBox::Ok;
+  return nachrichtenfenster(Dialogart::Anfrage, text, titel, symbol, false, elternfenster())->exec() ==
+         QMessageBox::Ok;
 }
 
 std::unique_ptr<QInputDialog> eingabefenster(const QString& text, const QString& titel, const QString& vorgabe,
@@ -95,6 +110,7 @@ std::unique_ptr<QInputDialog> eingabefenster(const QString& text, const QString&
   dlg->setTextValue(vorgabe);
   // A long question wraps at a readable width instead of pushing the buttons off the screen.
   if (auto* frage = dlg->findChild<QLabel*>()) {
+    frage->setTextFormat(Qt::PlainText);
     frage->setWordWrap(true);
     frage->setMinimumWidth(qMin(480, frage->sizeHint().width()));
   }
@@ -160,7 +176,7 @@ QString Skriptdialoge::bericht() const {
 
 std::optional<Skriptdialoge::Erwartung> Skriptdialoge::naechste(Dialogart art, const QString& text,
                                                               const QString& titel) {
-  gesehen_ << Gesehen{art, text, titel};
+  gesehen_ << Gesehen{art, text, titel, Antwort::Ok};
   if (erwartet_.isEmpty()) return std::nullopt;
   const Erwartung e = erwartet_.first();
   bool passt = e.art == art;
@@ -178,8 +194,8 @@ void Skriptdialoge::meldung(const QString& text, Symbol, const QString& titel) {
 }
 
 bool Skriptdialoge::frage(const QString& text, const QString& titel, bool neinVorgabe, Symbol) {
-  const auto e = naechste(Dialogart::Frage, text, titel);
-  gesehen_.last().neinVorgabe = neinVorgabe;
+  auto e = naechste(Dialogart::Frage, text, titel);
+  gesehen_.last().vorgabe = neinVorgabe ? Antwort::Nein : Antwort::Ja;
   if (e) return e->antwort == Antwort::Ja;
   if (alleFragen_) return *alleFragen_;
   fehler_ << QString("Unerwartete Frage: \"%1\"").arg(text);

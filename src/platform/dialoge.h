@@ -10,6 +10,7 @@
 #include <optional>
 
 class QInputDialog;
+class QMessageBox;
 class QWidget;
 
 namespace ebrix {
@@ -55,6 +56,11 @@ void anwendungstitelSetzen(const QString& titel);
 std::unique_ptr<QInputDialog> eingabefenster(const QString& text, const QString& titel, const QString& vorgabe,
                                              QWidget* eltern = nullptr);
 
+// The message box of the Qt service for a Meldung, Frage, FrageAbbrechen or Anfrage (not yet
+// shown): its text is plain, and a question's default button is "Nein" when neinVorgabe is set.
+std::unique_ptr<QMessageBox> nachrichtenfenster(Dialogart art, const QString& text, const QString& titel, Symbol symbol,
+                                                bool neinVorgabe = false, QWidget* eltern = nullptr);
+
 class QtDialoge : public Dialogdienst {
  public:
   void meldung(const QString& text, Symbol symbol, const QString& titel) override;
@@ -82,7 +88,8 @@ class Skriptdialoge : public Dialogdienst {
     Dialogart art;
     QString text;
     QString titel;
-    bool neinVorgabe = false;  // a Yes/No question whose default button is No
+    // The button Enter presses: Ja or Nein for a question, Ok for the other kinds.
+    Antwort vorgabe = Antwort::Ok;
   };
 
   Skriptdialoge();   // installs itself

@@ -4,6 +4,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <grp.h>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -77,6 +79,30 @@ bool textdateiLesen(const QString& pfad, QStringList* zeilen) {
   return true;
 }
 
+namespace {
+
+// Whether the file's permission bits let this user write it. The system lets root write any
+// file; here the bits count for root as for anyone, so a file marked read-only or kept by another
+// user is never replaced through the temporary file and the rename.
+bool schreibrechte(const struct stat& s, const QByteArray& pfad) {
+  const uid_t ich = ::geteuid();
+  mode_t bit = S_IWOTH;
+  if (s.st_uid == ich) {
+    bit = S_IWUSR;
+  } else {
+    bool gruppe = s.st_gid == ::getegid();
+    gid_t gruppen[256];
+    const int n = ::getgroups(256, gruppen);
+    for (int i = 0; !gruppe && i < n; ++i) gruppe = gruppen[i] == s.st_gid;
+    if (gruppe) bit = S_IWGRP;
+  }
+  if ((s.st_mode & bit) == 0) return false;
+  // Access lists and the like, for users the system checks at all.
+  return ich == 0 || ::faccessat(AT_FDCWD, pfad.constData(), W_OK, AT_EACCESS) == 0;
+}
+
+}  // namespace
+
 QString schreibfehlergrund(int fehlernummer) {
   switch (fehlernummer) {
     case ENOSPC:
@@ -93,6 +119,22 @@ QString schreibfehlergrund(int fehlernummer) {
   }
 }
 
+QString lesefehlergrund(int fehlernummer) {
+  switch (fehlernummer) {
+    case ENOENT: return "Die Datei ist nicht vorhanden.";
+    case EACCES:
+    case EPERM: return "Die Berechtigung zum Lesen der Datei fehlt.";
+    default: return schreibfehlergrund(fehlernummer);
+  }
+}
+
+QString dateilesefehler(const QString& pfad, int fehlernummer) {
+  // Qt refuses a folder after opening it, without an error number of the system.
+  if (QFileInfo(pfad).isDir()) fehlernummer = EISDIR;
+  return QString("Die Datei \"%1\" kann nicht gelesen werden: %2")
+      .arg(QDir::toNativeSeparators(pfad), lesefehlergrund(fehlernummer));
+}
+
 // Every step is checked: each write, the sync to disk, the close and the rename. The old file
 // is replaced only by a complete new one; on any failure the temporary file is removed.
 bool dateiSchreibenAtomar(const QString& pfad, const QByteArray& daten, QString* fehler) {
@@ -106,6 +148,7 @@ bool dateiSchreibenAtomar(const QString& pfad, const QByteArray& daten, QString*
   struct stat alt {};
   const bool vorhanden = ::stat(ziel.constData(), &alt) == 0;
   if (vorhanden && S_ISDIR(alt.st_mode)) return melden(EISDIR);
+  if (vorhanden && !schreibrechte(alt, ziel)) return melden(EACCES);
   QByteArray temp;
   int fd = -1;
   for (int versuch = 0; fd < 0 && versuch < 100; ++versuch) {

@@ -28,5 +28,10 @@ bool textdateiSchreibenText(const QString& pfad, const QString& text, QString* f
 bool dateiSchreibenAtomar(const QString& pfad, const QByteArray& daten, QString* fehler = nullptr);
 // The German reason for a failed write (errno), one sentence.
 QString schreibfehlergrund(int fehlernummer);
+// The same for a file that cannot be opened or read (a missing file is no missing folder).
+QString lesefehlergrund(int fehlernummer);
+// "Die Datei "<pfad>" kann nicht gelesen werden: <reason>", right after opening pfad failed with
+// the error number fehlernummer (a folder under the name is told as such).
+QString dateilesefehler(const QString& pfad, int fehlernummer);
 
 }  // namespace ebrix

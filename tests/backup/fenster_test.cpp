@@ -262,7 +262,7 @@ TEST_F(Sicherungsfenster, TheRestoreQuestionDefaultsToNoAndNoKeepsTheData) {
   EXPECT_EQ(s.bericht(), "");
   ASSERT_FALSE(s.gesehen().isEmpty());
   EXPECT_EQ(s.gesehen().last().art, Dialogart::Frage);
-  EXPECT_TRUE(s.gesehen().last().neinVorgabe);
+  EXPECT_EQ(s.gesehen().last().vorgabe, Antwort::Nein);
   EXPECT_EQ(beendet, 0);
   EXPECT_EQ(tabellenabzug(db()), vorher);
 }

@@ -1,13 +1,17 @@
-// Test entry point: a QApplication on the offscreen platform, German locale, then GoogleTest.
+// Test entry point: a QApplication on the offscreen platform, German locale, plain-text labels, then GoogleTest.
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QLocale>
 
+#include "platform/anwendung.h"
+
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
   QApplication app(argc, argv);
+  // Labels show data as the program does: as plain text.
+  ebrix::klartextlabels(app);
   ::testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();
 }

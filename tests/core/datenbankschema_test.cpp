@@ -403,6 +403,29 @@ TEST_F(Kaputt, TheCheckNoteHoldsOnlyForTheFileAsTheOrderlyCloseLeftIt) {
   EXPECT_TRUE(fehlerbeimOeffnen().contains("ist beschädigt")) << fehlerbeimOeffnen().toStdString();
 }
 
+// A table replaced by a view of the same columns reads as the table but would refuse the first
+// write in the engine's English: it is refused at opening, in German, naming the tables.
+TEST_F(Kaputt, ATableReplacedByAViewIsRefusedAtOpening) {
+  datenbankdateianlegen(pfad());
+  {
+    Datenbank d;
+    d.oeffnen(pfad());
+    for (const QString& t : {QStringLiteral("Medikamente"), QStringLiteral("Termine")}) {
+      d.ausfuehren(QString("create table \"%1_alt\" as select * from \"%1\"").arg(t));
+      d.ausfuehren(QString("drop table \"%1\"").arg(t));
+      d.ausfuehren(QString("create view \"%1\" as select * from \"%1_alt\"").arg(t));
+    }
+  }
+  const QByteArray vorher = dateiinhalt(pfad());
+  EXPECT_EQ(fehlerbeimOeffnen().toStdString(),
+            QString("Die Datenbank \"%1\" wird nicht geöffnet, weil diese Tabellen durch Abfragen ersetzt sind: "
+                    "Medikamente, Termine. Bitte spielen Sie die letzte Datensicherung zurück.")
+                .arg(QDir::toNativeSeparators(pfad()))
+                .toStdString());
+  EXPECT_FALSE(datenbank().offen());
+  EXPECT_EQ(dateiinhalt(pfad()), vorher);
+}
+
 TEST_F(Kaputt, ALeftoverOfAnInterruptedCreationIsReplaced) {
   QFile f(pfad() + ".neu");
   ASSERT_TRUE(f.open(QIODevice::WriteOnly));

@@ -2,10 +2,12 @@
 // sections with their German messages, and mutated files that must never crash it.
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 
+#include "common/dateigrenze.h"
 #include "core/satzleser.h"
 
 namespace ebrix {
@@ -99,6 +101,38 @@ TEST(Satzleser, DateiLesenUndFehlendeDatei) {
   const Satzdatei fehlt = satzdateilesen(dir.filePath("fehlt.txt"));
   EXPECT_FALSE(fehlt.ok());
   EXPECT_TRUE(fehlt.fehler.startsWith("Die Datei \"")) << fehlt.fehler.toStdString();
+}
+
+// A file that cannot be read is told in German, never in the system's English words.
+TEST(Satzleser, UnlesbareDateiWirdAufDeutschBegruendet) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(QFile::setPermissions(dir.path(), QFile::Permissions(0x7755)));
+  {
+    QFile f(dir.filePath("gesperrt.csv"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("a;b\r\n");
+  }
+  ASSERT_TRUE(QFile::setPermissions(dir.filePath("gesperrt.csv"), QFile::WriteOwner));
+  ASSERT_TRUE(QDir(dir.path()).mkdir("ordner.csv"));
+  const struct {
+    const char* name;
+    bool ohneRechte;
+    const char* grund;
+  } faelle[] = {
+      {"fehlt.csv", false, "Die Datei ist nicht vorhanden."},
+      {"ordner.csv", false, "Unter diesem Namen besteht ein Ordner."},
+      {"gesperrt.csv", true, "Die Berechtigung zum Lesen der Datei fehlt."},
+  };
+  for (const auto& f : faelle) {
+    const QString pfad = dir.filePath(f.name);
+    const auto lesen = [&](QString* text) {
+      *text = satzdateilesen(pfad, {u';', true}).fehler;
+      return true;
+    };
+    const test::Kindergebnis e = f.ohneRechte ? test::ohneRechte(lesen) : test::mitDateigrenze(RLIM_INFINITY, lesen);
+    EXPECT_EQ(e.text.toStdString(),
+              QString("Die Datei \"%1\" kann nicht gelesen werden: %2").arg(pfad, f.grund).toStdString());
+  }
 }
 
 TEST(Abschnitte, AnzahlzeilenMitLeerzeichen) {
@@ -198,6 +232,55 @@ TEST(Satzleser, FuzzMitVeraendertenDateien) {
   // The mutations reach both outcomes.
   EXPECT_GT(mitfehler, 100);
   EXPECT_LT(mitfehler, 2900);
+}
+
+// The file read a piece at a time gives the records and messages of the whole text, wherever the
+// pieces split it: inside CR LF, inside "" and a quoted line break, inside a UTF-8 character.
+TEST(Satzstrom, StueckweiseWieImGanzen) {
+  const struct {
+    const char* name;
+    QByteArray daten;
+    Satzleseroptionen o;
+  } faelle[] = {
+      {"CR LF und leere Zeilen", "Nr;Art\r\n1;Sau\r\n\r\n2;Eber\r\n", {u';', true}},
+      {"nur CR und LF gemischt", "a\rb\nc\r\n\rd", {u';', false}},
+      {"Anfuehrungszeichen", "\"a;\"\"b\"\"\";c\r\n\"zwei\r\nZeilen\";x\r\n\"\"\r\n", {u';', true}},
+      {"Zitat am Ende", "a;\"b\"", {u';', true}},
+      {"offenes Zitat", "a;b\r\nc;\"offen\r\nweiter", {u';', true}},
+      {"UTF-8 mit BOM", QByteArray("\xEF\xBB\xBF") + QString("B\u00e4r;\u20ac;\u00df\r\n\u00d6l").toUtf8(), {u';', true}},
+      {"Windows-1252 und Steuerzeichen", "B\xE4r\t\x80\x01x\r\n", {u'\t', false}},
+      {"leer", "", {u';', true}},
+  };
+  QTemporaryDir dir;
+  for (const auto& f : faelle) {
+    const QString pfad = dir.filePath("f.csv");
+    {
+      QFile d(pfad);
+      ASSERT_TRUE(d.open(QIODevice::WriteOnly | QIODevice::Truncate));
+      d.write(f.daten);
+    }
+    const Satzdatei ganz = satzelesen(f.daten, f.o);
+    for (const qint64 stueck : {3, 4, 5, 7, 1 << 20}) {
+      SCOPED_TRACE(std::string(f.name) + ", Stueck " + std::to_string(stueck));
+      Satzstrom strom(pfad, f.o, stueck);
+      QVector<Satz> gelesen;
+      for (Satz s; strom.naechster(&s);) gelesen << s;
+      EXPECT_EQ(strom.fehler(), ganz.fehler);
+      EXPECT_EQ(strom.utf8(), ganz.utf8);
+      if (ganz.ok()) {
+        ASSERT_EQ(gelesen.size(), ganz.saetze.size());
+        for (int i = 0; i < gelesen.size(); ++i) {
+          EXPECT_EQ(gelesen[i].zeile, ganz.saetze[i].zeile) << i;
+          EXPECT_EQ(gelesen[i].felder, ganz.saetze[i].felder) << i;
+        }
+      }
+    }
+  }
+  Satzstrom fehlt(dir.filePath("fehlt.csv"));
+  Satz s;
+  EXPECT_FALSE(fehlt.naechster(&s));
+  EXPECT_EQ(fehlt.fehler(), QString("Die Datei \"%1\" kann nicht gelesen werden: Die Datei ist nicht vorhanden.")
+                                .arg(dir.filePath("fehlt.csv")));
 }
 
 }  // namespace

@@ -167,6 +167,34 @@ TEST_F(Tabellenimport, AllesOderNichts) {
   EXPECT_EQ(anzahl(db(), "select count(*) from Sauen"), 1);
 }
 
+// The file read a piece at a time imports what the whole text does; a quote never closed near the
+// end (found only after the first animals were added) leaves nothing written.
+TEST_F(Tabellenimport, StueckweiseGelesenAllesOderNichts) {
+  const QString pfad = ordner() + "tiere.csv";
+  const auto schreiben = [&](const QByteArray& daten) {
+    QFile f(pfad);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(daten);
+  };
+  QStringList zeilen{"Saunummer;Ohrmarke"};
+  for (int i = 1; i <= 3000; ++i) zeilen << QString("%1;\"DE %1\"").arg(i);
+  schreiben(datei(zeilen));
+  {
+    Satzstrom strom(pfad, importleseoptionen, 4096);
+    const auto e = tabelleimportieren(db(), strom, zuordnung({{importNummer, 0}, {importOhrmarke, 1}}));
+    EXPECT_EQ(e.lesefehler, "");
+    EXPECT_EQ(e.importiert, 3000);
+    EXPECT_EQ(feld("2999", "Ohrmarke"), "DE 2999");
+  }
+  zeilen << "3001;\"offen";
+  schreiben(datei(zeilen));
+  Satzstrom strom(pfad, importleseoptionen, 4096);
+  const auto e = tabelleimportieren(db(), strom, zuordnung({{importNummer, 0}, {importOhrmarke, 1}}));
+  EXPECT_EQ(e.lesefehler, "Zeile 3002: Ein Anführungszeichen wird bis zum Ende der Datei nicht geschlossen.");
+  EXPECT_EQ(e.importiert, 0);
+  EXPECT_EQ(anzahl(db(), "select count(*) from Sauen"), 3000);
+}
+
 TEST_F(Tabellenimport, NurKopfzeileFuegtNichtsHinzu) {
   const auto e = importieren(datei({"Saunummer"}), zuordnung({{importNummer, 0}}));
   EXPECT_EQ(e.importiert, 0);

@@ -13,6 +13,7 @@
 #include <QTemporaryDir>
 
 #include "common/testdatenbank.h"
+#include "common/tastatur.h"
 #include "common/testhilfe.h"
 #include "core/globals.h"
 #include "exchange/altdatenbank.h"
@@ -314,6 +315,38 @@ TEST_F(Uebernahme, FensterMeldetEinenFehlschlag) {
   w.start_Click();
   EXPECT_EQ(s.bericht(), "");
   EXPECT_NE(w.result(), QDialog::Accepted);
+  bestandunveraendert();
+}
+
+// The old folder typed and Enter pressed, as a desktop sends the keys: the Enter belongs to the box
+// and checks the folder; the found message follows and nothing after it (no folder chooser).
+TEST_F(Uebernahme, EnterImOrdnerfeldPrueftNurDenOrdner) {
+  Altordner a("altversion-typisch");
+  EO_Update w;
+  alsfensterzeigen(w);
+  w.verzeichnis->setFocus();
+  Skriptdialoge s;
+  s.meldung("EBRIX 1.0 wurde gefunden! Sie können die Datenübernahme jetzt mit [Start] starten!");
+  tastentippen(a.pfad());
+  EXPECT_EQ(s.bericht(), "");
+  EXPECT_FALSE(w.start->isHidden());
+  EXPECT_TRUE(w.isVisible());
+}
+
+// Deleting the current data is asked with "Nein" as the answer Enter gives.
+TEST_F(Uebernahme, DieLoeschfrageStehtAufNein) {
+  bestandanlegen();
+  Altordner a("altversion-typisch");
+  EO_Update w;
+  Skriptdialoge s;
+  s.meldung("~EBRIX 1.0 wurde gefunden!");
+  w.verzeichnis->setText(a.pfad());
+  w.verzeichnis_Change();
+  s.frage("~ACHTUNG!!!", false);
+  w.start_Click();
+  EXPECT_EQ(s.bericht(), "");
+  ASSERT_EQ(s.gesehen().size(), 2);
+  EXPECT_EQ(s.gesehen()[1].vorgabe, Antwort::Nein);
   bestandunveraendert();
 }
 

@@ -44,8 +44,10 @@ struct Komprimierung : test::Testdatenbank {
 // leaves are removed before compacting and after a failure; the new copy is sound.
 TEST_F(Komprimierung, LeftoversOfEarlierRunsAndOfAFailureAreRemoved) {
   herde();
-  // killed in the middle of the copy: the process ends at once, nothing is cleaned up
-  const QString journal = kopie() + "-journal";
+  // killed in the middle of the copy: the process ends at once, nothing is cleaned up, and
+  // nothing is named as the copy (only its temporary file and journal are left)
+  const QString teil = kopie() + ".teil";
+  const QString journal = teil + "-journal";
   const test::Kindergebnis getoetet = test::mitDateigrenze(RLIM_INFINITY, [&](QString*) {
     Datenbank eigene;
     eigene.oeffnen(datenbankpfad);
@@ -62,11 +64,13 @@ TEST_F(Komprimierung, LeftoversOfEarlierRunsAndOfAFailureAreRemoved) {
     return false;
   });
   ASSERT_FALSE(getoetet.beendet);
-  ASSERT_TRUE(QFileInfo::exists(kopie()));
+  EXPECT_FALSE(QFileInfo::exists(kopie()));
+  ASSERT_TRUE(QFileInfo::exists(teil));
   ASSERT_TRUE(QFileInfo::exists(journal));
   QString fehler;
   ASSERT_TRUE(datenbankkomprimieren(db, datenbankpfad, &fehler)) << fehler.toStdString();
   EXPECT_FALSE(QFileInfo::exists(kopie()));
+  EXPECT_FALSE(QFileInfo::exists(teil));
   EXPECT_FALSE(QFileInfo::exists(journal));
   db.oeffnen(datenbankpfad);
   EXPECT_EQ(db.wert("select count(*) from Sauen").toInt(), 100);
@@ -83,6 +87,8 @@ TEST_F(Komprimierung, LeftoversOfEarlierRunsAndOfAFailureAreRemoved) {
   EXPECT_FALSE(e.text.isEmpty());
   EXPECT_FALSE(QFileInfo::exists(kopie()));
   EXPECT_FALSE(QFileInfo::exists(kopie() + "-journal"));
+  EXPECT_FALSE(QFileInfo::exists(teil));
+  EXPECT_FALSE(QFileInfo::exists(journal));
   EXPECT_EQ(inhalt(datenbankpfad), vorher);
   EXPECT_EQ(db.wert("select count(*) from Sauen").toInt(), 100);
 }

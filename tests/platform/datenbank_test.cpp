@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <sqlite3.h>
 
+#include "common/dateigrenze.h"
 #include "platform/datenbank.h"
 
 using namespace ebrix;
@@ -164,6 +167,53 @@ TEST_F(DB, CompactCopyIsAReadableDatabase) {
   Datenbank k;
   k.oeffnen(ziel);
   EXPECT_EQ(k.wert("select Name from T").toString(), "a");
+}
+
+// The copy appears under its name only when whole: while it is written (a kill then) the name is
+// free or holds the previous copy, and a full disk leaves no file of it behind.
+TEST_F(DB, CompactCopyAppearsOnlyWhenWhole) {
+  db.jetddl("create table G(Text TEXT (250))");
+  {
+    Transaktion t(db);
+    for (int i = 0; i < 600; ++i) db.einfuegen("G", {{"Text", QString(250, QChar(u'a' + i % 26))}});
+    t.bestaetigen();
+  }
+  const QString ziel = dir.filePath("kopie.mdb");
+  struct Beobachtung {
+    QString ziel;
+    bool gesehen = false;
+  } b{ziel};
+  sqlite3_progress_handler(
+      db.handle(), 50,
+      [](void* p) {
+        auto* b = static_cast<Beobachtung*>(p);
+        b->gesehen = b->gesehen || QFileInfo::exists(b->ziel);
+        return 0;
+      },
+      &b);
+  db.kompaktkopie(ziel);
+  sqlite3_progress_handler(db.handle(), 0, nullptr, nullptr);
+  EXPECT_FALSE(b.gesehen);
+  ASSERT_TRUE(QFileInfo::exists(ziel));
+  QFile::remove(ziel);
+
+  const QString quelle = db.pfad();
+  db.schliessen();
+  const test::Kindergebnis e = test::mitDateigrenze(32 * 1024, [&](QString* fehler) {
+    try {
+      Datenbank d;
+      d.oeffnen(quelle);
+      d.kompaktkopie(ziel);
+      return true;
+    } catch (const DatenbankFehler& f) {
+      *fehler = f.meldung;
+      return false;
+    }
+  });
+  ASSERT_TRUE(e.beendet);
+  EXPECT_FALSE(e.ok);
+  EXPECT_FALSE(e.text.isEmpty());
+  EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"t.mdb"});
 }
 
 TEST(Datenbank, GarbageFileIsRefused) {

@@ -1,9 +1,11 @@
-// The real input box of the dialog service, built but not run.
+// The real boxes of the dialog service, built but not run, and what the scripted answerer sees.
 #include <gtest/gtest.h>
 
 #include <QDialogButtonBox>
 #include <QInputDialog>
 #include <QLabel>
+#include <QMessageBox>
+#include <QTextDocument>
 #include <QScreen>
 
 #include "common/layoutpruefung.h"
@@ -45,4 +47,49 @@ TEST(Ausnahmeabfangen, EinDatenbankfehlerImHandlerWirdGemeldetStattDasProgrammZu
   }));
   EXPECT_EQ(s.bericht(), "");
   EXPECT_FALSE(QApplication::overrideCursor());  // the hourglass of the failed action is gone
+}
+
+// Texts that look like markup, as a return file or a typed number may carry them.
+const QStringList kMarkup = {"<img src=\"/usr/share/pixmaps/debian-logo.png\">", "<script>x</script>4711",
+                             "<b>DE 0123</b>", "<a href=\"file:///etc/passwd\">Sau 7</a>"};
+
+TEST(Klartext, MeldungenUndFragenZeigenDatenWortwoertlich) {
+  for (const Dialogart art : {Dialogart::Meldung, Dialogart::Frage, Dialogart::FrageAbbrechen, Dialogart::Anfrage})
+    for (const QString& text : kMarkup) {
+      SCOPED_TRACE(text.toStdString());
+      ASSERT_TRUE(Qt::mightBeRichText(text));
+      auto box = nachrichtenfenster(art, "Die Sau " + text + " anlegen?", {}, Symbol::Frage);
+      auto* label = box->findChild<QLabel*>("qt_msgbox_label");
+      ASSERT_TRUE(label);
+      EXPECT_EQ(label->textFormat(), Qt::PlainText);
+      EXPECT_EQ(label->text(), "Die Sau " + text + " anlegen?");
+    }
+  auto dlg = eingabefenster("Nummer " + kMarkup[1], {}, {});
+  EXPECT_EQ(dlg->findChild<QLabel*>()->textFormat(), Qt::PlainText);
+}
+
+TEST(Klartext, BeschriftungenZeigenDatenWortwoertlichAusserSieWollenMarkup) {
+  for (const QString& text : kMarkup) {
+    QLabel daten(text);
+    daten.ensurePolished();
+    EXPECT_EQ(daten.textFormat(), Qt::PlainText) << text.toStdString();
+  }
+  QLabel gewollt;
+  gewollt.setTextFormat(Qt::RichText);
+  gewollt.setText("<b>Hinweis</b>");
+  gewollt.ensurePolished();
+  EXPECT_EQ(gewollt.textFormat(), Qt::RichText);
+}
+
+TEST(Fragen, DieVorgabeIstImFensterUndFuerDasSkriptSichtbar) {
+  for (const bool neinVorgabe : {false, true}) {
+    auto box = nachrichtenfenster(Dialogart::Frage, "Alles löschen?", {}, Symbol::Frage, neinVorgabe);
+    EXPECT_EQ(box->defaultButton(), box->button(neinVorgabe ? QMessageBox::No : QMessageBox::Yes));
+    EXPECT_EQ(box->escapeButton(), box->button(QMessageBox::No));
+    Skriptdialoge s;
+    s.frage("Alles löschen?", true);
+    EXPECT_TRUE(dialoge().frage("Alles löschen?", {}, neinVorgabe));
+    ASSERT_EQ(s.gesehen().size(), 1);
+    EXPECT_EQ(s.gesehen()[0].vorgabe, neinVorgabe ? Antwort::Nein : Antwort::Ja);
+  }
 }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -116,6 +118,44 @@ TEST(Textdatei, ReasonsAreGermanAndNameTheFile) {
   EXPECT_EQ(e.text.toStdString(), QString("Die Datei \"%1\" kann nicht geschrieben werden: Der Ordner oder die Datei ist "
                             "schreibgeschützt oder die Berechtigung fehlt.")
                         .arg(QDir::toNativeSeparators(p)).toStdString());
+}
+
+// A file marked read-only, or kept by another user, is refused in German and stays as it was,
+// though the folder would let it be replaced; root is held to the bits as any user is.
+TEST(Textdatei, AWriteProtectedFileIsRefusedNotReplaced) {
+  struct Fall {
+    const char* name;
+    QFile::Permissions rechte;
+    bool gehoertNobody;  // else root's
+    bool alsNobody;      // else written as root
+  };
+  const QFile::Permissions lesen = QFile::ReadOwner | QFile::ReadUser | QFile::ReadGroup | QFile::ReadOther;
+  const Fall faelle[] = {
+      {"nur lesbar, als root", lesen, false, false},
+      {"nur lesbar, eigene Datei", lesen, true, true},
+      {"Datei eines anderen", lesen | QFile::WriteOwner | QFile::WriteUser, false, true},
+  };
+  for (const Fall& f : faelle) {
+    SCOPED_TRACE(f.name);
+    QTemporaryDir dir;
+    ASSERT_TRUE(QFile::setPermissions(dir.path(), QFile::Permissions(0x7777)));
+    const QString p = dir.filePath("Einstellungen.kx2");
+    ASSERT_TRUE(textdateiSchreiben(p, {"alt"}));
+    if (f.gehoertNobody) ASSERT_EQ(::chown(QFile::encodeName(p).constData(), 65534, 65534), 0);
+    ASSERT_TRUE(QFile::setPermissions(p, f.rechte));
+    const auto schreiben = [&](QString* fehler) { return textdateiSchreiben(p, {"neu"}, fehler); };
+    const test::Kindergebnis e = f.alsNobody ? test::ohneRechte(schreiben) : test::mitDateigrenze(RLIM_INFINITY, schreiben);
+    ASSERT_TRUE(e.beendet);
+    EXPECT_FALSE(e.ok);
+    EXPECT_EQ(e.text.toStdString(), QString("Die Datei \"%1\" kann nicht geschrieben werden: Der Ordner oder die Datei "
+                                            "ist schreibgeschützt oder die Berechtigung fehlt.")
+                                        .arg(QDir::toNativeSeparators(p))
+                                        .toStdString());
+    QStringList gelesen;
+    ASSERT_TRUE(textdateiLesen(p, &gelesen));
+    EXPECT_EQ(gelesen, QStringList{"alt"});
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"Einstellungen.kx2"});
+  }
 }
 
 TEST(Skriptdialoge, ChecksExactTextsAndAnswers) {

@@ -1,0 +1,147 @@
+// The whole page check at every start, on a connection of its own while the list is shown: damage
+// that keeps the file's size and time (bad sectors, a copy that keeps times) is found after the
+// opening, said in German, and every write refused from then on.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include "core/datenbankschema.h"
+#include "core/globals.h"
+#include "mainwindow/ea_ebrix.h"
+#include "mainwindow/fenstertabelle.h"
+#include "mainwindow/startpruefungen.h"
+#include "platform/datenbank.h"
+#include "platform/dialoge.h"
+
+using namespace ebrix;
+
+namespace {
+
+struct Seitenpruefungstart : ::testing::Test {
+  QTemporaryDir ordner;
+  QString daten;
+  QString pfad;
+  void SetUp() override {
+    daten = ordner.path() + "/Daten";
+    pfad = daten + "/ebrix2.mdb";
+    ASSERT_TRUE(QDir().mkpath(daten));
+    qputenv("EBRIX2_DATENORDNER", daten.toUtf8());
+    datenbank().schliessen();
+    datenbankdateianlegen(pfad);
+    Datenbank d;
+    d.oeffnen(pfad);
+    d.einfuegen("Sauen", {{"Art", "Sau"}, {"Nummer", "4711"}});
+  }
+  void TearDown() override {
+    datenbank().schliessen();
+    qunsetenv("EBRIX2_DATENORDNER");
+  }
+  QByteArray inhalt() {
+    QFile f(pfad);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+  }
+  // Overwrites the start of a table's root page, then gives the file its old time back.
+  void beschaedigen(const QString& tabelle) {
+    int seite = 0, groesse = 0;
+    {
+      Datenbank d;
+      d.oeffnen(pfad);
+      seite = d.wert("select rootpage from sqlite_master where name = ?", {tabelle}).toInt();
+      groesse = d.wert("pragma page_size").toInt();
+    }
+    const QDateTime zeit = QFileInfo(pfad).lastModified();
+    QFile f(pfad);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(f.seek(qint64(seite - 1) * groesse));
+    f.write(QByteArray(100, '\xEE'));
+    ASSERT_TRUE(f.flush());
+    ASSERT_TRUE(f.setFileTime(zeit, QFileDevice::FileModificationTime));
+    f.close();
+  }
+  static void warten(const EA_Ebrix& w) {
+    const QDeadlineTimer frist(30000);
+    while (w.seitenpruefunglaeuft() && !frist.hasExpired()) {
+      QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+      QThread::msleep(5);
+    }
+    QCoreApplication::processEvents();
+  }
+};
+
+TEST_F(Seitenpruefungstart, SchadenBeiGleicherGroesseUndZeitWirdGefundenUndSperrtJedesSchreiben) {
+  pruefvermerksetzen(pfad);  // as the last orderly close left it
+  const qint64 groesse = QFileInfo(pfad).size();
+  beschaedigen("Belegung");
+  ASSERT_EQ(QFileInfo(pfad).size(), groesse);
+  ASSERT_TRUE(pruefvermerkgilt(pfad));  // size and time as noted: the opening does not see it
+
+  Skriptdialoge s;
+  s.meldung(beschaedigtmeldung(pfad));
+  EA_Ebrix w;
+  w.programmende = [] {};
+  ASSERT_TRUE(w.laden());
+  warten(w);
+  EXPECT_FALSE(w.seitenpruefunglaeuft());
+  EXPECT_EQ(s.bericht(), "");
+
+  const QByteArray vorher = inhalt();
+  const struct {
+    const char* name;
+    std::function<void()> schreiben;
+  } versuche[] = {
+      {"einfuegen", [] { datenbank().einfuegen("Sauen", {{"Art", "Sau"}, {"Nummer", "neu"}}); }},
+      {"aendern", [] { datenbank().ausfuehren("update Sauen set Nummer = 'x'"); }},
+      {"Transaktion", [] { Transaktion t(datenbank()); }},
+  };
+  for (const auto& v : versuche) {
+    SCOPED_TRACE(v.name);
+    try {
+      v.schreiben();
+      ADD_FAILURE() << "geschrieben";
+    } catch (const DatenbankFehler& e) {
+      EXPECT_EQ(e.meldung, beschaedigtmeldung(pfad));
+    }
+  }
+  EXPECT_EQ(inhalt(), vorher);
+  // Reading goes on: the farmer can still look up and print what is there.
+  EXPECT_EQ(datenbank().wert("select Nummer from Sauen").toString(), "4711");
+
+  w.beenden();
+  EXPECT_FALSE(pruefvermerkgilt(pfad));  // the next start checks before anything reads the file
+}
+
+TEST_F(Seitenpruefungstart, EinGesunderBestandBleibtBeschreibbar) {
+  pruefvermerksetzen(pfad);
+  Skriptdialoge s;
+  EA_Ebrix w;
+  w.programmende = [] {};
+  ASSERT_TRUE(w.laden());
+  warten(w);
+  EXPECT_EQ(s.bericht(), "");
+  EXPECT_GT(datenbank().einfuegen("Sauen", {{"Art", "Sau"}, {"Nummer", "neu"}}), 0);
+  EXPECT_EQ(seitenpruefung(pfad), "");
+}
+
+// The check itself, as the start runs it on its own thread: damage found, a sound file passes, and
+// a check broken off (the program ends) reports nothing.
+TEST_F(Seitenpruefungstart, DiePruefungAllein) {
+  EXPECT_EQ(seitenpruefung(pfad), "");
+  beschaedigen("Belegung");
+  EXPECT_EQ(seitenpruefung(pfad), beschaedigtmeldung(pfad));
+  const std::atomic<bool> abbruch{true};
+  EXPECT_EQ(seitenpruefung(pfad, &abbruch), "");
+  {
+    Seitenpruefung p;
+    bool gemeldet = false;
+    p.starten(pfad, [&](const QString&) { gemeldet = true; });
+  }  // destroyed at once: waits for the thread, reports nothing afterwards
+  QCoreApplication::processEvents();
+}
+
+}  // namespace
