@@ -96,7 +96,9 @@ QString pocketdatum(const QString& text) {
 
 Pocketimportplan pocketimportlesen(Datenbank& db, const QByteArray& daten) {
   Pocketimportplan plan;
-  const Abschnittsdatei datei = abschnittelesen(satzelesen(daten, {u'\t', false}), 8);
+  QVector<int> mindestfelder;
+  for (const Pocketabschnitt& art : pocketabschnitte) mindestfelder << art.kennzeichen + 1;
+  const Abschnittsdatei datei = abschnittelesen(satzelesen(daten, {u'\t', false}), 8, mindestfelder);
   if (!datei.ok()) {
     plan.fehler = datei.fehler;
     return plan;
@@ -363,12 +365,8 @@ Pocketimportergebnis pocketimportbuchen(Datenbank& db, const Pocketimportplan& p
     }
     const QString muttersau = nummer.left(15);
     const QString schluessel = doppelschluessel(id, datum, muttersau);
-    if (a.einebuchung && vorhanden[z.abschnitt].contains(schluessel)) {
-      e.hinweise << hinweis(z, "Für " + (nummer.isEmpty() ? QStringLiteral("den Bestand") : "die Sau " + nummer) +
-                                   " ist an diesem Tag schon eine Buchung dieser Art vorhanden; die Zeile wurde nicht "
-                                   "importiert.");
-      continue;
-    }
+    // Already imported: skipped without a trace, so the report lists only what needs a look.
+    if (a.einebuchung && vorhanden[z.abschnitt].contains(schluessel)) continue;
 
     Bewegungsbuchung b;
     b.tabelle = QString::fromUtf8(art.tabelle);
