@@ -6,13 +6,18 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QToolButton>
+#include <functional>
+#include <memory>
 
 #include "austauschhilfe.h"
 #include "common/knopftasten.h"
 #include "common/layoutpruefung.h"
+#include "common/tastatur.h"
 #include "common/testdatenbank.h"
 #include "core/einstellungsnamen.h"
 #include "core/globals.h"
@@ -213,6 +218,59 @@ TEST_F(Austauschfenster, EnterDruecktJedenKnopf) {
   }
   EO_Pocketimport i;
   EXPECT_EQ(test::knoepfeohneenter(i), QStringList());
+}
+
+// Worked with the keyboard alone: the focus starts in the first input, Tab runs through the inputs
+// top to bottom and then the buttons, and Enter in an input presses no button (neither window has
+// one main action: each has two steps), least of all the help; the date box moves on to the next
+// input as every date box does.
+TEST_F(Austauschfenster, TastaturErsterFokusTabfolgeUndEnterInDenFeldern) {
+  struct Fall {
+    const char* name;
+    std::function<std::unique_ptr<QDialog>()> fenster;
+    QStringList tabfolge;  // from the first focus on
+    QStringList felder;    // the inputs in which Enter must press nothing
+  };
+  const Fall faelle[] = {
+      {"Export", [] { return std::make_unique<EO_Pocketexport>(); },
+       {"optisort_0", "konnursauen", "tdat", "austauschordner", "ordnerwahl", "kopierprogramm", "programmwahl", "ok_0",
+        "ok_1", "hilfe", "beenden"},
+       {"optisort_0", "konnursauen", "tdat", "austauschordner", "kopierprogramm"}},
+      {"Import", [] { return std::make_unique<EO_Pocketimport>(); },
+       {"koneindatum", "austauschordner", "ordnerwahl", "kopierprogramm", "programmwahl", "ok_0", "ok_1", "hilfe",
+        "cmdschliessen"},
+       {"koneindatum", "austauschordner", "kopierprogramm"}},
+  };
+  for (const Fall& f : faelle) {
+    SCOPED_TRACE(f.name);
+    const std::unique_ptr<QDialog> w = f.fenster();
+    // Every button only counts its presses.
+    int gedrueckt = 0;
+    for (QAbstractButton* k : w->findChildren<QAbstractButton*>()) {
+      if (!qobject_cast<QPushButton*>(k) && !qobject_cast<QToolButton*>(k)) continue;
+      QObject::disconnect(k, &QAbstractButton::clicked, nullptr, nullptr);
+      QObject::connect(k, &QAbstractButton::clicked, [&gedrueckt] { ++gedrueckt; });
+    }
+    alsfensterzeigen(*w);
+    QStringList folge{fokusname()};
+    for (int i = 0; i < f.tabfolge.size(); ++i) {
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+      folge << fokusname();
+    }
+    EXPECT_EQ(folge, f.tabfolge + f.tabfolge.mid(0, 1));  // and round to the first again
+    for (QPushButton* k : w->findChildren<QPushButton*>()) EXPECT_FALSE(k->isDefault()) << k->objectName().toStdString();
+    for (const QString& feld : f.felder) {
+      QWidget* box = w->findChild<QWidget*>(feld);
+      ASSERT_NE(box, nullptr) << feld.toStdString();
+      for (const auto& [taste, zusatz] : {std::pair{Qt::Key_Return, Qt::NoModifier}, {Qt::Key_Enter, Qt::KeypadModifier}}) {
+        box->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(QApplication::focusWidget(), taste, zusatz);
+        EXPECT_EQ(gedrueckt, 0) << feld.toStdString();
+        EXPECT_TRUE(w->isVisible());
+        EXPECT_TRUE(f.felder.contains(fokusname())) << fokusname().toStdString();
+      }
+    }
+  }
 }
 
 TEST_F(Austauschfenster, FehlerhafteDateiUndAbgelehnteFrage) {
