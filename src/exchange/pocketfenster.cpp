@@ -354,19 +354,17 @@ void EO_Pocketimport::schritt1() {
 
 void EO_Pocketimport::schritt2() {
   const QString pfad = datenordner + pocketimportdateiname;
-  QFile datei(pfad);
-  if (!datei.exists()) {
+  if (!QFile::exists(pfad)) {
     dialoge().meldung("Es ist noch keine Datei zum Importieren vorhanden. Bitte kopieren Sie zuerst die Datei " +
                       pocketimportdateiname + " vom Pocket-PC in den Datenordner (Import Schritt 1).");
     return;
   }
-  if (!datei.open(QIODevice::ReadOnly)) {
-    dialoge().meldung(QString("Die Datei \"%1\" kann nicht gelesen werden: %2").arg(pfad, datei.errorString()),
-                      Symbol::Kritisch);
+  QByteArray daten;
+  QString lesefehler;
+  if (!austauschlesen(pfad, &daten, &lesefehler)) {
+    dialoge().meldung(lesefehler, Symbol::Kritisch);
     return;
   }
-  const QByteArray daten = datei.readAll();
-  datei.close();
   const QString hash = pockethash(daten);
   const QString frueher = pocketimportdatum(datenordner, hash);
   if (!frueher.isEmpty()) {

@@ -15,6 +15,7 @@
 #include <memory>
 
 #include "austauschhilfe.h"
+#include "common/dateigrenze.h"
 #include "common/knopftasten.h"
 #include "common/layoutpruefung.h"
 #include "common/tastatur.h"
@@ -22,6 +23,7 @@
 #include "core/einstellungsnamen.h"
 #include "core/globals.h"
 #include "core/textausgabe.h"
+#include "exchange/austausch.h"
 #include "exchange/pocketexport.h"
 #include "exchange/pocketfenster.h"
 #include "exchange/pocketimport.h"
@@ -271,6 +273,61 @@ TEST_F(Austauschfenster, TastaturErsterFokusTabfolgeUndEnterInDenFeldern) {
       }
     }
   }
+}
+
+// A file that cannot be read or a copy program that cannot be started is reported with a German
+// reason, never with the system's English text.
+TEST_F(Austauschfenster, LeseUndStartfehlerMitDeutschemGrund) {
+  const QString datei = geraet.filePath("daten.kx2");
+  const QString ordnerstatt = geraet.filePath("ordner.kx2");
+  const QString ohnex = geraet.filePath("kopierer.sh");
+  ASSERT_TRUE(dateiSchreibenAtomar(datei, "1\r\n"));
+  ASSERT_TRUE(dateiSchreibenAtomar(ohnex, "#!/bin/sh\ncp \"$1\" \"$2\"\n"));
+  QFile::setPermissions(ohnex, QFile::ReadOwner | QFile::WriteOwner);
+  ASSERT_TRUE(QDir().mkpath(ordnerstatt));
+  struct Fall {
+    const char* name;
+    QString programm, quelle;
+    bool ohnerechte;
+    QString meldung;
+  };
+  const QString gestartet = QStringLiteral("Das Kopierprogramm \"%1\" konnte nicht gestartet werden: %2");
+  const QString gelesen = QStringLiteral("Die Datei \"%1\" kann nicht gelesen werden: %2");
+  const Fall faelle[] = {
+      {"Quelle ist ein Ordner", "", ordnerstatt, false,
+       gelesen.arg(ordnerstatt, "Unter diesem Namen besteht ein Ordner.")},
+      {"Quelle ohne Leserecht", "", datei, true,
+       gelesen.arg(datei, "Der Ordner oder die Datei ist schreibgeschützt oder die Berechtigung fehlt.")},
+      {"Programm fehlt", geraet.filePath("gibtesnicht"), datei, false,
+       gestartet.arg(geraet.filePath("gibtesnicht"), "Das Programm ist nicht vorhanden.")},
+      {"Programm ohne Ausführungsrecht", ohnex, datei, false,
+       gestartet.arg(ohnex, "Die Datei ist kein ausführbares Programm oder die Berechtigung fehlt.")},
+      {"Programm ist ein Ordner", ordnerstatt, datei, false,
+       gestartet.arg(ordnerstatt, "Unter diesem Namen besteht ein Ordner.")},
+  };
+  for (const Fall& f : faelle) {
+    SCOPED_TRACE(f.name);
+    const QString ziel = geraet.filePath("ziel.kx2");
+    const auto kopieren = [&](QString* fehler) { return austauschkopieren(f.programm, f.quelle, ziel, fehler); };
+    QString fehler;
+    if (f.ohnerechte) {
+      const test::Kindergebnis e = test::ohneRechte(kopieren);
+      ASSERT_TRUE(e.beendet);
+      EXPECT_FALSE(e.ok);
+      fehler = e.text;
+    } else {
+      EXPECT_FALSE(kopieren(&fehler));
+    }
+    EXPECT_EQ(fehler, f.meldung);
+    EXPECT_FALSE(QFile::exists(ziel));
+  }
+  // The return file of the data folder that is a folder: the import says so in German.
+  ASSERT_TRUE(QDir().mkpath(ordner() + pocketimportdateiname));
+  EO_Pocketimport w;
+  Skriptdialoge s;
+  s.meldung(gelesen.arg(ordner() + pocketimportdateiname, "Unter diesem Namen besteht ein Ordner."));
+  w.ok_Click(1);
+  EXPECT_EQ(s.bericht(), "");
 }
 
 TEST_F(Austauschfenster, FehlerhafteDateiUndAbgelehnteFrage) {
