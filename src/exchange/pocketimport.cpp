@@ -6,6 +6,8 @@
 #include <QRegularExpression>
 #include <algorithm>
 #include <cmath>
+#include <memory>
+#include <vector>
 
 #include "core/geld.h"
 #include "core/globals.h"
@@ -19,6 +21,7 @@
 #include "movements/ferkelverkauf.h"
 #include "movements/verluste.h"
 #include "movements/verschiebung.h"
+#include "platform/anweisung.h"
 
 namespace ebrix {
 
@@ -67,12 +70,6 @@ QString traechtigwert(const QString& text) {
   if (t == u"N" || t == u"NEIN") return QStringLiteral("N");
   return {};
 }
-
-// A line refused while it is booked (a piglet number that would pass 15 characters): thrown
-// through the booking, so its savepoint is taken back and only that line is left out.
-struct Zeileabgelehnt : DatenbankFehler {
-  using DatenbankFehler::DatenbankFehler;
-};
 
 QString datumsliste(const QSet<QString>& daten) {
   QJsonArray a;
@@ -293,8 +290,77 @@ QString absetzfragetext(const Absetzfrage& f) {
 
 namespace {
 
+// The import's rows, each table and field list prepared once and run for every row, instead of
+// one statement parsed per row; the values are converted as Datenbank::einfuegen converts them,
+// so the rows are the same.
+class Einfueger {
+ public:
+  explicit Einfueger(Datenbank& db) : db_(db) {}
+
+  qint64 einfuegen(const QString& tabelle, const Felder& werte) {
+    Vorlage* v = finden(tabelle, werte);
+    if (!v) {
+      // A table the schema does not know: the layer's own insert names the fault.
+      if (werte.isEmpty() || db_.spalten(tabelle).isEmpty()) return db_.einfuegen(tabelle, werte);
+      v = &anlegen(tabelle, werte);
+    }
+    for (int i = 0; i < werte.size(); ++i)
+      v->anweisung.binden(i + 1, Datenbank::speicherwert(v->spalten[i], werte[i].second));
+    v->anweisung.ausfuehren();
+    return db_.letzteid();
+  }
+
+ private:
+  struct Vorlage {
+    QString tabelle;
+    QStringList felder;
+    QVector<Spalte> spalten;
+    Anweisung anweisung;
+  };
+
+  static bool passt(const Vorlage& v, const QString& tabelle, const Felder& werte) {
+    if (v.tabelle != tabelle || v.felder.size() != werte.size()) return false;
+    for (int i = 0; i < werte.size(); ++i)
+      if (v.felder[i] != werte[i].first) return false;
+    return true;
+  }
+
+  Vorlage* finden(const QString& tabelle, const Felder& werte) {
+    if (zuletzt_ < vorlagen_.size() && passt(*vorlagen_[zuletzt_], tabelle, werte)) return vorlagen_[zuletzt_].get();
+    for (zuletzt_ = 0; zuletzt_ < vorlagen_.size(); ++zuletzt_)
+      if (passt(*vorlagen_[zuletzt_], tabelle, werte)) return vorlagen_[zuletzt_].get();
+    return nullptr;
+  }
+
+  // The statement einfuegen would build for these fields.
+  Vorlage& anlegen(const QString& tabelle, const Felder& werte) {
+    QStringList felder, namen, platz;
+    QVector<Spalte> spalten;
+    for (const auto& [feld, wert] : werte) {
+      const Spalte* sp = db_.spalte(tabelle, feld);
+      if (!sp) throw DatenbankFehler(QString("Die Tabelle \"%1\" hat kein Feld \"%2\".").arg(tabelle, feld));
+      felder << feld;
+      spalten << *sp;
+      namen << bezeichnerquote(sp->name);
+      platz << QStringLiteral("?");
+    }
+    const QString sql = QString("INSERT INTO %1 (%2) VALUES (%3)")
+                            .arg(bezeichnerquote(tabelle), namen.join(", "), platz.join(", "));
+    vorlagen_.push_back(std::unique_ptr<Vorlage>(new Vorlage{tabelle, felder, spalten, Anweisung(db_, sql)}));
+    zuletzt_ = vorlagen_.size() - 1;
+    return *vorlagen_.back();
+  }
+
+  static QString bezeichnerquote(QString name) { return u'"' + name.replace(u'"', QStringLiteral("\"\"")) + u'"'; }
+
+  Datenbank& db_;
+  std::vector<std::unique_ptr<Vorlage>> vorlagen_;
+  size_t zuletzt_ = 0;
+};
+
 // One line on its way into the database: its columns (the booking writes its conversions back for
-// the report), the sow's number and the date as checked, the animal, and the booking being filled.
+// the report), the sow's number and the date as checked, the animal, the booking being filled, and
+// the reason when the line is refused before anything of it is written.
 struct Zeilenbuchung {
   int index = 0;  // into plan.zeilen
   const Importzeile& zeile;
@@ -303,6 +369,7 @@ struct Zeilenbuchung {
   QString datum;
   qint64 id = 0;
   Bewegungsbuchung b;
+  QString abgelehnt;
 };
 
 // The booking of a plan: what every section shares (the animals, the duplicate rule, the
@@ -311,7 +378,7 @@ struct Zeilenbuchung {
 class Importbuchung {
  public:
   Importbuchung(Datenbank& db, const Pocketimportplan& plan, const Pocketimportantworten& a, Pocketimportergebnis& e)
-      : db_(db), plan_(plan), a_(a), e_(e) {}
+      : db_(db), plan_(plan), a_(a), e_(e), schreiber_(db) {}
 
   // Every line of the plan in file order, then the litter numbers of the sows with a farrowing.
   void buchen() {
@@ -340,6 +407,8 @@ class Importbuchung {
       &Importbuchung::behandlung, &Importbuchung::ferkelverkauf};
 
   void zeilebuchen(int index);
+  void schreiben(const Bewegungsbuchung& b);
+  void stammdatenergaenzen(const QString& wert, const QString& tabelle);
   qint64 tierid(const QString& nummer);
   void vorhandeneladen();
   void medikamenteladen();
@@ -357,6 +426,8 @@ class Importbuchung {
   QHash<QString, Medikament> medikamente_;  // by the name as the farmer reads it
   QHash<QString, qint64> angelegt_;         // sows created, by number
   QSet<qint64> ferkelungssauen_;
+  Einfueger schreiber_;
+  QHash<QString, QSet<QString>> stammdaten_;  // per pick list: the values known to be in it (folded)
 };
 
 // The rows already booked on the file's days, per table, for the duplicate rule.
@@ -389,7 +460,7 @@ qint64 Importbuchung::tierid(const QString& n) {
   if (id >= 0) return id;
   if (angelegt_.contains(n)) return angelegt_.value(n);
   const QString leer;
-  const qint64 neu = db_.einfuegen(
+  const qint64 neu = schreiber_.einfuegen(
       "Sauen", {{"Art", QStringLiteral("Sau")}, {"Nummer", n.left(15)}, {"Gruppe", leer}, {"Stallnr", leer},
                 {"Ohrmarke", leer}, {"Tätowierung", leer}, {"Rasse", leer}, {"Status", leer},
                 {"Statusabfrage", leer}, {"Infos", leer}, {"Selektiert", leer}, {"Zugangsgrund", leer},
@@ -408,7 +479,7 @@ qint64 Importbuchung::tierid(const QString& n) {
 void Importbuchung::zeilebuchen(int index) {
   const Importzeile& z = plan_.zeilen[index];
   const Pocketabschnitt& art = pocketabschnitte[z.abschnitt];
-  Zeilenbuchung l{index, z, z.felder, z.felder[0], z.felder[1], 0, {}};
+  Zeilenbuchung l{index, z, z.felder, z.felder[0], z.felder[1], 0, {}, {}};
   l.id = tierid(l.nummer);
   if (l.id == 0 && !art.herde) {
     e_.hinweise << hinweis(z, "Die Sau " + l.nummer + " ist nicht eingetragen; die Zeile wurde nicht importiert.");
@@ -421,18 +492,39 @@ void Importbuchung::zeilebuchen(int index) {
   l.b.tabelle = QString::fromUtf8(art.tabelle);
   l.b.kennungen = {l.id};
   (this->*abschnittsbuchung[z.abschnitt])(l);
-  try {
-    bewegungbuchen(l.b);
-  } catch (const Zeileabgelehnt& abgelehnt) {
-    // Only this line is taken back (its savepoint); the rest of the import goes on.
-    e_.hinweise << hinweis(z, abgelehnt.meldung + " Die Zeile wurde nicht importiert.");
+  if (!l.abgelehnt.isEmpty()) {
+    // Refused before anything of it was written; the rest of the import goes on.
+    e_.hinweise << hinweis(z, l.abgelehnt + " Die Zeile wurde nicht importiert.");
     return;
   }
+  schreiben(l.b);
   if (a_.einebuchung) vorhanden_[z.abschnitt].insert(schluessel);
   ++e_.gebucht;
   QString zeile = textlinksbuendig(l.f[0], 16) + QString::fromUtf8(art.bezeichnung);
   for (int c = 1; c <= art.letztespalte; ++c) zeile += u'\t' + l.f.value(c);
   e_.bericht << zeile;
+}
+
+// The line's record with its animal, its further rows and its pick-list entries, in the order the
+// movement recording books them, inside the import's one transaction.
+void Importbuchung::schreiben(const Bewegungsbuchung& b) {
+  for (const qint64 kennung : b.kennungen) {
+    Felder f = b.felder;
+    f.append({QStringLiteral("Kennung"), kennung});
+    const qint64 id = schreiber_.einfuegen(b.tabelle, f);
+    if (b.zusatz) b.zusatz(kennung, id);
+  }
+  for (const auto& [text, tabelle] : b.stammdaten) stammdatenergaenzen(text, tabelle);
+}
+
+// A value once found in or added to its pick list is there for the rest of the import.
+void Importbuchung::stammdatenergaenzen(const QString& wert, const QString& tabelle) {
+  if (wert.isEmpty()) return;
+  QSet<QString>& bekannt = stammdaten_[tabelle];
+  const QString schluessel = textfalten(wert);
+  if (bekannt.contains(schluessel)) return;
+  ebrix::stammdatenergaenzen(wert, tabelle);
+  bekannt.insert(schluessel);
 }
 
 void Importbuchung::belegung(Zeilenbuchung& l) {
@@ -485,15 +577,17 @@ void Importbuchung::absetzung(Zeilenbuchung& l) {
   const QString stall = feldtext(ae.stallnr, 10);
   if (stall.isEmpty()) return;
   const Absetztier tier{l.id, l.nummer, false, std::nullopt};
-  Datenbank& db = db_;
-  l.b.zusatz = [&db, ae, tier, stall, anzahl](qint64, qint64) {
-    QStringList nummern;
-    try {
-      nummern = freienummern(stall, int(std::max<qint64>(0, anzahl)));
-    } catch (const DatenbankFehler& fehler) {
-      throw Zeileabgelehnt(fehler.meldung);
-    }
-    for (int k = 1; k <= nummern.size(); ++k) db.einfuegen("Sauen", ferkelfelder(ae, tier, nummern[k - 1], k, QString()));
+  QStringList nummern;
+  try {
+    nummern = freienummern(stall, int(std::max<qint64>(0, anzahl)));
+  } catch (const DatenbankFehler& fehler) {
+    // A piglet number longer than the field: only this line is left out.
+    l.abgelehnt = fehler.meldung;
+    return;
+  }
+  l.b.zusatz = [this, ae, tier, nummern](qint64, qint64) {
+    for (int k = 1; k <= nummern.size(); ++k)
+      schreiber_.einfuegen(QStringLiteral("Sauen"), ferkelfelder(ae, tier, nummern[k - 1], k, QString()));
   };
   l.b.stammdaten = {{stall, QStringLiteral("Stammdaten_Stallnummer")}};
 }
@@ -532,7 +626,9 @@ void Importbuchung::verschiebung(Zeilenbuchung& l) {
   l.b.felder = verschiebungfelder(ve);
   const qint64 partner = tierid(f[3].trimmed());
   if (partner != 0)
-    l.b.zusatz = [ve, nummer = l.nummer, partner](qint64, qint64) { gegenbuchungschreiben(ve, nummer, partner); };
+    l.b.zusatz = [this, ve, nummer = l.nummer, partner](qint64, qint64) {
+      schreiber_.einfuegen(QStringLiteral("Verschiebung"), gegenbuchungfelder(ve, nummer, partner));
+    };
   else if (!f[3].trimmed().isEmpty())
     e_.hinweise << hinweis(l.zeile, "Die Sau " + f[3].trimmed() +
                                         " ist nicht eingetragen; die Verschiebung wurde ohne Gegenbuchung importiert.");
@@ -573,7 +669,7 @@ void Importbuchung::behandlung(Zeilenbuchung& l) {
   if (gefunden != medikamente_.constEnd()) {
     m = *gefunden;
   } else if (!name.isEmpty()) {
-    db_.einfuegen("Medikamente", medikamentfelder(be));
+    schreiber_.einfuegen(QStringLiteral("Medikamente"), medikamentfelder(be));
     m = {be.menge, feldtext(be.einheit, 2), be.wartezeittage, be.kosten, feldtext(be.art, 20),
          feldtext(be.verabreichungsart, 20)};
     medikamente_.insert(textfalten(name), m);
