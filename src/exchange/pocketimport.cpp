@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "core/eingabehilfen.h"
 #include "core/geld.h"
 #include "core/globals.h"
 #include "core/prozeduren.h"
@@ -461,7 +462,7 @@ qint64 Importbuchung::tierid(const QString& n) {
   if (angelegt_.contains(n)) return angelegt_.value(n);
   const QString leer;
   const qint64 neu = schreiber_.einfuegen(
-      "Sauen", {{"Art", QStringLiteral("Sau")}, {"Nummer", n.left(15)}, {"Gruppe", leer}, {"Stallnr", leer},
+      "Sauen", {{"Art", QStringLiteral("Sau")}, {"Nummer", n.left(feldbreite("Sauen", "Nummer"))}, {"Gruppe", leer}, {"Stallnr", leer},
                 {"Ohrmarke", leer}, {"Tätowierung", leer}, {"Rasse", leer}, {"Status", leer},
                 {"Statusabfrage", leer}, {"Infos", leer}, {"Selektiert", leer}, {"Zugangsgrund", leer},
                 {"Lieferant", leer}, {"Abgangsgrund", leer}, {"Abnehmer", leer},
@@ -485,7 +486,8 @@ void Importbuchung::zeilebuchen(int index) {
     e_.hinweise << hinweis(z, "Die Sau " + l.nummer + " ist nicht eingetragen; die Zeile wurde nicht importiert.");
     return;
   }
-  const QString schluessel = doppelschluessel(l.id, l.datum, l.nummer.left(15));
+  const int mutterbreite = art.herde ? feldbreite(QString::fromUtf8(art.tabelle), QStringLiteral("Muttersau")) : 0;
+  const QString schluessel = doppelschluessel(l.id, l.datum, l.nummer.left(mutterbreite));
   // Already imported: skipped without a trace, so the report lists only what needs a look.
   if (a_.einebuchung && vorhanden_[z.abschnitt].contains(schluessel)) return;
 
@@ -533,13 +535,13 @@ void Importbuchung::belegung(Zeilenbuchung& l) {
   if (kind != u"N" && kind != u"K") kind = QStringLiteral("K");
   f[4] = kind;
   l.b.felder = {{"Datum", l.datum},
-                {"Ebernr", feldtext(f[2], 15)},
+                {"Ebernr", feldtext(f[2], "Belegung", "Ebernr")},
                 {"Deckanzahl", anzahlwert(f[3])},
                 {"Belegungart", kind},
-                {"Belegungsstation", feldtext(f[5], 20)},
+                {"Belegungsstation", feldtext(f[5], "Belegung", "Belegungsstation")},
                 {"Kosten", dezimal(f, 6)},
-                {"Kommentar", feldtext(f[7], 20)},
-                {"Bemerkung", feldtext(f[8], 20)}};
+                {"Kommentar", feldtext(f[7], "Belegung", "Kommentar")},
+                {"Bemerkung", feldtext(f[8], "Belegung", "Bemerkung")}};
 }
 
 void Importbuchung::ferkelung(Zeilenbuchung& l) {
@@ -574,7 +576,7 @@ void Importbuchung::absetzung(Zeilenbuchung& l) {
   f[6] = f[6].trimmed();
   ae.stallnr = f[6];
   l.b.felder = absetzfelder(ae);
-  const QString stall = feldtext(ae.stallnr, 10);
+  const QString stall = feldtext(ae.stallnr, "Sauen", "Stallnr");
   if (stall.isEmpty()) return;
   const Absetztier tier{l.id, l.nummer, false, std::nullopt};
   QStringList nummern;
@@ -597,8 +599,8 @@ void Importbuchung::traechtigkeit(Zeilenbuchung& l) {
   l.b.felder = {{"Datum", l.datum},
                 {"Trächtig", f[2]},
                 {"Kosten", dezimal(f, 3)},
-                {"Kommentar", feldtext(f[4], 20)},
-                {"Bemerkung", feldtext(f[5], 20)}};
+                {"Kommentar", feldtext(f[4], "Trächtigkeit", "Kommentar")},
+                {"Bemerkung", feldtext(f[5], "Trächtigkeit", "Bemerkung")}};
 }
 
 void Importbuchung::verluste(Zeilenbuchung& l) {
@@ -606,12 +608,12 @@ void Importbuchung::verluste(Zeilenbuchung& l) {
   Verlustdaten d;
   d.datum = l.datum;
   d.anzahl = int(anzahlwert(f[2]));
-  d.grund = feldtext(f[3], 20);
+  d.grund = feldtext(f[3], "Verluste", "Grund");
   d.kosten = dezimal(f, 4);
-  d.kommentar = feldtext(f[5], 20);
-  d.bemerkung = feldtext(f[6], 20);
+  d.kommentar = feldtext(f[5], "Verluste", "Kommentar");
+  d.bemerkung = feldtext(f[6], "Verluste", "Bemerkung");
   l.b.felder = verlustfelder(d);
-  l.b.felder.append({"Muttersau", l.nummer.left(15)});
+  l.b.felder.append({"Muttersau", l.nummer.left(feldbreite("Verluste", "Muttersau"))});
 }
 
 // The transfer, and its counter row on the partner when the partner is known.
@@ -663,21 +665,21 @@ void Importbuchung::behandlung(Zeilenbuchung& l) {
   be.kosten = zahltext(dezimal(f, 11));
   be.kommentar = f[12];
   be.bemerkung = f[13];
-  const QString name = feldtext(be.medikament, 20);
+  const QString name = feldtext(be.medikament, "Medikamente", "Medikament");
   Medikament m;
   const auto gefunden = medikamente_.constFind(textfalten(name));
   if (gefunden != medikamente_.constEnd()) {
     m = *gefunden;
   } else if (!name.isEmpty()) {
     schreiber_.einfuegen(QStringLiteral("Medikamente"), medikamentfelder(be));
-    m = {be.menge, feldtext(be.einheit, 2), be.wartezeittage, be.kosten, feldtext(be.art, 20),
-         feldtext(be.verabreichungsart, 20)};
+    m = {be.menge, feldtext(be.einheit, "Medikamente", "Einheit"), be.wartezeittage, be.kosten,
+         feldtext(be.art, "Medikamente", "Behandlungsart"), feldtext(be.verabreichungsart, "Medikamente", "Verabreichungsart")};
     medikamente_.insert(textfalten(name), m);
   }
-  if (feldtext(be.art, 20).isEmpty()) be.art = m.art;
+  if (feldtext(be.art, "Behandlung", "Behandlungsart").isEmpty()) be.art = m.art;
   if (geldwert(be.menge) == 0) be.menge = m.menge;
-  if (feldtext(be.einheit, 2).isEmpty()) be.einheit = m.einheit;
-  if (feldtext(be.verabreichungsart, 20).isEmpty()) be.verabreichungsart = m.verabreichung;
+  if (feldtext(be.einheit, "Behandlung", "Einheit").isEmpty()) be.einheit = m.einheit;
+  if (feldtext(be.verabreichungsart, "Behandlung", "Verabreichungsart").isEmpty()) be.verabreichungsart = m.verabreichung;
   if (tage == 0) be.wartezeittage = QString::number(anzahlwert(m.tage));
   if (geldwert(be.kosten) == 0) be.kosten = m.kosten;
   be.wartezeitdatum = wartezeitbis(datum, be.wartezeittage);
@@ -693,14 +695,14 @@ void Importbuchung::ferkelverkauf(Zeilenbuchung& l) {
   d.einnahmen = dezimal(f, 6);
   d.gewicht = dezimal(f, 7);
   d.gesamtgewicht = dezimal(f, 8);
-  d.kunde = feldtext(f[9], 20);
-  d.kommentar = feldtext(f[10], 20);
+  d.kunde = feldtext(f[9], "Ferkelverkauf", "Kunde");
+  d.kommentar = feldtext(f[10], "Ferkelverkauf", "Kommentar");
   l.b.felder = ferkelverkaufsfelder(d, true);
   for (auto& [feld, wert] : l.b.felder) {
     if (feld == u"Anzahl_Einkauf") wert = anzahlwert(f[3]);
     if (feld == u"Ausgaben") wert = dezimal(f, 4);
   }
-  l.b.felder.append({"Muttersau", l.nummer.left(15)});
+  l.b.felder.append({"Muttersau", l.nummer.left(feldbreite("Ferkelverkauf", "Muttersau"))});
   l.b.stammdaten = {{d.kunde, QStringLiteral("Stammdaten_Kunde")}};
 }
 
