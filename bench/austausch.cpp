@@ -5,7 +5,8 @@
 //
 //   bench_austausch [--sauen N] [--jahre J] [--zeilen Z]     (default: 1000 sows, 10 years, 5000)
 //
-// Prints one "name: value unit" line per figure.
+// Prints one "name: value unit" line per figure; the import's ratio to the floor has its limit
+// line (4 x).
 #include <QApplication>
 #include <QFile>
 #include <QTemporaryDir>
@@ -24,6 +25,7 @@
 #include "messen.h"
 
 using namespace ebrix;
+using ebrix::bench::grenzzeile;
 using ebrix::bench::sekunden;
 using ebrix::bench::zeile;
 
@@ -148,7 +150,8 @@ int main(int argc, char** argv) {
     std::printf("pocketimport_%d_lines_booked: %d lines\n", zeilen, e.gebucht);
     std::printf("pocketimport_%d_lines_piglets_created: %lld rows\n", zeilen,
                 db.wert("select count(*) from Sauen where Stallnr like 'P%'").toLongLong());
-    zeile(QString("pocketimport_%1_lines_ratio_to_floor").arg(zeilen), gesamt / boden, "x", 1);
+    // The limit is a ratio to the floor of the same run, so a loaded machine is judged fairly.
+    grenzzeile(QString("pocketimport_%1_lines_ratio_to_floor").arg(zeilen), gesamt / boden, 4.0, "x", 1);
     zeile("sauendatenberechnen_after_import_" + n, sekunden([&] { sauendatenberechnen(db); }), "s");
     fenster.close();
     db.schliessen();

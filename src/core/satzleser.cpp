@@ -200,7 +200,23 @@ Satzdatei satzdateilesen(const QString& pfad, const Satzleseroptionen& o) {
   return satzelesen(f.readAll(), o);
 }
 
-Abschnittsdatei abschnittelesen(const Satzdatei& datei, int anzahl) {
+namespace {
+
+// The count of a count line (a whole number alone, empty fields after it allowed); -1 for a line
+// that is none.
+qint64 anzahlzeile(const Satz& satz) {
+  for (int i = 1; i < satz.felder.size(); ++i)
+    if (!satz.felder[i].trimmed().isEmpty()) return -1;
+  const QString t = satz.felder.value(0).trimmed();
+  if (t.isEmpty() || t.size() > 9) return -1;
+  for (QChar c : t)
+    if (c < u'0' || c > u'9') return -1;
+  return t.toLongLong();
+}
+
+}  // namespace
+
+Abschnittsdatei abschnittelesen(const Satzdatei& datei, int anzahl, const QVector<int>& mindestfelder) {
   Abschnittsdatei a;
   if (!datei.ok()) {
     a.fehler = datei.fehler;
@@ -217,20 +233,28 @@ Abschnittsdatei abschnittelesen(const Satzdatei& datei, int anzahl) {
       return a;
     }
     const Satz& kopf = datei.saetze[pos];
-    // The count stands alone in its line; empty fields after it (stray separators) are allowed.
-    bool nurerstes = true;
-    for (int i = 1; i < kopf.felder.size(); ++i)
-      if (!kopf.felder[i].trimmed().isEmpty()) nurerstes = false;
-    const QString t = kopf.felder.value(0).trimmed();
-    bool zahl = nurerstes && !t.isEmpty();
-    for (QChar c : t)
-      if (c < u'0' || c > u'9') zahl = false;
-    const qint64 n = zahl && t.size() <= 9 ? t.toLongLong() : -1;
+    const qint64 n = anzahlzeile(kopf);
     if (n < 0) {
       a.abschnitte.clear();
       a.fehler = satzfehler(kopf.zeile, nr,
                             QString("Die Anzahlzeile \"%1\" ist keine ganze Zahl.").arg(kopf.felder.join(u' ').left(40)));
       return a;
+    }
+    // A count that announces more lines than the section has runs into the next count line; the
+    // fault lies in this count line, not where the reading would break further on.
+    const int mindestens = mindestfelder.value(nr - 1);
+    for (int i = pos + 1; mindestens > 1 && i < gesamt && i <= pos + n; ++i) {
+      const Satz& s = datei.saetze[i];
+      if (s.felder.size() < mindestens && anzahlzeile(s) >= 0) {
+        a.abschnitte.clear();
+        a.fehler = satzfehler(kopf.zeile, nr,
+                              QString("Der Abschnitt kündigt %1 Zeilen an, es folgen aber nur %2 (Zeile %3 ist "
+                                      "schon die Anzahlzeile des nächsten Abschnitts).")
+                                  .arg(n)
+                                  .arg(i - pos - 1)
+                                  .arg(s.zeile));
+        return a;
+      }
     }
     if (n > gesamt - pos - 1) {
       a.abschnitte.clear();

@@ -88,6 +88,9 @@ struct Abschnittsdatei {
   bool ok() const { return fehler.isEmpty(); }
 };
 // Reads anzahl sections from the start of the records; whatever follows them is not read.
-Abschnittsdatei abschnittelesen(const Satzdatei& datei, int anzahl);
+// mindestfelder, where given, holds per section the fields each of its records has at least: a
+// shorter record inside a section that is a count line alone shows that the section's count
+// announced more lines than follow, and the message names that count line.
+Abschnittsdatei abschnittelesen(const Satzdatei& datei, int anzahl, const QVector<int>& mindestfelder = {});
 
 }  // namespace ebrix

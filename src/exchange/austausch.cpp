@@ -1,14 +1,64 @@
 #include "exchange/austausch.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QCryptographicHash>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QStringList>
+#include <cerrno>
 
 #include "platform/textdatei.h"
 
 namespace ebrix {
+
+namespace {
+
+// Why a copy program could not be started, in German: the system's own text is English.
+QString startfehlergrund(const QString& programm) {
+  const QFileInfo info(programm);
+  const bool mitpfad = programm.contains(u'/');
+  if (mitpfad ? !info.exists() : QStandardPaths::findExecutable(programm).isEmpty())
+    return QStringLiteral("Das Programm ist nicht vorhanden.");
+  if (info.isDir()) return schreibfehlergrund(EISDIR);
+  if (mitpfad && !info.isExecutable())
+    return QStringLiteral("Die Datei ist kein ausführbares Programm oder die Berechtigung fehlt.");
+  return schreibfehlergrund(EACCES);
+}
+
+}  // namespace
+
+bool austauschlesen(const QString& pfad, QByteArray* daten, QString* fehler) {
+  const auto melden = [&](int nummer) {
+    if (fehler) *fehler = QString("Die Datei \"%1\" kann nicht gelesen werden: %2").arg(pfad, schreibfehlergrund(nummer));
+    return false;
+  };
+  const int fd = ::open(QFile::encodeName(pfad).constData(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return melden(errno);
+  const auto abbrechen = [&](int nummer) {
+    ::close(fd);
+    return melden(nummer);
+  };
+  struct stat info {};
+  if (::fstat(fd, &info) != 0) return abbrechen(errno);
+  if (S_ISDIR(info.st_mode)) return abbrechen(EISDIR);
+  QByteArray b;
+  char puffer[65536];
+  for (;;) {
+    const ssize_t n = ::read(fd, puffer, sizeof puffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return abbrechen(errno);
+    if (n == 0) break;
+    b.append(puffer, n);
+  }
+  ::close(fd);
+  *daten = b;
+  return true;
+}
 
 bool austauschkopieren(const QString& programm, const QString& quelle, const QString& ziel, QString* fehler,
                        int wartezeitms) {
@@ -25,7 +75,7 @@ bool austauschkopieren(const QString& programm, const QString& quelle, const QSt
     p.start();
     if (!p.waitForStarted(10000))
       return melden(QString("Das Kopierprogramm \"%1\" konnte nicht gestartet werden: %2")
-                        .arg(kopierer, p.errorString()));
+                        .arg(kopierer, startfehlergrund(kopierer)));
     if (!p.waitForFinished(wartezeitms)) {
       p.kill();
       p.waitForFinished(5000);
@@ -44,12 +94,8 @@ bool austauschkopieren(const QString& programm, const QString& quelle, const QSt
                         .arg(p.exitCode()));
     return true;
   }
-  QFile q(quelle);
-  if (!q.open(QIODevice::ReadOnly))
-    return melden(QString("Die Datei \"%1\" kann nicht gelesen werden: %2").arg(quelle, q.errorString()));
-  const QByteArray daten = q.readAll();
-  if (q.error() != QFileDevice::NoError)
-    return melden(QString("Die Datei \"%1\" kann nicht gelesen werden: %2").arg(quelle, q.errorString()));
+  QByteArray daten;
+  if (!austauschlesen(quelle, &daten, fehler)) return false;
   return dateiSchreibenAtomar(ziel, daten, fehler);
 }
 

@@ -18,6 +18,9 @@ inline const QString pocketimportprotokollname = QStringLiteral("EBRIX2_POCKETIM
 bool austauschkopieren(const QString& programm, const QString& quelle, const QString& ziel, QString* fehler,
                        int wartezeitms = 120000);
 
+// Reads a whole file. False with a German sentence naming the file and the reason in *fehler.
+bool austauschlesen(const QString& pfad, QByteArray* daten, QString* fehler);
+
 // The folder with a trailing "/" ("" stays "").
 QString austauschpfad(const QString& ordner);
 

@@ -2,12 +2,12 @@
 
 #include <QFile>
 #include <QHash>
-#include <sqlite3.h>
 
 #include <algorithm>
-#include <cstring>
+#include <string_view>
 
 #include "core/prozeduren.h"
+#include "platform/anweisung.h"
 #include "platform/textdatei.h"
 
 namespace ebrix {
@@ -58,28 +58,21 @@ const std::pair<const char*, const char*> auswahllisten[] = {
 // F" gives it for a NOCASE text field (Null first; of values equal but for case, the first one
 // read), all from one scan of the table: a table's many lists cost one read, not one each.
 QVector<QStringList> auswahlwerte(Datenbank& db, const QString& sql) {
-  sqlite3_stmt* st = nullptr;
-  const QByteArray text = sql.toUtf8();
-  if (sqlite3_prepare_v2(db.handle(), text.constData(), int(text.size()), &st, nullptr) != SQLITE_OK)
-    throw DatenbankFehler(fehlermeldung(sqlite3_errcode(db.handle()), QString::fromUtf8(sqlite3_errmsg(db.handle()))),
-                          sqlite3_errcode(db.handle()));
-  const int n = sqlite3_column_count(st);
+  Anweisung st(db, sql);
+  const int n = st.spaltenanzahl();
   QVector<bool> null(n, false);
   QVector<QHash<QByteArray, QByteArray>> werte(n);  // key: ASCII letters lowered, as NOCASE compares
   QVector<QByteArray> letzter(n);                   // the previous row's value: most rows repeat it
   QVector<bool> letztergueltig(n, false);
-  int rc;
-  while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+  while (st.schritt()) {
     for (int i = 0; i < n; ++i) {
-      if (sqlite3_column_type(st, i) == SQLITE_NULL) {
+      if (st.istnull(i)) {
         null[i] = true;
         continue;
       }
-      const char* p = reinterpret_cast<const char*>(sqlite3_column_text(st, i));
-      const int len = sqlite3_column_bytes(st, i);
-      if (letztergueltig[i] && letzter[i].size() == len && std::memcmp(letzter[i].constData(), p, size_t(len)) == 0)
-        continue;
-      letzter[i] = QByteArray(p, len);
+      const std::string_view t = st.text(i);
+      if (letztergueltig[i] && std::string_view(letzter[i].constData(), size_t(letzter[i].size())) == t) continue;
+      letzter[i] = QByteArray(t.data(), qsizetype(t.size()));
       letztergueltig[i] = true;
       QByteArray schluessel = letzter[i];
       for (char& c : schluessel)
@@ -87,9 +80,6 @@ QVector<QStringList> auswahlwerte(Datenbank& db, const QString& sql) {
       if (!werte[i].contains(schluessel)) werte[i].insert(schluessel, letzter[i]);
     }
   }
-  sqlite3_finalize(st);
-  if (rc != SQLITE_DONE)
-    throw DatenbankFehler(fehlermeldung(rc, QString::fromUtf8(sqlite3_errmsg(db.handle()))), rc);
   QVector<QStringList> r(n);
   for (int i = 0; i < n; ++i) {
     if (null[i]) r[i] << QStringLiteral("Null");

@@ -73,6 +73,24 @@ QGroupBox* austauschgruppe(Austauschfelder& a, QWidget* eltern) {
   return g;
 }
 
+// The keyboard of a window with two steps and no single main action: no button is the default, so
+// Enter in an input presses nothing (a focused button still answers Enter); Tab runs through the
+// inputs top to bottom, then the buttons; the focus starts in the first input.
+void tastaturfolge(QDialog* fenster, const QList<QWidget*>& eingaben, const QList<QPushButton*>& knoepfe) {
+  for (QPushButton* k : fenster->findChildren<QPushButton*>()) {
+    k->setAutoDefault(false);
+    k->setDefault(false);
+  }
+  QList<QWidget*> folge = eingaben;
+  for (QPushButton* k : knoepfe) folge << k;
+  for (qsizetype i = 1; i < folge.size(); ++i) QWidget::setTabOrder(folge[i - 1], folge[i]);
+  if (!eingaben.isEmpty()) eingaben.first()->setFocus(Qt::OtherFocusReason);
+}
+
+QList<QWidget*> austauscheingaben(const Austauschfelder& a) {
+  return {a.austauschordner, a.ordnerwahl, a.kopierprogramm, a.programmwahl};
+}
+
 void austauschladen(Austauschfelder& a, const Fensteroptionen& o) {
   a.austauschordner->setText(o.text(et::Austauschordner));
   a.kopierprogramm->setText(o.text(et::Kopierprogramm));
@@ -173,6 +191,11 @@ EO_Pocketexport::EO_Pocketexport(QWidget* eltern) : Pocketschrittfenster(eltern)
   const QDate heute = datumlesen(tagesdatum).isValid() ? datumlesen(tagesdatum) : QDate::currentDate();
   tdat->setText(heute.addDays(-365).toString("dd.MM.yyyy"));
   austauschladen(austausch, o);
+  QRadioButton* sortierung = optisort[0];
+  for (QRadioButton* r : optisort)
+    if (r->isChecked()) sortierung = r;
+  QList<QWidget*> eingaben{sortierung, konnursauen, tdat};
+  tastaturfolge(this, eingaben + austauscheingaben(austausch), {ok[0], ok[1], hilfe, beenden});
 }
 
 void Pocketschrittfenster::showEvent(QShowEvent* e) {
@@ -299,6 +322,7 @@ EO_Pocketimport::EO_Pocketimport(QWidget* eltern) : Pocketschrittfenster(eltern)
   // Enter presses a focused button, Esc closes as Schließen does
   formulartasten(this, cmdschliessen);
   austauschladen(austausch, optionenlesen(fensteroptionen::EO_Pocketimport));
+  tastaturfolge(this, QList<QWidget*>{koneindatum} + austauscheingaben(austausch), {ok[0], ok[1], hilfe, cmdschliessen});
 }
 
 void EO_Pocketimport::schritt1() {
@@ -330,19 +354,17 @@ void EO_Pocketimport::schritt1() {
 
 void EO_Pocketimport::schritt2() {
   const QString pfad = datenordner + pocketimportdateiname;
-  QFile datei(pfad);
-  if (!datei.exists()) {
+  if (!QFile::exists(pfad)) {
     dialoge().meldung("Es ist noch keine Datei zum Importieren vorhanden. Bitte kopieren Sie zuerst die Datei " +
                       pocketimportdateiname + " vom Pocket-PC in den Datenordner (Import Schritt 1).");
     return;
   }
-  if (!datei.open(QIODevice::ReadOnly)) {
-    dialoge().meldung(QString("Die Datei \"%1\" kann nicht gelesen werden: %2").arg(pfad, datei.errorString()),
-                      Symbol::Kritisch);
+  QByteArray daten;
+  QString lesefehler;
+  if (!austauschlesen(pfad, &daten, &lesefehler)) {
+    dialoge().meldung(lesefehler, Symbol::Kritisch);
     return;
   }
-  const QByteArray daten = datei.readAll();
-  datei.close();
   const QString hash = pockethash(daten);
   const QString frueher = pocketimportdatum(datenordner, hash);
   if (!frueher.isEmpty()) {

@@ -6,7 +6,10 @@
 #include <QRegularExpression>
 #include <algorithm>
 #include <cmath>
+#include <memory>
+#include <vector>
 
+#include "core/eingabehilfen.h"
 #include "core/geld.h"
 #include "core/globals.h"
 #include "core/prozeduren.h"
@@ -19,6 +22,7 @@
 #include "movements/ferkelverkauf.h"
 #include "movements/verluste.h"
 #include "movements/verschiebung.h"
+#include "platform/anweisung.h"
 
 namespace ebrix {
 
@@ -68,12 +72,6 @@ QString traechtigwert(const QString& text) {
   return {};
 }
 
-// A line refused while it is booked (a piglet number that would pass 15 characters): thrown
-// through the booking, so its savepoint is taken back and only that line is left out.
-struct Zeileabgelehnt : DatenbankFehler {
-  using DatenbankFehler::DatenbankFehler;
-};
-
 QString datumsliste(const QSet<QString>& daten) {
   QJsonArray a;
   for (const QString& d : daten) a.append(datumwert(d).toString());
@@ -96,7 +94,9 @@ QString pocketdatum(const QString& text) {
 
 Pocketimportplan pocketimportlesen(Datenbank& db, const QByteArray& daten) {
   Pocketimportplan plan;
-  const Abschnittsdatei datei = abschnittelesen(satzelesen(daten, {u'\t', false}), 8);
+  QVector<int> mindestfelder;
+  for (const Pocketabschnitt& art : pocketabschnitte) mindestfelder << art.kennzeichen + 1;
+  const Abschnittsdatei datei = abschnittelesen(satzelesen(daten, {u'\t', false}), 8, mindestfelder);
   if (!datei.ok()) {
     plan.fehler = datei.fehler;
     return plan;
@@ -289,6 +289,425 @@ QString absetzfragetext(const Absetzfrage& f) {
              .arg(f.anzahl);
 }
 
+namespace {
+
+// The import's rows, each table and field list prepared once and run for every row, instead of
+// one statement parsed per row; the values are converted as Datenbank::einfuegen converts them,
+// so the rows are the same.
+class Einfueger {
+ public:
+  explicit Einfueger(Datenbank& db) : db_(db) {}
+
+  qint64 einfuegen(const QString& tabelle, const Felder& werte) {
+    Vorlage* v = finden(tabelle, werte);
+    if (!v) {
+      // A table the schema does not know: the layer's own insert names the fault.
+      if (werte.isEmpty() || db_.spalten(tabelle).isEmpty()) return db_.einfuegen(tabelle, werte);
+      v = &anlegen(tabelle, werte);
+    }
+    for (int i = 0; i < werte.size(); ++i)
+      v->anweisung.binden(i + 1, Datenbank::speicherwert(v->spalten[i], werte[i].second));
+    v->anweisung.ausfuehren();
+    return db_.letzteid();
+  }
+
+ private:
+  struct Vorlage {
+    QString tabelle;
+    QStringList felder;
+    QVector<Spalte> spalten;
+    Anweisung anweisung;
+  };
+
+  static bool passt(const Vorlage& v, const QString& tabelle, const Felder& werte) {
+    if (v.tabelle != tabelle || v.felder.size() != werte.size()) return false;
+    for (int i = 0; i < werte.size(); ++i)
+      if (v.felder[i] != werte[i].first) return false;
+    return true;
+  }
+
+  Vorlage* finden(const QString& tabelle, const Felder& werte) {
+    if (zuletzt_ < vorlagen_.size() && passt(*vorlagen_[zuletzt_], tabelle, werte)) return vorlagen_[zuletzt_].get();
+    for (zuletzt_ = 0; zuletzt_ < vorlagen_.size(); ++zuletzt_)
+      if (passt(*vorlagen_[zuletzt_], tabelle, werte)) return vorlagen_[zuletzt_].get();
+    return nullptr;
+  }
+
+  // The statement einfuegen would build for these fields.
+  Vorlage& anlegen(const QString& tabelle, const Felder& werte) {
+    QStringList felder, namen, platz;
+    QVector<Spalte> spalten;
+    for (const auto& [feld, wert] : werte) {
+      const Spalte* sp = db_.spalte(tabelle, feld);
+      if (!sp) throw DatenbankFehler(QString("Die Tabelle \"%1\" hat kein Feld \"%2\".").arg(tabelle, feld));
+      felder << feld;
+      spalten << *sp;
+      namen << bezeichnerquote(sp->name);
+      platz << QStringLiteral("?");
+    }
+    const QString sql = QString("INSERT INTO %1 (%2) VALUES (%3)")
+                            .arg(bezeichnerquote(tabelle), namen.join(", "), platz.join(", "));
+    vorlagen_.push_back(std::unique_ptr<Vorlage>(new Vorlage{tabelle, felder, spalten, Anweisung(db_, sql)}));
+    zuletzt_ = vorlagen_.size() - 1;
+    return *vorlagen_.back();
+  }
+
+  static QString bezeichnerquote(QString name) { return u'"' + name.replace(u'"', QStringLiteral("\"\"")) + u'"'; }
+
+  Datenbank& db_;
+  std::vector<std::unique_ptr<Vorlage>> vorlagen_;
+  size_t zuletzt_ = 0;
+};
+
+// One line on its way into the database: its columns (the booking writes its conversions back for
+// the report), the sow's number and the date as checked, the animal, the booking being filled, and
+// the reason when the line is refused before anything of it is written.
+struct Zeilenbuchung {
+  int index = 0;  // into plan.zeilen
+  const Importzeile& zeile;
+  QStringList f;
+  QString nummer;
+  QString datum;
+  qint64 id = 0;
+  Bewegungsbuchung b;
+  QString abgelehnt;
+};
+
+// The booking of a plan: what every section shares (the animals, the duplicate rule, the
+// medicines) and one function per section that turns a line into its booking. All of it runs
+// inside the one transaction of pocketimportbuchen.
+class Importbuchung {
+ public:
+  Importbuchung(Datenbank& db, const Pocketimportplan& plan, const Pocketimportantworten& a, Pocketimportergebnis& e)
+      : db_(db), plan_(plan), a_(a), e_(e), schreiber_(db) {}
+
+  // Every line of the plan in file order, then the litter numbers of the sows with a farrowing.
+  void buchen() {
+    if (a_.einebuchung) vorhandeneladen();
+    medikamenteladen();
+    for (int i = 0; i < plan_.zeilen.size(); ++i) zeilebuchen(i);
+    e_.ferkelungssauen = QVector<qint64>(ferkelungssauen_.begin(), ferkelungssauen_.end());
+    std::sort(e_.ferkelungssauen.begin(), e_.ferkelungssauen.end());
+    // Imported litters take their place in each sow's litter numbers.
+    if (!e_.ferkelungssauen.isEmpty()) wurfnummernneu(e_.ferkelungssauen);
+  }
+
+ private:
+  void belegung(Zeilenbuchung& l);
+  void ferkelung(Zeilenbuchung& l);
+  void absetzung(Zeilenbuchung& l);
+  void traechtigkeit(Zeilenbuchung& l);
+  void verluste(Zeilenbuchung& l);
+  void verschiebung(Zeilenbuchung& l);
+  void behandlung(Zeilenbuchung& l);
+  void ferkelverkauf(Zeilenbuchung& l);
+  // In the order of pocketabschnitte.
+  static constexpr std::array<void (Importbuchung::*)(Zeilenbuchung&), 8> abschnittsbuchung{
+      &Importbuchung::belegung,   &Importbuchung::ferkelung,    &Importbuchung::absetzung,
+      &Importbuchung::traechtigkeit, &Importbuchung::verluste,  &Importbuchung::verschiebung,
+      &Importbuchung::behandlung, &Importbuchung::ferkelverkauf};
+
+  void zeilebuchen(int index);
+  void schreiben(const Bewegungsbuchung& b);
+  void stammdatenergaenzen(const QString& wert, const QString& tabelle);
+  qint64 tierid(const QString& nummer);
+  void vorhandeneladen();
+  void medikamenteladen();
+
+  // A medicine's values that a treatment line may leave open.
+  struct Medikament {
+    QString menge, einheit, tage, kosten, art, verabreichung;
+  };
+
+  Datenbank& db_;
+  const Pocketimportplan& plan_;
+  const Pocketimportantworten& a_;
+  Pocketimportergebnis& e_;
+  std::array<QSet<QString>, 8> vorhanden_;  // per section: the rows booked already (duplicate rule)
+  QHash<QString, Medikament> medikamente_;  // by the name as the farmer reads it
+  QHash<QString, qint64> angelegt_;         // sows created, by number
+  QSet<qint64> ferkelungssauen_;
+  Einfueger schreiber_;
+  QHash<QString, QSet<QString>> stammdaten_;  // per pick list: the values known to be in it (folded)
+};
+
+// The rows already booked on the file's days, per table, for the duplicate rule.
+void Importbuchung::vorhandeneladen() {
+  std::array<QSet<QString>, 8> tage;
+  for (const Importzeile& z : plan_.zeilen) tage[z.abschnitt].insert(z.felder[1]);
+  for (int s = 0; s < 8; ++s) {
+    if (tage[s].isEmpty()) continue;
+    const QString tabelle = QString::fromUtf8(pocketabschnitte[s].tabelle);
+    const QString mutter = pocketabschnitte[s].herde ? QStringLiteral("coalesce(Muttersau, '')") : QStringLiteral("''");
+    Abfrage q = db_.abfrage(QString("select coalesce(Kennung, 0), Datum, %1 from \"%2\" "
+                                    "where Datum in (select value from json_each(?))")
+                                .arg(mutter, tabelle),
+                            {datumsliste(tage[s])});
+    while (q.naechste()) vorhanden_[s].insert(doppelschluessel(q.wert(0).toLongLong(), q.text(1), q.text(2)));
+  }
+}
+
+void Importbuchung::medikamenteladen() {
+  Abfrage q = db_.abfrage("select Medikament, Menge, Einheit, Wartezeit_Tage, Kosten_je_Gabe, Behandlungsart, "
+                          "Verabreichungsart from Medikamente order by ID desc");
+  while (q.naechste())  // the first row of a name wins
+    medikamente_.insert(textfalten(q.text(0)),
+                        {sqltext(q.wert(1)), q.text(2), q.text(3), sqltext(q.wert(4)), q.text(5), q.text(6)});
+}
+
+// The animal of a number after the answers; a sow to be created is created at its first line.
+qint64 Importbuchung::tierid(const QString& n) {
+  const qint64 id = tierdernummer(plan_, a_, n);
+  if (id >= 0) return id;
+  if (angelegt_.contains(n)) return angelegt_.value(n);
+  const QString leer;
+  const qint64 neu = schreiber_.einfuegen(
+      "Sauen", {{"Art", QStringLiteral("Sau")}, {"Nummer", n.left(feldbreite("Sauen", "Nummer"))}, {"Gruppe", leer}, {"Stallnr", leer},
+                {"Ohrmarke", leer}, {"Tätowierung", leer}, {"Rasse", leer}, {"Status", leer},
+                {"Statusabfrage", leer}, {"Infos", leer}, {"Selektiert", leer}, {"Zugangsgrund", leer},
+                {"Lieferant", leer}, {"Abgangsgrund", leer}, {"Abnehmer", leer},
+                {"Belegungsart", QStringLiteral("N")}, {"Mechanische_Amme", QStringLiteral("N")},
+                {"Anz_Belegungen", 0}, {"Anz_Ferkelungen", 0}, {"Anz_Ferkel_Gesamt", 0},
+                {"Anz_Ferkel_Lebend", 0}, {"Einkaufspreis", 0}, {"Zugangsgewicht_kg", 0},
+                {"Abgangsgewicht_kg", 0}, {"Verkaufspreis", 0}});
+  angelegt_.insert(n, neu);
+  e_.neuesauen << neu;
+  return neu;
+}
+
+// The common handling of a line: its animal, the duplicate rule, its section's booking and its
+// report line.
+void Importbuchung::zeilebuchen(int index) {
+  const Importzeile& z = plan_.zeilen[index];
+  const Pocketabschnitt& art = pocketabschnitte[z.abschnitt];
+  Zeilenbuchung l{index, z, z.felder, z.felder[0], z.felder[1], 0, {}, {}};
+  l.id = tierid(l.nummer);
+  if (l.id == 0 && !art.herde) {
+    e_.hinweise << hinweis(z, "Die Sau " + l.nummer + " ist nicht eingetragen; die Zeile wurde nicht importiert.");
+    return;
+  }
+  const int mutterbreite = art.herde ? feldbreite(QString::fromUtf8(art.tabelle), QStringLiteral("Muttersau")) : 0;
+  const QString schluessel = doppelschluessel(l.id, l.datum, l.nummer.left(mutterbreite));
+  // Already imported: skipped without a trace, so the report lists only what needs a look.
+  if (a_.einebuchung && vorhanden_[z.abschnitt].contains(schluessel)) return;
+
+  l.b.tabelle = QString::fromUtf8(art.tabelle);
+  l.b.kennungen = {l.id};
+  (this->*abschnittsbuchung[z.abschnitt])(l);
+  if (!l.abgelehnt.isEmpty()) {
+    // Refused before anything of it was written; the rest of the import goes on.
+    e_.hinweise << hinweis(z, l.abgelehnt + " Die Zeile wurde nicht importiert.");
+    return;
+  }
+  schreiben(l.b);
+  if (a_.einebuchung) vorhanden_[z.abschnitt].insert(schluessel);
+  ++e_.gebucht;
+  QString zeile = textlinksbuendig(l.f[0], 16) + QString::fromUtf8(art.bezeichnung);
+  for (int c = 1; c <= art.letztespalte; ++c) zeile += u'\t' + l.f.value(c);
+  e_.bericht << zeile;
+}
+
+// The line's record with its animal, its further rows and its pick-list entries, in the order the
+// movement recording books them, inside the import's one transaction.
+void Importbuchung::schreiben(const Bewegungsbuchung& b) {
+  for (const qint64 kennung : b.kennungen) {
+    Felder f = b.felder;
+    f.append({QStringLiteral("Kennung"), kennung});
+    const qint64 id = schreiber_.einfuegen(b.tabelle, f);
+    if (b.zusatz) b.zusatz(kennung, id);
+  }
+  for (const auto& [text, tabelle] : b.stammdaten) stammdatenergaenzen(text, tabelle);
+}
+
+// A value once found in or added to its pick list is there for the rest of the import.
+void Importbuchung::stammdatenergaenzen(const QString& wert, const QString& tabelle) {
+  if (wert.isEmpty()) return;
+  QSet<QString>& bekannt = stammdaten_[tabelle];
+  const QString schluessel = textfalten(wert);
+  if (bekannt.contains(schluessel)) return;
+  ebrix::stammdatenergaenzen(wert, tabelle);
+  bekannt.insert(schluessel);
+}
+
+void Importbuchung::belegung(Zeilenbuchung& l) {
+  QStringList& f = l.f;
+  QString kind = f[4].toUpper();
+  if (kind != u"N" && kind != u"K") kind = QStringLiteral("K");
+  f[4] = kind;
+  l.b.felder = {{"Datum", l.datum},
+                {"Ebernr", feldtext(f[2], "Belegung", "Ebernr")},
+                {"Deckanzahl", anzahlwert(f[3])},
+                {"Belegungart", kind},
+                {"Belegungsstation", feldtext(f[5], "Belegung", "Belegungsstation")},
+                {"Kosten", dezimal(f, 6)},
+                {"Kommentar", feldtext(f[7], "Belegung", "Kommentar")},
+                {"Bemerkung", feldtext(f[8], "Belegung", "Bemerkung")}};
+}
+
+void Importbuchung::ferkelung(Zeilenbuchung& l) {
+  QStringList& f = l.f;
+  Ferkelungseingabe fe;
+  fe.datum = l.datum;
+  fe.zahlen.gesamt = QString::number(anzahlwert(f[2]));
+  fe.zahlen.lebend = QString::number(anzahlwert(f[3]));
+  fe.zahlen.tot = QString::number(anzahlwert(f[4]));
+  fe.gewicht = zahltext(dezimal(f, 5));
+  fe.kosten = zahltext(dezimal(f, 6));
+  fe.kommentar = f[7];
+  fe.bemerkung = f[8];
+  l.b.felder = ferkelungfelder(fe);
+  ferkelungssauen_.insert(l.id);
+}
+
+// The weaning, and with a pen number its piglets on the pen's free numbers.
+void Importbuchung::absetzung(Zeilenbuchung& l) {
+  QStringList& f = l.f;
+  Absetzeingabe ae;
+  ae.datum = l.datum;
+  qint64 anzahl = anzahlwert(f[2]);
+  if (a_.kappen.contains(l.index)) {
+    anzahl = a_.kappen.value(l.index);
+    f[2] = QString::number(anzahl);
+  }
+  ae.anzahl = QString::number(anzahl);
+  ae.gewicht = zahltext(dezimal(f, 3));
+  ae.kommentar = f[4];
+  ae.bemerkung = f[5];
+  f[6] = f[6].trimmed();
+  ae.stallnr = f[6];
+  l.b.felder = absetzfelder(ae);
+  const QString stall = feldtext(ae.stallnr, "Sauen", "Stallnr");
+  if (stall.isEmpty()) return;
+  const Absetztier tier{l.id, l.nummer, false, std::nullopt};
+  QStringList nummern;
+  try {
+    nummern = freienummern(stall, int(std::max<qint64>(0, anzahl)));
+  } catch (const DatenbankFehler& fehler) {
+    // A piglet number longer than the field: only this line is left out.
+    l.abgelehnt = fehler.meldung;
+    return;
+  }
+  l.b.zusatz = [this, ae, tier, nummern](qint64, qint64) {
+    for (int k = 1; k <= nummern.size(); ++k)
+      schreiber_.einfuegen(QStringLiteral("Sauen"), ferkelfelder(ae, tier, nummern[k - 1], k, QString()));
+  };
+  l.b.stammdaten = {{stall, QStringLiteral("Stammdaten_Stallnummer")}};
+}
+
+void Importbuchung::traechtigkeit(Zeilenbuchung& l) {
+  QStringList& f = l.f;
+  l.b.felder = {{"Datum", l.datum},
+                {"Trächtig", f[2]},
+                {"Kosten", dezimal(f, 3)},
+                {"Kommentar", feldtext(f[4], "Trächtigkeit", "Kommentar")},
+                {"Bemerkung", feldtext(f[5], "Trächtigkeit", "Bemerkung")}};
+}
+
+void Importbuchung::verluste(Zeilenbuchung& l) {
+  QStringList& f = l.f;
+  Verlustdaten d;
+  d.datum = l.datum;
+  d.anzahl = int(anzahlwert(f[2]));
+  d.grund = feldtext(f[3], "Verluste", "Grund");
+  d.kosten = dezimal(f, 4);
+  d.kommentar = feldtext(f[5], "Verluste", "Kommentar");
+  d.bemerkung = feldtext(f[6], "Verluste", "Bemerkung");
+  l.b.felder = verlustfelder(d);
+  l.b.felder.append({"Muttersau", l.nummer.left(feldbreite("Verluste", "Muttersau"))});
+}
+
+// The transfer, and its counter row on the partner when the partner is known.
+void Importbuchung::verschiebung(Zeilenbuchung& l) {
+  QStringList& f = l.f;
+  Verschiebungseingabe ve;
+  ve.datum = l.datum;
+  ve.anzahl = QString::number(anzahlwert(f[2]));
+  ve.partner = f[3];
+  ve.kommentar = f[4];
+  ve.bemerkung = f[5];
+  l.b.felder = verschiebungfelder(ve);
+  const qint64 partner = tierid(f[3].trimmed());
+  if (partner != 0)
+    l.b.zusatz = [this, ve, nummer = l.nummer, partner](qint64, qint64) {
+      schreiber_.einfuegen(QStringLiteral("Verschiebung"), gegenbuchungfelder(ve, nummer, partner));
+    };
+  else if (!f[3].trimmed().isEmpty())
+    e_.hinweise << hinweis(l.zeile, "Die Sau " + f[3].trimmed() +
+                                        " ist nicht eingetragen; die Verschiebung wurde ohne Gegenbuchung importiert.");
+}
+
+// The treatment: withdrawal days from the end date when the line has none, a medicine the list
+// lacks added, and what the line leaves open taken from the medicine.
+void Importbuchung::behandlung(Zeilenbuchung& l) {
+  QStringList& f = l.f;
+  const QString& datum = l.datum;
+  f[3] = sqltext(f[3]);
+  qint64 tage = anzahlwert(f[7]);
+  const QString bis = pocketdatum(f[8]);
+  if (tage == 0 && !bis.isEmpty() && bis != datum) {
+    tage = QDate::fromString(datum, "dd.MM.yyyy").daysTo(QDate::fromString(bis, "dd.MM.yyyy"));
+    f[7] = QString::number(tage);
+  }
+  if (tage < 0) {
+    tage = 0;
+    f[7] = QStringLiteral("0");
+  }
+  Behandlungseingabe be;
+  be.datum = datum;
+  be.art = f[2];
+  be.medikament = f[3];
+  be.menge = zahltext(dezimal(f, 4));
+  be.einheit = f[5];
+  be.verabreichungsart = f[6];
+  be.wartezeittage = QString::number(tage);
+  be.tierarzt = f[9];
+  be.belegnummer = f[10];
+  be.kosten = zahltext(dezimal(f, 11));
+  be.kommentar = f[12];
+  be.bemerkung = f[13];
+  const QString name = feldtext(be.medikament, "Medikamente", "Medikament");
+  Medikament m;
+  const auto gefunden = medikamente_.constFind(textfalten(name));
+  if (gefunden != medikamente_.constEnd()) {
+    m = *gefunden;
+  } else if (!name.isEmpty()) {
+    schreiber_.einfuegen(QStringLiteral("Medikamente"), medikamentfelder(be));
+    m = {be.menge, feldtext(be.einheit, "Medikamente", "Einheit"), be.wartezeittage, be.kosten,
+         feldtext(be.art, "Medikamente", "Behandlungsart"), feldtext(be.verabreichungsart, "Medikamente", "Verabreichungsart")};
+    medikamente_.insert(textfalten(name), m);
+  }
+  if (feldtext(be.art, "Behandlung", "Behandlungsart").isEmpty()) be.art = m.art;
+  if (geldwert(be.menge) == 0) be.menge = m.menge;
+  if (feldtext(be.einheit, "Behandlung", "Einheit").isEmpty()) be.einheit = m.einheit;
+  if (feldtext(be.verabreichungsart, "Behandlung", "Verabreichungsart").isEmpty()) be.verabreichungsart = m.verabreichung;
+  if (tage == 0) be.wartezeittage = QString::number(anzahlwert(m.tage));
+  if (geldwert(be.kosten) == 0) be.kosten = m.kosten;
+  be.wartezeitdatum = wartezeitbis(datum, be.wartezeittage);
+  l.b.felder = behandlungfelder(be);
+}
+
+void Importbuchung::ferkelverkauf(Zeilenbuchung& l) {
+  QStringList& f = l.f;
+  Ferkelverkaufsdaten d;
+  d.datum = l.datum;
+  d.anzahl = int(anzahlwert(f[5]));
+  d.preis = dezimal(f, 2);
+  d.einnahmen = dezimal(f, 6);
+  d.gewicht = dezimal(f, 7);
+  d.gesamtgewicht = dezimal(f, 8);
+  d.kunde = feldtext(f[9], "Ferkelverkauf", "Kunde");
+  d.kommentar = feldtext(f[10], "Ferkelverkauf", "Kommentar");
+  l.b.felder = ferkelverkaufsfelder(d, true);
+  for (auto& [feld, wert] : l.b.felder) {
+    if (feld == u"Anzahl_Einkauf") wert = anzahlwert(f[3]);
+    if (feld == u"Ausgaben") wert = dezimal(f, 4);
+  }
+  l.b.felder.append({"Muttersau", l.nummer.left(feldbreite("Ferkelverkauf", "Muttersau"))});
+  l.b.stammdaten = {{d.kunde, QStringLiteral("Stammdaten_Kunde")}};
+}
+
+}  // namespace
+
 Pocketimportergebnis pocketimportbuchen(Datenbank& db, const Pocketimportplan& plan, const Pocketimportantworten& a) {
   Pocketimportergebnis e;
   e.bericht << QStringLiteral("Inforamtionen zum Datenimport vom Pocket-PC") << QString()
@@ -299,264 +718,7 @@ Pocketimportergebnis pocketimportbuchen(Datenbank& db, const Pocketimportplan& p
   if (&db != &datenbank())
     throw DatenbankFehler(QStringLiteral("Interner Fehler: der Import muss über die Verbindung des Programms buchen."));
   Transaktion t(db);
-
-  // The rows already booked on the file's days, per table, for the duplicate rule.
-  std::array<QSet<QString>, 8> vorhanden;
-  if (a.einebuchung) {
-    std::array<QSet<QString>, 8> tage;
-    for (const Importzeile& z : plan.zeilen) tage[z.abschnitt].insert(z.felder[1]);
-    for (int s = 0; s < 8; ++s) {
-      if (tage[s].isEmpty()) continue;
-      const QString tabelle = QString::fromUtf8(pocketabschnitte[s].tabelle);
-      const QString mutter = pocketabschnitte[s].herde ? QStringLiteral("coalesce(Muttersau, '')") : QStringLiteral("''");
-      Abfrage q = db.abfrage(QString("select coalesce(Kennung, 0), Datum, %1 from \"%2\" "
-                                     "where Datum in (select value from json_each(?))")
-                                 .arg(mutter, tabelle),
-                             {datumsliste(tage[s])});
-      while (q.naechste()) vorhanden[s].insert(doppelschluessel(q.wert(0).toLongLong(), q.text(1), q.text(2)));
-    }
-  }
-  // The medicines, by their name as the farmer reads it.
-  struct Medikament {
-    QString menge, einheit, tage, kosten, art, verabreichung;
-  };
-  QHash<QString, Medikament> medikamente;
-  {
-    Abfrage q = db.abfrage("select Medikament, Menge, Einheit, Wartezeit_Tage, Kosten_je_Gabe, Behandlungsart, "
-                           "Verabreichungsart from Medikamente order by ID desc");
-    while (q.naechste())  // the first row of a name wins
-      medikamente.insert(textfalten(q.text(0)),
-                         {sqltext(q.wert(1)), q.text(2), q.text(3), sqltext(q.wert(4)), q.text(5), q.text(6)});
-  }
-
-  QHash<QString, qint64> angelegt;
-  auto tierid = [&](const QString& n) -> qint64 {
-    const qint64 id = tierdernummer(plan, a, n);
-    if (id >= 0) return id;
-    if (angelegt.contains(n)) return angelegt.value(n);
-    const QString leer;
-    const qint64 neu = db.einfuegen(
-        "Sauen", {{"Art", QStringLiteral("Sau")}, {"Nummer", n.left(15)}, {"Gruppe", leer}, {"Stallnr", leer},
-                  {"Ohrmarke", leer}, {"Tätowierung", leer}, {"Rasse", leer}, {"Status", leer},
-                  {"Statusabfrage", leer}, {"Infos", leer}, {"Selektiert", leer}, {"Zugangsgrund", leer},
-                  {"Lieferant", leer}, {"Abgangsgrund", leer}, {"Abnehmer", leer},
-                  {"Belegungsart", QStringLiteral("N")}, {"Mechanische_Amme", QStringLiteral("N")},
-                  {"Anz_Belegungen", 0}, {"Anz_Ferkelungen", 0}, {"Anz_Ferkel_Gesamt", 0},
-                  {"Anz_Ferkel_Lebend", 0}, {"Einkaufspreis", 0}, {"Zugangsgewicht_kg", 0},
-                  {"Abgangsgewicht_kg", 0}, {"Verkaufspreis", 0}});
-    angelegt.insert(n, neu);
-    e.neuesauen << neu;
-    return neu;
-  };
-
-  QSet<qint64> ferkelungssauen;
-  for (int i = 0; i < plan.zeilen.size(); ++i) {
-    const Importzeile& z = plan.zeilen[i];
-    const Pocketabschnitt& art = pocketabschnitte[z.abschnitt];
-    QStringList f = z.felder;
-    const QString nummer = f[0];
-    const QString datum = f[1];
-    const qint64 id = tierid(nummer);
-    if (id == 0 && !art.herde) {
-      e.hinweise << hinweis(z, "Die Sau " + nummer + " ist nicht eingetragen; die Zeile wurde nicht importiert.");
-      continue;
-    }
-    const QString muttersau = nummer.left(15);
-    const QString schluessel = doppelschluessel(id, datum, muttersau);
-    if (a.einebuchung && vorhanden[z.abschnitt].contains(schluessel)) {
-      e.hinweise << hinweis(z, "Für " + (nummer.isEmpty() ? QStringLiteral("den Bestand") : "die Sau " + nummer) +
-                                   " ist an diesem Tag schon eine Buchung dieser Art vorhanden; die Zeile wurde nicht "
-                                   "importiert.");
-      continue;
-    }
-
-    Bewegungsbuchung b;
-    b.tabelle = QString::fromUtf8(art.tabelle);
-    b.kennungen = {id};
-    switch (z.abschnitt) {
-      case Belegung: {
-        QString kind = f[4].toUpper();
-        if (kind != u"N" && kind != u"K") kind = QStringLiteral("K");
-        f[4] = kind;
-        b.felder = {{"Datum", datum},
-                    {"Ebernr", feldtext(f[2], 15)},
-                    {"Deckanzahl", anzahlwert(f[3])},
-                    {"Belegungart", kind},
-                    {"Belegungsstation", feldtext(f[5], 20)},
-                    {"Kosten", dezimal(f, 6)},
-                    {"Kommentar", feldtext(f[7], 20)},
-                    {"Bemerkung", feldtext(f[8], 20)}};
-        break;
-      }
-      case Ferkelung: {
-        Ferkelungseingabe fe;
-        fe.datum = datum;
-        fe.zahlen.gesamt = QString::number(anzahlwert(f[2]));
-        fe.zahlen.lebend = QString::number(anzahlwert(f[3]));
-        fe.zahlen.tot = QString::number(anzahlwert(f[4]));
-        fe.gewicht = zahltext(dezimal(f, 5));
-        fe.kosten = zahltext(dezimal(f, 6));
-        fe.kommentar = f[7];
-        fe.bemerkung = f[8];
-        b.felder = ferkelungfelder(fe);
-        ferkelungssauen.insert(id);
-        break;
-      }
-      case Absetzung: {
-        Absetzeingabe ae;
-        ae.datum = datum;
-        qint64 anzahl = anzahlwert(f[2]);
-        if (a.kappen.contains(i)) {
-          anzahl = a.kappen.value(i);
-          f[2] = QString::number(anzahl);
-        }
-        ae.anzahl = QString::number(anzahl);
-        ae.gewicht = zahltext(dezimal(f, 3));
-        ae.kommentar = f[4];
-        ae.bemerkung = f[5];
-        f[6] = f[6].trimmed();
-        ae.stallnr = f[6];
-        b.felder = absetzfelder(ae);
-        const QString stall = feldtext(ae.stallnr, 10);
-        if (!stall.isEmpty()) {
-          const Absetztier tier{id, nummer, false, std::nullopt};
-          b.zusatz = [&db, ae, tier, stall, anzahl](qint64, qint64) {
-            QStringList nummern;
-            try {
-              nummern = freienummern(stall, int(std::max<qint64>(0, anzahl)));
-            } catch (const DatenbankFehler& fehler) {
-              throw Zeileabgelehnt(fehler.meldung);
-            }
-            for (int k = 1; k <= nummern.size(); ++k)
-              db.einfuegen("Sauen", ferkelfelder(ae, tier, nummern[k - 1], k, QString()));
-          };
-          b.stammdaten = {{stall, QStringLiteral("Stammdaten_Stallnummer")}};
-        }
-        break;
-      }
-      case Traechtigkeit:
-        b.felder = {{"Datum", datum},
-                    {"Trächtig", f[2]},
-                    {"Kosten", dezimal(f, 3)},
-                    {"Kommentar", feldtext(f[4], 20)},
-                    {"Bemerkung", feldtext(f[5], 20)}};
-        break;
-      case Verluste: {
-        Verlustdaten d;
-        d.datum = datum;
-        d.anzahl = int(anzahlwert(f[2]));
-        d.grund = feldtext(f[3], 20);
-        d.kosten = dezimal(f, 4);
-        d.kommentar = feldtext(f[5], 20);
-        d.bemerkung = feldtext(f[6], 20);
-        b.felder = verlustfelder(d);
-        b.felder.append({"Muttersau", muttersau});
-        break;
-      }
-      case Verschiebung: {
-        Verschiebungseingabe ve;
-        ve.datum = datum;
-        ve.anzahl = QString::number(anzahlwert(f[2]));
-        ve.partner = f[3];
-        ve.kommentar = f[4];
-        ve.bemerkung = f[5];
-        b.felder = verschiebungfelder(ve);
-        const qint64 partner = tierid(f[3].trimmed());
-        if (partner != 0)
-          b.zusatz = [ve, nummer, partner](qint64, qint64) { gegenbuchungschreiben(ve, nummer, partner); };
-        else if (!f[3].trimmed().isEmpty())
-          e.hinweise << hinweis(z, "Die Sau " + f[3].trimmed() +
-                                       " ist nicht eingetragen; die Verschiebung wurde ohne Gegenbuchung importiert.");
-        break;
-      }
-      case Behandlung: {
-        f[3] = sqltext(f[3]);
-        // The withdrawal days from the end date of the line when the days are 0.
-        qint64 tage = anzahlwert(f[7]);
-        const QString bis = pocketdatum(f[8]);
-        if (tage == 0 && !bis.isEmpty() && bis != datum) {
-          tage = QDate::fromString(datum, "dd.MM.yyyy").daysTo(QDate::fromString(bis, "dd.MM.yyyy"));
-          f[7] = QString::number(tage);
-        }
-        if (tage < 0) {
-          tage = 0;
-          f[7] = QStringLiteral("0");
-        }
-        Behandlungseingabe be;
-        be.datum = datum;
-        be.art = f[2];
-        be.medikament = f[3];
-        be.menge = zahltext(dezimal(f, 4));
-        be.einheit = f[5];
-        be.verabreichungsart = f[6];
-        be.wartezeittage = QString::number(tage);
-        be.tierarzt = f[9];
-        be.belegnummer = f[10];
-        be.kosten = zahltext(dezimal(f, 11));
-        be.kommentar = f[12];
-        be.bemerkung = f[13];
-        const QString name = feldtext(be.medikament, 20);
-        Medikament m;
-        const auto gefunden = medikamente.constFind(textfalten(name));
-        if (gefunden != medikamente.constEnd()) {
-          m = *gefunden;
-        } else if (!name.isEmpty()) {
-          const Felder neu = medikamentfelder(be);
-          db.einfuegen("Medikamente", neu);
-          m = {be.menge, feldtext(be.einheit, 2), be.wartezeittage, be.kosten, feldtext(be.art, 20),
-               feldtext(be.verabreichungsart, 20)};
-          medikamente.insert(textfalten(name), m);
-        }
-        // What the line leaves open, the medicine supplies.
-        if (feldtext(be.art, 20).isEmpty()) be.art = m.art;
-        if (geldwert(be.menge) == 0) be.menge = m.menge;
-        if (feldtext(be.einheit, 2).isEmpty()) be.einheit = m.einheit;
-        if (feldtext(be.verabreichungsart, 20).isEmpty()) be.verabreichungsart = m.verabreichung;
-        if (tage == 0) be.wartezeittage = QString::number(anzahlwert(m.tage));
-        if (geldwert(be.kosten) == 0) be.kosten = m.kosten;
-        be.wartezeitdatum = wartezeitbis(datum, be.wartezeittage);
-        b.felder = behandlungfelder(be);
-        break;
-      }
-      case Ferkelverkauf: {
-        Ferkelverkaufsdaten d;
-        d.datum = datum;
-        d.anzahl = int(anzahlwert(f[5]));
-        d.preis = dezimal(f, 2);
-        d.einnahmen = dezimal(f, 6);
-        d.gewicht = dezimal(f, 7);
-        d.gesamtgewicht = dezimal(f, 8);
-        d.kunde = feldtext(f[9], 20);
-        d.kommentar = feldtext(f[10], 20);
-        b.felder = ferkelverkaufsfelder(d, true);
-        for (auto& [feld, wert] : b.felder) {
-          if (feld == u"Anzahl_Einkauf") wert = anzahlwert(f[3]);
-          if (feld == u"Ausgaben") wert = dezimal(f, 4);
-        }
-        b.felder.append({"Muttersau", muttersau});
-        b.stammdaten = {{d.kunde, QStringLiteral("Stammdaten_Kunde")}};
-        break;
-      }
-      default:
-        continue;
-    }
-    try {
-      bewegungbuchen(b);
-    } catch (const Zeileabgelehnt& abgelehnt) {
-      // Only this line is taken back (its savepoint); the rest of the import goes on.
-      e.hinweise << hinweis(z, abgelehnt.meldung + " Die Zeile wurde nicht importiert.");
-      continue;
-    }
-    if (a.einebuchung) vorhanden[z.abschnitt].insert(schluessel);
-    ++e.gebucht;
-    QString zeile = textlinksbuendig(f[0], 16) + QString::fromUtf8(art.bezeichnung);
-    for (int c = 1; c <= art.letztespalte; ++c) zeile += u'\t' + f.value(c);
-    e.bericht << zeile;
-  }
-  e.ferkelungssauen = QVector<qint64>(ferkelungssauen.begin(), ferkelungssauen.end());
-  std::sort(e.ferkelungssauen.begin(), e.ferkelungssauen.end());
-  // Imported litters take their place in each sow's litter numbers.
-  if (!e.ferkelungssauen.isEmpty()) wurfnummernneu(e.ferkelungssauen);
+  Importbuchung(db, plan, a, e).buchen();
   t.bestaetigen();
   const QStringList alle = plan.hinweise + e.hinweise;
   if (!alle.isEmpty()) e.bericht << QString() << QStringLiteral("Folgende Zeilen wurden nicht importiert") << QString() << alle;

@@ -99,7 +99,7 @@ QString absetzfragetext(const Absetzfrage& f);
 struct Pocketimportergebnis {
   int gebucht = 0;                  // lines booked
   QStringList bericht;              // the lines of LISTE.TXT
-  QStringList hinweise;             // lines not booked, with the reason
+  QStringList hinweise;             // lines refused for a fault, with the reason (already imported ones leave none)
   QVector<qint64> ferkelungssauen;  // sows with an imported farrowing (their litters renumbered)
   QVector<qint64> neuesauen;        // sows created
 };

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/eingabehilfen.h"
 #include "core/feldhandler.h"
 #include "core/geld.h"
 
@@ -107,9 +108,9 @@ Felder absetzverlustfelder(const Absetzeingabe& e, const Absetztier& t) {
   Verlustdaten d;
   d.datum = datumergaenzen(e.datum);
   d.anzahl = ferkelanzahl(e.verlust);
-  d.grund = feldtext(e.grund, 20);
+  d.grund = feldtext(e.grund, "Verluste", "Grund");
   Felder f = verlustfelder(d);
-  f << qMakePair(QStringLiteral("Kennung"), QVariant(t.id)) << qMakePair(QStringLiteral("Muttersau"), QVariant(feldtext(t.nummer, 15)));
+  f << qMakePair(QStringLiteral("Kennung"), QVariant(t.id)) << qMakePair(QStringLiteral("Muttersau"), QVariant(feldtext(t.nummer, "Verluste", "Muttersau")));
   return f;
 }
 
@@ -123,7 +124,7 @@ Felder ferkelfelder(const Absetzeingabe& e, const Absetztier& t, const QString& 
           {"Stallnr", feldtext(e.stallnr, "Sauen", "Stallnr")},
           {"BoxDatum", datum},
           {"Ohrmarke", leer},
-          {"Tätowierung", (sqltext(t.nummer) + "-" + QString::number(lfd)).left(20)},
+          {"Tätowierung", (sqltext(t.nummer) + "-" + QString::number(lfd)).left(feldbreite("Sauen", "Tätowierung"))},
           {"Geburtsdatum", geburtsdatum},
           {"Anz_Belegungen", 0},
           {"Anz_Ferkelungen", 0},
@@ -156,7 +157,7 @@ Absetzfolge absetzzusatz(const Absetzeingabe& e, const Absetztier& t) {
     db.einfuegen("Verluste", absetzverlustfelder(e, t));
     f.verlust = true;
   }
-  const QString stall = feldtext(e.stallnr, 10);
+  const QString stall = feldtext(e.stallnr, "Sauen", "Stallnr");
   if (stall.isEmpty()) return f;
   const QString wurfdatum = t.wurfdatum ? *t.wurfdatum : wurfstand(t.id).datum;
   if (datumwert(wurfdatum).isNull()) {
@@ -217,8 +218,8 @@ Bewegungsbuchung absetzbuchung(const Absetzeingabe& e, const QVector<Absetztier>
       const Absetzfolge f = absetzzusatz(e, nachid.value(kennung, Absetztier{kennung, {}, false, std::nullopt}));
       if (folgen) folgen->append(f);
     };
-  b.stammdaten = {{feldtext(e.bemerkung, 20), QStringLiteral("Stammdaten_Bemerkung")},
-                  {feldtext(e.stallnr, 10), QStringLiteral("Stammdaten_Stallnummer")}};
+  b.stammdaten = {{feldtext(e.bemerkung, "Stammdaten_Bemerkung", "Inhalt"), QStringLiteral("Stammdaten_Bemerkung")},
+                  {feldtext(e.stallnr, "Stammdaten_Stallnummer", "Inhalt"), QStringLiteral("Stammdaten_Stallnummer")}};
   return b;
 }
 
@@ -319,7 +320,10 @@ EE_Bewegungsdaten_Absetzung::EE_Bewegungsdaten_Absetzung(Bewegungskontext& konte
   zaehlerpfeile(UpDown[0], tz[0], 0, 99);
   zaehlerpfeile(UpDown[2], tz[2], 0, 99);
   // The pen holds 10 characters; group and loss reason are cut to their 20 like every other text.
-  for (int i = 0; i < 5; ++i) auswahlfeld(kom[i], i == 2 ? 10 : 20);
+  // Comment, remark, pen, reason of the loss, group: each as wide as its field.
+  const std::pair<const char*, const char*> felder[] = {
+      {"Absetzung", "Kommentar"}, {"Absetzung", "Bemerkung"}, {"Sauen", "Stallnr"}, {"Verluste", "Grund"}, {"Sauen", "Gruppe"}};
+  for (int i = 0; i < 5; ++i) auswahlfeld(kom[i], feldbreite(felder[i].first, felder[i].second));
   enteralstab(kon);
   auswahlliste(kom[0]);
   stammdatenliste(kom[1], QStringLiteral("Stammdaten_Bemerkung"));

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/eingabehilfen.h"
 #include "core/feldhandler.h"
 #include "core/geld.h"
 #include "core/globals.h"
@@ -149,7 +150,7 @@ Bewegungsbuchung behandlungbuchung(const Behandlungseingabe& e, const QVector<qi
   b.satzid = satzid;
   b.felder = behandlungfelder(e);
   b.kennungen = kennungen;
-  b.stammdaten = {{feldtext(e.bemerkung, 20), QStringLiteral("Stammdaten_Bemerkung")}};
+  b.stammdaten = {{feldtext(e.bemerkung, "Stammdaten_Bemerkung", "Inhalt"), QStringLiteral("Stammdaten_Bemerkung")}};
   return b;
 }
 
@@ -170,7 +171,7 @@ Felder medikamentfelder(const Behandlungseingabe& e) {
 }
 
 bool medikamentanbieten(const Behandlungseingabe& e) {
-  const QString name = feldtext(e.medikament, 20);
+  const QString name = feldtext(e.medikament, "Medikamente", "Medikament");
   if (name.isEmpty()) return false;
   if (stammdatenvorhanden(QStringLiteral("Medikamente"), QStringLiteral("Medikament"), name)) return false;
   if (!dialoge().frage(medikamentfrage(name))) return false;
@@ -198,7 +199,7 @@ EE_Bewegungsdaten_Behandlung::EE_Bewegungsdaten_Behandlung(Bewegungskontext& kon
   }
   t = new QLineEdit(this);
   t->setObjectName("t");
-  t->setMaxLength(20);
+  t->setMaxLength(feldbreite("Behandlung", "Beleg_Nr"));
   t->setMinimumWidth(210);
   tdat1 = new QLineEdit(this);
   tdat1->setObjectName("tdat1");
@@ -240,7 +241,9 @@ EE_Bewegungsdaten_Behandlung::EE_Bewegungsdaten_Behandlung(Bewegungskontext& kon
   if (auto* d = feldhandler<Datumsfeld>(tdat)) d->beimVerlassen = [this] { wartezeittageverlassen(); };
   datumsfeld(tdat1, [this] { wartezeitdatumverlassen(); });
   kalenderwahl(calend)->knopf(calender1, tdat1);
-  for (int i = 0; i < 7; ++i) auswahlfeld(kom[i], i == 1 ? 0 : 20);
+  // Each as wide as its field; the unit is chosen from its list, not typed.
+  const char* felder[] = {"Medikament", nullptr, "Verabreichungsart", "Tierarzt", "Kommentar", "Bemerkung", "Behandlungsart"};
+  for (int i = 0; i < 7; ++i) auswahlfeld(kom[i], felder[i] ? feldbreite("Behandlung", felder[i]) : 0);
   feldhandler<Auswahlfeld>(kom[0])->beimBetreten = [this] { medikamentvorher = kom[0]->currentText(); };
   feldhandler<Auswahlfeld>(kom[0])->beimVerlassen = [this] { medikamentverlassen(); };
   feldhandler<Auswahlfeld>(kom[6])->beimBetreten = [this] { behandlungsartvorher = kom[6]->currentText(); };

@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <cmath>
 
+#include "core/eingabehilfen.h"
 #include "core/feldhandler.h"
 #include "core/geld.h"
 #include "core/prozeduren.h"
@@ -56,8 +57,9 @@ EE_Bewegungsdaten_Belegung::EE_Bewegungsdaten_Belegung(Bewegungskontext& kontext
   feldlayout()->addRow(QStringLiteral("Bemerkung:"), kom[4]);
   tabfolge({kom[0], tz[0], kom[1], kom[2], tz[1], kom[3], kom[4]});
 
-  auswahlfeld(kom[0], 15);
-  for (int i = 1; i < 5; ++i) auswahlfeld(kom[i], i == 1 ? 0 : 20);
+  // Each as wide as its field; the kind of service is chosen from its list, not typed.
+  const char* felder[] = {"Ebernr", nullptr, "Belegungsstation", "Kommentar", "Bemerkung"};
+  for (int i = 0; i < 5; ++i) auswahlfeld(kom[i], felder[i] ? feldbreite("Belegung", felder[i]) : 0);
   zahlenfeld(tz[0], 0, 1);
   zahlenfeld(tz[1], 2);
   zaehlerpfeile(UpDown, tz[0], 1, 99);

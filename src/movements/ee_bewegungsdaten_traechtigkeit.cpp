@@ -4,6 +4,7 @@
 #include <QFormLayout>
 #include <QLineEdit>
 
+#include "core/eingabehilfen.h"
 #include "core/feldhandler.h"
 #include "core/geld.h"
 #include "core/prozeduren.h"
@@ -31,7 +32,10 @@ EE_Bewegungsdaten_Traechtigkeit::EE_Bewegungsdaten_Traechtigkeit(Bewegungskontex
   feldlayout()->addRow(QStringLiteral("Bemerkung:"), kom[2]);
   tabfolge({kom[0], tz[0], kom[1], kom[2]});
 
-  for (QComboBox* k : kom) auswahlfeld(k, 20);
+  // The answer is chosen from its list, not typed; comment and remark as wide as their fields.
+  auswahlfeld(kom[0], 0);
+  auswahlfeld(kom[1], feldbreite("Trächtigkeit", "Kommentar"));
+  auswahlfeld(kom[2], feldbreite("Trächtigkeit", "Bemerkung"));
   zahlenfeld(tz[0], 2);
   auswahlliste(kom[1]);
   stammdatenliste(kom[2], QStringLiteral("Stammdaten_Bemerkung"));

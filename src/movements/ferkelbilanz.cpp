@@ -12,10 +12,12 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include "core/eingabehilfen.h"
 #include "core/globals.h"
 #include "core/prozeduren.h"
 #include "core/stammlisten.h"
 #include "core/zahlanzeige.h"
+#include "movements/bewegungsarten.h"
 #include "platform/dialoge.h"
 #include "platform/gitter.h"
 
@@ -282,7 +284,7 @@ void Ferkelauswahl::gitterklick() {
 }
 
 // ---------------------------------------------------------------------------------------------
-Ferkeleingabe::Ferkeleingabe(Bewegungskontext& kontext, int art, int zahlfelder, int auswahlfelder,
+Ferkeleingabe::Ferkeleingabe(Bewegungskontext& kontext, int art, int zahlfelder, const QStringList& auswahlfelder,
                              Ferkelordnung ordnung, int hoechstanzahl, QWidget* eltern)
     : Bewegungseingabe(kontext, art, eltern) {
   for (int i = 0; i < zahlfelder; ++i) {
@@ -299,12 +301,12 @@ Ferkeleingabe::Ferkeleingabe(Bewegungskontext& kontext, int art, int zahlfelder,
   zeile->addWidget(UpDown);
   zeile->addStretch();
   anzahlzeile_ = zeile;
-  for (int i = 0; i < auswahlfelder; ++i) {
+  for (int i = 0; i < auswahlfelder.size(); ++i) {
     auto* k = new QComboBox(this);
     k->setObjectName(QStringLiteral("kom%1").arg(i));
     k->setEditable(true);
     k->setMinimumWidth(210);
-    auswahlfeld(k, 20);
+    auswahlfeld(k, feldbreite(bewegungstabelle(art), auswahlfelder[i]));
     kom << k;
   }
   ferkel = new Ferkelauswahl(ordnung, QStringLiteral("Aufgrund des Ferkelverkaufs..."), this);

@@ -13,6 +13,7 @@
 // form stays open, so piglets booked out are never offered (or booked out) again.
 
 #include <QString>
+#include <QStringList>
 #include <QVector>
 #include <QWidget>
 #include <functional>
@@ -184,8 +185,10 @@ class Ferkelauswahl : public QWidget {
 class Ferkeleingabe : public Bewegungseingabe {
   Q_OBJECT
  public:
-  Ferkeleingabe(Bewegungskontext& kontext, int art, int zahlfelder, int auswahlfelder, Ferkelordnung ordnung,
-                int hoechstanzahl, QWidget* eltern = nullptr);
+  // auswahlfelder: the fields of the event table behind the combo boxes, in their order; each box
+  // is as wide as its field.
+  Ferkeleingabe(Bewegungskontext& kontext, int art, int zahlfelder, const QStringList& auswahlfelder,
+                Ferkelordnung ordnung, int hoechstanzahl, QWidget* eltern = nullptr);
 
   QVector<QLineEdit*> tz;
   Zaehlerpfeile* UpDown = nullptr;

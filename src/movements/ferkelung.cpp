@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/eingabehilfen.h"
 #include "core/feldhandler.h"
 #include "core/geld.h"
 #include "core/globals.h"
@@ -81,7 +82,7 @@ Bewegungsbuchung ferkelungbuchung(const Ferkelungseingabe& e, const QVector<qint
   b.felder = ferkelungfelder(e);
   b.kennungen = kennungen;
   b.abschluss = [](const QVector<qint64>& k) { ferkelungzusatz(k); };
-  b.stammdaten = {{feldtext(e.bemerkung, 20), QStringLiteral("Stammdaten_Bemerkung")}};
+  b.stammdaten = {{feldtext(e.bemerkung, "Stammdaten_Bemerkung", "Inhalt"), QStringLiteral("Stammdaten_Bemerkung")}};
   return b;
 }
 
@@ -135,8 +136,8 @@ EE_Bewegungsdaten_Ferkelung::EE_Bewegungsdaten_Ferkelung(Bewegungskontext& konte
   }
   zahlenfeld(tz[3], 2);
   zahlenfeld(tz[4], 2);
-  auswahlfeld(kom[0], 20);
-  auswahlfeld(kom[1], 20);
+  auswahlfeld(kom[0], feldbreite("Ferkelung", "Kommentar"));
+  auswahlfeld(kom[1], feldbreite("Ferkelung", "Bemerkung"));
   auswahlliste(kom[0]);
   stammdatenliste(kom[1], QStringLiteral("Stammdaten_Bemerkung"));
   connect(ok_Verschiebung, &QPushButton::clicked, this, &EE_Bewegungsdaten_Ferkelung::ok_VerschiebungKlick);

@@ -62,7 +62,7 @@ Felder ferkelverkaufsfelder(const Ferkelverkaufsdaten& d, bool neu) {
 
 // ---------------------------------------------------------------------------------------------
 EE_Bewegungsdaten_Ferkelverkauf::EE_Bewegungsdaten_Ferkelverkauf(Bewegungskontext& kontext, QWidget* eltern)
-    : Ferkeleingabe(kontext, 6, 5, 2, Ferkelordnung::Geburtsdatum, 999, eltern) {
+    : Ferkeleingabe(kontext, 6, 5, {"Kunde", "Kommentar"}, Ferkelordnung::Geburtsdatum, 999, eltern) {
   setWindowTitle(QStringLiteral("Ferkelverkauf eingeben"));
   titel->setText(QStringLiteral("Dateneingabe Ferkelverkauf"));
   feldlayout()->addRow(QStringLiteral("Anzahl Verkauf:"), anzahlzeile());
@@ -141,8 +141,8 @@ Ferkelverkaufsdaten EE_Bewegungsdaten_Ferkelverkauf::daten() const {
   d.gesamtgewicht = geldwert(tz[4]->text());
   // Texts as every booking of these tables writes them (trimmed, apostrophe as backquote), so the
   // herd list and the pick lists hold one spelling.
-  d.kunde = feldtext(kom[0]->currentText(), 20);
-  d.kommentar = feldtext(kom[1]->currentText(), 20);
+  d.kunde = feldtext(kom[0]->currentText(), "Ferkelverkauf", "Kunde");
+  d.kommentar = feldtext(kom[1]->currentText(), "Ferkelverkauf", "Kommentar");
   return d;
 }
 

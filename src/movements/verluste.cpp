@@ -32,7 +32,7 @@ Felder verlustfelder(const Verlustdaten& d) {
 
 // ---------------------------------------------------------------------------------------------
 EE_Bewegungsdaten_Verluste::EE_Bewegungsdaten_Verluste(Bewegungskontext& kontext, QWidget* eltern)
-    : Ferkeleingabe(kontext, 5, 2, 3, Ferkelordnung::Stall, 99, eltern) {
+    : Ferkeleingabe(kontext, 5, 2, {"Grund", "Kommentar", "Bemerkung"}, Ferkelordnung::Stall, 99, eltern) {
   setWindowTitle(QStringLiteral("Verluste (Ferkel) eingeben"));
   titel->setText(QStringLiteral("Dateneingabe Verluste"));
   feldlayout()->addRow(QStringLiteral("Anzahl Ferkel (Verluste):"), anzahlzeile());
@@ -85,10 +85,10 @@ Verlustdaten EE_Bewegungsdaten_Verluste::daten() const {
   d.datum = datum();
   d.anzahl = anzahl();
   // Texts as every booking of this table writes them (trimmed, apostrophe as backquote).
-  d.grund = feldtext(kom[0]->currentText(), 20);
+  d.grund = feldtext(kom[0]->currentText(), "Verluste", "Grund");
   d.kosten = geldwert(tz[1]->text());
-  d.kommentar = feldtext(kom[1]->currentText(), 20);
-  d.bemerkung = feldtext(kom[2]->currentText(), 20);
+  d.kommentar = feldtext(kom[1]->currentText(), "Verluste", "Kommentar");
+  d.bemerkung = feldtext(kom[2]->currentText(), "Verluste", "Bemerkung");
   return d;
 }
 

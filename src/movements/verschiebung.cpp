@@ -101,7 +101,7 @@ Bewegungsbuchung verschiebungbuchung(const Verschiebungseingabe& e, qint64 sauid
   b.kennungen = {sauid};
   if (b.neu)
     b.zusatz = [e, eigenenummer, partnerid](qint64, qint64) { gegenbuchungschreiben(e, eigenenummer, partnerid); };
-  b.stammdaten = {{feldtext(e.bemerkung, 20), QStringLiteral("Stammdaten_Bemerkung")}};
+  b.stammdaten = {{feldtext(e.bemerkung, "Stammdaten_Bemerkung", "Inhalt"), QStringLiteral("Stammdaten_Bemerkung")}};
   return b;
 }
 
@@ -138,8 +138,8 @@ EE_Bewegungsdaten_Verschiebung::EE_Bewegungsdaten_Verschiebung(Bewegungskontext&
   zahlenfeld(tz[0], 0);
   zaehlerpfeile(UpDown, [this](int schritt) { tz[0]->setText(verschiebungverstellen(tz[0]->text(), schritt)); });
   auswahlfeld(kom[0], 20, [this] { kom[0]->setEditText(partnernummer(kom[0]->currentText())); });
-  auswahlfeld(kom[1], 20);
-  auswahlfeld(kom[2], 20);
+  auswahlfeld(kom[1], feldbreite("Verschiebung", "Kommentar"));
+  auswahlfeld(kom[2], feldbreite("Verschiebung", "Bemerkung"));
   auswahlliste(kom[1]);
   stammdatenliste(kom[2], QStringLiteral("Stammdaten_Bemerkung"));
 }

@@ -450,6 +450,11 @@ QString Datenbank::bezeichner(const QString& tabelle, const QString& feld) const
 QVariant Datenbank::speicherwert(const QString& tabelle, const QString& feld, const QVariant& v) const {
   const Spalte* sp = spalte(tabelle, feld);
   if (!sp) throw DatenbankFehler(QString("Die Tabelle \"%1\" hat kein Feld \"%2\".").arg(tabelle, feld));
+  return speicherwert(*sp, v);
+}
+
+QVariant Datenbank::speicherwert(const Spalte& spalte, const QVariant& v) {
+  const Spalte* sp = &spalte;
   if (!v.isValid() || v.isNull()) return {};
   switch (sp->typ) {
     case Feldtyp::Text: {

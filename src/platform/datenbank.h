@@ -136,6 +136,9 @@ class Datenbank {
   int aendern(const QString& tabelle, const QVector<qint64>& ids, const Felder& werte);
   // Converts a value for a column as the two above do (throws DatenbankFehler on bad input).
   QVariant speicherwert(const QString& tabelle, const QString& feld, const QVariant& v) const;
+  // The same for a column already looked up (spalte()): for writers that run one statement for
+  // many rows.
+  static QVariant speicherwert(const Spalte& spalte, const QVariant& v);
 
   // Transactions; nested ones become savepoints. A COMMIT the engine refuses (another program
   // reads the file) rolls the whole transaction back and throws: the connection is clean again.

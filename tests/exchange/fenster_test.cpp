@@ -6,17 +6,24 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QToolButton>
+#include <functional>
+#include <memory>
 
 #include "austauschhilfe.h"
+#include "common/dateigrenze.h"
 #include "common/knopftasten.h"
 #include "common/layoutpruefung.h"
+#include "common/tastatur.h"
 #include "common/testdatenbank.h"
 #include "core/einstellungsnamen.h"
 #include "core/globals.h"
 #include "core/textausgabe.h"
+#include "exchange/austausch.h"
 #include "exchange/pocketexport.h"
 #include "exchange/pocketfenster.h"
 #include "exchange/pocketimport.h"
@@ -213,6 +220,114 @@ TEST_F(Austauschfenster, EnterDruecktJedenKnopf) {
   }
   EO_Pocketimport i;
   EXPECT_EQ(test::knoepfeohneenter(i), QStringList());
+}
+
+// Worked with the keyboard alone: the focus starts in the first input, Tab runs through the inputs
+// top to bottom and then the buttons, and Enter in an input presses no button (neither window has
+// one main action: each has two steps), least of all the help; the date box moves on to the next
+// input as every date box does.
+TEST_F(Austauschfenster, TastaturErsterFokusTabfolgeUndEnterInDenFeldern) {
+  struct Fall {
+    const char* name;
+    std::function<std::unique_ptr<QDialog>()> fenster;
+    QStringList tabfolge;  // from the first focus on
+    QStringList felder;    // the inputs in which Enter must press nothing
+  };
+  const Fall faelle[] = {
+      {"Export", [] { return std::make_unique<EO_Pocketexport>(); },
+       {"optisort_0", "konnursauen", "tdat", "austauschordner", "ordnerwahl", "kopierprogramm", "programmwahl", "ok_0",
+        "ok_1", "hilfe", "beenden"},
+       {"optisort_0", "konnursauen", "tdat", "austauschordner", "kopierprogramm"}},
+      {"Import", [] { return std::make_unique<EO_Pocketimport>(); },
+       {"koneindatum", "austauschordner", "ordnerwahl", "kopierprogramm", "programmwahl", "ok_0", "ok_1", "hilfe",
+        "cmdschliessen"},
+       {"koneindatum", "austauschordner", "kopierprogramm"}},
+  };
+  for (const Fall& f : faelle) {
+    SCOPED_TRACE(f.name);
+    const std::unique_ptr<QDialog> w = f.fenster();
+    // Every button only counts its presses.
+    int gedrueckt = 0;
+    for (QAbstractButton* k : w->findChildren<QAbstractButton*>()) {
+      if (!qobject_cast<QPushButton*>(k) && !qobject_cast<QToolButton*>(k)) continue;
+      QObject::disconnect(k, &QAbstractButton::clicked, nullptr, nullptr);
+      QObject::connect(k, &QAbstractButton::clicked, [&gedrueckt] { ++gedrueckt; });
+    }
+    alsfensterzeigen(*w);
+    QStringList folge{fokusname()};
+    for (int i = 0; i < f.tabfolge.size(); ++i) {
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+      folge << fokusname();
+    }
+    EXPECT_EQ(folge, f.tabfolge + f.tabfolge.mid(0, 1));  // and round to the first again
+    for (QPushButton* k : w->findChildren<QPushButton*>()) EXPECT_FALSE(k->isDefault()) << k->objectName().toStdString();
+    for (const QString& feld : f.felder) {
+      QWidget* box = w->findChild<QWidget*>(feld);
+      ASSERT_NE(box, nullptr) << feld.toStdString();
+      for (const auto& [taste, zusatz] : {std::pair{Qt::Key_Return, Qt::NoModifier}, {Qt::Key_Enter, Qt::KeypadModifier}}) {
+        box->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(QApplication::focusWidget(), taste, zusatz);
+        EXPECT_EQ(gedrueckt, 0) << feld.toStdString();
+        EXPECT_TRUE(w->isVisible());
+        EXPECT_TRUE(f.felder.contains(fokusname())) << fokusname().toStdString();
+      }
+    }
+  }
+}
+
+// A file that cannot be read or a copy program that cannot be started is reported with a German
+// reason, never with the system's English text.
+TEST_F(Austauschfenster, LeseUndStartfehlerMitDeutschemGrund) {
+  const QString datei = geraet.filePath("daten.kx2");
+  const QString ordnerstatt = geraet.filePath("ordner.kx2");
+  const QString ohnex = geraet.filePath("kopierer.sh");
+  ASSERT_TRUE(dateiSchreibenAtomar(datei, "1\r\n"));
+  ASSERT_TRUE(dateiSchreibenAtomar(ohnex, "#!/bin/sh\ncp \"$1\" \"$2\"\n"));
+  QFile::setPermissions(ohnex, QFile::ReadOwner | QFile::WriteOwner);
+  ASSERT_TRUE(QDir().mkpath(ordnerstatt));
+  struct Fall {
+    const char* name;
+    QString programm, quelle;
+    bool ohnerechte;
+    QString meldung;
+  };
+  const QString gestartet = QStringLiteral("Das Kopierprogramm \"%1\" konnte nicht gestartet werden: %2");
+  const QString gelesen = QStringLiteral("Die Datei \"%1\" kann nicht gelesen werden: %2");
+  const Fall faelle[] = {
+      {"Quelle ist ein Ordner", "", ordnerstatt, false,
+       gelesen.arg(ordnerstatt, "Unter diesem Namen besteht ein Ordner.")},
+      {"Quelle ohne Leserecht", "", datei, true,
+       gelesen.arg(datei, "Der Ordner oder die Datei ist schreibgeschützt oder die Berechtigung fehlt.")},
+      {"Programm fehlt", geraet.filePath("gibtesnicht"), datei, false,
+       gestartet.arg(geraet.filePath("gibtesnicht"), "Das Programm ist nicht vorhanden.")},
+      {"Programm ohne Ausführungsrecht", ohnex, datei, false,
+       gestartet.arg(ohnex, "Die Datei ist kein ausführbares Programm oder die Berechtigung fehlt.")},
+      {"Programm ist ein Ordner", ordnerstatt, datei, false,
+       gestartet.arg(ordnerstatt, "Unter diesem Namen besteht ein Ordner.")},
+  };
+  for (const Fall& f : faelle) {
+    SCOPED_TRACE(f.name);
+    const QString ziel = geraet.filePath("ziel.kx2");
+    const auto kopieren = [&](QString* fehler) { return austauschkopieren(f.programm, f.quelle, ziel, fehler); };
+    QString fehler;
+    if (f.ohnerechte) {
+      const test::Kindergebnis e = test::ohneRechte(kopieren);
+      ASSERT_TRUE(e.beendet);
+      EXPECT_FALSE(e.ok);
+      fehler = e.text;
+    } else {
+      EXPECT_FALSE(kopieren(&fehler));
+    }
+    EXPECT_EQ(fehler, f.meldung);
+    EXPECT_FALSE(QFile::exists(ziel));
+  }
+  // The return file of the data folder that is a folder: the import says so in German.
+  ASSERT_TRUE(QDir().mkpath(ordner() + pocketimportdateiname));
+  EO_Pocketimport w;
+  Skriptdialoge s;
+  s.meldung(gelesen.arg(ordner() + pocketimportdateiname, "Unter diesem Namen besteht ein Ordner."));
+  w.ok_Click(1);
+  EXPECT_EQ(s.bericht(), "");
 }
 
 TEST_F(Austauschfenster, FehlerhafteDateiUndAbgelehnteFrage) {

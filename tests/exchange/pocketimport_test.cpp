@@ -224,14 +224,22 @@ TEST_F(Pocketimporttest, DoppelregelVergleichtTierTagUndHerdennummer) {
             neuezeile({"48", "03.06.2024", "B", "", "", "", "", "", ""})};
   a[VERL] = {neuezeile({"", "09.06.2024", "1", "", "", "", ""}),     // herd row of that day exists
              neuezeile({"48", "09.06.2024", "1", "", "", "", ""}),   // a sow's loss is no herd duplicate
-             neuezeile({"79", "09.06.2024", "1", "", "", "", ""})};  // nor a row of another number
+             neuezeile({"79", "09.06.2024", "1", "", "", "", ""}),   // nor a row of another number
+             neuezeile({"48", "9.6.24", "1", "", "", "", ""})};      // refused for its date
   Pocketimportantworten an;
   Pocketimportergebnis e = buchen(a, an);
   EXPECT_EQ(e.gebucht, 3);
   EXPECT_EQ(text("select Ebernr from Belegung where Kennung = ?", {sau48}), "A");
   EXPECT_EQ(zahl("select count(*) from Verluste"), 3);
   EXPECT_EQ(zahl("select count(*) from Verluste where Muttersau = '79'"), 1);
-  EXPECT_EQ(e.hinweise.size(), 3);
+  // The report lists the three bookings and the faulty line; the skipped duplicates leave no trace.
+  const QString datumfehler = QString::fromUtf8("Zeile 12 (Abschnitt 5): Das Datum \"9.6.24\" hat nicht die Form "
+                                                "T.M.JJJJ; die Zeile wurde nicht importiert.");
+  EXPECT_EQ(e.hinweise, QStringList{datumfehler});
+  EXPECT_EQ(e.bericht.mid(6), (QStringList{"48              Belegung   \t03.06.2024\tA\t\tK\t\t\t\t",
+                                          "48              Verluste   \t09.06.2024\t1\t\t\t\t",
+                                          "79              Verluste   \t09.06.2024\t1\t\t\t\t", "",
+                                          "Folgende Zeilen wurden nicht importiert", "", datumfehler}));
   // Without the rule every line is booked.
   an.einebuchung = false;
   e = buchen(a, an);
@@ -253,6 +261,13 @@ TEST_F(Pocketimporttest, FehlerhafteDateiAendertNichts) {
        QString::fromUtf8("Zeile 4 (Abschnitt 3): Der Abschnitt kündigt 4 Zeilen an, die Datei hat danach aber nur noch 0.")},
       {cp1252kodieren(" 1 \r\n" + gut + "\r\n0\r\n0\r\n0\r\n0\r\n0\r\n"),
        "Zeile 7 (Abschnitt 7): Die Datei endet vor der Anzahlzeile dieses Abschnitts."},
+      // A count that announces more lines than follow is named, not the line where reading breaks.
+      {cp1252kodieren(" 2 \r\n" + gut + "\r\n 1 \r\n" + gut + "\r\n0\r\n0\r\n0\r\n0\r\n0\r\n0\r\n"),
+       QString::fromUtf8("Zeile 1 (Abschnitt 1): Der Abschnitt kündigt 2 Zeilen an, es folgen aber nur 1 (Zeile 3 "
+                         "ist schon die Anzahlzeile des nächsten Abschnitts).")},
+      {cp1252kodieren("0\r\n0\r\n 3 \r\n" + gut + "\r\n0\r\n0\r\n0\r\n0\r\n0\r\n"),
+       QString::fromUtf8("Zeile 3 (Abschnitt 3): Der Abschnitt kündigt 3 Zeilen an, es folgen aber nur 1 (Zeile 5 "
+                         "ist schon die Anzahlzeile des nächsten Abschnitts).")},
   };
   const QString vorher = alles();
   for (const Fall& f : faelle) {
