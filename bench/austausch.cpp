@@ -8,6 +8,7 @@
 // Prints one "name: value unit" line per figure; the import's ratio to the floor has its limit
 // line (4 x).
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <cstdio>
@@ -80,16 +81,16 @@ int main(int argc, char** argv) {
   try {
     QTemporaryDir ordner;
     qputenv("EBRIX2_DATENORDNER", (ordner.path() + "/Daten").toUtf8());
+    // The farm lies in the data folder before the program starts on it, as a farmer's would.
+    QDir().mkpath(ordner.path() + "/Daten");
+    const Herdenumfang u =
+        bench::herdedatei(bench::Testbetrieb::vorgabe(sauen, jahre), ordner.path() + "/Daten/ebrix2.mdb");
     Skriptdialoge still;
     still.meldungenIgnorieren(true);
     still.alleFragen(false);
     EA_Ebrix fenster;
     if (!fenster.laden()) throw DatenbankFehler("Das Programm konnte nicht gestartet werden.");
     Datenbank& db = datenbank();
-    Herdenvorgabe v;
-    v.sauen = sauen;
-    v.jahre = jahre;
-    const Herdenumfang u = herdeerzeugen(db, v);
     const QString n = QString("%1_sows_%2_years").arg(sauen).arg(jahre);
     std::printf("herd_%s_events: %d rows\n", qPrintable(n), u.buchungen);
 

@@ -38,12 +38,8 @@ void betrieb(int sauen, int jahre) {
   datenbankpfad = datenordner + "ebrix2.mdb";
   einstellungenvorgaben();
   Datenbank& db = datenbank();
-  datenbankdateianlegen(datenbankpfad);
+  const Herdenumfang u = bench::herdedatei(bench::Testbetrieb::vorgabe(sauen, jahre), datenbankpfad);
   db.oeffnen(datenbankpfad);
-  Herdenvorgabe h;
-  h.sauen = sauen;
-  h.jahre = jahre;
-  const Herdenumfang u = herdeerzeugen(db, h);
   const QString n = QString("%1_sows_%2_years").arg(sauen).arg(jahre);
   std::printf("herd_%s_animals: %d rows\n", qPrintable(n), u.tiere);
   std::printf("herd_%s_in_stock: %d rows\n", qPrintable(n), u.vorhanden);

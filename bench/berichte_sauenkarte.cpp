@@ -82,13 +82,9 @@ void pdfalle(const QTemporaryDir& ordner, Datenbank& db, const QVector<Kartenkop
 void betrieb(int sauen, int jahre, int kartenzahl, const QString& pdfdatei) {
   QTemporaryDir ordner;
   const QString pfad = ordner.filePath("ebrix2.mdb");
-  datenbankdateianlegen(pfad);
+  const Herdenumfang u = bench::herdedatei(bench::Testbetrieb::vorgabe(sauen, jahre), pfad);
   Datenbank db;
   db.oeffnen(pfad);
-  Herdenvorgabe v;
-  v.sauen = sauen;
-  v.jahre = jahre;
-  const Herdenumfang u = herdeerzeugen(db, v);
   const QString n = QString("%1_sows_%2_years").arg(sauen).arg(jahre);
   anzahl("herd_" + n + "_animals", u.tiere, "rows");
   anzahl("herd_" + n + "_events", u.buchungen, "rows");

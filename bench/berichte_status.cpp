@@ -44,13 +44,9 @@ bool gleich(const Statusplan& a, const Statusplan& b) {
 void betrieb(int sauen, int jahre) {
   QTemporaryDir ordner;
   const QString pfad = ordner.filePath("ebrix2.mdb");
-  datenbankdateianlegen(pfad);
+  const Herdenumfang u = bench::herdedatei(bench::Testbetrieb::vorgabe(sauen, jahre), pfad);
   Datenbank db;
   db.oeffnen(pfad);
-  Herdenvorgabe v;
-  v.sauen = sauen;
-  v.jahre = jahre;
-  const Herdenumfang u = herdeerzeugen(db, v);
   statussetzen(db);
   const QString n = QString("%1_sows_%2_years").arg(sauen).arg(jahre);
   anzahl("herd_" + n + "_animals", u.tiere, "rows");

@@ -25,12 +25,7 @@ int main(int argc, char** argv) {
   QTemporaryDir dir;
   const QString datei = dir.filePath("ebrix2.mdb");
   try {
-    datenbankdateianlegen(datei);
-    {
-      Datenbank db;
-      db.oeffnen(datei);
-      herdeerzeugen(db, v);
-    }
+    bench::herdedatei(v, datei);
     Datenbank db;
     const double ohne = bench::sekunden([&] { db.oeffnen(datei); });
     const double pruefen = bench::sekunden([&] { datenbankpruefen(db); });

@@ -68,7 +68,7 @@ int main(int argc, char** argv) {
     const QByteArray daten = importdatei(db, zeilen);
 
     Satzdatei d;
-    zeile(QString("tabellenimport lesen %1 zeilen").arg(zeilen),
+    zeile(QString("table_import_read_%1_lines").arg(zeilen),
           sekunden([&] { d = satzelesen(daten, importleseoptionen); }), "s");
     Tabellenimportoptionen o;
     o.spalte = importzuordnungvorschlagen(importkopf(d));
@@ -78,26 +78,27 @@ int main(int argc, char** argv) {
       const Satzdatei dd = satzelesen(daten, importleseoptionen);
       e = tabelleimportieren(db, dd, o);
     });
-    zeile(QString("tabellenimport %1 zeilen in %2 sauen %3 jahre (%4 tiere)").arg(zeilen).arg(sauen).arg(jahre).arg(h.tiere),
+    zeile(QString("table_import_%1_lines_into_%2_sows_%3_years").arg(zeilen).arg(sauen).arg(jahre),
           import, "s");
-    zeile("tabellenimport importiert", e.importiert, "tiere", 0);
-    zeile("tabellenimport uebersprungen", e.uebersprungen, "zeilen", 0);
+    zeile("table_import_herd_animals", h.tiere, "animals", 0);
+    zeile("table_import_imported", e.importiert, "tiere", 0);
+    zeile("table_import_skipped", e.uebersprungen, "zeilen", 0);
 
     // The takeover replaces the generated farm with the typical old herd; the copy it saves first
     // is shown apart.
-    zeile("sicherungskopie der grossen datenbank (kompaktkopie)",
+    zeile("safety_copy_of_the_big_database",
           sekunden([&] { db.kompaktkopie(datenordner + "kopie.mdb"); }), "s");
     Uebernahmeergebnis u;
     const double uebernahme = sekunden([&] {
       u = datenuebernehmen(db, altordner, {datenordner + "vorher.mdb"});
     });
     if (!u.ok) throw DatenbankFehler(u.fehler);
-    zeile("uebernahme typische altdatenbank (mit sicherungskopie der grossen datenbank)", uebernahme, "s");
+    zeile("takeover_typical_old_database_with_safety_copy", uebernahme, "s");
     const double zweite = sekunden([&] {
       u = datenuebernehmen(db, altordner, {datenordner + "vorher2.mdb"});
     });
     if (!u.ok) throw DatenbankFehler(u.fehler);
-    zeile("uebernahme typische altdatenbank (in kleine datenbank)", zweite, "s");
+    zeile("takeover_typical_old_database_into_small_database", zweite, "s");
     datenbank().schliessen();
   } catch (const DatenbankFehler& f) {
     std::fprintf(stderr, "%s\n", qPrintable(f.meldung));
