@@ -339,6 +339,7 @@ QVariant abfragewert(const Anweisung& a, int i, bool datum) {
   return s;
 }
 
+// Kept apart from the shared reader: years below 100 are no date here, as datumlesen has it.
 // A stored date read as the plain form reads it (datumlesen of the list text); yyyy-mm-dd digits
 // are taken straight, which is what nearly every row holds.
 QDate gespeichertesdatum(const Anweisung& a, int i) {

@@ -19,6 +19,7 @@ const QString kGraetscher = QStringLiteral("Grätscher");
 int ganzzahl(const QVariant& v) { return qRound(zahlwert(sqltext(v))); }
 
 // "dd.mm.yyyy" as the layer hands dates out; anything else is no date.
+// Kept apart from the shared reader: other lengths go to datumlesen, which takes typed short forms too.
 QDate tagvon(const QString& t) {
   if (t.size() != 10 || t[2] != u'.' || t[5] != u'.') return datumlesen(t);
   auto ziffern = [&](int von, int n) {
