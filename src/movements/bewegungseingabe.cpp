@@ -164,6 +164,7 @@ QString Bewegungseingabe::tabelle() const { return bewegungstabelle(art_); }
 bool Bewegungseingabe::neumodus() const { return eingabemodus == QLatin1String("Neu"); }
 
 QString Bewegungseingabe::sammelfrage(int anzahl) {
+  // "mehere": spelled as the farmers know it; kept on purpose
   return QStringLiteral("Es sind mehere Schweine ausgewählt. Soll die Buchung bei allen %1 Schweinen vorgenommen werden?")
       .arg(anzahl);
 }

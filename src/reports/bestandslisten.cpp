@@ -211,6 +211,7 @@ const QStringList& bestandskategorien() {
       "Alle Sauen, die geferkelt haben und die Absetzung noch aussteht",
       "Alle Sauen, die abgesetzt haben und die Belegung noch aussteht",
       "Alle Sauen, die belegt sind und die Ferkelung noch aussteht",
+      // "ausseht": spelled as the farmers know it; kept on purpose
       "Alle Sauen, die geferkelt haben und die Belegung noch ausseht"};
   return k;
 }
