@@ -273,7 +273,7 @@ bool Bewegungseingabe::okKlick(int index) {
   Buchungsergebnis r;
   try {
     // A change without a record to change writes nothing (never a new record).
-    if (neumodus() || satzid != 0) r = bewegungbuchen(buchung(zeilen, kennungen, satzid));
+    if (neumodus() || satzid != 0) r = bewegungbuchen(datenbank(), buchung(zeilen, kennungen, satzid));
   } catch (const DatenbankFehler& e) {
     dialoge().meldung(e.meldung + zeilenumbruch + zeilenumbruch + QStringLiteral("Es wurde nichts gespeichert."),
                       Symbol::Kritisch);
