@@ -4,10 +4,7 @@
 
 namespace ebrix {
 
-namespace {
-
-// The value of n plain digits from von, -1 when one is none.
-int ziffern(QStringView s, int von, int n) {
+int ziffernwert(QStringView s, int von, int n) {
   int w = 0;
   for (int i = von; i < von + n; ++i) {
     const char16_t c = s[i].unicode();
@@ -17,13 +14,15 @@ int ziffern(QStringView s, int von, int n) {
   return w;
 }
 
+namespace {
+
 qint64 tagesnummervon(const QDate& d) { return d.isValid() ? d.toJulianDay() : 0; }
 
 }  // namespace
 
 qint64 tagesnummer(QStringView s) {
   if (s.size() < 10 || s[4] != u'-' || s[7] != u'-') return 0;
-  const int jahr = ziffern(s, 0, 4), monat = ziffern(s, 5, 2), tag = ziffern(s, 8, 2);
+  const int jahr = ziffernwert(s, 0, 4), monat = ziffernwert(s, 5, 2), tag = ziffernwert(s, 8, 2);
   if (jahr >= 0 && monat >= 0 && tag >= 0) return tagesnummervon(QDate(jahr, monat, tag));
   // Rare: a part that is not plain digits is read as a number all the same (" 7", "+7").
   bool a = false, b = false, c = false;
@@ -33,7 +32,7 @@ qint64 tagesnummer(QStringView s) {
 
 QDate anzeigedatum(QStringView t) {
   if (t.size() == 10 && t[2] == u'.' && t[5] == u'.') {
-    const int tag = ziffern(t, 0, 2), monat = ziffern(t, 3, 2), jahr = ziffern(t, 6, 4);
+    const int tag = ziffernwert(t, 0, 2), monat = ziffernwert(t, 3, 2), jahr = ziffernwert(t, 6, 4);
     if (tag >= 0 && monat >= 0 && jahr >= 0) return QDate(jahr, monat, tag);
   }
   return QDate::fromString(t.toString(), QStringLiteral("dd.MM.yyyy"));

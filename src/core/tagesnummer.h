@@ -16,4 +16,7 @@ QDate anzeigedatum(QStringView text);
 // Day number of a shown date "dd.mm.yyyy"; 0 for none.
 qint64 anzeigetag(QStringView text);
 
+// The value of the n plain digits of text from von on (within its size), -1 when one is no digit.
+int ziffernwert(QStringView text, int von, int n);
+
 }  // namespace ebrix

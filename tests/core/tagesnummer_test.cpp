@@ -52,5 +52,14 @@ TEST(Tagesnummer, ShownDateReadsAsQDateReadsIt) {
   EXPECT_EQ(anzeigetag(u""), 0);
 }
 
+TEST(Tagesnummer, DigitValues) {
+  const struct {
+    const char16_t* text;
+    int von, n, wert;
+  } faelle[] = {{u"2024", 0, 4, 2024}, {u"20x4", 0, 4, -1}, {u"15.03", 3, 2, 3}, {u"-1", 0, 2, -1}, {u"", 0, 0, 0},
+                {u"\u0663", 0, 1, -1}};
+  for (const auto& f : faelle) EXPECT_EQ(ziffernwert(f.text, f.von, f.n), f.wert) << f.von;
+}
+
 }  // namespace
 }  // namespace ebrix
