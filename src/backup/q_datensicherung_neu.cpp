@@ -336,6 +336,7 @@ void Q_Datensicherung_neu::backupauswahlanlegen() {
   z->addWidget(drive2, 1);
   z->addWidget(comlaufwerke2);
   l->addLayout(z);
+  // "Laufwert" and "Datenorder": spelled as the farmers know it; kept on purpose
   infotext[5]->setText("Backups auf dem unten ausgewählten Laufwert oder USB-Stick");
   infotext[6]->setText("Backups im Datenorder");
   infotext[7]->setText("Backups im Cloud-Ordner (ggf. muss vorher ein Backup erstellt werden)");

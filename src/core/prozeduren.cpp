@@ -17,6 +17,7 @@
 #include "core/globals.h"
 #include "core/sanduhr.h"
 #include "platform/dialoge.h"
+#include "platform/zahltext.h"
 
 #ifndef EBRIX_DATENDATEIEN
 #define EBRIX_DATENDATEIEN ""
@@ -65,16 +66,6 @@ double fuehrendezahl(const QString& text) {
     return 0.0;  // out of range: no usable number
   }
   return wert;
-}
-
-// Decimal digits of a value as the shortest text that reads back to it, so that 1.005 rounds
-// like the 1.005 the user typed and not like its binary neighbour.
-template <class T>
-QString kuerzestertext(T wert) {
-  char puffer[400];
-  auto [ende, fehler] = std::to_chars(puffer, puffer + sizeof puffer, wert, std::chars_format::fixed);
-  if (fehler != std::errc()) return QStringLiteral("0");
-  return QString::fromLatin1(puffer, int(ende - puffer));
 }
 
 // Rounds a decimal text ("-12.345") half away from zero to `stellen` decimals and writes it
@@ -304,6 +295,7 @@ QString zahlformat(const QString& wert, int stellen) {
 
 QString zahlformat(double wert, int stellen) {
   if (!std::isfinite(wert)) wert = 0.0;
+  // From the shortest text, so that 1.005 rounds like the 1.005 typed, not like its binary neighbour.
   return dezimalrunden(kuerzestertext(wert), stellen, u',');
 }
 

@@ -54,9 +54,13 @@ bool stammdatenvorhanden(Datenbank& db, const QString& tabelle, const QString& f
 }
 
 int stammdatenergaenzen(const QString& wert, const QString& tabelle) {
+  return stammdatenergaenzen(datenbank(), wert, tabelle);
+}
+
+int stammdatenergaenzen(Datenbank& db, const QString& wert, const QString& tabelle) {
   if (wert.isEmpty()) return stammdatenunveraendert;
-  if (stammdatenvorhanden(tabelle, "Inhalt", wert)) return stammdatenunveraendert;
-  datenbank().einfuegen(tabelle, {{"Inhalt", wert}});
+  if (stammdatenvorhanden(db, tabelle, "Inhalt", wert)) return stammdatenunveraendert;
+  db.einfuegen(tabelle, {{"Inhalt", wert}});
   return stammdatenhinzugefuegt;
 }
 

@@ -30,6 +30,7 @@ bool stammdatenvorhanden(Datenbank& db, const QString& tabelle, const QString& f
 // Adds wert to the pick list tabelle (a Stammdaten_ table, field Inhalt) unless it is empty or
 // already there. 6 when it was added, 7 otherwise. The value is stored as given.
 int stammdatenergaenzen(const QString& wert, const QString& tabelle);
+int stammdatenergaenzen(Datenbank& db, const QString& wert, const QString& tabelle);
 
 // The first animal number basis-1, basis-2, ... (basis trimmed) that no row of Sauen has,
 // present or gone. Throws DatenbankFehler with a German text when that number would not fit

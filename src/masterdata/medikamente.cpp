@@ -29,6 +29,7 @@ QStringList medikamentpruefen(const Medikamenteingabe& e, qint64 eigeneid) {
   else if (stammdatenvorhanden("Medikamente", "Medikament", sqltext(e.medikament), eigeneid))
     gruende << QStringLiteral("...das Medikament bereits existiert.");
   if (zahlwert(e.menge) == 0.0f)
+    // "eingegen": spelled as the farmers know it; kept on purpose
     gruende << QStringLiteral("...die Menge je Verabreichung eingegen werden muß.");
   return gruende;
 }

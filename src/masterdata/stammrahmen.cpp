@@ -1,8 +1,5 @@
 #include "masterdata/stammrahmen.h"
 
-#include <charconv>
-#include <cmath>
-
 namespace ebrix {
 
 QVector<bool> haekchenlesen(const QString& text, int anzahl) {
@@ -19,16 +16,6 @@ QString haekchenschreiben(const QVector<bool>& haken) {
 
 void haekchenergaenzen(QVector<bool>& haken) {
   if (!haken.contains(true)) haken.fill(true);
-}
-
-double einfachwert(float wert) {
-  if (!std::isfinite(wert)) return 0.0;
-  char puffer[64];
-  const auto [ende, fehler] = std::to_chars(puffer, puffer + sizeof puffer, wert);
-  if (fehler != std::errc()) return double(wert);
-  double d = 0.0;
-  std::from_chars(puffer, ende, d);
-  return d;
 }
 
 }  // namespace ebrix

@@ -9,6 +9,7 @@
 
 #include "core/eingabehilfen.h"  // the generic helpers that used to live here
 #include "platform/datenbank.h"
+#include "platform/zahltext.h"  // einfachwert
 
 namespace ebrix {
 
@@ -19,8 +20,5 @@ QVector<bool> haekchenlesen(const QString& text, int anzahl);
 QString haekchenschreiben(const QVector<bool>& haken);
 // When no box is ticked all become ticked (printing without a choice prints every column).
 void haekchenergaenzen(QVector<bool>& haken);
-
-// A single-precision value as the decimal it stands for (1.1f -> 1.1, not 1.10000002).
-double einfachwert(float wert);
 
 }  // namespace ebrix

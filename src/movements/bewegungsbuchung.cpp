@@ -17,8 +17,7 @@ bool istverschiebung(int art) { return art == 4; }
 
 }  // namespace
 
-Buchungsergebnis bewegungbuchen(const Bewegungsbuchung& b) {
-  Datenbank& db = datenbank();
+Buchungsergebnis bewegungbuchen(Datenbank& db, const Bewegungsbuchung& b) {
   Buchungsergebnis r;
   Transaktion t(db);
   if (b.neu) {
@@ -42,13 +41,14 @@ Buchungsergebnis bewegungbuchen(const Bewegungsbuchung& b) {
   }
   if (b.abschluss) b.abschluss(b.neu ? b.kennungen : QVector<qint64>{b.kennungen.first()});
   for (const auto& [text, tabelle] : b.stammdaten)
-    r.stammdatenneu << (stammdatenergaenzen(text, tabelle) == stammdatenhinzugefuegt);
+    r.stammdatenneu << (stammdatenergaenzen(db, text, tabelle) == stammdatenhinzugefuegt);
   t.bestaetigen();
   return r;
 }
 
-qint64 gegenbuchungfinden(qint64 id) {
-  Datenbank& db = datenbank();
+Buchungsergebnis bewegungbuchen(const Bewegungsbuchung& b) { return bewegungbuchen(datenbank(), b); }
+
+qint64 gegenbuchungfinden(Datenbank& db, qint64 id) {
   Abfrage v = db.abfrage(
       "select v.Datum as Datum, v.Anzahl_Ferkel as Anzahl, v.Zu_Saunr as Zu, s.Nummer as Nummer "
       "from Verschiebung v left join Sauen s on s.ID = v.Kennung where v.ID = ?",
@@ -65,16 +65,15 @@ qint64 gegenbuchungfinden(qint64 id) {
       .toLongLong();
 }
 
-Loeschergebnis bewegungloeschen(int art, qint64 id, qint64 kennung) {
-  Datenbank& db = datenbank();
+Loeschergebnis bewegungloeschen(Datenbank& db, int art, qint64 id, qint64 kennung) {
   const QString tabelle = bewegungstabelle(art);
   Loeschergebnis r;
   Transaktion t(db);
-  if (istverschiebung(art)) r.gegenbuchung = gegenbuchungfinden(id);
+  if (istverschiebung(art)) r.gegenbuchung = gegenbuchungfinden(db, id);
   r.geloescht = db.ausfuehren(QString("delete from %1 where ID = ?").arg(tabellepruefen(db, tabelle)), {id});
   if (r.gegenbuchung != 0)
     r.geloescht += db.ausfuehren("delete from Verschiebung where ID = ?", {r.gegenbuchung});
-  wurfnummernneu(kennung);
+  wurfnummernneu(db, {kennung});
   t.bestaetigen();
   return r;
 }
@@ -100,8 +99,7 @@ QVariant& feld(Felder& f, const QString& name) {
 
 }  // namespace
 
-Kopierergebnis bewegungkopieren(int art, qint64 id, const QString& datum, qint64 kennung) {
-  Datenbank& db = datenbank();
+Kopierergebnis bewegungkopieren(Datenbank& db, int art, qint64 id, const QString& datum, qint64 kennung) {
   const QString tabelle = bewegungstabelle(art);
   Kopierergebnis r;
   const QDate tag = QDate::fromString(datum, QStringLiteral("dd.MM.yyyy"));
@@ -123,7 +121,7 @@ Kopierergebnis bewegungkopieren(int art, qint64 id, const QString& datum, qint64
   }
   qint64 gegen = 0;
   if (istverschiebung(art)) {
-    gegen = gegenbuchungfinden(id);
+    gegen = gegenbuchungfinden(db, id);
     if (gegen == 0) {
       r.status = Kopierstatus::GegenbuchungFehlt;
       return r;
@@ -135,7 +133,7 @@ Kopierergebnis bewegungkopieren(int art, qint64 id, const QString& datum, qint64
     feld(g, "Datum") = datum;
     r.neuegegenbuchung = db.einfuegen(tabelle, g);
   }
-  wurfnummernneu(kennung);
+  wurfnummernneu(db, {kennung});
   t.bestaetigen();
   r.status = Kopierstatus::Kopiert;
   return r;

@@ -1,7 +1,7 @@
 #pragma once
 // The writes of the movement recording, without any window: booking a record for one or several
-// animals, changing one, deleting and copying one from the list. Each is one transaction on
-// datenbank(): all or nothing.
+// animals, changing one, deleting and copying one from the list. Each is one transaction on the
+// connection it is given: all or nothing.
 
 #include <QPair>
 #include <QString>
@@ -37,12 +37,14 @@ struct Buchungsergebnis {
 
 // Writes the booking in one transaction. A change whose record no longer exists writes nothing
 // (and changes no other record). Throws DatenbankFehler; nothing is then written.
+Buchungsergebnis bewegungbuchen(Datenbank& db, const Bewegungsbuchung& buchung);
+// The same on datenbank(), for a caller that does not hand its connection down yet.
 Buchungsergebnis bewegungbuchen(const Bewegungsbuchung& buchung);
 
 // The counter row of the piglet transfer id: the row of the partner sow (Kennung of an animal
 // whose Nummer is the transfer's Zu_Saunr) with the same date, the opposite count and the booked
 // sow's number in Zu_Saunr; the nearest by ID when there are several. 0 when there is none.
-qint64 gegenbuchungfinden(qint64 id);
+qint64 gegenbuchungfinden(Datenbank& db, qint64 id);
 
 struct Loeschergebnis {
   int geloescht = 0;          // rows removed (2 for a transfer with its counter row)
@@ -50,7 +52,7 @@ struct Loeschergebnis {
 };
 // Deletes the record id of the table of kind art (a transfer together with its counter row) and
 // renumbers the litters of the animal kennung. One transaction.
-Loeschergebnis bewegungloeschen(int art, qint64 id, qint64 kennung);
+Loeschergebnis bewegungloeschen(Datenbank& db, int art, qint64 id, qint64 kennung);
 
 enum class Kopierstatus {
   Kopiert,
@@ -66,7 +68,7 @@ struct Kopierergebnis {
 // Copies the record id of kind art to datum ("dd.mm.yyyy"): every field as it is, but the date;
 // a treatment's withdrawal end moves with it (datum + Wartezeit_Tage); a transfer is copied with
 // its counter row. Then renumbers the litters of kennung. One transaction.
-Kopierergebnis bewegungkopieren(int art, qint64 id, const QString& datum, qint64 kennung);
+Kopierergebnis bewegungkopieren(Datenbank& db, int art, qint64 id, const QString& datum, qint64 kennung);
 
 // The message of a refused copy of a transfer.
 QString gegenbuchungfehltmeldung();

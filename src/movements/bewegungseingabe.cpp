@@ -164,6 +164,7 @@ QString Bewegungseingabe::tabelle() const { return bewegungstabelle(art_); }
 bool Bewegungseingabe::neumodus() const { return eingabemodus == QLatin1String("Neu"); }
 
 QString Bewegungseingabe::sammelfrage(int anzahl) {
+  // "mehere": spelled as the farmers know it; kept on purpose
   return QStringLiteral("Es sind mehere Schweine ausgewählt. Soll die Buchung bei allen %1 Schweinen vorgenommen werden?")
       .arg(anzahl);
 }
@@ -272,7 +273,7 @@ bool Bewegungseingabe::okKlick(int index) {
   Buchungsergebnis r;
   try {
     // A change without a record to change writes nothing (never a new record).
-    if (neumodus() || satzid != 0) r = bewegungbuchen(buchung(zeilen, kennungen, satzid));
+    if (neumodus() || satzid != 0) r = bewegungbuchen(datenbank(), buchung(zeilen, kennungen, satzid));
   } catch (const DatenbankFehler& e) {
     dialoge().meldung(e.meldung + zeilenumbruch + zeilenumbruch + QStringLiteral("Es wurde nichts gespeichert."),
                       Symbol::Kritisch);

@@ -412,7 +412,7 @@ void EE_Bewegungsdaten::loeschenKlick() {
   }
   if (!loeschenbestaetigen()) return;
   try {
-    bewegungloeschen(bewegungsart, li->zellentext(zeile, QStringLiteral("ID")).toLongLong(),
+    bewegungloeschen(datenbank(), bewegungsart, li->zellentext(zeile, QStringLiteral("ID")).toLongLong(),
                      kontext_->tierid(schweinli->aktuellezeile()));
   } catch (const DatenbankFehler& e) {
     dialoge().meldung(e.meldung, Symbol::Kritisch);
@@ -443,7 +443,7 @@ void EE_Bewegungsdaten::kopierenKlick() {
   }
   Kopierergebnis r;
   try {
-    r = bewegungkopieren(bewegungsart, li->zellentext(zeile, QStringLiteral("ID")).toLongLong(), d,
+    r = bewegungkopieren(datenbank(), bewegungsart, li->zellentext(zeile, QStringLiteral("ID")).toLongLong(), d,
                          kontext_->tierid(schweinli->aktuellezeile()));
   } catch (const DatenbankFehler& e) {
     dialoge().meldung(e.meldung + zeilenumbruch + zeilenumbruch + nichtkopiert, Symbol::Kritisch);

@@ -14,6 +14,7 @@ namespace ebrix {
 EE_Bewegungsdaten_Traechtigkeit::EE_Bewegungsdaten_Traechtigkeit(Bewegungskontext& kontext, QWidget* eltern)
     : Bewegungseingabe(kontext, 1, eltern) {
   setWindowTitle(QStringLiteral("Trächtigkeitsfeststellung eingeben"));
+  // "Trächtigkeitfeststellung": spelled as the farmers know it; kept on purpose
   titel->setText(QStringLiteral("Dateneingabe Trächtigkeitfeststellung"));
   for (int i = 0; i < 3; ++i) {
     kom[i] = new QComboBox(this);

@@ -170,6 +170,7 @@ QString ferkelbehaltenfrage() {
   return QStringLiteral("HINWEIS!!!") + zeilenumbruch + zeilenumbruch +
          QStringLiteral(
              "In der aktuellen Einstellung werden die ausgewählten Ferkel trotz des Verkaufs weiter in Ihrem "
+             // "Aufgund": spelled as the farmers know it; kept on purpose
              "Bestand geführt. In der Auswahl 'Aufgund des Ferkelverkaufs...' können Sie einstellen, ob bzw. wie "
              "die Ferkel aus dem Bestand ausgebucht werden. Soll die Buchung jetzt trotzdem ausgeführt werden?");
 }

@@ -9,14 +9,25 @@ namespace ebrix {
 
 namespace {
 
-// The shortest fixed-point text that reads back as this double.
+// The shortest digits of wert that read back as it, in the given notation; nullptr when they do not fit.
+template <class T>
+const char* kuerzestschreiben(char (&puffer)[400], T wert, std::chars_format art) {
+  const auto [ende, fehler] = std::to_chars(puffer, puffer + sizeof puffer, wert, art);
+  return fehler == std::errc() ? ende : nullptr;
+}
+
+template <class T>
+QString kuerzestfest(T wert) {
+  char puffer[400];
+  const char* ende = kuerzestschreiben(puffer, wert, std::chars_format::fixed);
+  return ende ? QString::fromLatin1(puffer, int(ende - puffer)) : QStringLiteral("0");
+}
+
+// The shortest text of a list cell: no "-0", and "0" for what is no number.
 QString kuerzest(double d) {
   if (!std::isfinite(d)) return QStringLiteral("0");
-  if (d == 0) d = 0;  // no "-0"
-  char puffer[400];
-  const auto [ende, fehler] = std::to_chars(puffer, puffer + sizeof puffer, d, std::chars_format::fixed);
-  if (fehler != std::errc()) return QStringLiteral("0");
-  return QString::fromLatin1(puffer, int(ende - puffer));
+  if (d == 0) d = 0;
+  return kuerzestertext(d);
 }
 
 // The decimal that printf writes, read back: the nearest double to it.
@@ -45,6 +56,21 @@ void stellenzaehlen(const QString& t, int* ziffern, int* dezimalen) {
 }
 
 }  // namespace
+
+QString kuerzestertext(double wert) { return kuerzestfest(wert); }
+QString kuerzestertext(float wert) { return kuerzestfest(wert); }
+
+double einfachwert(float wert) {
+  if (!std::isfinite(wert)) return 0.0;
+  char puffer[400];
+  // The general notation on purpose: a large single reads as its shortest digits (1.147e+09), not as
+  // the whole number that the fixed notation writes out (1147000064).
+  const char* ende = kuerzestschreiben(puffer, wert, std::chars_format::general);
+  if (!ende) return double(wert);
+  double d = 0.0;
+  std::from_chars(puffer, ende, d);
+  return d;
+}
 
 QString feldzahltext(double wert, Feldtyp typ) {
   double d = wert;

@@ -14,4 +14,12 @@ namespace ebrix {
 // zero); every other number as the shortest decimal that reads back as the same double.
 QString feldzahltext(double wert, Feldtyp typ);
 
+// The shortest decimal text that reads back as the same value, without an exponent ("1.5",
+// "0.0012", "-0"); "0" where none can be written.
+QString kuerzestertext(double wert);
+QString kuerzestertext(float wert);
+
+// A single-precision value as the decimal it stands for (1.1f -> 1.1, not 1.10000002).
+double einfachwert(float wert);
+
 }  // namespace ebrix

@@ -211,6 +211,7 @@ const QStringList& bestandskategorien() {
       "Alle Sauen, die geferkelt haben und die Absetzung noch aussteht",
       "Alle Sauen, die abgesetzt haben und die Belegung noch aussteht",
       "Alle Sauen, die belegt sind und die Ferkelung noch aussteht",
+      // "ausseht": spelled as the farmers know it; kept on purpose
       "Alle Sauen, die geferkelt haben und die Belegung noch ausseht"};
   return k;
 }
@@ -339,6 +340,7 @@ QVariant abfragewert(const Anweisung& a, int i, bool datum) {
   return s;
 }
 
+// Kept apart from the shared reader: years below 100 are no date here, as datumlesen has it.
 // A stored date read as the plain form reads it (datumlesen of the list text); yyyy-mm-dd digits
 // are taken straight, which is what nearly every row holds.
 QDate gespeichertesdatum(const Anweisung& a, int i) {

@@ -50,6 +50,7 @@ bool mitherde(const Deckungsbeitragsoptionen& o) {
   return !o.nachtier && (o.tierauswahl == AlleTiere || o.tierauswahl == AlleSauen);
 }
 
+// Kept apart from the shared reader: any character may separate the parts ("15/03/2024" reads too).
 QDate datum(const QVariant& v) {
   const QString t = v.toString();  // "dd.mm.yyyy" or ""
   if (t.size() != 10) return {};

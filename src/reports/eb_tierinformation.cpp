@@ -195,6 +195,7 @@ EB_Tierinformation_Buchungen::EB_Tierinformation_Buchungen(QWidget* eltern)
                      "unabgängig von der Auswahl auf der rechten Seite!!!"),
       this);
   konereignis->setObjectName(QStringLiteral("konereignis"));
+  // "Ereingisbericht": spelled as the farmers know it; kept on purpose
   kontiergruppe = new QCheckBox(QStringLiteral("Die Daten beim Ereingisbericht nach Tieren gruppieren"), this);
   kontiergruppe->setObjectName(QStringLiteral("kontiergruppe"));
   // The long caption wraps instead of widening the window past the screen.

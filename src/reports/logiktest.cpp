@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "core/prozeduren.h"
+#include "core/tagesnummer.h"
 #include "platform/datenbank.h"
 
 namespace ebrix {
@@ -73,26 +74,6 @@ bool zeileanhaengen(Liste& l, const Logiktestoptionen& o, bool ersteZeile, const
 
 // ---------------------------------------------------------------- set-based
 
-// Day number of a stored date "yyyy-mm-dd"; 0 for none.
-qint64 tagnummer(const char* s, int n) {
-  if (n < 10 || s[4] != '-' || s[7] != '-') return 0;
-  auto ziffern = [&](int von, int anzahl) {
-    int w = 0;
-    for (int i = von; i < von + anzahl; ++i) {
-      if (s[i] < '0' || s[i] > '9') return -1;
-      w = w * 10 + (s[i] - '0');
-    }
-    return w;
-  };
-  const QDate d(ziffern(0, 4), ziffern(5, 2), ziffern(8, 2));
-  return d.isValid() ? d.toJulianDay() : 0;
-}
-
-qint64 tagnummer(const QString& iso) {
-  const QByteArray b = iso.toLatin1();
-  return tagnummer(b.constData(), int(b.size()));
-}
-
 QString anzeige(qint64 tag) { return QDate::fromJulianDay(tag).toString(QStringLiteral("dd.MM.yyyy")); }
 
 struct Wurf {
@@ -115,7 +96,7 @@ void lesen(Datenbank& db, const QString& sql, QHash<qint64, int>& index, QVector
   while (q.naechste()) {
     const auto it = index.constFind(q.wert(0).toLongLong());
     if (it == index.cend()) continue;
-    const qint64 tag = tagnummer(q.text(1));
+    const qint64 tag = tagesnummer(q.text(1));
     if (tag) (sauen[*it].*ziel).append(tag);
   }
 }
@@ -125,8 +106,7 @@ void lesen(Datenbank& db, const QString& sql, QHash<qint64, int>& index, QVector
 Liste logiktest(Datenbank& db, const Logiktestoptionen& optionen, const Fortschritt& fortschritt) {
   const Logiktestoptionen o = vervollstaendigt(optionen);
   Liste l = spalten(o);
-  const QDate heuteDatum = QDate::fromString(o.tagesdatum, QStringLiteral("dd.MM.yyyy"));
-  const qint64 heute = heuteDatum.isValid() ? heuteDatum.toJulianDay() : 0;
+  const qint64 heute = anzeigetag(o.tagesdatum);
   const qint64 anfang = QDate(1900, 1, 1).toJulianDay();
 
   QVector<Sau> sauen;
@@ -153,7 +133,7 @@ Liste logiktest(Datenbank& db, const Logiktestoptionen& optionen, const Fortschr
       const auto it = index.constFind(q.wert(0).toLongLong());
       if (it == index.cend()) continue;
       Wurf w;
-      w.tag = tagnummer(q.text(1));
+      w.tag = tagesnummer(q.text(1));
       w.datum = w.tag ? anzeige(w.tag) : QString();
       w.lebend = q.wert(2).toLongLong() != 0;
       sauen[*it].wuerfe.append(w);
@@ -242,8 +222,8 @@ Liste logiktest(Datenbank& db, const Logiktestoptionen& optionen, const Fortschr
 Liste logiktestEinzeln(Datenbank& db, const Logiktestoptionen& optionen, const Fortschritt& fortschritt) {
   const Logiktestoptionen o = vervollstaendigt(optionen);
   Liste l = spalten(o);
-  const QDate heute = QDate::fromString(o.tagesdatum, QStringLiteral("dd.MM.yyyy"));
-  auto tag = [](const QString& t) { return QDate::fromString(t, QStringLiteral("dd.MM.yyyy")); };
+  const QDate heute = anzeigedatum(o.tagesdatum);
+  auto tag = [](const QString& t) { return anzeigedatum(t); };
   auto erstes = [&db](const QString& sql, const QVariantList& p) {
     Abfrage q = db.abfrage(sql, p);
     return q.naechste() ? sqltext(q.wert(0)) : QString();

@@ -5,6 +5,7 @@
 #include <QVariantList>
 
 #include "core/prozeduren.h"
+#include "core/tagesnummer.h"
 #include "platform/datenbank.h"
 
 namespace ebrix {
@@ -19,18 +20,10 @@ const QString kGraetscher = QStringLiteral("Grätscher");
 int ganzzahl(const QVariant& v) { return qRound(zahlwert(sqltext(v))); }
 
 // "dd.mm.yyyy" as the layer hands dates out; anything else is no date.
+// Kept apart from the shared reader: other lengths go to datumlesen, which takes typed short forms too.
 QDate tagvon(const QString& t) {
   if (t.size() != 10 || t[2] != u'.' || t[5] != u'.') return datumlesen(t);
-  auto ziffern = [&](int von, int n) {
-    int w = 0;
-    for (int i = von; i < von + n; ++i) {
-      const char16_t c = t[i].unicode();
-      if (c < u'0' || c > u'9') return -1;
-      w = w * 10 + (c - u'0');
-    }
-    return w;
-  };
-  const int tag = ziffern(0, 2), monat = ziffern(3, 2), jahr = ziffern(6, 4);
+  const int tag = ziffernwert(t, 0, 2), monat = ziffernwert(t, 3, 2), jahr = ziffernwert(t, 6, 4);
   if (tag < 0 || monat < 0 || jahr < 0) return {};
   return QDate(jahr, monat, tag);
 }

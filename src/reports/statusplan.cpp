@@ -4,6 +4,7 @@
 #include <QHash>
 
 #include "core/prozeduren.h"
+#include "core/tagesnummer.h"
 #include "platform/datenbank.h"
 
 namespace ebrix {
@@ -58,14 +59,6 @@ void spaltenanlegen(Statusplan& p) {
 
 // ---------------------------------------------------------------- set-based
 
-// Day number of a stored date "yyyy-mm-dd"; 0 for none.
-qint64 tagnummer(const QString& iso) {
-  if (iso.size() < 10 || iso[4] != u'-' || iso[7] != u'-') return 0;
-  bool a = false, b = false, c = false;
-  const QDate d(iso.left(4).toInt(&a), iso.mid(5, 2).toInt(&b), iso.mid(8, 2).toInt(&c));
-  return a && b && c && d.isValid() ? d.toJulianDay() : 0;
-}
-
 QString anzeige(qint64 tag) { return QDate::fromJulianDay(tag).toString(QStringLiteral("dd.MM.yyyy")); }
 
 }  // namespace
@@ -73,8 +66,7 @@ QString anzeige(qint64 tag) { return QDate::fromJulianDay(tag).toString(QStringL
 Statusplan statusplan(Datenbank& db, const Statusplanoptionen& o) {
   Statusplan p;
   spaltenanlegen(p);
-  const QDate heute = QDate::fromString(o.tagesdatum, QStringLiteral("dd.MM.yyyy"));
-  const qint64 h = heute.isValid() ? heute.toJulianDay() : 0;
+  const qint64 h = anzeigetag(o.tagesdatum);
 
   // The boar of the latest service of every served sow in stock; equal dates: the higher ID.
   QHash<qint64, QString> eber;
@@ -104,7 +96,7 @@ Statusplan statusplan(Datenbank& db, const Statusplanoptionen& o) {
     const QVariant ferkelungen = q.wert(5);
     if (belegt) {
       const QString lbel = q.text(7), ltr = q.text(8);
-      const qint64 b = tagnummer(lbel);
+      const qint64 b = tagesnummer(lbel);
       const qint64 termin = b ? b + o.tageBisFerkelung : 0;
       const QStringList zeile = {nummer,
                                  gruppe,
@@ -122,7 +114,7 @@ Statusplan statusplan(Datenbank& db, const Statusplanoptionen& o) {
       if (status.startsWith(QLatin1String("B_NT"))) p.listen[Statusplan::NichtTragend].zeilehinzufuegen(zeile, id);
     }
     if (saeugend) {
-      const qint64 f = tagnummer(q.text(9));
+      const qint64 f = tagesnummer(q.text(9));
       const qint64 termin = f ? f + o.tageBisAbsetzung : 0;
       p.listen[Statusplan::Saeugend].zeilehinzufuegen(
           {nummer, gruppe, stallnr, sqltext(ferkelungen), f ? anzeige(f) : QString(), tage(f, h),
@@ -130,7 +122,7 @@ Statusplan statusplan(Datenbank& db, const Statusplanoptionen& o) {
           id);
     }
     if (guest) {
-      const qint64 a = tagnummer(q.text(10));
+      const qint64 a = tagesnummer(q.text(10));
       const qint64 termin = a ? a + (o.tageBisBelegung - o.tageBisAbsetzung) : 0;
       p.listen[Statusplan::Guest].zeilehinzufuegen(
           {nummer, gruppe, stallnr, sqltext(ferkelungen), a ? anzeige(a) : QString(), tage(a, h),
@@ -145,7 +137,6 @@ Statusplan statusplan(Datenbank& db, const Statusplanoptionen& o) {
 
 namespace {
 
-QDate datum(const QString& text) { return QDate::fromString(text, QStringLiteral("dd.MM.yyyy")); }
 QString zaehlen(const QDate& von, const QDate& bis) {
   return von.isValid() && bis.isValid() ? QString::number(von.daysTo(bis)) : QString();
 }
@@ -155,7 +146,7 @@ QString zaehlen(const QDate& von, const QDate& bis) {
 Statusplan statusplanEinzeln(Datenbank& db, const Statusplanoptionen& o) {
   Statusplan p;
   spaltenanlegen(p);
-  const QDate heute = datum(o.tagesdatum);
+  const QDate heute = anzeigedatum(o.tagesdatum);
   Abfrage sauen = db.abfrage("select * from Sauen where Art = 'Sau' and ifnull(Abgangsdatum, '') = '' order by Nummer, ID");
   while (sauen.naechste()) {
     const qint64 id = sauen.zahl("ID");
@@ -170,7 +161,7 @@ Statusplan statusplanEinzeln(Datenbank& db, const Statusplanoptionen& o) {
       QString ebernr;
       Abfrage b = db.abfrage("select Ebernr from Belegung where Kennung = ? order by Datum DESC, ID DESC", {id});
       if (b.naechste()) ebernr = sqltext(b.wert(0));
-      const QDate bel = datum(lbel);
+      const QDate bel = anzeigedatum(lbel);
       const QDate termin = bel.isValid() ? bel.addDays(o.tageBisFerkelung) : QDate();
       const QStringList zeile = {nummer,
                                  gruppe,
@@ -189,7 +180,7 @@ Statusplan statusplanEinzeln(Datenbank& db, const Statusplanoptionen& o) {
     }
     if (status == QLatin1String("S")) {
       const QString lf = sqltext(sauen.wert("L_Ferkelung"));
-      const QDate f = datum(lf);
+      const QDate f = anzeigedatum(lf);
       const QDate termin = f.isValid() ? f.addDays(o.tageBisAbsetzung) : QDate();
       p.listen[Statusplan::Saeugend].zeilehinzufuegen({nummer, gruppe, stallnr, sqltext(sauen.wert("Anz_Ferkelungen")),
                                                        lf, zaehlen(f, heute), termin.toString("dd.MM.yyyy"),
@@ -198,7 +189,7 @@ Statusplan statusplanEinzeln(Datenbank& db, const Statusplanoptionen& o) {
     }
     if (status.contains(QLatin1String("G"))) {
       const QString la = sqltext(sauen.wert("L_Absetzung"));
-      const QDate a = datum(la);
+      const QDate a = anzeigedatum(la);
       QString guesttag, termintext, belegetage;
       if (a.isValid()) {
         const QDate termin = a.addDays(o.tageBisBelegung - o.tageBisAbsetzung);

@@ -3,6 +3,7 @@
 #include <QDate>
 
 #include "core/prozeduren.h"
+#include "core/tagesnummer.h"
 #include "platform/datenbank.h"
 
 namespace ebrix {
@@ -20,8 +21,6 @@ Liste spalten() {
   return l;
 }
 
-QDate datum(const QString& text) { return QDate::fromString(text, QStringLiteral("dd.MM.yyyy")); }
-
 }  // namespace
 
 QString wartezeitenleertext(const QString& tagesdatum) {
@@ -31,7 +30,7 @@ QString wartezeitenleertext(const QString& tagesdatum) {
 
 Liste wartezeiten(Datenbank& db, const QString& tagesdatum) {
   Liste l = spalten();
-  const QDate heute = datum(tagesdatum);
+  const QDate heute = anzeigedatum(tagesdatum);
   if (!heute.isValid()) return l;
   Abfrage q = db.abfrage(
       // an animal's latest date is today or later exactly when one of its dates is: only those are grouped
@@ -40,6 +39,7 @@ Liste wartezeiten(Datenbank& db, const QString& tagesdatum) {
       "order by s.Nummer, s.ID",
       {datumwert(heute)});
   while (q.naechste()) {
+    // Kept apart from the shared reader: a stored value with a time behind it is skipped here.
     const QDate bis = QDate::fromString(q.text(5), QStringLiteral("yyyy-MM-dd"));
     if (!bis.isValid()) continue;
     l.zeilehinzufuegen({sqltext(q.wert(0)), sqltext(q.wert(1)), sqltext(q.wert(2)), sqltext(q.wert(3)),
@@ -51,14 +51,14 @@ Liste wartezeiten(Datenbank& db, const QString& tagesdatum) {
 
 Liste wartezeitenEinzeln(Datenbank& db, const QString& tagesdatum) {
   Liste l = spalten();
-  const QDate heute = datum(tagesdatum);
+  const QDate heute = anzeigedatum(tagesdatum);
   Abfrage tiere = db.abfrage("select Art, Nummer, Gruppe, Stallnr, ID from Sauen order by Nummer, ID");
   while (tiere.naechste()) {
     Abfrage w = db.abfrage("select max(Wartezeit_Datum) as xdatum from Behandlung where Kennung = ?",
                            {tiere.wert("ID")});
     if (!w.naechste()) continue;
     const QString xdatum = datumausiso(w.wert("xdatum"));
-    const QDate bis = datum(xdatum);
+    const QDate bis = anzeigedatum(xdatum);
     if (!bis.isValid()) continue;
     if (datumsortierbar(xdatum) >= datumsortierbar(tagesdatum))
       l.zeilehinzufuegen({sqltext(tiere.wert("Nummer")), sqltext(tiere.wert("Art")), sqltext(tiere.wert("Gruppe")),

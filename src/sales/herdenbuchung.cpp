@@ -268,7 +268,7 @@ Herdenkopie herdenbuchungkopieren(const QString& tabelle, qint64 id, const QStri
   const QString tag = datumergaenzen(datum.trimmed());
   if (!istdatum(tag)) return Herdenkopie::DatumUngueltig;
   // Kennung 0: the copy renumbers no litters; the copied row keeps its own Kennung.
-  const Kopierergebnis k = bewegungkopieren(herdenart(tabelle), id, normdatum(tag), 0);
+  const Kopierergebnis k = bewegungkopieren(datenbank(), herdenart(tabelle), id, normdatum(tag), 0);
   if (neueid) *neueid = k.neueid;
   switch (k.status) {
     case Kopierstatus::Kopiert:

@@ -3,6 +3,7 @@
 #include <QHash>
 
 #include "core/prozeduren.h"
+#include "core/tagesnummer.h"
 #include "platform/datenbank.h"
 #include "statistics/statistikhilfen.h"
 
@@ -104,19 +105,19 @@ QVector<Dienst> dienste(Datenbank& db) {
                            "order by Kennung, Datum, ID");
     while (q.naechste()) {
       sau.append(q.wert(0).toLongLong());
-      r.append({isotag(q.text(1)), q.text(2)});
+      r.append({tagesnummer(q.text(1)), q.text(2)});
     }
   }
   Abfrage q = db.abfrage("select ifnull(Kennung, 0), Datum || '', \"Trächtig\" from \"Trächtigkeit\" "
                          "where ifnull(Datum, '') <> '' order by Kennung, Datum, ID");
   bool mehr = q.naechste();
-  qint64 ck = mehr ? q.wert(0).toLongLong() : 0, ct = mehr ? isotag(q.text(1)) : 0;
+  qint64 ck = mehr ? q.wert(0).toLongLong() : 0, ct = mehr ? tagesnummer(q.text(1)) : 0;
   QString cj = mehr ? q.text(2) : QString();
   auto weiter = [&] {
     mehr = q.naechste();
     if (mehr) {
       ck = q.wert(0).toLongLong();
-      ct = isotag(q.text(1));
+      ct = tagesnummer(q.text(1));
       cj = q.text(2);
     }
   };
@@ -164,11 +165,11 @@ void hinzu(Ebersumme& s, const Dienst& d) {
 // The judgement of one service: the earliest check of the sow on or after it and before her next
 // later service.
 int urteilEinzeln(Datenbank& db, qint64 sau, const QVariant& datum) {
-  const QDate d = QDate::fromString(datum.toString(), "dd.MM.yyyy");
+  const QDate d = anzeigedatum(datum.toString());
   if (!d.isValid()) return 0;
   const QVariant naechste =
       db.wert("select Datum from Belegung where Kennung = ? and Datum > ? order by Datum limit 1", {sau, d});
-  const QDate n = QDate::fromString(naechste.toString(), "dd.MM.yyyy");
+  const QDate n = anzeigedatum(naechste.toString());
   Abfrage q = db.abfrage("select \"Trächtig\" from \"Trächtigkeit\" where Kennung = ? and Datum >= ? and Datum < ? "
                          "order by Datum, ID limit 1",
                          {sau, d, n.isValid() ? QVariant(n) : QVariant(QDate(9999, 12, 31))});
@@ -214,8 +215,8 @@ Liste jeeberEinzeln(Datenbank& db, const Eberauswahl& k, const Fortschritt& fort
       Abfrage q = db.abfrage("select count(*), min(Datum), max(Datum) from Belegung where trim(ifnull(Ebernr, '')) = ?", nr);
       q.naechste();
       s.anzahl = q.wert(0).toLongLong();
-      s.erste = isotag(q.text(1));  // an aggregate comes back as the stored text
-      s.letzte = isotag(q.text(2));
+      s.erste = tagesnummer(q.text(1));  // an aggregate comes back as the stored text
+      s.letzte = tagesnummer(q.text(2));
     }
     if (k[ErfBeleg] || k[NErfBeleg] || k[NErfBelegProz]) {
       Abfrage q = db.abfrage("select Datum, Kennung from Belegung where trim(ifnull(Ebernr, '')) = ?", nr);

@@ -115,7 +115,7 @@ Liste jejahr(Datenbank& db, const Jahresoptionen& o, const Fortschritt& fortschr
     Abfrage q = db.abfrage("select Kennung, Datum || '', " + felder + " from " + tabelle + sauen +
                            " and ifnull(Datum, '') <> '' order by Kennung, Datum, ID");
     while (q.naechste()) {
-      const qint64 tag = isotag(q.text(1));
+      const qint64 tag = tagesnummer(q.text(1));
       if (tag) anhaengen(q.wert(0).toLongLong(), tag, q);
     }
   };
@@ -212,18 +212,18 @@ Liste jejahrEinzeln(Datenbank& db, const Jahresoptionen& o, const Fortschritt& f
       qint64 summe = 0, n = 0;
       while (q.naechste()) {
         const qint64 id = q.wert(0).toLongLong();
-        const qint64 tag = tagvon(q.wert(1));
+        const qint64 tag = anzeigetag(q.wert(1).toString());
         QString sql = "select Datum from " + p + " where Kennung = ? and Datum < ?";
         QVariantList werte{id, QDate::fromJulianDay(tag)};
         if (nichtVorVorigem) {
-          const qint64 vorige = tagvon(db.wert(
-              "select Datum from " + t + " where Kennung = ? and Datum < ? order by Datum desc limit 1", werte));
+          const qint64 vorige = anzeigetag(db.wert(
+              "select Datum from " + t + " where Kennung = ? and Datum < ? order by Datum desc limit 1", werte).toString());
           if (vorige) {
             sql += " and Datum >= ?";
             werte << QDate::fromJulianDay(vorige);
           }
         }
-        const qint64 partner = tagvon(db.wert(sql + " order by Datum desc limit 1", werte));
+        const qint64 partner = anzeigetag(db.wert(sql + " order by Datum desc limit 1", werte).toString());
         if (partner) {
           summe += tag - partner;
           ++n;

@@ -389,7 +389,7 @@ void ereignisselesen(Datenbank& db, const QString& tabelle, const QString& felde
   while (q.naechste()) {
     const auto it = index.constFind(q.wert(0).toLongLong());
     if (it == index.cend()) continue;
-    anhaengen(*it, isotag(q.text(1)), q);
+    anhaengen(*it, tagesnummer(q.text(1)), q);
   }
 }
 
@@ -505,14 +505,14 @@ class Sauabfragen {
       sql += periode();
       w << z_->von << z_->bis;
     }
-    return tagvon(db_.wert(sql + " order by Datum desc limit 1", w));
+    return anzeigetag(db_.wert(sql + " order by Datum desc limit 1", w).toString());
   }
   // The days of the sow's rows of the table in the period (0 for a row without date).
   QVector<qint64> tage(const QString& tabelle) {
     QVector<qint64> r;
     Abfrage q = db_.abfrage("select Datum from " + tabelle + " where Kennung = ?" + periode() + " order by Datum, ID",
                             werte());
-    while (q.naechste()) r.append(tagvon(q.wert(0)));
+    while (q.naechste()) r.append(anzeigetag(q.wert(0).toString()));
     return r;
   }
   // Days from each counted event back to its partner before it; nichtVorVorigem: not before the
@@ -549,9 +549,9 @@ class Sauabfragen {
     return m;
   }
   qint64 erstes(const QString& tabelle, bool absteigend) {
-    return tagvon(db_.wert("select Datum from " + tabelle + " where Kennung = ? and ifnull(Datum, '') <> ''" + periode() +
+    return anzeigetag(db_.wert("select Datum from " + tabelle + " where Kennung = ? and ifnull(Datum, '') <> ''" + periode() +
                                " order by Datum" + (absteigend ? " desc" : "") + " limit 1",
-                           werte()));
+                           werte()).toString());
   }
   Datenbank& db() { return db_; }
   qint64 id() const { return id_; }
@@ -640,7 +640,7 @@ QString zelleEinzeln(Sauabfragen& a, int figur, const Jesauoptionen& o, const QS
       qint64 s = 0, gFerkel = 0, ferkeltage = 0;
       double m = 0.0, gGewicht = 0.0;
       while (q.naechste()) {
-        const qint64 tag = tagvon(q.wert(0));
+        const qint64 tag = anzeigetag(q.wert(0).toString());
         const qint64 n = q.wert(1).toLongLong();
         const double kg = q.wert(2).toDouble();
         s += n;

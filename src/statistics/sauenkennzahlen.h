@@ -57,6 +57,7 @@ int boxzahl(const QString& text);
 // The reasons a statistic cannot be made, in the order of the checks ("" none): t holds the texts
 // of the year boxes (from, to) and the litter boxes (from, to).
 QStringList statistikpruefen(int knopf, const std::array<QString, 4>& t);
+// "Statisktik": spelled as the farmers know it; kept on purpose
 inline const QString kStatistikPruefkopf = QStringLiteral("Die Statisktik kann nicht erstellt werden, weil...");
 inline const QString kKeineZeitwerte = QStringLiteral(
     "Es sind keine Zeitwerte für die Auswertung angegeben. Die Statistik wird deshalb zeitlich unbegrenzt "

@@ -4,6 +4,7 @@
 #include <array>
 
 #include "core/prozeduren.h"
+#include "core/tagesnummer.h"
 #include "platform/datenbank.h"
 #include "statistics/sauenkennzahlen.h"
 #include "statistics/statistikhilfen.h"
@@ -199,7 +200,7 @@ Liste ferkelungsuebersicht(Datenbank& db, int von, int bis, const Fortschritt& f
     Abfrage q = db.abfrage("select Kennung, Datum || '', LNr, ifnull(Ferkel_Gesamt, 0), ifnull(Ferkel_Lebendig, 0), "
                            "ifnull(Ferkel_Tot, 0) from Ferkelung" + filter);
     while (q.naechste()) {
-      const qint64 tag = isotag(q.text(1));
+      const qint64 tag = tagesnummer(q.text(1));
       if (tag)
         ereignisse[q.wert(0).toLongLong()].wuerfe.append({tag, q.wert(2).toLongLong(), q.wert(2).isNull(),
                                                          q.wert(3).toLongLong(), q.wert(4).toLongLong(),
@@ -210,7 +211,7 @@ Liste ferkelungsuebersicht(Datenbank& db, int von, int bis, const Fortschritt& f
     Abfrage q = db.abfrage(QStringLiteral("select Kennung, Datum || '', ifnull(Anzahl_Ferkel, 0) from ") +
                            (art == 0 ? "Verluste" : "Verschiebung") + filter);
     while (q.naechste()) {
-      const qint64 tag = isotag(q.text(1));
+      const qint64 tag = tagesnummer(q.text(1));
       if (!tag) continue;
       Sauereignisse& e = ereignisse[q.wert(0).toLongLong()];
       (art == 0 ? e.verluste : e.verschiebungen).append({tag, q.wert(2).toLongLong()});
@@ -257,10 +258,10 @@ Liste ferkelungsuebersichtEinzeln(Datenbank& db, int von, int bis, const Fortsch
         "and Kennung = ? and ifnull(Datum, '') <> '' order by Datum, ID",
         {von, bis, id});
     while (q.naechste()) {
-      const QDate datum = QDate::fromString(q.wert(0).toString(), "dd.MM.yyyy");
+      const QDate datum = anzeigedatum(q.wert(0).toString());
       const QVariant naechste =
           db.wert("select Datum from Ferkelung where Kennung = ? and Datum > ? order by Datum limit 1", {id, datum});
-      const QDate ende = QDate::fromString(naechste.toString(), "dd.MM.yyyy");
+      const QDate ende = anzeigedatum(naechste.toString());
       const QVariant endwert = ende.isValid() ? QVariant(ende) : QVariant(QDate(9999, 12, 31));
       auto summe = [&](const QString& tabelle, const QString& bedingung) {
         return db.wert("select ifnull(sum(Anzahl_Ferkel), 0) from " + tabelle + " where Datum >= ? and Datum < ? and "

@@ -152,7 +152,7 @@ TEST_F(Absetzlogik, FerkelNehmenDieFreienNummernIhrerBuchtReihum) {
   e.gruppe = "Aufzucht";
   QVector<Absetzfolge> folgen;
   const Buchungsergebnis r =
-      bewegungbuchen(absetzbuchung(e, {{a, "412", false}, {b, "413", false}}, 0, &folgen));
+      bewegungbuchen(db(), absetzbuchung(e, {{a, "412", false}, {b, "413", false}}, 0, &folgen));
   ASSERT_EQ(r.satzids.size(), 2);
   ASSERT_EQ(folgen.size(), 2);
   EXPECT_EQ(folgen[0].ferkelnummern, (QStringList{"7-2", "7-4", "7-5"}));
@@ -193,7 +193,7 @@ TEST_F(Absetzlogik, MastAnkreuzenGibtMasttiere) {
   Absetzeingabe e = eingabe("2");
   e.stallnr = "M1";
   e.mast = true;
-  bewegungbuchen(absetzbuchung(e, {{a, "412", false}}));
+  bewegungbuchen(db(), absetzbuchung(e, {{a, "412", false}}));
   EXPECT_EQ(anzahl("select count(*) from Sauen where Art = 'Mast' and Stallnr = 'M1'"), 2);
 }
 
@@ -202,7 +202,7 @@ TEST_F(Absetzlogik, VerlustzeileNurWennGewuenscht) {
   Absetzeingabe e = eingabe("8");
   e.verlust = "2";
   e.grund = "Totgelegen";
-  bewegungbuchen(absetzbuchung(e, {{a, "412", true}, {b, "413", false}}));
+  bewegungbuchen(db(), absetzbuchung(e, {{a, "412", true}, {b, "413", false}}));
   EXPECT_EQ(anzahl("select count(*) from Verluste"), 1);
   Abfrage v = db().abfrage("select * from Verluste");
   ASSERT_TRUE(v.naechste());
@@ -221,7 +221,7 @@ TEST_F(Absetzlogik, OhneFerkelungKeineTiereAberAbsetzungUndVerlustBleiben) {
   e.stallnr = "7";
   e.verlust = "1";
   QVector<Absetzfolge> folgen;
-  bewegungbuchen(absetzbuchung(e, {{a, "412", true}}, 0, &folgen));
+  bewegungbuchen(db(), absetzbuchung(e, {{a, "412", true}}, 0, &folgen));
   EXPECT_EQ(anzahl("select count(*) from Absetzung"), 1);
   EXPECT_EQ(anzahl("select count(*) from Verluste"), 1);
   EXPECT_EQ(anzahl("select count(*) from Sauen where Stallnr = '7'"), 0);
@@ -239,7 +239,7 @@ TEST_F(Absetzlogik, AnzahlNullMitBuchtLaedtDieListeNeu) {
   Absetzeingabe e = eingabe("0");
   e.stallnr = "7";
   QVector<Absetzfolge> folgen;
-  bewegungbuchen(absetzbuchung(e, {{a, "412", false}}, 0, &folgen));
+  bewegungbuchen(db(), absetzbuchung(e, {{a, "412", false}}, 0, &folgen));
   EXPECT_EQ(anzahl("select count(*) from Sauen where Stallnr = '7'"), 0);
   listeneuladen = 0;
   absetzfolgenmelden(folgen);
@@ -254,7 +254,7 @@ TEST_F(Absetzlogik, LangeGruppeUndGrundWerdenGekuerztStattDieBuchungAbzubrechen)
   e.gruppe = "Aufzuchtgruppe Nordstall";
   e.verlust = "1";
   e.grund = "Erdrückt beim Umstallen";
-  bewegungbuchen(absetzbuchung(e, {{a, "412", true}}));
+  bewegungbuchen(db(), absetzbuchung(e, {{a, "412", true}}));
   EXPECT_EQ(db().wert("select Grund from Verluste").toString(), "Erdrückt beim Umstal");
   EXPECT_EQ(db().wert("select Gruppe from Sauen where Art = 'Ferkel'").toString(), "Aufzuchtgruppe Nords");
   EXPECT_EQ(db().wert("select Nummer from Sauen where Art = 'Ferkel'").toString(), "Stall 12 h-1");
@@ -270,7 +270,7 @@ TEST_F(Absetzlogik, EineStoerungNimmtAbsetzungVerlustUndFerkelZurueck) {
   Absetzeingabe e = eingabe("2");
   e.stallnr = "9";
   e.verlust = "1";
-  EXPECT_THROW(bewegungbuchen(absetzbuchung(e, {{a, "412", true}, {b, "413", true}})), DatenbankFehler);
+  EXPECT_THROW(bewegungbuchen(db(), absetzbuchung(e, {{a, "412", true}, {b, "413", true}})), DatenbankFehler);
   EXPECT_EQ(anzahl("select count(*) from Absetzung"), 0);
   EXPECT_EQ(anzahl("select count(*) from Verluste"), 0);
   EXPECT_EQ(anzahl("select count(*) from Sauen where Stallnr = '9'"), 0);
@@ -285,7 +285,7 @@ TEST_F(Absetzlogik, AenderungSchreibtNurDieAbsetzung) {
   Absetzeingabe e = eingabe("8");
   e.stallnr = "7";
   e.verlust = "2";
-  const Buchungsergebnis r = bewegungbuchen(absetzbuchung(e, {{a, "412", true}}, id));
+  const Buchungsergebnis r = bewegungbuchen(db(), absetzbuchung(e, {{a, "412", true}}, id));
   EXPECT_EQ(r.satzids, QVector<qint64>{id});
   EXPECT_EQ(anzahl("select Anzahl_Ferkel from Absetzung where ID = ?", {id}), 8);
   EXPECT_EQ(anzahl("select count(*) from Absetzung"), 1);

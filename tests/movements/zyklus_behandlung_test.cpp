@@ -166,7 +166,7 @@ TEST_F(Behandlungslogik, DieBehandlungWieEingetragen) {
   e.kosten = "1,50";
   e.kommentar = "Bestand";
   e.bemerkung = "nachimpfen";
-  const Buchungsergebnis r = bewegungbuchen(behandlungbuchung(e, {a, b}));
+  const Buchungsergebnis r = bewegungbuchen(db(), behandlungbuchung(e, {a, b}));
   ASSERT_EQ(r.satzids.size(), 2);
   Abfrage x = db().abfrage("select * from Behandlung where ID = ?", {r.satzids[1]});
   ASSERT_TRUE(x.naechste());
@@ -184,7 +184,7 @@ TEST_F(Behandlungslogik, DieBehandlungWieEingetragen) {
 
   e.wartezeittage = "0";
   e.wartezeitdatum = "";
-  bewegungbuchen(behandlungbuchung(e, {a}, r.satzids[0]));
+  bewegungbuchen(db(), behandlungbuchung(e, {a}, r.satzids[0]));
   EXPECT_FALSE(db().wert("select Wartezeit_Datum from Behandlung where ID = ?", {r.satzids[0]}).isValid());
   EXPECT_EQ(anzahl("select count(*) from Behandlung"), 2);
 }

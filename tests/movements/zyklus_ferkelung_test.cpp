@@ -93,11 +93,11 @@ class Ferkelungsbuchung : public test::Testdatenbank {
 
 TEST_F(Ferkelungsbuchung, SchreibtDenWurfUndNummeriertDieWuerfeNeu) {
   const qint64 sau = tier("412");
-  bewegungbuchen(ferkelungbuchung(wurf("10.05.2023"), {sau}));
-  bewegungbuchen(ferkelungbuchung(wurf("01.11.2023"), {sau}));
+  bewegungbuchen(db(), ferkelungbuchung(wurf("10.05.2023"), {sau}));
+  bewegungbuchen(db(), ferkelungbuchung(wurf("01.11.2023"), {sau}));
   EXPECT_EQ(wuerfe(sau), "10.05.2023 1/1, 01.11.2023 2/2");
   // A litter entered later with an earlier date takes the first number; the others move up.
-  const Buchungsergebnis r = bewegungbuchen(ferkelungbuchung(wurf("20.12.2022"), {sau}));
+  const Buchungsergebnis r = bewegungbuchen(db(), ferkelungbuchung(wurf("20.12.2022"), {sau}));
   ASSERT_EQ(r.satzids.size(), 1);
   EXPECT_EQ(wuerfe(sau), "20.12.2022 1/1, 10.05.2023 2/1, 01.11.2023 3/2");
 
@@ -115,16 +115,16 @@ TEST_F(Ferkelungsbuchung, SchreibtDenWurfUndNummeriertDieWuerfeNeu) {
 
 TEST_F(Ferkelungsbuchung, AenderungDesDatumsNummeriertUm) {
   const qint64 sau = tier("412");
-  const qint64 erster = bewegungbuchen(ferkelungbuchung(wurf("10.05.2023"), {sau})).satzids[0];
-  bewegungbuchen(ferkelungbuchung(wurf("01.11.2023"), {sau}));
-  bewegungbuchen(ferkelungbuchung(wurf("01.02.2024"), {sau}, erster));
+  const qint64 erster = bewegungbuchen(db(), ferkelungbuchung(wurf("10.05.2023"), {sau})).satzids[0];
+  bewegungbuchen(db(), ferkelungbuchung(wurf("01.11.2023"), {sau}));
+  bewegungbuchen(db(), ferkelungbuchung(wurf("01.02.2024"), {sau}, erster));
   EXPECT_EQ(wuerfe(sau), "01.11.2023 1/1, 01.02.2024 2/1");
 }
 
 TEST_F(Ferkelungsbuchung, MehrereSauenJedeMitEigenerNummerierung) {
   const qint64 a = tier("1"), b = tier("2");
-  bewegungbuchen(ferkelungbuchung(wurf("01.03.2024"), {a}));
-  bewegungbuchen(ferkelungbuchung(wurf("01.01.2024"), {a, b}));
+  bewegungbuchen(db(), ferkelungbuchung(wurf("01.03.2024"), {a}));
+  bewegungbuchen(db(), ferkelungbuchung(wurf("01.01.2024"), {a, b}));
   EXPECT_EQ(wuerfe(a), "01.01.2024 1/1, 01.03.2024 2/2");
   EXPECT_EQ(wuerfe(b), "01.01.2024 1/1");
 }

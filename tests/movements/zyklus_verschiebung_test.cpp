@@ -30,7 +30,7 @@ TEST_F(Verschiebungslogik, NeueVerschiebungSchreibtBeideZeilen) {
   qint64 partner = 0;
   ASSERT_TRUE(verschiebungbefunde(e, "4700", von, true, &partner).isEmpty());
   EXPECT_EQ(partner, zu);
-  const Buchungsergebnis r = bewegungbuchen(verschiebungbuchung(e, von, "4700", partner));
+  const Buchungsergebnis r = bewegungbuchen(db(), verschiebungbuchung(e, von, "4700", partner));
   ASSERT_EQ(r.satzids.size(), 1);
   Abfrage a = db().abfrage("select * from Verschiebung order by ID");
   ASSERT_TRUE(a.naechste());
@@ -46,7 +46,7 @@ TEST_F(Verschiebungslogik, NeueVerschiebungSchreibtBeideZeilen) {
   EXPECT_EQ(a.text("Bemerkung"), "zu viele");
   EXPECT_FALSE(a.naechste());
   // The list's delete and copy find the pair again.
-  EXPECT_EQ(gegenbuchungfinden(r.satzids[0]), anzahl("select ID from Verschiebung where Kennung = ?", {zu}));
+  EXPECT_EQ(gegenbuchungfinden(db(), r.satzids[0]), anzahl("select ID from Verschiebung where Kennung = ?", {zu}));
   EXPECT_EQ(anzahl("select count(*) from Stammdaten_Bemerkung where Inhalt = 'zu viele'"), 1);
 }
 
@@ -72,7 +72,7 @@ TEST_F(Verschiebungslogik, UnbekanntePartnerinVerweigertDieGanzeBuchung) {
                         "werden kann!"});
   EXPECT_EQ(partner, 0);
   // Even a booking built past the check writes neither row.
-  EXPECT_THROW(bewegungbuchen(verschiebungbuchung(eingabe("5", "9999"), von, "4700", 0)), DatenbankFehler);
+  EXPECT_THROW(bewegungbuchen(db(), verschiebungbuchung(eingabe("5", "9999"), von, "4700", 0)), DatenbankFehler);
   EXPECT_EQ(anzahl("select count(*) from Verschiebung"), 0);
   // A change needs no partner.
   EXPECT_TRUE(verschiebungbefunde(eingabe("5", "9999"), "4700", von, false).isEmpty());
@@ -108,15 +108,15 @@ TEST_F(Verschiebungslogik, PfeileVonMinusBisPlus99OhneNullZuUeberspringen) {
   EXPECT_EQ(verschiebungverstellen("", +1), "1");
   // A received piglet: -1 on the booked sow, +1 on the partner.
   const qint64 von = tier("4700"), zu = tier("4711");
-  bewegungbuchen(verschiebungbuchung(eingabe("-1", "4711"), von, "4700", zu));
+  bewegungbuchen(db(), verschiebungbuchung(eingabe("-1", "4711"), von, "4700", zu));
   EXPECT_EQ(anzahl("select Anzahl_Ferkel from Verschiebung where Kennung = ?", {von}), -1);
   EXPECT_EQ(anzahl("select Anzahl_Ferkel from Verschiebung where Kennung = ?", {zu}), 1);
 }
 
 TEST_F(Verschiebungslogik, AenderungAendertNurDieEigeneZeile) {
   const qint64 von = tier("4700"), zu = tier("4711");
-  const qint64 id = bewegungbuchen(verschiebungbuchung(eingabe("5", "4711"), von, "4700", zu)).satzids[0];
-  bewegungbuchen(verschiebungbuchung(eingabe("3", "4711"), von, "4700", 0, id));
+  const qint64 id = bewegungbuchen(db(), verschiebungbuchung(eingabe("5", "4711"), von, "4700", zu)).satzids[0];
+  bewegungbuchen(db(), verschiebungbuchung(eingabe("3", "4711"), von, "4700", 0, id));
   EXPECT_EQ(anzahl("select Anzahl_Ferkel from Verschiebung where ID = ?", {id}), 3);
   EXPECT_EQ(anzahl("select Anzahl_Ferkel from Verschiebung where Kennung = ?", {zu}), -5);
   EXPECT_EQ(anzahl("select count(*) from Verschiebung"), 2);
@@ -131,7 +131,7 @@ TEST_F(Verschiebungslogik, StoerungBeiDerGegenbuchungNimmtBeideZurueck) {
   db().ausfuehren(
       "create trigger stoerung before insert on Verschiebung when new.Anzahl_Ferkel < 0 "
       "begin select raise(abort, 'Störung'); end");
-  EXPECT_THROW(bewegungbuchen(verschiebungbuchung(eingabe("5", "4711"), von, "4700", zu)), DatenbankFehler);
+  EXPECT_THROW(bewegungbuchen(db(), verschiebungbuchung(eingabe("5", "4711"), von, "4700", zu)), DatenbankFehler);
   EXPECT_EQ(anzahl("select count(*) from Verschiebung"), 0);
 }
 
