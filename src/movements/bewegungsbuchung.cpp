@@ -46,8 +46,6 @@ Buchungsergebnis bewegungbuchen(Datenbank& db, const Bewegungsbuchung& b) {
   return r;
 }
 
-Buchungsergebnis bewegungbuchen(const Bewegungsbuchung& b) { return bewegungbuchen(datenbank(), b); }
-
 qint64 gegenbuchungfinden(Datenbank& db, qint64 id) {
   Abfrage v = db.abfrage(
       "select v.Datum as Datum, v.Anzahl_Ferkel as Anzahl, v.Zu_Saunr as Zu, s.Nummer as Nummer "

@@ -38,8 +38,6 @@ struct Buchungsergebnis {
 // Writes the booking in one transaction. A change whose record no longer exists writes nothing
 // (and changes no other record). Throws DatenbankFehler; nothing is then written.
 Buchungsergebnis bewegungbuchen(Datenbank& db, const Bewegungsbuchung& buchung);
-// The same on datenbank(), for a caller that does not hand its connection down yet.
-Buchungsergebnis bewegungbuchen(const Bewegungsbuchung& buchung);
 
 // The counter row of the piglet transfer id: the row of the partner sow (Kennung of an animal
 // whose Nummer is the transfer's Zu_Saunr) with the same date, the opposite count and the booked
