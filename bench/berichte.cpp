@@ -38,7 +38,8 @@ void betrieb(int sauen, int jahre) {
   datenbankpfad = datenordner + "ebrix2.mdb";
   einstellungenvorgaben();
   Datenbank& db = datenbank();
-  const Herdenumfang u = bench::herdedatei(bench::Testbetrieb::vorgabe(sauen, jahre), datenbankpfad);
+  const Herdenvorgabe h = bench::Testbetrieb::vorgabe(sauen, jahre);
+  const Herdenumfang u = bench::herdedatei(h, datenbankpfad);
   db.oeffnen(datenbankpfad);
   const QString n = QString("%1_sows_%2_years").arg(sauen).arg(jahre);
   std::printf("herd_%s_animals: %d rows\n", qPrintable(n), u.tiere);

@@ -82,7 +82,8 @@ void pdfalle(const QTemporaryDir& ordner, Datenbank& db, const QVector<Kartenkop
 void betrieb(int sauen, int jahre, int kartenzahl, const QString& pdfdatei) {
   QTemporaryDir ordner;
   const QString pfad = ordner.filePath("ebrix2.mdb");
-  const Herdenumfang u = bench::herdedatei(bench::Testbetrieb::vorgabe(sauen, jahre), pfad);
+  const Herdenvorgabe v = bench::Testbetrieb::vorgabe(sauen, jahre);
+  const Herdenumfang u = bench::herdedatei(v, pfad);
   Datenbank db;
   db.oeffnen(pfad);
   const QString n = QString("%1_sows_%2_years").arg(sauen).arg(jahre);

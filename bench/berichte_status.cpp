@@ -44,7 +44,8 @@ bool gleich(const Statusplan& a, const Statusplan& b) {
 void betrieb(int sauen, int jahre) {
   QTemporaryDir ordner;
   const QString pfad = ordner.filePath("ebrix2.mdb");
-  const Herdenumfang u = bench::herdedatei(bench::Testbetrieb::vorgabe(sauen, jahre), pfad);
+  const Herdenvorgabe v = bench::Testbetrieb::vorgabe(sauen, jahre);
+  const Herdenumfang u = bench::herdedatei(v, pfad);
   Datenbank db;
   db.oeffnen(pfad);
   statussetzen(db);

@@ -35,7 +35,8 @@ void anzahl(const QString& name, qint64 wert, const char* einheit) {
 void betrieb(int sauen, int jahre, int stichprobe) {
   QTemporaryDir ordner;
   const QString pfad = ordner.filePath("ebrix2.mdb");
-  const Herdenumfang u = bench::herdedatei(bench::Testbetrieb::vorgabe(sauen, jahre), pfad);
+  const Herdenvorgabe v = bench::Testbetrieb::vorgabe(sauen, jahre);
+  const Herdenumfang u = bench::herdedatei(v, pfad);
   Datenbank db;
   db.oeffnen(pfad);
   const QString n = QString("%1_sows_%2_years").arg(sauen).arg(jahre);
