@@ -17,6 +17,7 @@
 #include "core/sicherheitskopien.h"
 #include "exchange/uebernahme.h"
 #include "platform/dialoge.h"
+#include "platform/textdatei.h"
 
 namespace ebrix {
 
@@ -71,7 +72,7 @@ void EO_Update::ordnerwahl_Click() {
 
 void EO_Update::verzeichnis_Change() {
   altordner = QDir::fromNativeSeparators(verzeichnis->text().trimmed());
-  if (!altordner.isEmpty() && !altordner.endsWith(u'/')) altordner += u'/';
+  altordner = ordnermitstrich(altordner);
   if (altversionvorhanden(altordner)) {
     Label1[2]->setText("EBRIX 1.0 wurde gefunden. Sie können jetzt mit [Start] die Übernahme anstarten!");
     dialoge().meldung("EBRIX 1.0 wurde gefunden! Sie können die Datenübernahme jetzt mit [Start] starten!");

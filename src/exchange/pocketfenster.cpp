@@ -245,7 +245,7 @@ void EO_Pocketexport::schritt2() {
                                      "aus."));
     return;
   }
-  const QString ordner = austauschpfad(austausch.austauschordner->text());
+  const QString ordner = ordnermitstrich(austausch.austauschordner->text().trimmed());
   QString fehler;
   mauszeigerSanduhr();
   const bool kopiert =
@@ -331,7 +331,7 @@ void EO_Pocketimport::schritt1() {
     dialoge().meldung(befund);
     return;
   }
-  const QString ordner = austauschpfad(austausch.austauschordner->text());
+  const QString ordner = ordnermitstrich(austausch.austauschordner->text().trimmed());
   const QString quelle = ordner + pocketimportdateiname;
   const bool programm = !austausch.kopierprogramm->text().trimmed().isEmpty();
   if (!programm && !QFile::exists(quelle)) {
