@@ -50,7 +50,7 @@ QStringList startresteentfernen(const QString& datenordner) {
     if (QDir(d.filePath(n)).removeRecursively()) weg << n;
 
   static const QRegularExpression fest(QStringLiteral("^(ebrix2\\.\\$\\$\\$|ebrix2\\.mdb\\.neu)(-journal)?$|"
-                                                      "\\.(tmp|teil)$"),
+                                                      "\\.tmp$|\\.teil(-journal)?$"),
                                        QRegularExpression::CaseInsensitiveOption);
   static const QRegularExpression mitnummer(QStringLiteral("(\\.~(\\d+)-\\d+|^ebrix2\\.probe~(\\d+))$"));
   for (const QString& n : d.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
@@ -61,6 +61,10 @@ QStringList startresteentfernen(const QString& datenordner) {
     }
     if (stale && QFile::remove(d.filePath(n))) weg << n;
   }
+  // A safety copy killed while it was written: the copy under its temporary name and its journal.
+  const QDir kopien(d.filePath(sicherheitskopienname));
+  for (const QString& n : kopien.entryList({"*.teil", "*.teil-journal"}, QDir::Files | QDir::Hidden | QDir::System))
+    if (QFile::remove(kopien.filePath(n))) weg << sicherheitskopienname + u'/' + n;
   return weg;
 }
 

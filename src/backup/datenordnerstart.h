@@ -10,7 +10,8 @@
 namespace ebrix {
 
 // Removes what killed runs left in the data folder: the backup's and the restore's work folders,
-// the compaction copy, a half-made new database, the writers' temporary files. Only when the
+// the compaction copy, a half-made new database, the writers' temporary files, a half-written
+// copy (its own folder's safety copies included) with its journal. Only when the
 // folder's lock names this process (no other running copy can own them), and never the work
 // folder of a restore whose marker is still there. Returns the names removed.
 QStringList startresteentfernen(const QString& datenordner);

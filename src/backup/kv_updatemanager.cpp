@@ -12,6 +12,7 @@
 #include "core/einstellungsnamen.h"
 #include "core/feldhandler.h"
 #include "core/globals.h"
+#include "core/sanduhr.h"
 #include "core/textausgabe.h"
 #include "platform/dialoge.h"
 
@@ -81,7 +82,7 @@ void KV_Updatemanager::showEvent(QShowEvent* e) {
 }
 
 void KV_Updatemanager::aktivieren() {
-  mauszeigerNormal();
+  Sanduhr::allebeenden();  // the opener's hourglass ends before the question
   if (!dialoge().frage("Möchten Sie prüfen, ob Updates verfügbar sind?")) {
     reject();
     return;
@@ -102,9 +103,10 @@ void KV_Updatemanager::fehlermelden() {
 void KV_Updatemanager::updatepruefen() {
   if (updategeprueft_) return;
   const QString server = updateserver(einstellungstext[et::Updateserver]);
-  QApplication::setOverrideCursor(Qt::WaitCursor);
-  const Abruf abruf = textabrufen(updatedateiadresse(server), updatezeitgrenze());
-  QApplication::restoreOverrideCursor();
+  const Abruf abruf = [&] {
+    Sanduhr uhr;
+    return textabrufen(updatedateiadresse(server), updatezeitgrenze());
+  }();
   if (!abruf.ok) {
     fehlermelden();
     return;

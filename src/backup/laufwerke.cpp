@@ -8,15 +8,11 @@
 
 #include "backup/sicherung.h"
 #include "core/globals.h"
+#include "platform/textdatei.h"
 
 namespace ebrix {
 
 namespace {
-
-QString mitstrich(QString p) {
-  if (!p.endsWith('/')) p += '/';
-  return p;
-}
 
 // The kernel's own file systems and the system's folders hold no user data.
 bool istsystemeigen(const Datentraeger& d) {
@@ -56,7 +52,7 @@ class Systemlaufwerke : public Laufwerksquelle {
     QVector<Datentraeger> alle;
     for (const QStorageInfo& s : QStorageInfo::mountedVolumes()) {
       if (!s.isValid() || !s.isReady()) continue;
-      Datentraeger d{mitstrich(s.rootPath()), s.name(), QString::fromLatin1(s.fileSystemType())};
+      Datentraeger d{ordnermitstrich(s.rootPath()), s.name(), QString::fromLatin1(s.fileSystemType())};
       const QString geraet = QString::fromLatin1(s.device());
       if (geraet.startsWith("/dev/")) {
         // A partition's flag is its disk's: /sys/class/block/sdb1/../removable.
@@ -81,7 +77,7 @@ QVector<Laufwerk> anbietbarelaufwerke(const QVector<Datentraeger>& alle, const Q
   QVector<std::pair<int, Laufwerk>> gruppiert;
   QVector<Laufwerk> uebrige;
   for (Datentraeger d : alle) {
-    d.wurzel = mitstrich(d.wurzel);
+    d.wurzel = ordnermitstrich(d.wurzel);
     if (istsystemeigen(d)) continue;
     const Laufwerk l{d.wurzel, d.name};
     const int gruppe = d.wechselbar                 ? 0
@@ -130,7 +126,7 @@ Laufwerksquelle& laufwerksquelle() {
 void laufwerksquelleSetzen(Laufwerksquelle* quelle) { gesetzt() = quelle; }
 
 QString laufwerkvon(const QVector<Laufwerk>& laufwerke, const QString& pfad) {
-  const QString p = mitstrich(QDir::cleanPath(QDir(pfad).absolutePath()));
+  const QString p = ordnermitstrich(QDir::cleanPath(QDir(pfad).absolutePath()));
   QString best;
   for (const Laufwerk& l : laufwerke)
     if (p.startsWith(l.wurzel) && l.wurzel.size() > best.size()) best = l.wurzel;

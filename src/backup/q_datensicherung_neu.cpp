@@ -27,6 +27,7 @@
 #include "core/globals.h"
 #include "core/hauptfenster.h"
 #include "core/prozeduren.h"
+#include "core/sanduhr.h"
 #include "core/textausgabe.h"
 #include "platform/dialoge.h"
 #include "platform/textdatei.h"
@@ -442,7 +443,7 @@ void Q_Datensicherung_neu::showEvent(QShowEvent* e) {
 }
 
 void Q_Datensicherung_neu::aktivieren() {
-  mauszeigerNormal();
+  Sanduhr::allebeenden();  // the opener's hourglass ends with the wizard on screen
   meter->setValue(0);
   auto alle = [](const QComboBox* c) {
     QStringList s;
@@ -585,13 +586,13 @@ void Q_Datensicherung_neu::sicherungerstellen() {
   meter->setMaximum(std::max(anzahl, 1));
   meter->setValue(0);
   meter->show();
-  QApplication::setOverrideCursor(Qt::WaitCursor);
+  Sanduhr uhr;
   QString fehler;
   const bool ok = archiverstellen(datenbank(), datenordner, archivpfad_, &fehler, [this](int fertig, int gesamt) {
     meter->setMaximum(std::max(gesamt, 1));
     meter->setValue(fertig);
   });
-  QApplication::restoreOverrideCursor();
+  uhr.beenden();
   meter->hide();
   if (!ok) {
     archivfehler_ = true;
@@ -636,10 +637,12 @@ void Q_Datensicherung_neu::sicherungkopieren() {
       return;
     }
   }
-  QApplication::setOverrideCursor(Qt::WaitCursor);
   QString fehler;
-  const bool ok = dateikopieren(archivpfad_, ziel, &fehler);
-  QApplication::restoreOverrideCursor();
+  bool ok = false;
+  {
+    Sanduhr uhr;
+    ok = dateikopieren(archivpfad_, ziel, &fehler);
+  }
   if (!ok) {
     berichtanhaengen("Beim kopieren der Datensicherung " + archivpfad_ +
                      " auf einen externen Datenträger ist ein Fehler aufgetreten.");
@@ -810,7 +813,7 @@ void Q_Datensicherung_neu::weiter_backuprettung_Click() {
   // The archive from the folder the list shows, never from what a box holds now.
   const QString archiv = ordnermitstrich(backupsordner_[liste]) + backups[liste]->selectedItems().first()->text();
 
-  QApplication::setOverrideCursor(Qt::WaitCursor);
+  Sanduhr uhr;
   QString fehler;
   QTemporaryDir arbeit(datenordner + "ruecksicherung-XXXXXX");
   const int arbeitsgrund = errno;
@@ -830,7 +833,7 @@ void Q_Datensicherung_neu::weiter_backuprettung_Click() {
       }
     }
   }
-  QApplication::restoreOverrideCursor();
+  uhr.beenden();
   if (!ok) {
     dialoge().meldung(fehler + lb() + lb() + "Ihre bisherigen Daten bleiben unverändert.", Symbol::Warnung);
     return;

@@ -21,11 +21,6 @@ namespace ebrix {
 
 namespace {
 
-bool setze(QString* fehler, const QString& text) {
-  if (fehler) *fehler = text;
-  return false;
-}
-
 void leeren(const QString& ordner) {
   QDir d(ordner);
   for (const QString& n : d.entryList(QDir::Files | QDir::Hidden | QDir::System)) d.remove(n);
@@ -172,8 +167,8 @@ bool archivauspacken(const QString& archiv, const QString& ordner, const QString
   const QString kopf = "Die Datensicherung " + archiv + " kann nicht eingelesen werden: ";
   Ziplesen zip(archiv);
   QVector<Zipeintrag> eintraege;
-  if (!zip.offen() || !zip.eintraege(&eintraege)) return setze(fehler, kopf + zip.fehler());
-  if (eintraege.size() > grenzen.eintraege) return setze(fehler, kopf + "Sie enthält zu viele Dateien.");
+  if (!zip.offen() || !zip.eintraege(&eintraege)) return fehlersetzen(fehler, kopf + zip.fehler());
+  if (eintraege.size() > grenzen.eintraege) return fehlersetzen(fehler, kopf + "Sie enthält zu viele Dateien.");
 
   // Every entry is judged before anything is written.
   QSet<QString> gesehen;
@@ -182,33 +177,33 @@ bool archivauspacken(const QString& archiv, const QString& ordner, const QString
   QVector<int> auszupacken;
   for (int i = 0; i < eintraege.size(); ++i) {
     const Zipeintrag& e = eintraege[i];
-    if (e.verknuepfung) return setze(fehler, kopf + "Der Eintrag " + e.name + " ist eine Verknüpfung.");
-    if (e.ordner) return setze(fehler, kopf + "Der Eintrag " + e.name + " ist ein Ordner.");
+    if (e.verknuepfung) return fehlersetzen(fehler, kopf + "Der Eintrag " + e.name + " ist eine Verknüpfung.");
+    if (e.ordner) return fehlersetzen(fehler, kopf + "Der Eintrag " + e.name + " ist ein Ordner.");
     // an older archive may carry the program's temporary files and safety copies: not restored
     if (!e.name.contains('/') && !e.name.contains('\\') && programmeigenedatei(e.name)) continue;
     if (!eintragsnamezulaessig(e.name))
-      return setze(fehler, kopf + "Der Eintrag " + e.name + " ist kein zulässiger Dateiname einer Datensicherung.");
-    if (e.verschluesselt) return setze(fehler, kopf + "Der Eintrag " + e.name + " ist verschlüsselt.");
+      return fehlersetzen(fehler, kopf + "Der Eintrag " + e.name + " ist kein zulässiger Dateiname einer Datensicherung.");
+    if (e.verschluesselt) return fehlersetzen(fehler, kopf + "Der Eintrag " + e.name + " ist verschlüsselt.");
     if (e.groesse < 0 || e.groesse > grenzen.dateigroesse)
-      return setze(fehler, kopf + "Der Eintrag " + e.name + " ist zu groß.");
+      return fehlersetzen(fehler, kopf + "Der Eintrag " + e.name + " ist zu groß.");
     summe += e.groesse;
-    if (summe > grenzen.gesamtgroesse) return setze(fehler, kopf + "Die Dateien sind zusammen zu groß.");
+    if (summe > grenzen.gesamtgroesse) return fehlersetzen(fehler, kopf + "Die Dateien sind zusammen zu groß.");
     const QString schluessel = e.name.toLower();
-    if (gesehen.contains(schluessel)) return setze(fehler, kopf + "Der Eintrag " + e.name + " kommt mehrfach vor.");
+    if (gesehen.contains(schluessel)) return fehlersetzen(fehler, kopf + "Der Eintrag " + e.name + " kommt mehrfach vor.");
     gesehen.insert(schluessel);
     if (e.name.compare(datenbankname, Qt::CaseInsensitive) == 0) datenbankda = true;
     auszupacken << i;
   }
-  if (!datenbankda) return setze(fehler, kopf + "Sie enthält keine Datenbank " + datenbankname + ".");
+  if (!datenbankda) return fehlersetzen(fehler, kopf + "Sie enthält keine Datenbank " + datenbankname + ".");
   if (!QDir(ziel).entryList(QDir::Files | QDir::Hidden | QDir::System).isEmpty())
-    return setze(fehler, kopf + "Der Arbeitsordner " + ziel + " ist nicht leer.");
+    return fehlersetzen(fehler, kopf + "Der Arbeitsordner " + ziel + " ist nicht leer.");
 
   QStringList namen;
   for (int i : std::as_const(auszupacken)) {
     const QString name = programmname(eintraege[i].name, datenbankname);
     if (!zip.auspacken(i, ziel + name, grenzen.dateigroesse)) {
       leeren(ziel);
-      return setze(fehler, kopf + zip.fehler());
+      return fehlersetzen(fehler, kopf + zip.fehler());
     }
     namen << name;
   }
@@ -231,11 +226,11 @@ bool archivauspacken(const QString& archiv, const QString& ordner, const QString
   sync.join();
   if (!befund.isEmpty()) {
     leeren(ziel);
-    return setze(fehler, kopf + befund);
+    return fehlersetzen(fehler, kopf + befund);
   }
   if (!synchron) {
     leeren(ziel);
-    return setze(fehler, kopf + "Die ausgepackten Dateien können nicht auf den Datenträger geschrieben werden.");
+    return fehlersetzen(fehler, kopf + "Die ausgepackten Dateien können nicht auf den Datenträger geschrieben werden.");
   }
   return true;
 }
@@ -257,18 +252,18 @@ bool ruecksicherungeinsetzen(const QString& ausgepackt, const QString& datenordn
     const QStringList gleich = vorhanden.value(n.toLower());
     if (!gleich.isEmpty() && !gleich.contains(n) && !eigenername(n)) {
       if (!umbenennen(m.arbeit + n, m.arbeit + gleich.first()))
-        return setze(fehler, n + " kann nicht umbenannt werden.");
+        return fehlersetzen(fehler, n + " kann nicht umbenannt werden.");
       n = gleich.first();
     }
     m.weg << gleich;
   }
   if (!dateiensynchronisieren(m.arbeit, m.neu))
-    return setze(fehler, "Die ausgepackten Dateien können nicht auf den Datenträger geschrieben werden.");
+    return fehlersetzen(fehler, "Die ausgepackten Dateien können nicht auf den Datenträger geschrieben werden.");
   QString grund;
   if (!dateiSchreibenAtomar(m.daten + ruecksicherungsmarke, markentext(m), &grund) ||
       !synchronisieren(m.daten, true)) {
     QFile::remove(m.daten + ruecksicherungsmarke);
-    return setze(fehler, grund.isEmpty() ? "Der Datenordner kann nicht geschrieben werden." : grund);
+    return fehlersetzen(fehler, grund.isEmpty() ? "Der Datenordner kann nicht geschrieben werden." : grund);
   }
   int schritt = 1;
   bool abgebrochen = false;
@@ -277,7 +272,7 @@ bool ruecksicherungeinsetzen(const QString& ausgepackt, const QString& datenordn
     if (abgebrochen) return false;
     const bool zurueck = rueckwaerts(m);
     if (zurueck) markeentfernen(m.daten);
-    return setze(fehler, zurueck ? "Die Dateien können nicht in den Datenordner gelegt werden. Die bisherigen Daten "
+    return fehlersetzen(fehler, zurueck ? "Die Dateien können nicht in den Datenordner gelegt werden. Die bisherigen Daten "
                                    "bleiben in Gebrauch."
                                  : "Die Dateien können nicht in den Datenordner gelegt werden. Die bisherigen Daten "
                                    "liegen in " + nativ(m.beiseite) + ", die Daten der Datensicherung in " +

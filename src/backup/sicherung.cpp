@@ -35,11 +35,6 @@ bool ersetzen(const QString& von, const QString& nach, QString* fehler) {
   return !ec;
 }
 
-bool setze(QString* fehler, const QString& text) {
-  if (fehler) *fehler = text;
-  return false;
-}
-
 // A compacted, consistent copy of the open database (as the engine's VACUUM INTO writes it: the
 // smallest file and so the smallest archive). The copy is a working file that the archive check
 // reads back at once, so it is written without waiting for the disk; the connection's own
@@ -58,7 +53,7 @@ bool schnappschussmachen(Datenbank& db, const QString& ziel, QString* fehler) {
     db.ausfuehren("PRAGMA synchronous=" + QString::number(vorher.toInt()));
   } catch (const DatenbankFehler& e) {
     QFile::remove(ziel);
-    return setze(fehler, "Die Datenbank kann nicht für die Datensicherung kopiert werden: " + e.meldung);
+    return fehlersetzen(fehler, "Die Datenbank kann nicht für die Datensicherung kopiert werden: " + e.meldung);
   }
   return true;
 }
@@ -144,7 +139,7 @@ bool archiverstellen(Datenbank& db, const QString& datenordner, const QString& a
   QTemporaryDir arbeit(ordner + "sicherung-XXXXXX");
   const int arbeitsgrund = errno;
   if (!arbeit.isValid())
-    return setze(fehler, "Im Datenordner " + ordner + " kann kein Arbeitsordner angelegt werden: " +
+    return fehlersetzen(fehler, "Im Datenordner " + ordner + " kann kein Arbeitsordner angelegt werden: " +
                              schreibfehlergrund(arbeitsgrund));
 
   const QString dbdatei = db.offen() ? QFileInfo(db.pfad()).absoluteFilePath() : QString();
@@ -165,7 +160,7 @@ bool archiverstellen(Datenbank& db, const QString& datenordner, const QString& a
   QStringList aufgenommen;
   {
     Zipschreiber zip(neu);
-    if (!zip.offen()) return setze(fehler, zip.fehler());
+    if (!zip.offen()) return fehlersetzen(fehler, zip.fehler());
     for (int i = 0; i < dateien.size(); ++i) {
       const QString& name = dateien[i];
       if (fortschritt) fortschritt(i + 1, dateien.size());
@@ -188,30 +183,30 @@ bool archiverstellen(Datenbank& db, const QString& datenordner, const QString& a
           }
         });
       }
-      if (!zip.dateihinzufuegen(name, quelle, 6)) return setze(fehler, zip.fehler());
+      if (!zip.dateihinzufuegen(name, quelle, 6)) return fehlersetzen(fehler, zip.fehler());
       aufgenommen << name;
     }
     if (!dbdatei.isEmpty() && !schnappschussda && QFileInfo(dbdatei).absolutePath() == QFileInfo(ordner).absolutePath())
-      return setze(fehler, "Die Datenbank wurde nicht in die Datensicherung aufgenommen.");
+      return fehlersetzen(fehler, "Die Datenbank wurde nicht in die Datensicherung aufgenommen.");
     if (stoerung()) stoerung()(arbeit.path());
-    if (!zip.schliessen()) return setze(fehler, zip.fehler());
+    if (!zip.schliessen()) return fehlersetzen(fehler, zip.fehler());
   }
 
   // Read the archive back: every file once, every entry sound.
   {
     Ziplesen probe(neu);
     QVector<Zipeintrag> eintraege;
-    if (!probe.offen() || !probe.eintraege(&eintraege)) return setze(fehler, probe.fehler());
+    if (!probe.offen() || !probe.eintraege(&eintraege)) return fehlersetzen(fehler, probe.fehler());
     QStringList namen;
     for (const Zipeintrag& e : eintraege) namen << e.name;
     if (namen != aufgenommen)
-      return setze(fehler, "Die Datensicherung " + neu + " enthält nicht die erwarteten Dateien.");
+      return fehlersetzen(fehler, "Die Datensicherung " + neu + " enthält nicht die erwarteten Dateien.");
     for (int i = 0; i < eintraege.size(); ++i)
-      if (!probe.pruefen(i)) return setze(fehler, probe.fehler());
+      if (!probe.pruefen(i)) return fehlersetzen(fehler, probe.fehler());
   }
   if (pruefung.joinable()) pruefung.join();
   if (!befund.isEmpty())
-    return setze(fehler, "Die Kopie der Datenbank für die Datensicherung ist fehlerhaft: " + befund);
+    return fehlersetzen(fehler, "Die Kopie der Datenbank für die Datensicherung ist fehlerhaft: " + befund);
   return ersetzen(neu, archivpfad, fehler);
 }
 
@@ -222,11 +217,11 @@ bool dateikopieren(const QString& quelle, const QString& ziel, QString* fehler) 
   if (!q.copy(teil)) {
     const int grund = errno;
     QFile::remove(teil);
-    return setze(fehler, quelle + " kann nicht nach " + ziel + " kopiert werden: " + schreibfehlergrund(grund));
+    return fehlersetzen(fehler, quelle + " kann nicht nach " + ziel + " kopiert werden: " + schreibfehlergrund(grund));
   }
   if (QFileInfo(teil).size() != QFileInfo(quelle).size()) {
     QFile::remove(teil);
-    return setze(fehler, "Die Kopie " + ziel + " ist unvollständig.");
+    return fehlersetzen(fehler, "Die Kopie " + ziel + " ist unvollständig.");
   }
   if (!ersetzen(teil, ziel, fehler)) {
     QFile::remove(teil);
@@ -241,11 +236,6 @@ Vorauswahl vorauswahl(const QStringList& laufwerk, const QStringList& datenordne
   v = {1, static_cast<int>(datenordner.size()) - 1};
   if (!laufwerk.isEmpty() && laufwerk.last() > datenordner.last()) v = {0, static_cast<int>(laufwerk.size()) - 1};
   return v;
-}
-
-QString ordnermitstrich(const QString& ordner) {
-  if (ordner.isEmpty() || ordner.endsWith('/') || ordner.endsWith('\\')) return ordner;
-  return ordner + '/';
 }
 
 }  // namespace ebrix

@@ -80,7 +80,4 @@ struct Vorauswahl {
 };
 Vorauswahl vorauswahl(const QStringList& laufwerk, const QStringList& datenordner);
 
-// A folder path with a closing "/" added unless it has one already.
-QString ordnermitstrich(const QString& ordner);
-
 }  // namespace ebrix

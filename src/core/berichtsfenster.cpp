@@ -23,6 +23,7 @@
 #include "core/globals.h"
 #include "core/hauptfenster.h"
 #include "core/prozeduren.h"
+#include "core/sanduhr.h"
 #include "core/textausgabe.h"
 #include "core/zwischenliste.h"
 #include "platform/dialoge.h"
@@ -38,7 +39,6 @@ const QString kAktuellesSchwein = QStringLiteral("Aktuelles Schwein");
 class Berichtslauf {
  public:
   explicit Berichtslauf(QProgressBar* meter) : meter_(meter) {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
     meter_->setRange(0, 0);
     meter_->setValue(0);
     meter_->show();
@@ -47,12 +47,12 @@ class Berichtslauf {
     meter_->setRange(0, 1);
     meter_->setValue(0);
     meter_->hide();
-    if (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
   }
   Berichtslauf(const Berichtslauf&) = delete;
   Berichtslauf& operator=(const Berichtslauf&) = delete;
 
  private:
+  Sanduhr uhr_;
   QProgressBar* meter_;
 };
 
@@ -154,7 +154,7 @@ void Berichtsfenster::keyPressEvent(QKeyEvent* ereignis) {
 }
 
 void Berichtsfenster::aktivieren() {
-  mauszeigerNormal();
+  Sanduhr::allebeenden();  // back from a window opened from here: whatever ran before it is over
   if (!optitieraus[0]) return;
   Gitter* liste = datali();
   const int zeile = liste ? liste->aktuellezeile() : 0;
@@ -313,7 +313,7 @@ bool Berichtsfenster::berichtausfuehren(const std::function<void(const Fortschri
 
 bool Berichtsfenster::listeUebergeben(const Liste& liste, const QString& leertext) {
   if (liste.zeilenanzahl() == 0) {
-    mauszeigerNormal();
+    Sanduhr::allebeenden();  // the caller's hourglass, before the message
     dialoge().meldung(leertext, Symbol::Information);
     return false;
   }

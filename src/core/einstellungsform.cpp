@@ -18,6 +18,7 @@
 #include "core/feldhandler.h"
 #include "core/globals.h"
 #include "core/prozeduren.h"
+#include "core/sanduhr.h"
 #include "platform/dialoge.h"
 
 namespace ebrix {
@@ -289,7 +290,7 @@ void EO_Einstellungen::werteanzeigen(const Einstellungsformwerte& w) {
 
 void EO_Einstellungen::showEvent(QShowEvent* e) {
   QDialog::showEvent(e);
-  QApplication::restoreOverrideCursor();
+  Sanduhr::allebeenden();  // the opener's hourglass ends with the window on screen
 }
 
 void EO_Einstellungen::ok_Click() {

@@ -14,6 +14,7 @@
 
 #include "core/feldhandler.h"
 #include "core/globals.h"
+#include "core/sanduhr.h"
 #include "core/textausgabe.h"
 #include "platform/dialoge.h"
 #include "platform/textdatei.h"
@@ -96,7 +97,7 @@ bool EH_Hilfe::aktivieren() {
   const QString pfad = hilfedateipfad();
   QStringList zeilen;
   if (!QFileInfo(pfad).isFile() || !hilfedateiLesen(pfad, &zeilen)) {
-    mauszeigerNormal();
+    Sanduhr::allebeenden();  // the opener's hourglass, before the message
     dialoge().meldung(QStringLiteral("Die Hilfedatei ") + hilfeordner() + QStringLiteral("HILFEEBRIX.HLP existiert nicht!"),
                       Symbol::Information);
     return false;
@@ -104,7 +105,7 @@ bool EH_Hilfe::aktivieren() {
   const Hilfeabschnitt a = hilfeabschnitt(zeilen, hilfethema);
   setWindowTitle(a.titel);
   t->setPlainText(a.text);
-  mauszeigerNormal();
+  Sanduhr::allebeenden();  // the opener's hourglass ends with the text in place
   return true;
 }
 
@@ -115,7 +116,7 @@ void hilfeanzeigen(QWidget* eltern) {
 
 void hilfeanzeigen(const QString& thema, QWidget* eltern) {
   hilfethema = thema;
-  mauszeigerSanduhr();
+  Sanduhr uhr;  // until the help text is read
   hilfeanzeigen(eltern);
 }
 

@@ -35,6 +35,7 @@ Sanduhr::Sanduhr() {
   if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) return;
   QGuiApplication::setOverrideCursor(Qt::WaitCursor);
   aktiv_ = true;
+  aktive().push_back(this);
 }
 
 Sanduhr::~Sanduhr() { beenden(); }
@@ -42,9 +43,20 @@ Sanduhr::~Sanduhr() { beenden(); }
 void Sanduhr::beenden() {
   if (!aktiv_) return;
   aktiv_ = false;
+  std::erase(aktive(), this);
   QGuiApplication::restoreOverrideCursor();
   // The watcher may be the caller: it stops watching now and is deleted with the hourglass.
   if (waechter_) QCoreApplication::instance()->removeEventFilter(waechter_.get());
+}
+
+std::vector<Sanduhr*>& Sanduhr::aktive() {
+  static std::vector<Sanduhr*> liste;
+  return liste;
+}
+
+void Sanduhr::allebeenden() {
+  // Newest first, as they were shown; each one taken out of the list as it ends.
+  while (!aktive().empty()) aktive().back()->beenden();
 }
 
 void Sanduhr::bisfensterzeigt(QWidget* ausser) {

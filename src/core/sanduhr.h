@@ -8,6 +8,7 @@
 //                                                         // opened window's appearance
 
 #include <memory>
+#include <vector>
 
 class QObject;
 class QWidget;
@@ -25,10 +26,15 @@ class Sanduhr {
   void beenden();
   // Ends it as soon as a window other than ausser shows itself.
   void bisfensterzeigt(QWidget* ausser);
+  // Ends every hourglass still shown, wherever it was made: a window that comes up or is activated
+  // over work its opener started (the opener's hourglass ends when that window is ready) resets
+  // the pointer, as the program's windows always have.
+  static void allebeenden();
 
  private:
   bool aktiv_ = false;
   std::unique_ptr<QObject> waechter_;
+  static std::vector<Sanduhr*>& aktive();
 };
 
 }  // namespace ebrix

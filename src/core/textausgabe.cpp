@@ -67,13 +67,6 @@ QFont druckschrift(const Druckoptionen& o, double groesse = 0) {
 
 }  // namespace
 
-void mauszeigerSanduhr() {
-  if (!QApplication::overrideCursor()) QApplication::setOverrideCursor(Qt::WaitCursor);
-}
-void mauszeigerNormal() {
-  while (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
-}
-
 // ------------------------------------------------------------------ logic
 
 Editortext editortext(const QStringList& dateizeilen) {
@@ -273,7 +266,7 @@ bool textausgabeUebergeben(const QStringList& zeilen, QWidget* eltern) {
   const QString pfad = datenordner + QStringLiteral("LISTE.TXT");
   QString fehler;
   if (!textdateiSchreiben(pfad, zeilen, &fehler)) {
-    mauszeigerNormal();
+    Sanduhr::allebeenden();  // the caller's hourglass, before the message
     dialoge().meldung(fehler, Symbol::Information);
     return false;
   }
@@ -407,7 +400,6 @@ EA_Textausgabe::EA_Textausgabe(QWidget* eltern) : QDialog(eltern) {
 void EA_Textausgabe::zeigen(QWidget* eltern) {
   EA_Textausgabe w(eltern);
   if (w.laden()) w.exec();
-  mauszeigerNormal();
 }
 
 bool EA_Textausgabe::laden() {
@@ -449,13 +441,13 @@ bool EA_Textausgabe::laden() {
   kom_Click();
   druckformat[einstellungszahl[ez::DruckQuerformat] != 0 ? 1 : 0]->setChecked(true);
 
-  mauszeigerSanduhr();
+  Sanduhr uhr;
   setWindowTitle(QStringLiteral("Listen-Ausgabe ") + textdatei);
   t->clear();
 
   QStringList zeilen;
   if (!QFileInfo(textdatei).isFile() || !textberichtLesen(textdatei, &zeilen)) {
-    mauszeigerNormal();
+    Sanduhr::allebeenden();  // the opener's hourglass too, before the message
     dialoge().meldung(QStringLiteral("Die Datei ") + textdatei.toUpper() + QStringLiteral(" existiert nicht"),
                       Symbol::Information);
     return false;
@@ -470,7 +462,7 @@ bool EA_Textausgabe::laden() {
   QString text = e.zeilen.join(QLatin1Char('\n'));
   if (!e.zeilen.isEmpty()) text += QLatin1Char('\n');
   t->setPlainText(text);
-  mauszeigerNormal();
+  Sanduhr::allebeenden();  // the opener's hourglass ends with the text in place
 
   komdrucker->clear();
   komdrucker->addItem(QString());
@@ -564,7 +556,6 @@ void EA_Textausgabe::drucke(const QStringList& zeilen, Umbruchregel regel) {
     });
     meter->hide();
   }
-  mauszeigerNormal();
   if (!ok) dialoge().meldung(fehler, Symbol::Information);
 }
 

@@ -92,11 +92,6 @@ void aktuellerdruckerSetzen(const QString& name);
 // Reads a text report (Windows-1252); false when it cannot be read.
 bool textberichtLesen(const QString& pfad, QStringList* zeilen);
 
-// The mouse pointer as one state, hourglass or normal (not a stack of overrides), as the
-// output windows set and reset it.
-void mauszeigerSanduhr();
-void mauszeigerNormal();
-
 // ------------------------------------------------------------------ showing the window
 
 // Shows the text output window modally for textdatei.

@@ -6,6 +6,7 @@
 #include "core/textausgabe.h"
 #include "core/textseiten.h"
 #include "core/prozeduren.h"
+#include "core/sanduhr.h"
 #include "platform/dialoge.h"
 #include "platform/gitter.h"
 
@@ -225,16 +226,8 @@ QString tierdatenliste(int aktuellezeile, const Zellenleser& zelle) {
                       Symbol::Information);
     return {};
   }
-  mauszeigerSanduhr();
-  QString text;
-  try {
-    text = tierdatentext(tierdatenzeilen(datenbank(), zelle));
-  } catch (...) {
-    mauszeigerNormal();
-    throw;
-  }
-  mauszeigerNormal();
-  return text;
+  Sanduhr uhr;
+  return tierdatentext(tierdatenzeilen(datenbank(), zelle));
 }
 
 QString tierdatenliste(const Gitter& datali) {

@@ -107,7 +107,6 @@ void zwischenlisteAnzeigen(QWidget* eltern) {
   EA_Zwischenliste w(eltern);
   w.laden();
   w.exec();
-  mauszeigerNormal();
 }
 
 void zwischenlisteAnzeigerSetzen(std::function<void(QWidget*)> anzeiger) { listenanzeiger() = std::move(anzeiger); }
@@ -124,7 +123,7 @@ bool zwischenlisteSchreiben(const Liste& liste, const Fortschritt& fortschritt) 
     ok = listeSchreiben(liste, datenordner + QStringLiteral("gridli.txt"), &fehler, fortschritt);
   }
   if (!ok) {
-    mauszeigerNormal();
+    Sanduhr::allebeenden();  // the caller's hourglass, before the message
     dialoge().meldung(fehler, Symbol::Information);
   }
   return ok;
@@ -234,12 +233,12 @@ void EA_Zwischenliste::laden() {
       gridli->spaltenbreiteanpassen(c);
       if (gridli->spaltenobjekt(c).breite() < 400) gridli->spaltenobjekt(c).breite(400);
     }
-  mauszeigerNormal();
+  Sanduhr::allebeenden();  // the opener's hourglass ends with the list in place
 }
 
 bool EA_Zwischenliste::leermelden() {
   if (gridli->zeilenanzahl() > 0) return false;
-  mauszeigerNormal();
+  Sanduhr::allebeenden();  // the opener's too, when the list is empty at its start
   dialoge().meldung(kKeineDaten, Symbol::Information);
   return true;
 }
@@ -271,7 +270,6 @@ void EA_Zwischenliste::comexcel_Click() {
   });
   meter->hide();
   uhr.beenden();
-  mauszeigerNormal();
   if (!ok) {
     dialoge().meldung(fehler, Symbol::Information);
     return;
@@ -290,7 +288,7 @@ void EA_Zwischenliste::comtext_Click() {
   if (leermelden()) return;
   if (einstellungstext[et::Textexporttrenner].isEmpty())
     einstellungstext[et::Textexporttrenner] = QStringLiteral(" | ");
-  mauszeigerSanduhr();
+  Sanduhr uhr;  // ended by the text window once its text is in place
   const QStringList zeilen =
       textauswertung(listendaten(*gridli), einstellungstext[et::Textexporttrenner],
                      einstellungszahl[ez::BerichtskopfDatum] == 1, tagesdatum, einstellungstext[et::Berichtskopftext]);
@@ -306,7 +304,7 @@ void EA_Zwischenliste::roexplorer_Click(int index) {
   const QString pfad = datenordner + QStringLiteral("report.htm");
   QString fehler;
   if (!gridli->htmlspeichern(pfad, &fehler)) {
-    mauszeigerNormal();
+    Sanduhr::allebeenden();  // the opener's too, when this runs at the list's start
     dialoge().meldung(fehler, Symbol::Information);
     return;
   }

@@ -62,10 +62,7 @@ bool austauschlesen(const QString& pfad, QByteArray* daten, QString* fehler) {
 
 bool austauschkopieren(const QString& programm, const QString& quelle, const QString& ziel, QString* fehler,
                        int wartezeitms) {
-  auto melden = [&](const QString& t) {
-    if (fehler) *fehler = t;
-    return false;
-  };
+  auto melden = [&](const QString& t) { return fehlersetzen(fehler, t); };
   const QString kopierer = programm.trimmed();
   if (!kopierer.isEmpty()) {
     QProcess p;
@@ -97,12 +94,6 @@ bool austauschkopieren(const QString& programm, const QString& quelle, const QSt
   QByteArray daten;
   if (!austauschlesen(quelle, &daten, fehler)) return false;
   return dateiSchreibenAtomar(ziel, daten, fehler);
-}
-
-QString austauschpfad(const QString& ordner) {
-  QString o = ordner.trimmed();
-  if (!o.isEmpty() && !o.endsWith(u'/') && !o.endsWith(u'\\')) o += u'/';
-  return o;
 }
 
 QString pockethash(const QByteArray& daten) {

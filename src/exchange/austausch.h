@@ -21,9 +21,6 @@ bool austauschkopieren(const QString& programm, const QString& quelle, const QSt
 // Reads a whole file. False with a German sentence naming the file and the reason in *fehler.
 bool austauschlesen(const QString& pfad, QByteArray* daten, QString* fehler);
 
-// The folder with a trailing "/" ("" stays "").
-QString austauschpfad(const QString& ordner);
-
 // The hash under which a return file is remembered (SHA-256, hex).
 QString pockethash(const QByteArray& daten);
 // The day ("dd.mm.yyyy") the file with that hash was imported into the data folder's database,

@@ -14,8 +14,10 @@
 #include "core/feldhandler.h"
 #include "core/globals.h"
 #include "core/sanduhr.h"
+#include "core/sicherheitskopien.h"
 #include "exchange/uebernahme.h"
 #include "platform/dialoge.h"
+#include "platform/textdatei.h"
 
 namespace ebrix {
 
@@ -70,7 +72,7 @@ void EO_Update::ordnerwahl_Click() {
 
 void EO_Update::verzeichnis_Change() {
   altordner = QDir::fromNativeSeparators(verzeichnis->text().trimmed());
-  if (!altordner.isEmpty() && !altordner.endsWith(u'/')) altordner += u'/';
+  altordner = ordnermitstrich(altordner);
   if (altversionvorhanden(altordner)) {
     Label1[2]->setText("EBRIX 1.0 wurde gefunden. Sie können jetzt mit [Start] die Übernahme anstarten!");
     dialoge().meldung("EBRIX 1.0 wurde gefunden! Sie können die Datenübernahme jetzt mit [Start] starten!");
@@ -95,11 +97,20 @@ void EO_Update::start_Click() {
                        {}, true))
     return;
   t->clear();
+  const QString fehlschlag = "Die Datenübernahme ist fehlgeschlagen. Die Daten von EBRIX 2.0 wurden nicht verändert.";
   Datenbank& db = datenbank();
+  // A copy of the current data, kept whatever happens next, in the folder the backup leaves out.
+  const QString daten = QFileInfo(db.pfad()).absolutePath();
+  const QString kopien = sicherheitskopienordner(daten);
+  if (kopien.isEmpty()) {
+    dialoge().meldung(fehlschlag + z + z + "Der Ordner für die Sicherheitskopie kann nicht angelegt werden: " +
+                          QDir::toNativeSeparators(QDir(daten).filePath(sicherheitskopienname)),
+                      Symbol::Kritisch);
+    return;
+  }
   Uebernahmeoptionen o;
-  // A copy of the current data beside the database, kept whatever happens next.
-  o.sicherungsdatei = QFileInfo(db.pfad()).absolutePath() + "/ebrix2_vor_Datenuebernahme_" +
-                      QDateTime::currentDateTime().toString("yyyyMMdd_HHmmss") + ".mdb";
+  o.sicherungsdatei =
+      kopien + "ebrix2_vor_Datenuebernahme_" + QDateTime::currentDateTime().toString("yyyyMMdd_HHmmss") + ".mdb";
   Uebernahmeergebnis e;
   {
     Sanduhr uhr;
@@ -107,15 +118,14 @@ void EO_Update::start_Click() {
   }
   for (const QString& zeile : e.protokoll) log(zeile);
   if (!e.ok) {
-    dialoge().meldung("Die Datenübernahme ist fehlgeschlagen. Die Daten von EBRIX 2.0 wurden nicht verändert." + z +
-                          z + e.fehler,
-                      Symbol::Kritisch);
+    dialoge().meldung(fehlschlag + z + z + e.fehler, Symbol::Kritisch);
     return;
   }
   QString text = "Die Daten wurden erforgreich von EBRIX 1.0 nach EBRIX 2.0 übernommen.";
   if (!e.zurueckgelassen.isEmpty())
     text += z + z + "Diese Felder der alten Datenbank gibt es in EBRIX 2.0 nicht; sie wurden nicht übernommen: " +
             e.zurueckgelassen.join(", ");
+  text += z + z + "Die bisherigen Daten wurden gesichert in " + QDir::toNativeSeparators(o.sicherungsdatei);
   dialoge().meldung(text);
   // datenuebernehmen has set listeneuladen and statusneuberechnen for the main window.
   beenden_Click();

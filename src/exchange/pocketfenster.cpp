@@ -19,6 +19,7 @@
 #include "core/globals.h"
 #include "core/hauptfenster.h"
 #include "core/prozeduren.h"
+#include "core/sanduhr.h"
 #include "core/textausgabe.h"
 #include "exchange/austausch.h"
 #include "exchange/pocketexport.h"
@@ -200,7 +201,7 @@ EO_Pocketexport::EO_Pocketexport(QWidget* eltern) : Pocketschrittfenster(eltern)
 
 void Pocketschrittfenster::showEvent(QShowEvent* e) {
   QDialog::showEvent(e);
-  mauszeigerNormal();
+  Sanduhr::allebeenden();  // the opener's hourglass ends with the window on screen
 }
 
 void Pocketschrittfenster::ok_Click(int index) {
@@ -217,11 +218,13 @@ void EO_Pocketexport::schritt1() {
     if (optisort[i]->isChecked()) o.sortierung = i;
   o.nursauen = konnursauen->isChecked();
   o.abdatum = tdat->text();
-  mauszeigerSanduhr();
   bool keinetiere = false;
   QString fehler;
-  const bool geschrieben = pocketexportschreiben(datenbank(), o, datenordner, &keinetiere, &fehler);
-  mauszeigerNormal();
+  bool geschrieben = false;
+  {
+    Sanduhr uhr;
+    geschrieben = pocketexportschreiben(datenbank(), o, datenordner, &keinetiere, &fehler);
+  }
   if (keinetiere)
     dialoge().meldung(QStringLiteral("Es wurden lt. den aktuellen Einstellungen keine Tiere gefunden! Der Datenexport "
                                      "wird abgebrochen."));
@@ -245,12 +248,13 @@ void EO_Pocketexport::schritt2() {
                                      "aus."));
     return;
   }
-  const QString ordner = austauschpfad(austausch.austauschordner->text());
+  const QString ordner = ordnermitstrich(austausch.austauschordner->text().trimmed());
   QString fehler;
-  mauszeigerSanduhr();
-  const bool kopiert =
-      austauschkopieren(austausch.kopierprogramm->text(), quelle, ordner + pocketexportdateiname, &fehler);
-  mauszeigerNormal();
+  bool kopiert = false;
+  {
+    Sanduhr uhr;
+    kopiert = austauschkopieren(austausch.kopierprogramm->text(), quelle, ordner + pocketexportdateiname, &fehler);
+  }
   if (!kopiert) {
     dialoge().meldung(fehler, Symbol::Kritisch);
     return;
@@ -331,7 +335,7 @@ void EO_Pocketimport::schritt1() {
     dialoge().meldung(befund);
     return;
   }
-  const QString ordner = austauschpfad(austausch.austauschordner->text());
+  const QString ordner = ordnermitstrich(austausch.austauschordner->text().trimmed());
   const QString quelle = ordner + pocketimportdateiname;
   const bool programm = !austausch.kopierprogramm->text().trimmed().isEmpty();
   if (!programm && !QFile::exists(quelle)) {
@@ -340,10 +344,11 @@ void EO_Pocketimport::schritt1() {
     return;
   }
   QString fehler;
-  mauszeigerSanduhr();
-  const bool kopiert =
-      austauschkopieren(austausch.kopierprogramm->text(), quelle, datenordner + pocketimportdateiname, &fehler);
-  mauszeigerNormal();
+  bool kopiert = false;
+  {
+    Sanduhr uhr;
+    kopiert = austauschkopieren(austausch.kopierprogramm->text(), quelle, datenordner + pocketimportdateiname, &fehler);
+  }
   if (!kopiert) {
     dialoge().meldung(fehler, Symbol::Kritisch);
     return;
@@ -382,9 +387,11 @@ void EO_Pocketimport::schritt2() {
     return;
 
   Datenbank& db = datenbank();
-  mauszeigerSanduhr();
-  const Pocketimportplan plan = pocketimportlesen(db, daten);
-  mauszeigerNormal();
+  Pocketimportplan plan;
+  {
+    Sanduhr uhr;
+    plan = pocketimportlesen(db, daten);
+  }
   if (!plan.fehler.isEmpty()) {
     dialoge().meldung("Die Datei " + pocketimportdateiname + " kann nicht importiert werden:" + zeilenumbruch +
                           zeilenumbruch + plan.fehler + zeilenumbruch + zeilenumbruch + "Es wurde nichts gebucht.",
@@ -403,17 +410,15 @@ void EO_Pocketimport::schritt2() {
     if (dialoge().frage(absetzfragetext(f))) a.kappen.insert(f.index, f.lebend);
 
   listeneuladen = 1;
-  mauszeigerSanduhr();
   Pocketimportergebnis e;
   try {
+    Sanduhr uhr;
     e = pocketimportbuchen(db, plan, a);
   } catch (const DatenbankFehler& f) {
-    mauszeigerNormal();
     dialoge().meldung("Der Import wurde abgebrochen, es wurde nichts gebucht:" + zeilenumbruch + f.meldung,
                       Symbol::Kritisch);
     return;
   }
-  mauszeigerNormal();
   QString fehler;
   if (!pocketimportmerken(datenordner, hash, tagesdatum, &fehler))
     dialoge().meldung("Der Import wurde gebucht, aber nicht als erledigt vermerkt: " + fehler +

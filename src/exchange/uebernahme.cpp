@@ -11,6 +11,7 @@
 #include "core/stammlisten.h"
 #include "exchange/altdatenbank.h"
 #include "movements/neuberechnung.h"
+#include "platform/textdatei.h"
 
 namespace ebrix {
 
@@ -35,11 +36,6 @@ QStringList alletabellen() {
 struct Spaltenplan {
   QVector<QPair<int, QString>> felder;  // old column index -> current field name
 };
-
-QString ordnermitende(const QString& ordner) {
-  if (ordner.endsWith(u'/') || ordner.endsWith(u'\\')) return ordner;
-  return ordner + u'/';
-}
 
 Felder zeilenfelder(const Alttabelle& t, const Spaltenplan& plan, int zeile) {
   Felder f;
@@ -70,7 +66,7 @@ QString systemfehlertext(const std::exception& f) {
 
 bool altversionvorhanden(const QString& ordner) {
   if (ordner.isEmpty()) return false;
-  const QString o = ordnermitende(ordner);
+  const QString o = ordnermitstrich(ordner);
   return QFileInfo(o + altprogramm).isFile() && QFileInfo(o + altdatenbankname).isFile();
 }
 
@@ -83,7 +79,7 @@ Uebernahmeergebnis datenuebernehmen(Datenbank& db, const QString& altordner, con
   try {
     // 1. Open, read and check the old file and map its columns; nothing is changed yet.
     e.protokoll << "Die Datenbank von EBRIX 1.0 wird gelesen und geprüft.";
-    Altdatenbank quelle(ordnermitende(altordner) + altdatenbankname);
+    Altdatenbank quelle(ordnermitstrich(altordner) + altdatenbankname);
     for (const QString& name : tabellen) {
       if (!db.tabellevorhanden(name))
         throw DatenbankFehler(QString("In der Datenbank von EBRIX 2.0 fehlt die Tabelle \"%1\".").arg(name));

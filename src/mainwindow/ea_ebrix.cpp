@@ -525,7 +525,7 @@ void EA_Ebrix::showEvent(QShowEvent* e) {
 }
 
 void EA_Ebrix::aktivieren() {
-  while (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
+  Sanduhr::allebeenden();  // back from a window: whatever ran before it is over
   if (statusneuberechnen == 1) {
     try {
       ebrix::statussetzen(datenbank());

@@ -24,6 +24,7 @@
 #include "core/geld.h"
 #include "core/globals.h"
 #include "core/prozeduren.h"
+#include "core/sanduhr.h"
 #include "core/stammlisten.h"
 #include "platform/dialoge.h"
 #include "platform/gitter.h"
@@ -705,7 +706,7 @@ void EB_Neues_Schwein::standard_Click() {
 }
 
 void EB_Neues_Schwein::aktivieren() {
-  QApplication::restoreOverrideCursor();
+  Sanduhr::allebeenden();  // the opener's hourglass ends with the form ready for input
   t[0]->setFocus();
 }
 

@@ -13,10 +13,12 @@ bool ausnahmeabfangen(const std::function<bool()>& behandlung) {
   try {
     return behandlung();
   } catch (const DatenbankFehler& f) {
+    // The hourglasses (a layer above) end by their own scope; this takes back any still held by a
+    // caller further out, so the message never shows under an hourglass.
     while (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
     dialoge().meldung(f.meldung, Symbol::Kritisch);
   } catch (const std::exception& e) {
-    while (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
+    while (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();  // as above
     dialoge().meldung(QStringLiteral("Interner Fehler: ") + QString::fromLocal8Bit(e.what()), Symbol::Kritisch);
   }
   return false;

@@ -103,6 +103,16 @@ bool schreibrechte(const struct stat& s, const QByteArray& pfad) {
 
 }  // namespace
 
+bool fehlersetzen(QString* fehler, const QString& text) {
+  if (fehler) *fehler = text;
+  return false;
+}
+
+QString ordnermitstrich(const QString& ordner) {
+  if (ordner.isEmpty() || ordner.endsWith(u'/') || ordner.endsWith(u'\\')) return ordner;
+  return ordner + u'/';
+}
+
 QString schreibfehlergrund(int fehlernummer) {
   switch (fehlernummer) {
     case ENOSPC:

@@ -28,6 +28,10 @@ bool textdateiSchreibenText(const QString& pfad, const QString& text, QString* f
 bool dateiSchreibenAtomar(const QString& pfad, const QByteArray& daten, QString* fehler = nullptr);
 // The German reason for a failed write (errno), one sentence.
 QString schreibfehlergrund(int fehlernummer);
+// Puts text into *fehler when a place is given; false, so a failure returns it in one line.
+bool fehlersetzen(QString* fehler, const QString& text);
+// A folder path with a closing "/" added unless it ends in "/" or "\\" already; "" stays "".
+QString ordnermitstrich(const QString& ordner);
 // The same for a file that cannot be opened or read (a missing file is no missing folder).
 QString lesefehlergrund(int fehlernummer);
 // "Die Datei "<pfad>" kann nicht gelesen werden: <reason>", right after opening pfad failed with

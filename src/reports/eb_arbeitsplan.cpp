@@ -18,6 +18,7 @@
 #include "core/globals.h"
 #include "core/hauptfenster.h"
 #include "core/prozeduren.h"
+#include "core/sanduhr.h"
 #include "core/textausgabe.h"
 #include "platform/datenbank.h"
 #include "platform/dialoge.h"
@@ -195,9 +196,12 @@ void EB_Arbeitsplan::tdat_LostFocus() {
 void EB_Arbeitsplan::allearplan_Click(int index) { allemarkieren(liarplan, index == 0); }
 
 void EB_Arbeitsplan::comarbplanoptionen_Click() {
-  mauszeigerSanduhr();
-  const bool gezeigt = fensteroeffnen(QStringLiteral("EV_Arbeitsplandaten"), this);
-  mauszeigerNormal();
+  bool gezeigt = false;
+  {
+    Sanduhr uhr;
+    uhr.bisfensterzeigt(this);
+    gezeigt = fensteroeffnen(QStringLiteral("EV_Arbeitsplandaten"), this);
+  }
   if (gezeigt)
     dialoge().meldung(QStringLiteral("Falls Sie Änderungen in den Arbeitsplanoptionen vorgenommen haben, dann "
                                      "schließen Sie bitte dieses Modul und öffnen Sie es wieder, damit der "

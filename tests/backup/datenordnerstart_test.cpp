@@ -35,7 +35,11 @@ struct Datenordner : ::testing::Test {
 TEST_F(Datenordner, StaleLeftoversGoOnlyWhenThisProcessHoldsTheLock) {
   const QStringList reste = {"ebrix2.$$$", "ebrix2.$$$-journal", "ebrix2.mdb.neu", "Einstellungen.kx2.~" + totepid + "-0",
                              "ebrix2.probe~" + totepid, "report-1.htm.tmp", "ebrix20_backup_2024_06_15.zip.teil",
-                             "sicherung-AbC123/archiv.zip", "ruecksicherung-XyZ789/ebrix2.mdb"};
+                             "sicherung-AbC123/archiv.zip", "ruecksicherung-XyZ789/ebrix2.mdb",
+                             // a compact copy killed midway, with the journal the engine left beside it
+                             "kopie.mdb.teil", "kopie.mdb.teil-journal",
+                             "Sicherheitskopien/ebrix2_vor_Datenuebernahme_2.mdb.teil",
+                             "Sicherheitskopien/ebrix2_vor_Datenuebernahme_2.mdb.teil-journal"};
   const QStringList bleiben = {"ebrix2.mdb", "ebrix2.mdb-journal", "Einstellungen.kx2",
                                "Einstellungen.kx2.~" + QString::number(QCoreApplication::applicationPid()) + "-0",
                                "ebrix20_backup_2024_06_15.zip", "Sicherheitskopien/ebrix2_vor_Datenuebernahme_1.mdb",

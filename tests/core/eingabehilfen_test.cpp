@@ -1,6 +1,8 @@
 // The generic entry helpers: the one cut-and-trim rule, widths from the schema, the hourglass.
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include <QApplication>
 #include <QDialog>
 #include <QTimer>
@@ -75,6 +77,22 @@ TEST(Sanduhr, ForTheSpanAndBackHoweverItEnds) {
     throw std::runtime_error("Abbruch");
   } catch (const std::runtime_error&) {
   }
+  EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+// A window that resets the pointer ends every hourglass; one of them taken back later by its own
+// scope leaves an hourglass shown after the reset alone.
+TEST(Sanduhr, AllebeendenEndsEveryOneAndLeavesALaterOne) {
+  auto alt = std::make_unique<Sanduhr>();
+  {
+    Sanduhr innen;
+    Sanduhr::allebeenden();
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+  }
+  Sanduhr neu;
+  alt.reset();
+  EXPECT_TRUE(sanduhrzeigt());
+  neu.beenden();
   EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 

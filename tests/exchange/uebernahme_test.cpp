@@ -282,8 +282,10 @@ TEST_F(Uebernahme, FensterPrueftDenOrdnerUndUebernimmt) {
   {
     Skriptdialoge s;
     s.frage("~ACHTUNG!!!", true);
-    s.meldung("Die Daten wurden erforgreich von EBRIX 1.0 nach EBRIX 2.0 übernommen.\r\n\r\nDiese Felder der alten "
-              "Datenbank gibt es in EBRIX 2.0 nicht; sie wurden nicht übernommen: Belegung.Altfeld");
+    s.meldung("~Die Daten wurden erforgreich von EBRIX 1.0 nach EBRIX 2.0 übernommen.\r\n\r\nDiese Felder der alten "
+              "Datenbank gibt es in EBRIX 2.0 nicht; sie wurden nicht übernommen: Belegung.Altfeld\r\n\r\n"
+              "Die bisherigen Daten wurden gesichert in " +
+              QDir::toNativeSeparators(ordner() + "Sicherheitskopien/ebrix2_vor_Datenuebernahme_"));
     w.start_Click();
     EXPECT_EQ(s.bericht(), "");
   }
@@ -293,8 +295,33 @@ TEST_F(Uebernahme, FensterPrueftDenOrdnerUndUebernimmt) {
   EXPECT_TRUE(w.t->toPlainText().endsWith("Die Übernahme wurde erfolgreich abgeschlossen."));
   EXPECT_EQ(listeneuladen, 1);
   EXPECT_EQ(statusneuberechnen, 1);
-  // A copy of the replaced data stays beside the database.
-  EXPECT_EQ(QDir(ordner()).entryList({"ebrix2_vor_Datenuebernahme_*.mdb"}).size(), 1);
+  // A copy of the replaced data stays in the folder the backup leaves out, not beside the database.
+  EXPECT_EQ(QDir(ordner() + "Sicherheitskopien").entryList({"ebrix2_vor_Datenuebernahme_*.mdb"}).size(), 1);
+  EXPECT_EQ(QDir(ordner()).entryList({"ebrix2_vor_Datenuebernahme_*.mdb"}).size(), 0);
+}
+
+// Without a place for the safety copy the takeover does not start: the data stay as they were.
+TEST_F(Uebernahme, FensterOhneOrtFuerDieSicherheitskopieAendertNichts) {
+  bestandanlegen();
+  Altordner a("altversion-typisch");
+  {
+    QFile sperre(ordner() + "Sicherheitskopien");  // a file where the folder would be
+    ASSERT_TRUE(sperre.open(QIODevice::WriteOnly));
+  }
+  EO_Update w;
+  Skriptdialoge s;
+  s.meldung("~EBRIX 1.0 wurde gefunden!");
+  w.verzeichnis->setText(a.pfad());
+  w.verzeichnis_Change();
+  s.frage("~ACHTUNG!!!", true);
+  s.meldung("Die Datenübernahme ist fehlgeschlagen. Die Daten von EBRIX 2.0 wurden nicht verändert.\r\n\r\n"
+            "Der Ordner für die Sicherheitskopie kann nicht angelegt werden: " +
+            QDir::toNativeSeparators(ordner() + "Sicherheitskopien"));
+  w.start_Click();
+  EXPECT_EQ(s.bericht(), "");
+  EXPECT_NE(w.result(), QDialog::Accepted);
+  bestandunveraendert();
+  EXPECT_EQ(QDir(ordner()).entryList({"*.mdb"}), QStringList{"ebrix2.mdb"});
 }
 
 TEST_F(Uebernahme, FensterMeldetEinenFehlschlag) {

@@ -158,6 +158,22 @@ TEST(Textdatei, AWriteProtectedFileIsRefusedNotReplaced) {
   }
 }
 
+// Every folder joined with a file name gets exactly one separator, whichever one it ends in.
+TEST(Ordnerpfad, GetsOneClosingSeparator) {
+  const struct {
+    const char* ordner;
+    const char* erwartet;
+  } faelle[] = {{"", ""}, {"/daten", "/daten/"}, {"/daten/", "/daten/"}, {"c:\\ebrix1\\", "c:\\ebrix1\\"}, {"/", "/"}};
+  for (const auto& f : faelle) EXPECT_EQ(ordnermitstrich(f.ordner), f.erwartet) << f.ordner;
+}
+
+TEST(Ordnerpfad, FehlersetzenFuelltNurEinenGegebenenPlatz) {
+  QString fehler;
+  EXPECT_FALSE(fehlersetzen(&fehler, "Die Datei fehlt."));
+  EXPECT_EQ(fehler, "Die Datei fehlt.");
+  EXPECT_FALSE(fehlersetzen(nullptr, "Die Datei fehlt."));
+}
+
 TEST(Skriptdialoge, ChecksExactTextsAndAnswers) {
   Skriptdialoge s;
   s.frage("Wirklich?", true).meldung("Fertig.");
