@@ -103,6 +103,15 @@ bool Anweisung::istnull(int i) const { return sqlite3_column_type(st_, i) == SQL
 bool Anweisung::istganzzahl(int i) const { return sqlite3_column_type(st_, i) == SQLITE_INTEGER; }
 bool Anweisung::istdezimal(int i) const { return sqlite3_column_type(st_, i) == SQLITE_FLOAT; }
 bool Anweisung::isttext(int i) const { return sqlite3_column_type(st_, i) == SQLITE_TEXT; }
+Anweisung::Speicherart Anweisung::speicherart(int i) const {
+  switch (sqlite3_column_type(st_, i)) {
+    case SQLITE_NULL: return Speicherart::Null;
+    case SQLITE_INTEGER: return Speicherart::Ganzzahl;
+    case SQLITE_FLOAT: return Speicherart::Dezimal;
+    case SQLITE_TEXT: return Speicherart::Text;
+    default: return Speicherart::Binaer;
+  }
+}
 qint64 Anweisung::zahl(int i) const { return sqlite3_column_int64(st_, i); }
 double Anweisung::dezimal(int i) const { return sqlite3_column_double(st_, i); }
 

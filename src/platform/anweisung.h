@@ -57,6 +57,9 @@ class Anweisung {
   bool istganzzahl(int i) const;  // stored as an integer
   bool istdezimal(int i) const;   // stored as a floating-point number
   bool isttext(int i) const;      // stored as text
+  // How the value is stored, in one call (a loop over many cells asks once, not per kind).
+  enum class Speicherart { Null, Ganzzahl, Dezimal, Text, Binaer };
+  Speicherart speicherart(int i) const;
   qint64 zahl(int i) const;
   double dezimal(int i) const;
   std::string_view text(int i) const;  // valid until the next step or reset; "" for Null

@@ -293,12 +293,13 @@ int wertvergleich(const Rohzelle& a, const Rohzelle& b) {
 }
 
 void rohlesen(const Anweisung& q, int k, Rohzelle& z) {
-  if (q.istnull(k)) {
+  const Anweisung::Speicherart art = q.speicherart(k);
+  if (art == Anweisung::Speicherart::Null) {
     z.art = Rohzelle::Null;
-  } else if (q.istganzzahl(k)) {
+  } else if (art == Anweisung::Speicherart::Ganzzahl) {
     z.art = Rohzelle::Ganz;
     z.ganz = q.zahl(k);
-  } else if (q.istdezimal(k)) {
+  } else if (art == Anweisung::Speicherart::Dezimal) {
     z.art = Rohzelle::Dezimal;
     z.dezimal = q.dezimal(k);
   } else {
@@ -426,14 +427,47 @@ QVector<Buchungszeile> tabellelesenspeicherfolge(
     });
     for (int r = 0; r < t.size(); ++r) tierrang[t[r]] = r;
   }
-  auto vor = [&](const Buchungszeile& a, const Buchungszeile& b) {
-    if (a.tier != b.tier) return tierrang[a.tier] < tierrang[b.tier];
-    if (const int c = wertvergleich(a.datum, b.datum); c != 0) return c < 0;
-    return a.id < b.id;
+  // The distinct dates ranked once in the engine's order, so each row sorts by three numbers.
+  QVector<int> tagrang(zeilen.size());
+  {
+    QVector<int> tage;  // one row per distinct stored date
+    QHash<QByteArray, int> texttag;
+    QVector<int> erster(zeilen.size(), -1);
+    for (int r = 0; r < zeilen.size(); ++r) {
+      const Rohzelle& d = zeilen[r].datum;
+      if (d.art == Rohzelle::Text) {
+        auto it = texttag.constFind(d.text);
+        if (it == texttag.cend()) {
+          it = texttag.insert(d.text, r);
+          tage.append(r);
+        }
+        erster[r] = *it;
+      } else {
+        erster[r] = r;  // rare: each kept apart, ranked by the engine's rule below
+        tage.append(r);
+      }
+    }
+    std::sort(tage.begin(), tage.end(),
+              [&](int a, int b) { return wertvergleich(zeilen[a].datum, zeilen[b].datum) < 0; });
+    QHash<int, int> rang;
+    for (int k = 0, stufe = 0; k < tage.size(); ++k) {
+      if (k > 0 && wertvergleich(zeilen[tage[k - 1]].datum, zeilen[tage[k]].datum) != 0) ++stufe;
+      rang.insert(tage[k], stufe);
+    }
+    for (int r = 0; r < zeilen.size(); ++r) tagrang[r] = rang.value(erster[r]);
+  }
+  struct Schluessel {
+    int tier, tag;
+    qint64 id;
+    int zeile;
   };
+  QVector<Schluessel> schluessel(zeilen.size());
+  for (int r = 0; r < zeilen.size(); ++r) schluessel[r] = {tierrang[zeilen[r].tier], tagrang[r], zeilen[r].id, r};
+  std::sort(schluessel.begin(), schluessel.end(), [](const Schluessel& a, const Schluessel& b) {
+    return std::tie(a.tier, a.tag, a.id) < std::tie(b.tier, b.tag, b.id);
+  });
   QVector<int> folge(zeilen.size());
-  std::iota(folge.begin(), folge.end(), 0);
-  std::sort(folge.begin(), folge.end(), [&](int a, int b) { return vor(zeilen[a], zeilen[b]); });
+  for (int r = 0; r < zeilen.size(); ++r) folge[r] = schluessel[r].zeile;
   QVector<Buchungszeile> sortiert;
   sortiert.reserve(zeilen.size());
   for (int r = 0; r < folge.size(); ++r) {
