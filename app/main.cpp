@@ -5,12 +5,20 @@
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include "mainwindow/ea_ebrix.h"
 #include "mainwindow/fenstertabelle.h"
 #include "platform/anwendung.h"
 
 int main(int argc, char** argv) {
+#ifdef __GLIBC__
+  // A big list is read on several threads; without a cap each keeps a heap of its own that is
+  // held after the list is built (almost twice the memory at 5,000 sows).
+  mallopt(M_ARENA_MAX, 2);
+#endif
   ebrix::Anwendung app(argc, argv);
   ebrix::klartextlabels(app);
   // German numbers, dates and standard buttons whatever the system is set to.

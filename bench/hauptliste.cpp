@@ -16,6 +16,9 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <cstdio>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include "core/globals.h"
 #include "mainwindow/ea_ebrix.h"
@@ -113,7 +116,7 @@ void betrieb(int sauen, int jahre) {
   static const char* const anzeigen[] = {"Alle_Tiere", "Sauen", "Eber", "Masttiere", "Absetzferkel"};
   static const char* const verkauft[] = {"Bestand", "Abgang", "Alles"};
   static const char* const status[] = {"Alle", "Belegt", "Tragend", "Saeugend", "Guest", "Nicht_tragend"};
-  double langsamste = 0;
+  double langsamste = 0, alles = 0;
   QString langsamsteName;
   for (int a = 0; a < 5; ++a)
     for (int v = 0; v < 3; ++v)
@@ -127,6 +130,7 @@ void betrieb(int sauen, int jahre) {
                                   .arg(anzeigen[a], verkauft[v], a == 1 ? QString("_") + status[s] : QString(), name);
         std::printf("%s: %.3f s (%d rows)\n", qPrintable(zeile), t, fenster.datali->zeilenanzahl());
         // "Alles" of every animal: at most 2 s at 5,000 sows, 6 s at 20,000.
+        if (a == 0 && v == 2) alles = t;
         if (a == 0 && v == 2 && (sauen == 5000 || sauen == 20000))
           std::printf("%s_limit: %.3f s\n", qPrintable(zeile), sauen == 5000 ? 2.0 : 6.0);
         if (t > langsamste) langsamste = t, langsamsteName = zeile;
@@ -158,6 +162,8 @@ void betrieb(int sauen, int jahre) {
       for (int i = 0; i < q.spaltenanzahl(); ++i) q.wert(i);
   });
   std::printf("query_Alles_read_through_layer_%s: %.3f s\n", qPrintable(name), abfrage);
+  // "Alles" against that plain read of its own query in the same run, for a loaded machine.
+  if (abfrage > 0) bench::grenzzeile("mainlist_Alle_Tiere_Alles_" + name + "_ratio_to_floor", alles / abfrage, 2.0, "");
   fenster.filtersetzen({0, 0, 0});
   fenster.close();
   datenbank().schliessen();
@@ -166,6 +172,9 @@ void betrieb(int sauen, int jahre) {
 }  // namespace
 
 int main(int argc, char** argv) {
+#ifdef __GLIBC__
+  mallopt(M_ARENA_MAX, 2);  // as the program sets it at start, so the memory line is the program's
+#endif
   bench::headlessvorbereiten();
   QApplication app(argc, argv);
   betrieb(1000, 10);

@@ -16,6 +16,7 @@
 #include <QSettings>
 #include <QStyledItemDelegate>
 #include <QTableView>
+#include <QThread>
 #include <QUrl>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -839,7 +840,10 @@ void Gitter::datensatzquelle(Datenbank& db, const QString& tabelle, const QStrin
         std::vector<Zeile>().swap(d->zeilen);
         d->spalten = std::move(spalten);
         try {
-          d->kompakt = kompaktLesen(a, 1, &d->zeilen);
+          // A big list of a whole table is read in parts on several connections at once.
+          d->kompakt = kompaktLesenInTeilen(db, a, gebunden, parameter, tabelle, kSchluesselfeld,
+                                            std::clamp(QThread::idealThreadCount(), 1, 4), &d->zeilen);
+          if (!d->kompakt) d->kompakt = kompaktLesen(a, 1, &d->zeilen);
         } catch (...) {
           lesefehler = std::current_exception();
           std::vector<Zeile>().swap(d->zeilen);

@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <exception>
 #include <future>
 #include <limits>
 #include <numeric>
@@ -375,14 +376,15 @@ struct Rohstapel {
 // von > 0 the column before them is each row's record key. The engine reads on this thread; a
 // big result's columns are coded meanwhile on helper threads, a run of rows at a time.
 std::shared_ptr<Kompaktspeicher> kompaktLesen(Abfrage& a, int von, std::vector<Zeile>* zeilen, std::vector<int>* werte,
-                                              std::vector<int>* zahlen) {
+                                              std::vector<int>* zahlen, const Abfrage* typen) {
+  if (!typen) typen = &a;
   auto speicher = std::make_shared<Kompaktspeicher>();
   const int n = std::max(0, a.spaltenanzahl() - von);
   speicher->spalten.resize(size_t(n));
   std::vector<Spaltenbauer> bauer;
   bauer.reserve(size_t(n));
   for (int i = 0; i < n; ++i)
-    bauer.emplace_back(&speicher->spalten[size_t(i)], a.istdatum(von + i), a.feldtyp(von + i));
+    bauer.emplace_back(&speicher->spalten[size_t(i)], typen->istdatum(von + i), typen->feldtyp(von + i));
   sqlite3_stmt* st = a.anweisung();
   // Held once for the whole read instead of once per value read (the engine's mutex is recursive).
   sqlite3_mutex* sperre = sqlite3_db_mutex(sqlite3_db_handle(st));
@@ -447,6 +449,121 @@ std::shared_ptr<Kompaktspeicher> kompaktLesen(Abfrage& a, int von, std::vector<Z
     zeilen->push_back(std::move(z));
   }
   return speicher;
+}
+
+// ---- reading in parts
+
+std::shared_ptr<Kompaktspeicher> kompaktVerbinden(std::vector<std::shared_ptr<Kompaktspeicher>> teile,
+                                                  std::vector<std::vector<Zeile>> teilzeilen, std::vector<Zeile>* zeilen) {
+  auto speicher = std::make_shared<Kompaktspeicher>();
+  const size_t n = teile.empty() ? 0 : teile.front()->spalten.size();
+  speicher->spalten.resize(n);
+  for (size_t c = 0; c < n; ++c) {
+    Kompaktspalte& ziel = speicher->spalten[c];
+    bool direkt = false;
+    for (const auto& t : teile) direkt = direkt || t->spalten[c].direkt;
+    std::vector<std::vector<quint16>> umcodiert(teile.size());
+    if (!direkt) {
+      // Code 0 stays Null; every other text gets one code over all parts.
+      ziel.woerter.push_back(QString());
+      QHash<QString, quint16> codes;
+      for (size_t p = 0; p < teile.size() && !direkt; ++p) {
+        const Kompaktspalte& k = teile[p]->spalten[c];
+        umcodiert[p].assign(k.woerter.size(), 0);
+        for (size_t w = 1; w < k.woerter.size(); ++w) {
+          auto it = codes.constFind(k.woerter[w]);
+          if (it == codes.cend()) {
+            if (ziel.woerter.size() >= Kompaktspalte::kHoechstcodes) {
+              direkt = true;
+              break;
+            }
+            it = codes.insert(k.woerter[w], quint16(ziel.woerter.size()));
+            ziel.woerter.push_back(k.woerter[w]);
+          }
+          umcodiert[p][w] = it.value();
+        }
+      }
+      if (direkt) std::vector<QString>().swap(ziel.woerter);
+    }
+    ziel.direkt = direkt;
+    for (size_t p = 0; p < teile.size(); ++p) {
+      Kompaktspalte& k = teile[p]->spalten[c];
+      for (int q = 0; q < k.zeilen; ++q) {
+        if (direkt)
+          ziel.textAnhaengen(k.zelle(q));
+        else
+          ziel.codeAnhaengen(umcodiert[p][k.code(q)]);
+      }
+      k = Kompaktspalte();  // the part's column is copied: its memory goes now
+    }
+    ziel.fertig();
+  }
+  int versatz = 0;
+  for (std::vector<Zeile>& t : teilzeilen) {
+    for (Zeile& z : t) {
+      if (z.quelle >= 0) z.quelle += versatz;
+      zeilen->push_back(std::move(z));
+    }
+    versatz += int(t.size());
+  }
+  return speicher;
+}
+
+std::shared_ptr<Kompaktspeicher> kompaktLesenInTeilen(Datenbank& db, const Abfrage& typen, const QString& sql,
+                                                      const QVariantList& parameter, const QString& tabelle,
+                                                      const QString& schluessel, int teile, std::vector<Zeile>* zeilen,
+                                                      qint64 jeteil) {
+  const QString pfad = db.pfad();
+  if (teile < 2 || db.transaktionstiefe() != 0 || pfad.isEmpty() || pfad == QLatin1String(":memory:") ||
+      pfad.startsWith(QLatin1String("file:")))
+    return {};
+  // Only a plain pass over the table gives its rows in rowid order, so that the parts, one after
+  // the other, give the rows in the order of the whole.
+  {
+    Abfrage plan = db.abfrage(QStringLiteral("explain query plan ") + sql, parameter);
+    int zeilenImPlan = 0;
+    bool durchlauf = false;
+    while (plan.naechste()) {
+      ++zeilenImPlan;
+      durchlauf = plan.text(plan.spaltenanzahl() - 1) == QStringLiteral("SCAN ") + tabelle;
+    }
+    if (zeilenImPlan != 1 || !durchlauf) return {};
+  }
+  qint64 erste = 0, letzte = -1;
+  {
+    Abfrage grenzen = db.abfrage(QStringLiteral("select min(rowid), max(rowid) from ") + db.bezeichner(tabelle));
+    if (grenzen.naechste() && grenzen.wert(1).isValid()) {
+      erste = grenzen.wert(0).toLongLong();
+      letzte = grenzen.wert(1).toLongLong();
+    }
+  }
+  if (letzte < erste) return {};
+  teile = int(std::min<qint64>(teile, (letzte - erste + 1) / std::max<qint64>(1, jeteil)));
+  if (teile < 2) return {};
+  const QString teilsql = QStringLiteral("select * from (%1) where %2 >= ? and %2 < ?").arg(sql, schluessel);
+  const qint64 spanne = letzte - erste + 1;
+  std::vector<std::shared_ptr<Kompaktspeicher>> speicher(static_cast<size_t>(teile));
+  std::vector<std::vector<Zeile>> teilzeilen(static_cast<size_t>(teile));
+  std::vector<std::future<void>> arbeit;
+  for (int t = 0; t < teile; ++t)
+    arbeit.push_back(std::async(std::launch::async, [&, t] {
+      Datenbank leser;
+      leser.oeffnen(pfad);
+      QVariantList p = parameter;
+      p << erste + spanne * t / teile << erste + spanne * (t + 1) / teile;
+      Abfrage a = leser.abfrage(teilsql, p);
+      speicher[size_t(t)] = kompaktLesen(a, 1, &teilzeilen[size_t(t)], nullptr, nullptr, &typen);
+    }));
+  std::exception_ptr fehler;
+  for (std::future<void>& f : arbeit) {
+    try {
+      f.get();
+    } catch (...) {
+      if (!fehler) fehler = std::current_exception();
+    }
+  }
+  if (fehler) std::rethrow_exception(fehler);
+  return kompaktVerbinden(std::move(speicher), std::move(teilzeilen), zeilen);
 }
 
 // ---- sorting

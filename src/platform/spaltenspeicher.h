@@ -8,12 +8,14 @@
 #include <QString>
 #include <QStringList>
 #include <QStringView>
+#include <QVariantList>
 #include <memory>
 #include <vector>
 
 namespace ebrix {
 
 class Abfrage;
+class Datenbank;
 
 // A row's own cells stored back to back in one string (a separator after each cell but the
 // last), with the end of every cell: two allocations per row, not one per cell.
@@ -166,8 +168,26 @@ int datumsschluessel(QStringView t);
 // von > 0 the column before them is each row's record key. Appends one row per result row to
 // *zeilen. werte and zahlen (when given) receive per column the count of values not Null and of
 // those the numbers.
+// typen (else a) gives each column's field type (dates and stored decimals are shown by it).
 std::shared_ptr<Kompaktspeicher> kompaktLesen(Abfrage& a, int von, std::vector<Zeile>* zeilen,
-                                              std::vector<int>* werte = nullptr, std::vector<int>* zahlen = nullptr);
+                                              std::vector<int>* werte = nullptr, std::vector<int>* zahlen = nullptr,
+                                              const Abfrage* typen = nullptr);
+
+// One store of the stores of consecutive parts of a result: the rows of each part after those of
+// the one before, appended to *zeilen. The parts' memory goes while they are joined.
+std::shared_ptr<Kompaktspeicher> kompaktVerbinden(std::vector<std::shared_ptr<Kompaktspeicher>> teile,
+                                                  std::vector<std::vector<Zeile>> teilzeilen, std::vector<Zeile>* zeilen);
+
+// Reads the result of sql (its first column the rowid of tabelle, named schluessel) as
+// kompaktLesen(a, 1, ...) does, in teile ranges of rowids at once, each on a connection of its
+// own to db's file; typen is the prepared statement of sql. Only when that gives the same rows in
+// the same order: a plain pass over tabelle (no index, no order), committed data (db in no
+// transaction), a database file, and at least jeteil rowids for each part. Otherwise returns
+// nullptr and reads nothing.
+std::shared_ptr<Kompaktspeicher> kompaktLesenInTeilen(Datenbank& db, const Abfrage& typen, const QString& sql,
+                                                      const QVariantList& parameter, const QString& tabelle,
+                                                      const QString& schluessel, int teile, std::vector<Zeile>* zeilen,
+                                                      qint64 jeteil = 50000);
 
 // One sort key: a column (from 0) and how it compares: 0 collated text (German, case-blind),
 // 1 number (no number first), 2 date (no date first).

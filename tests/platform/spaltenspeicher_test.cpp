@@ -2,6 +2,8 @@
 
 #include <QDate>
 #include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <optional>
 #include <cmath>
 
 #include "platform/datenbank.h"
@@ -219,4 +221,109 @@ TEST(Spaltenspeicher, RandomNumbersAndDatesReadBack) {
   }
   EXPECT_TRUE(std::isnan(zahlAusText(u"12a")));
   EXPECT_EQ(datumsschluessel(u"31.04.2024"), 0);
+}
+
+// ------------------------------------------------------------------ reading in parts
+
+namespace {
+// A table of a file database with a row key, as the grid binds it: few kinds, distinct numbers,
+// dates, Nulls and texts beyond Latin-1.
+struct Teilfall : ::testing::Test {
+  QTemporaryDir ordner;
+  Datenbank db;
+  void SetUp() override {
+    db.oeffnen(ordner.filePath("t.mdb"));
+    db.jetddl("create table Tiere(Art TEXT (10), Nummer TEXT (20), Datum DATETIME, Gewicht SINGLE, ID COUNTER)");
+    db.ausfuehren("create index Tiere_nummer on Tiere(Nummer)");
+    QRandomGenerator z(11);
+    Transaktion t(db);
+    for (int i = 0; i < 3000; ++i) {
+      if (i % 97 == 5) {
+        db.ausfuehren("delete from Tiere where ID = ?", {i - 3});  // gaps in the keys
+      }
+      db.einfuegen("Tiere", {{"Art", QStringList{"Sau", "Eber", "Ferkel", "Łoś"}[int(z.bounded(4))]},
+                             {"Nummer", QString::number(z.bounded(100000))},
+                             {"Datum", z.bounded(5) ? QDate(2020, 1, 1).addDays(z.bounded(900)).toString("dd.MM.yyyy") : ""},
+                             {"Gewicht", z.bounded(3) ? QVariant(z.bounded(2000) / 8.0) : QVariant()}});
+    }
+    t.bestaetigen();
+  }
+  static constexpr const char* kSql = "select rowid as schl, Art, Nummer, Datum, Gewicht from Tiere";
+  Gitterzeilen ganz(const QString& sql) {
+    Gitterzeilen g;
+    Abfrage a = db.abfrage(sql);
+    g.kompakt = kompaktLesen(a, 1, &g.zeilen);
+    return g;
+  }
+  static QStringList alles(const Gitterzeilen& g) {
+    QStringList l;
+    for (const Zeile& z : g.zeilen) l << QString::number(z.schluessel) + "|" + g.zellen(z).join("|");
+    return l;
+  }
+};
+}  // namespace
+
+// Read in parts on connections of their own, the rows come in the same order with the same cells
+// and keys as read at once; also when a column holds more texts than one part.
+TEST_F(Teilfall, PartsGiveTheRowsOfOneRead) {
+  const QStringList erwartet = alles(ganz(kSql));
+  for (const int teile : {2, 3, 7}) {
+    Gitterzeilen g;
+    Abfrage typen = db.abfrage(kSql);
+    g.kompakt = kompaktLesenInTeilen(db, typen, kSql, {}, "Tiere", "schl", teile, &g.zeilen, 1);
+    ASSERT_TRUE(g.kompakt) << teile;
+    EXPECT_EQ(alles(g), erwartet) << teile;
+    EXPECT_EQ(g.haeufigkeiten(0), ganz(kSql).haeufigkeiten(0));
+  }
+}
+
+// Where parts could not give the order of the whole, or could not see the same rows, nothing is
+// read in parts.
+TEST_F(Teilfall, NoPartsWhereTheOrderOrTheRowsCouldDiffer) {
+  struct Fall {
+    const char* sql;
+    bool transaktion;
+  };
+  for (const Fall& f : {Fall{"select rowid as schl, Art from Tiere order by Nummer", false},
+                        Fall{"select rowid as schl, Art from Tiere where Nummer = '5'", false},
+                        Fall{"select rowid as schl, Art from Tiere", true}}) {
+    std::optional<Transaktion> t;
+    if (f.transaktion) t.emplace(db);
+    Abfrage typen = db.abfrage(f.sql);
+    std::vector<Zeile> zeilen;
+    EXPECT_FALSE(kompaktLesenInTeilen(db, typen, f.sql, {}, "Tiere", "schl", 4, &zeilen, 1)) << f.sql;
+    EXPECT_TRUE(zeilen.empty());
+  }
+}
+
+// Joined parts: each distinct text keeps one code over all parts; past the most codes the column
+// keeps its texts directly. Random parts give the cells of one read either way.
+TEST(Spaltenspeicher, RandomPartsJoinToTheirRows) {
+  QRandomGenerator zufall(99);
+  for (int lauf = 0; lauf < 4; ++lauf) {
+    QStringList alle;
+    std::vector<std::shared_ptr<Kompaktspeicher>> teile;
+    std::vector<std::vector<Zeile>> teilzeilen;
+    const int vielfalt = lauf < 2 ? 50 : 70000;
+    for (int t = int(zufall.bounded(1, 5)); t > 0; --t) {
+      Datenbank db;
+      db.oeffnen(":memory:");
+      db.ausfuehren("create table t(x)");
+      Transaktion tr(db);
+      for (int n = int(zufall.bounded(0, lauf < 3 ? 3000 : 40000)); n > 0; --n) {
+        const int w = int(zufall.bounded(vielfalt));
+        const QVariant v = w == 0 ? QVariant() : QVariant("w" + QString::number(w));
+        db.ausfuehren("insert into t values (?)", {v});
+        alle << v.toString();
+      }
+      tr.bestaetigen();
+      Abfrage a = db.abfrage("select x from t order by rowid");
+      teilzeilen.emplace_back();
+      teile.push_back(kompaktLesen(a, 0, &teilzeilen.back()));
+    }
+    Gitterzeilen g;
+    g.kompakt = kompaktVerbinden(std::move(teile), std::move(teilzeilen), &g.zeilen);
+    EXPECT_EQ(spalte(g, 0), alle) << "run " << lauf;
+    if (lauf < 2) EXPECT_FALSE(g.kompakt->spalten[0].direkt);
+  }
 }
