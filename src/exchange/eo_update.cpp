@@ -121,6 +121,7 @@ void EO_Update::start_Click() {
     dialoge().meldung(fehlschlag + z + z + e.fehler, Symbol::Kritisch);
     return;
   }
+  // "erforgreich": spelled as the farmers know it; kept on purpose
   QString text = "Die Daten wurden erforgreich von EBRIX 1.0 nach EBRIX 2.0 übernommen.";
   if (!e.zurueckgelassen.isEmpty())
     text += z + z + "Diese Felder der alten Datenbank gibt es in EBRIX 2.0 nicht; sie wurden nicht übernommen: " +

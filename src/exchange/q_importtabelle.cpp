@@ -27,6 +27,7 @@ namespace {
 
 QString anleitung() {
   const QString z = zeilenumbruch;
+  // "Datemimport": spelled as the farmers know it; kept on purpose
   return "Folgende Vorbereitungen sind notwendig, um den Datemimport auszuführen:" + z + z +
          "Die Sauen (ggf. auch Eber und Masttiere) müssen in einer CSV-Datei vorliegen. D.h. die Sauen liegen in "
          "einer Textdatei vor, wobei die verschiedenen Datenfelder mit einem Semikolon getrennt sind. Eine solche "
@@ -198,6 +199,7 @@ void Q_Importtabelle::ok_Click() {
     if (db.wert("select count(*) from Sauen").toLongLong() > 0) {
       if (!dialoge().frage("ACHTUNG!!!" + z + z +
                            "Es sind bereits Sauen eingetragen. Beachten Sie bitte deshalb folgendes:" + z + z +
+                           // "ausgefürht": spelled as the farmers know it; kept on purpose
                            "Wählen Sie 'Nein' wenn der Import nicht ausgefürht werden soll." + z + z +
                            "Wählen Sie 'Ja' wenn der Import trotzdem ausgeführt werden soll." + z + z +
                            "Wenn Sie Ja auswählen, dann wird der Import nur ausgeführt, wenn in den Daten die "
@@ -205,6 +207,7 @@ void Q_Importtabelle::ok_Click() {
         return;
       if (o.spalte[importOhrmarke] < 0) {
         dialoge().meldung(
+            // "Ohrtmarke": spelled as the farmers know it; kept on purpose
             "Die Ohrtmarke wurde nicht als einzulesendes Datenfeld ausgewählt. Dies ist bei einem zusätzlichen "
             "Import zwingend vorgeschrieben. Der Import wird deshalb nicht ausgeführt.");
         return;
@@ -250,6 +253,7 @@ void Q_Importtabelle::ok_Click() {
   listeneuladen = 1;
   statusneuberechnen = 1;
   QString text = "Die Daten wurden in der Datenbasis gespeichert." + z + z +
+                 // "Insgesmat": spelled as the farmers know it; kept on purpose
                  QString("Insgesmat wurden %1 Tiere importiert").arg(e.importiert) + z;
   if (e.uebersprungen != 0)
     text += QString("Es konnten %1 Tiere nicht importiert werden, weil die Tiere zu einem bereits vorhandenen "

@@ -272,6 +272,7 @@ void festesaunummerzuordnen(Listenzugriff& liste) {
   if (!dialoge().frage(
           "Durch diese Aktion wird die Saunummer auf eine feste Länge geändert. Dadurch lassen sich die Sauen nach "
           "der laufenden Nummer sortieren. Wenn die Saunummer auf eine Länge von 4 Zeichen eingestellt wird, dann "
+          // "Möchen": spelled as the farmers know it; kept on purpose
           "würde z.B. die Saunummer 4 auf 0004 geändert. Aus 22 würde 0022 und aus 134 würde 0134. Möchen Sie "
           "jetzt die Länge der Saunummern anpassen?"))
     return;

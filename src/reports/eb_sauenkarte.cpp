@@ -166,6 +166,7 @@ void EB_Sauenkarte::ok_Click() {
   }
   const QString frage =
       QStringLiteral("ACHTUNG") + zeilenumbruch + zeilenumbruch +
+      // "Ferkeldungen": spelled as the farmers know it; kept on purpose
       QStringLiteral("Die Sauenkarte beinhaltet eine Übersicht von den Sauen mit den Belegungen, Ferkeldungen und "
                      "Absetzungen für jede Sau. In diesem Modul ist keine Druckvorschau möglich. D.h. wenn Sie "
                      "jetzt mit [Ja] bestätigen, wird für jede der") +

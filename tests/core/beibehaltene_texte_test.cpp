@@ -28,16 +28,16 @@ const Beibehalten kTexte[] = {
     {"src/masterdata/medikamente.cpp", "...die Menge je Verabreichung eingegen werden muß.", "eingegen", true},
     {"src/backup/q_datensicherung_neu.cpp", "Backups auf dem unten ausgewählten Laufwert oder USB-Stick", "Laufwert", true},
     {"src/backup/q_datensicherung_neu.cpp", "Backups im Datenorder", "Datenorder", true},
-    {"src/exchange/q_importtabelle.cpp", "Insgesmat wurden %1 Tiere importiert", "Insgesmat", false},
-    {"src/exchange/q_importtabelle.cpp", "um den Datemimport auszuführen:", "Datemimport", false},
-    {"src/exchange/q_importtabelle.cpp", "wenn der Import nicht ausgefürht werden soll.", "ausgefürht", false},
+    {"src/exchange/q_importtabelle.cpp", "Insgesmat wurden %1 Tiere importiert", "Insgesmat", true},
+    {"src/exchange/q_importtabelle.cpp", "um den Datemimport auszuführen:", "Datemimport", true},
+    {"src/exchange/q_importtabelle.cpp", "wenn der Import nicht ausgefürht werden soll.", "ausgefürht", true},
     {"src/exchange/q_importtabelle.cpp", "Die Ohrtmarke wurde nicht als einzulesendes Datenfeld ausgewählt.", "Ohrtmarke",
-     false},
+     true},
     {"src/exchange/eo_update.cpp", "Die Daten wurden erforgreich von EBRIX 1.0 nach EBRIX 2.0 übernommen.", "erforgreich",
-     false},
+     true},
     {"src/exchange/pocketimport.cpp", "Inforamtionen zum Datenimport vom Pocket-PC", "Inforamtionen", false},
-    {"src/mainwindow/markierte.cpp", "Möchen Sie ", "Möchen", false},
-    {"src/reports/eb_sauenkarte.cpp", "mit den Belegungen, Ferkeldungen und ", "Ferkeldungen", false},
+    {"src/mainwindow/markierte.cpp", "Möchen Sie ", "Möchen", true},
+    {"src/reports/eb_sauenkarte.cpp", "mit den Belegungen, Ferkeldungen und ", "Ferkeldungen", true},
 };
 
 TEST(BeibehalteneTexte, SpellingStandsAndIsMarkedAsKept) {
