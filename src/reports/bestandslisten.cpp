@@ -132,17 +132,14 @@ QDate plus(const QDate& d, qint64 anzahl, const QString& zeit) {
   return d.addDays(anzahl);
 }
 
-bool gezaehlt(const Bestandsgruppe& g, const Tierdaten& t, const QDate& bezug, bool nurimbetrieb) {
-  if (g.von.isNull() || g.bis.isNull()) return false;
-  if (!t.geburt.isValid()) return false;
+// Every rule of a stock group but the age window.
+bool gezaehltohnealter(const Bestandsgruppe& g, const Tierdaten& t, const QDate& bezug, bool nurimbetrieb) {
   if (g.tierart != QLatin1String("Alle") && g.tierart.compare(t.art, Qt::CaseInsensitive) != 0) return false;
   const bool sau = t.art.compare(QLatin1String("Sau"), Qt::CaseInsensitive) == 0;
   const bool eber = t.art.compare(QLatin1String("Eber"), Qt::CaseInsensitive) == 0;
   if (!(g.geschlecht == QLatin1String("E") || (g.geschlecht == QLatin1String("W") && sau) ||
         (g.geschlecht == QLatin1String("M") && eber)))
     return false;
-  if (plus(t.geburt, g.von.toLongLong(), g.zeit) > bezug) return false;
-  if (plus(t.geburt, g.bis.toLongLong(), g.zeit) < bezug) return false;
   if (nurimbetrieb) {
     const QDate zu = t.zugang.isValid() ? t.zugang : kFruehestesZugangsdatum;
     const QDate ab = t.abgang.isValid() ? t.abgang : kSpaetestesAbgangsdatum;
@@ -151,6 +148,17 @@ bool gezaehlt(const Bestandsgruppe& g, const Tierdaten& t, const QDate& bezug, b
   if (g.mindestferkelung > t.ferkelungen) return false;
   if (g.belegt == QLatin1String("N")) return true;
   return g.belegt == QLatin1String("J") && t.belegt;
+}
+
+// The age window of a group at the reference day (a group without both ends counts no animal).
+bool altersfensterpasst(const Bestandsgruppe& g, const QDate& geburt, const QDate& bezug) {
+  if (g.von.isNull() || g.bis.isNull()) return false;
+  return !(plus(geburt, g.von.toLongLong(), g.zeit) > bezug) && !(plus(geburt, g.bis.toLongLong(), g.zeit) < bezug);
+}
+
+bool gezaehlt(const Bestandsgruppe& g, const Tierdaten& t, const QDate& bezug, bool nurimbetrieb) {
+  if (!t.geburt.isValid()) return false;
+  return altersfensterpasst(g, t.geburt, bezug) && gezaehltohnealter(g, t, bezug, nurimbetrieb);
 }
 
 QString altergruppe(const Tierdaten& t, const QDate& bezug, const QString& zeit) {
@@ -393,29 +401,8 @@ Liste gruppenuebersicht(Datenbank& db, const QVector<Bestandsgruppe>& gruppen, c
     auto it = alterpasst.find(geburt.toJulianDay());
     if (it != alterpasst.end()) return *it;
     QVector<char> v(gruppen.size(), 0);
-    for (int i = 0; i < gruppen.size(); ++i) {
-      const Bestandsgruppe& g = gruppen[i];
-      if (g.von.isNull() || g.bis.isNull()) continue;
-      v[i] = !(plus(geburt, g.von.toLongLong(), g.zeit) > bezug) && !(plus(geburt, g.bis.toLongLong(), g.zeit) < bezug);
-    }
+    for (int i = 0; i < gruppen.size(); ++i) v[i] = altersfensterpasst(gruppen[i], geburt, bezug);
     return *alterpasst.insert(geburt.toJulianDay(), std::move(v));
-  };
-  // Everything but the age window, exactly as gezaehlt decides it.
-  auto ohnealter = [&](const Bestandsgruppe& g, const Tierdaten& t) {
-    if (g.tierart != QLatin1String("Alle") && g.tierart.compare(t.art, Qt::CaseInsensitive) != 0) return false;
-    const bool sau = t.art.compare(QLatin1String("Sau"), Qt::CaseInsensitive) == 0;
-    const bool eber = t.art.compare(QLatin1String("Eber"), Qt::CaseInsensitive) == 0;
-    if (!(g.geschlecht == QLatin1String("E") || (g.geschlecht == QLatin1String("W") && sau) ||
-          (g.geschlecht == QLatin1String("M") && eber)))
-      return false;
-    if (o.nurimbetrieb) {
-      const QDate zu = t.zugang.isValid() ? t.zugang : kFruehestesZugangsdatum;
-      const QDate ab = t.abgang.isValid() ? t.abgang : kSpaetestesAbgangsdatum;
-      if (zu > bezug || ab < bezug) return false;
-    }
-    if (g.mindestferkelung > t.ferkelungen) return false;
-    if (g.belegt == QLatin1String("N")) return true;
-    return g.belegt == QLatin1String("J") && t.belegt;
   };
   while (q.schritt()) {
     tiere = true;
@@ -423,7 +410,7 @@ Liste gruppenuebersicht(Datenbank& db, const QVector<Bestandsgruppe>& gruppen, c
     if (!t.geburt.isValid()) continue;
     const QVector<char>& alter = altersfenster(t.geburt);
     for (int i = 0; i < gruppen.size(); ++i)
-      if (alter[i] && ohnealter(gruppen[i], t)) ++anzahl[i];
+      if (alter[i] && gezaehltohnealter(gruppen[i], t, bezug, o.nurimbetrieb)) ++anzahl[i];
   }
   for (int i = 0; i < gruppen.size(); ++i) {
     if (f) f(i + 1, int(gruppen.size()));
