@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
+#include <cstring>
 
 #include "platform/textdatei.h"
 
@@ -374,22 +375,29 @@ qsizetype dateiLesen(const QString& pfad, QByteArray* b, QVector<QByteArrayView>
   if (!f.open(QIODevice::ReadOnly)) return -1;
   *b = f.readAll();
   f.close();
-  // Lines end at CR LF, CR or LF; the break after the last line makes no empty line.
+  // Lines end at CR LF, CR or LF; the break after the last line makes no empty line. The next
+  // CR and the next LF are each searched with memchr, not byte by byte.
   zeilen->reserve(b->count('\n') + 1);
   {
     const char* p = b->constData();
     const char* ende = p + b->size();
-    const char* anfang = p;
+    auto naechstes = [ende](const char* von, char c) {
+      const void* t = von < ende ? std::memchr(von, c, size_t(ende - von)) : nullptr;
+      return t ? static_cast<const char*>(t) : ende;
+    };
+    const char* cr = naechstes(p, '\r');
+    const char* lf = naechstes(p, '\n');
     while (p < ende) {
-      if (*p == '\n' || *p == '\r') {
-        zeilen->append(QByteArrayView(anfang, p - anfang));
-        if (*p == '\r' && p + 1 < ende && p[1] == '\n') ++p;
-        anfang = ++p;
-      } else {
-        ++p;
+      if (cr < p) cr = naechstes(p, '\r');
+      if (lf < p) lf = naechstes(p, '\n');
+      const char* bruch = std::min(cr, lf);
+      if (bruch >= ende) {
+        zeilen->append(QByteArrayView(p, ende - p));
+        break;
       }
+      zeilen->append(QByteArrayView(p, bruch - p));
+      p = bruch + (bruch == cr && bruch + 1 < ende && bruch[1] == '\n' ? 2 : 1);
     }
-    if (anfang < ende) zeilen->append(QByteArrayView(anfang, ende - anfang));
   }
   // The header: the identifier, the column count, the columns and the row count.
   QStringList kopf;
@@ -479,15 +487,18 @@ bool listeLesen(const QString& pfad, QVector<Listenspalte>* spalten,
     }
     const QByteArrayView rest = r.sliced(2);
     // A row of plain Latin-1 cells is its own text: one conversion, the TABs mark the cells.
-    bool schlicht = true;
+    // Without branches, so the compiler checks many bytes at once.
+    unsigned schlecht = 0;
     int tabs = 0;
-    for (const char c : rest) {
-      const unsigned char u = static_cast<unsigned char>(c);
+    const unsigned char* q = reinterpret_cast<const unsigned char*>(rest.data());
+    const qsizetype laenge = rest.size();
+    for (qsizetype k = 0; k < laenge; ++k) {
+      const unsigned char u = q[k];
       tabs += u == '\t';
-      schlicht = schlicht && u != '\\' && (u < 0x80 || u >= 0xA0);
+      schlecht |= unsigned(u == '\\') | unsigned(static_cast<unsigned char>(u - 0x80) < 0x20);
     }
     ende.reserve(size_t(tabs) + 1);
-    if (schlicht) {
+    if (!schlecht) {
       text = QString::fromLatin1(rest);
       const char* p = rest.data();
       const int n = int(rest.size());
