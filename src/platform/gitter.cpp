@@ -1310,6 +1310,11 @@ bool Gitter::listespeichern(const QString& pfad, QString* fehler) const {
   return listeSchreiben(
       spalten, int(d->zeilen.size()),
       [this](int r, QVector<QStringView>* zellen) {
+        // A row's own cells sit behind two pointers: ask for those of rows ahead meanwhile.
+        const size_t alle = d->zeilen.size();
+        if (size_t(r) + 16 < alle) __builtin_prefetch(d->zeilen[size_t(r) + 16].eigen.get());
+        if (size_t(r) + 8 < alle)
+          if (const Zellen* e = d->zeilen[size_t(r) + 8].eigen.get()) __builtin_prefetch(e->text.constData());
         const Zeile& z = d->zeilen[size_t(r)];
         const int n = d->anzahl(z);
         for (int c = 0; c < n; ++c) zellen->append(d->zelle(z, c));

@@ -352,6 +352,12 @@ bool listeSchreiben(const Liste& liste, const QString& pfad, QString* fehler,
   return listeSchreiben(
       liste.spalten, int(liste.zeilen.size()),
       [&](int zeile, QVector<QStringView>* zellen) {
+        // Every cell is a text of its own somewhere on the heap: ask for the cells of rows ahead
+        // (and the cell arrays of rows further ahead) while this row is copied.
+        const qsizetype n = liste.zeilen.size();
+        if (zeile + 16 < n) __builtin_prefetch(liste.zeilen[zeile + 16].constData());
+        if (zeile + 8 < n)
+          for (const QString& c : liste.zeilen[zeile + 8]) __builtin_prefetch(c.constData());
         for (const QString& c : liste.zeilen[zeile]) zellen->append(c);
       },
       pfad, fehler, fortschritt);
