@@ -1269,10 +1269,12 @@ Liste Gitter::liste() const {
   return l;
 }
 
-void Gitter::liste(const Liste& l) {
+namespace {
+
+std::vector<Gitterspalte> gitterspalten(const QVector<Listenspalte>& aus) {
   std::vector<Gitterspalte> spalten;
-  spalten.reserve(size_t(l.spalten.size()));
-  for (const Listenspalte& s : l.spalten) {
+  spalten.reserve(size_t(aus.size()));
+  for (const Listenspalte& s : aus) {
     Gitterspalte g;
     g.schluessel = s.schluessel;
     g.titel = s.titel;
@@ -1281,6 +1283,13 @@ void Gitter::liste(const Liste& l) {
     g.breite = s.breite > 0 && s.breite <= kHoechstbreite ? s.breite : 0;
     spalten.push_back(g);
   }
+  return spalten;
+}
+
+}  // namespace
+
+void Gitter::liste(const Liste& l) {
+  std::vector<Gitterspalte> spalten = gitterspalten(l.spalten);
   std::vector<Zeile> zeilen;
   zeilen.reserve(size_t(l.zeilen.size()));
   for (qsizetype r = 0; r < l.zeilen.size(); ++r) {
@@ -1293,15 +1302,52 @@ void Gitter::liste(const Liste& l) {
   });
 }
 
-bool Gitter::listespeichern(const QString& pfad, QString* fehler) const { return listeSchreiben(liste(), pfad, fehler); }
+bool Gitter::listespeichern(const QString& pfad, QString* fehler) const {
+  // The cells go from the store into the file's bytes as views: no list value of texts first.
+  QVector<Listenspalte> spalten;
+  spalten.reserve(qsizetype(d->spalten.size()));
+  for (int i = 0; i < int(d->spalten.size()); ++i) {
+    const Gitterspalte& s = d->spalten[size_t(i)];
+    const int b = s.breite > 0 ? s.breite : d->ansicht->horizontalHeader()->sectionSize(i) * kTwipsJePixel;
+    spalten.append({s.schluessel, s.titel, s.ausrichtung, s.typ, b});
+  }
+  return listeSchreiben(
+      spalten, int(d->zeilen.size()),
+      [this](int r, QVector<QStringView>* zellen) {
+        // A row's own cells sit behind two pointers: ask for those of rows ahead meanwhile.
+        const size_t alle = d->zeilen.size();
+        if (size_t(r) + 16 < alle) __builtin_prefetch(d->zeilen[size_t(r) + 16].eigen.get());
+        if (size_t(r) + 8 < alle)
+          if (const Zellen* e = d->zeilen[size_t(r) + 8].eigen.get()) __builtin_prefetch(e->text.constData());
+        const Zeile& z = d->zeilen[size_t(r)];
+        const int n = d->anzahl(z);
+        for (int c = 0; c < n; ++c) zellen->append(d->zelle(z, c));
+      },
+      pfad, fehler);
+}
 
 bool Gitter::listeladen(const QString& pfad) {
-  Liste l;
-  if (!listeLesen(pfad, &l)) {
+  // The rows go from the file's bytes straight into the grid's own cells: one text per row.
+  QVector<Listenspalte> spalten;
+  std::vector<Zeile> zeilen;
+  const bool ok = listeLesen(pfad, &spalten, [&zeilen](QString&& text, std::vector<int>&& ende) {
+    Zeile z;
+    if (!ende.empty()) {
+      z.eigen = std::make_unique<Zellen>();
+      z.eigen->text = std::move(text);
+      z.eigen->ende = std::move(ende);
+    }
+    zeilen.push_back(std::move(z));
+  });
+  if (!ok) {
     gitterleeren(true);
     return false;
   }
-  liste(l);
+  std::vector<Gitterspalte> gs = gitterspalten(spalten);
+  ersetzen([&] {
+    d->spalten = std::move(gs);
+    d->zeilen = std::move(zeilen);
+  });
   return true;
 }
 

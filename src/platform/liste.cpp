@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
+#include <cstring>
 
 #include "platform/textdatei.h"
 
@@ -276,47 +277,50 @@ bool listeAusZeilen(const QStringList& z, Liste* aus) {
   return true;
 }
 
-bool listeSchreiben(const Liste& liste, const QString& pfad, QString* fehler,
-                    const std::function<void(int, int)>& fortschritt) {
+bool listeSchreiben(const QVector<Listenspalte>& spalten, int zeilen,
+                    const std::function<void(int, QVector<QStringView>*)>& zellenVon, const QString& pfad,
+                    QString* fehler, const std::function<void(int, int)>& fortschritt) {
   // The same bytes as textdateiSchreiben(listenzeilen(liste)), but the rows go straight into the
   // file's bytes: a report of 300,000 rows need not become 300,000 line strings first.
-  QStringList kopfzeilen = listenzeilen(Liste{liste.spalten, {}, {}});
+  QStringList kopfzeilen = listenzeilen(Liste{spalten, {}, {}});
   kopfzeilen.removeLast();  // "ZEILEN\t0": the real count is written below
   QByteArray daten;
-  qsizetype schaetzung = 64;
-  for (const QStringList& r : liste.zeilen) {
-    schaetzung += 3 + r.size();
-    for (const QString& c : r) schaetzung += c.size();
-  }
-  daten.reserve(schaetzung + schaetzung / 8);
   for (const QString& z : kopfzeilen) {
     daten += cp1252kodieren(z);
     daten += "\r\n";
   }
-  daten += "ZEILEN\t" + QByteArray::number(liste.zeilen.size()) + "\r\n";
-  // Rows of plain cells are copied character by character into room made once per row; a row
-  // with a cell to escape goes the long way.
+  daten += "ZEILEN\t" + QByteArray::number(zeilen) + "\r\n";
+  // Each cell is copied character by character into room made once per row while its characters
+  // are checked; a row with a cell to escape is written again the long way.
   qsizetype pos = daten.size();
   QString maskiert;
-  const int zeilen = int(liste.zeilen.size());
-  int zeile = 0;
-  for (const QStringList& r : liste.zeilen) {
+  QVector<QStringView> r;
+  for (int zeile = 0; zeile < zeilen; ++zeile) {
     if (fortschritt && zeile % 16384 == 0) fortschritt(zeile, zeilen);
-    ++zeile;
+    r.clear();
+    zellenVon(zeile, &r);
     qsizetype laenge = 3 + r.size();
-    bool alleschlicht = true;
-    for (const QString& c : r) {
-      laenge += c.size();
-      alleschlicht = alleschlicht && schlicht(c);
+    for (const QStringView c : r) laenge += c.size();
+    if (pos + laenge > daten.size()) {
+      // The first row's length times the rows is a fair guess of the whole file.
+      const qsizetype schaetzung = zeile == 0 ? pos + laenge * zeilen + laenge * zeilen / 8 + 64 : 0;
+      daten.resize(std::max({pos + laenge, daten.size() + daten.size() / 2, schaetzung}));
     }
-    if (alleschlicht) {
-      if (pos + laenge > daten.size()) daten.resize(std::max(pos + laenge, daten.size() + daten.size() / 2));
-      char* p = daten.data() + pos;
-      *p++ = 'Z';
-      for (const QString& c : r) {
-        *p++ = '\t';
-        for (const QChar ch : c) *p++ = char(ch.unicode());
+    char* p = daten.data() + pos;
+    unsigned schlecht = 0;
+    *p++ = 'Z';
+    for (const QStringView c : r) {
+      *p++ = '\t';
+      const char16_t* q = c.utf16();
+      const qsizetype n = c.size();
+      for (qsizetype i = 0; i < n; ++i) {
+        const unsigned u = q[i];
+        schlecht |= unsigned(u < 0x20) | unsigned(u == '\\') | unsigned(u - 0x80 < 0x20) | unsigned(u > 0xFF);
+        p[i] = char(u);
       }
+      p += n;
+    }
+    if (!schlecht) {
       *p++ = '\r';
       *p++ = '\n';
       pos = p - daten.constData();
@@ -324,10 +328,10 @@ bool listeSchreiben(const Liste& liste, const QString& pfad, QString* fehler,
     }
     daten.truncate(pos);
     daten += 'Z';
-    for (const QString& c : r) {
+    for (const QStringView c : r) {
       daten += '\t';
       if (schlicht(c)) {
-        daten += QStringView(c).toLatin1();
+        daten += c.toLatin1();
       } else {
         maskiert.clear();
         maskiertAnhaengen(maskiert, c);
@@ -343,47 +347,86 @@ bool listeSchreiben(const Liste& liste, const QString& pfad, QString* fehler,
   return ok;
 }
 
+bool listeSchreiben(const Liste& liste, const QString& pfad, QString* fehler,
+                    const std::function<void(int, int)>& fortschritt) {
+  return listeSchreiben(
+      liste.spalten, int(liste.zeilen.size()),
+      [&](int zeile, QVector<QStringView>* zellen) {
+        // Every cell is a text of its own somewhere on the heap: ask for the cells of rows ahead
+        // (and the cell arrays of rows further ahead) while this row is copied.
+        const qsizetype n = liste.zeilen.size();
+        if (zeile + 16 < n) __builtin_prefetch(liste.zeilen[zeile + 16].constData());
+        if (zeile + 8 < n)
+          for (const QString& c : liste.zeilen[zeile + 8]) __builtin_prefetch(c.constData());
+        for (const QString& c : liste.zeilen[zeile]) zellen->append(c);
+      },
+      pfad, fehler, fortschritt);
+}
+
+namespace {
+
+// A line of the file as text: Latin-1 unless a byte needs Windows-1252's own letters.
+QString textAus(QByteArrayView v) {
+  for (const char c : v)
+    if (static_cast<unsigned char>(c) >= 0x80 && static_cast<unsigned char>(c) < 0xA0)
+      return cp1252dekodieren(v.toByteArray());
+  return QString::fromLatin1(v);
+}
+
+// The file's lines and its header: the columns into *l, the row count into *nz. The index of the
+// first row line, or -1 when the file cannot be read or is no saved list.
+qsizetype dateiLesen(const QString& pfad, QByteArray* b, QVector<QByteArrayView>* zeilen, Liste* l,
+                     qsizetype* nz) {
+  QFile f(pfad);
+  if (!f.open(QIODevice::ReadOnly)) return -1;
+  *b = f.readAll();
+  f.close();
+  // Lines end at CR LF, CR or LF; the break after the last line makes no empty line. The next
+  // CR and the next LF are each searched with memchr, not byte by byte.
+  zeilen->reserve(b->count('\n') + 1);
+  {
+    const char* p = b->constData();
+    const char* ende = p + b->size();
+    auto naechstes = [ende](const char* von, char c) {
+      const void* t = von < ende ? std::memchr(von, c, size_t(ende - von)) : nullptr;
+      return t ? static_cast<const char*>(t) : ende;
+    };
+    const char* cr = naechstes(p, '\r');
+    const char* lf = naechstes(p, '\n');
+    while (p < ende) {
+      if (cr < p) cr = naechstes(p, '\r');
+      if (lf < p) lf = naechstes(p, '\n');
+      const char* bruch = std::min(cr, lf);
+      if (bruch >= ende) {
+        zeilen->append(QByteArrayView(p, ende - p));
+        break;
+      }
+      zeilen->append(QByteArrayView(p, bruch - p));
+      p = bruch + (bruch == cr && bruch + 1 < ende && bruch[1] == '\n' ? 2 : 1);
+    }
+  }
+  // The header: the identifier, the column count, the columns and the row count.
+  QStringList kopf;
+  for (qsizetype i = 0; i < zeilen->size() && i < 2; ++i) kopf << textAus((*zeilen)[i]);
+  if (kopf.size() == 2 && kopf[1].startsWith(QLatin1String("SPALTEN\t"))) {
+    const qsizetype ns = kleinezahl(QStringView(kopf[1]).mid(8));
+    for (qsizetype i = 2; ns >= 0 && i < zeilen->size() && i < ns + 3; ++i) kopf << textAus((*zeilen)[i]);
+  }
+  return kopfLesen(kopf, zeilen->size(), l, nz);
+}
+
+bool zeilenkopfGueltig(QByteArrayView r) { return !r.isEmpty() && r[0] == 'Z' && (r.size() == 1 || r[1] == '\t'); }
+
+}  // namespace
+
 bool listeLesen(const QString& pfad, Liste* aus) {
   // Read as textdateiLesen and listeAusZeilen would, but the rows go from the file's bytes
   // straight into cells: no text of the whole file and no string per line first.
-  QFile f(pfad);
-  if (!f.open(QIODevice::ReadOnly)) return false;
-  const QByteArray b = f.readAll();
-  f.close();
-  // Lines end at CR LF, CR or LF; the break after the last line makes no empty line.
+  QByteArray b;
   QVector<QByteArrayView> zeilen;
-  zeilen.reserve(b.count('\n') + 1);
-  {
-    const char* p = b.constData();
-    const char* ende = p + b.size();
-    const char* anfang = p;
-    while (p < ende) {
-      if (*p == '\n' || *p == '\r') {
-        zeilen.append(QByteArrayView(anfang, p - anfang));
-        if (*p == '\r' && p + 1 < ende && p[1] == '\n') ++p;
-        anfang = ++p;
-      } else {
-        ++p;
-      }
-    }
-    if (anfang < ende) zeilen.append(QByteArrayView(anfang, ende - anfang));
-  }
-  auto text = [](QByteArrayView v) {
-    for (const char c : v)
-      if (static_cast<unsigned char>(c) >= 0x80 && static_cast<unsigned char>(c) < 0xA0)
-        return cp1252dekodieren(v.toByteArray());
-    return QString::fromLatin1(v);
-  };
-  // The header: the identifier, the column count, the columns and the row count.
-  QStringList kopf;
-  for (qsizetype i = 0; i < zeilen.size() && i < 2; ++i) kopf << text(zeilen[i]);
-  if (kopf.size() == 2 && kopf[1].startsWith(QLatin1String("SPALTEN\t"))) {
-    const qsizetype ns = kleinezahl(QStringView(kopf[1]).mid(8));
-    for (qsizetype i = 2; ns >= 0 && i < zeilen.size() && i < ns + 3; ++i) kopf << text(zeilen[i]);
-  }
   Liste l;
   qsizetype nz = 0;
-  qsizetype pos = kopfLesen(kopf, zeilen.size(), &l, &nz);
+  qsizetype pos = dateiLesen(pfad, &b, &zeilen, &l, &nz);
   if (pos < 0) return false;
   l.zeilen.reserve(nz);
   l.schluessel.fill(0, nz);
@@ -393,7 +436,7 @@ bool listeLesen(const QString& pfad, Liste* aus) {
   QStringList obenText;
   for (qsizetype i = 0; i < nz; ++i) {
     const QByteArrayView r = zeilen[pos++];
-    if (r.isEmpty() || r[0] != 'Z' || (r.size() > 1 && r[1] != '\t')) return false;
+    if (!zeilenkopfGueltig(r)) return false;
     QStringList zellen;
     if (r.size() > 1) {
       const QByteArrayView rest = r.sliced(2);
@@ -408,10 +451,10 @@ bool listeLesen(const QString& pfad, Liste* aus) {
         } else {
           if (zelle.contains('\\')) {
             QString c;
-            if (!demaskieren(text(zelle), &c)) return false;
+            if (!demaskieren(textAus(zelle), &c)) return false;
             zellen << c;
           } else {
-            zellen << text(zelle);
+            zellen << textAus(zelle);
           }
           if (spalte >= obenBytes.size()) {
             obenBytes.resize(spalte + 1);
@@ -427,6 +470,64 @@ bool listeLesen(const QString& pfad, Liste* aus) {
     l.zeilen.append(std::move(zellen));
   }
   *aus = std::move(l);
+  return true;
+}
+
+bool listeLesen(const QString& pfad, QVector<Listenspalte>* spalten,
+                const std::function<void(QString&&, std::vector<int>&&)>& zeile) {
+  QByteArray b;
+  QVector<QByteArrayView> zeilen;
+  Liste l;
+  qsizetype nz = 0;
+  qsizetype pos = dateiLesen(pfad, &b, &zeilen, &l, &nz);
+  if (pos < 0) return false;
+  *spalten = std::move(l.spalten);
+  for (qsizetype i = 0; i < nz; ++i) {
+    const QByteArrayView r = zeilen[pos++];
+    if (!zeilenkopfGueltig(r)) return false;
+    QString text;
+    std::vector<int> ende;
+    if (r.size() == 1) {
+      zeile(std::move(text), std::move(ende));
+      continue;
+    }
+    const QByteArrayView rest = r.sliced(2);
+    // A row of plain Latin-1 cells is its own text: one conversion, the TABs mark the cells.
+    // Without branches, so the compiler checks many bytes at once.
+    unsigned schlecht = 0;
+    int tabs = 0;
+    const unsigned char* q = reinterpret_cast<const unsigned char*>(rest.data());
+    const qsizetype laenge = rest.size();
+    for (qsizetype k = 0; k < laenge; ++k) {
+      const unsigned char u = q[k];
+      tabs += u == '\t';
+      schlecht |= unsigned(u == '\\') | unsigned(static_cast<unsigned char>(u - 0x80) < 0x20);
+    }
+    ende.reserve(size_t(tabs) + 1);
+    if (!schlecht) {
+      text = QString::fromLatin1(rest);
+      const char* p = rest.data();
+      const int n = int(rest.size());
+      for (int k = 0; k < n; ++k)
+        if (p[k] == '\t') ende.push_back(k);
+      ende.push_back(n);
+    } else {
+      text.reserve(rest.size());
+      qsizetype anfang = 0;
+      for (;;) {
+        const qsizetype tab = rest.indexOf('\t', anfang);
+        const QByteArrayView teil = rest.sliced(anfang, (tab < 0 ? rest.size() : tab) - anfang);
+        QString c = textAus(teil);
+        if (teil.contains('\\') && !demaskieren(QString(c), &c)) return false;
+        if (!ende.empty()) text += QLatin1Char('\t');
+        text += c;
+        ende.push_back(int(text.size()));
+        if (tab < 0) break;
+        anfang = tab + 1;
+      }
+    }
+    zeile(std::move(text), std::move(ende));
+  }
   return true;
 }
 

@@ -6,7 +6,9 @@
 #include <QString>
 #include <QStringList>
 #include <QVector>
+#include <QStringView>
 #include <functional>
+#include <vector>
 
 namespace ebrix {
 
@@ -60,6 +62,17 @@ bool listeAusZeilen(const QStringList& zeilen, Liste* aus);
 bool listeSchreiben(const Liste& liste, const QString& pfad, QString* fehler = nullptr,
                     const std::function<void(int wert, int maximum)>& fortschritt = {});
 bool listeLesen(const QString& pfad, Liste* aus);
+// The same file from rows the caller hands over as views (the cells of row zeile, from 0, into
+// *zellen, which comes empty): a grid writes its own store without making a list value first.
+bool listeSchreiben(const QVector<Listenspalte>& spalten, int zeilenanzahl,
+                    const std::function<void(int zeile, QVector<QStringView>* zellen)>& zellenVon,
+                    const QString& pfad, QString* fehler = nullptr,
+                    const std::function<void(int wert, int maximum)>& fortschritt = {});
+// Reads as listeLesen, but hands each row, in order, to zeile as its cells back to back in one
+// text with the end of each cell in ende (no cells: both empty). On false the rows handed over
+// so far are no list.
+bool listeLesen(const QString& pfad, QVector<Listenspalte>* spalten,
+                const std::function<void(QString&& text, std::vector<int>&& ende)>& zeile);
 
 // ------------------------------------------------------------------ HTML pages
 struct Htmlvorgaben {

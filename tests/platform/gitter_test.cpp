@@ -532,6 +532,26 @@ TEST_F(GebundenesGitter, DatabaseTextsWithTabsLineBreaksAndForeignLettersSurvive
   EXPECT_FALSE(h.gebunden());
 }
 
+// Rows of a query's store and rows of their own go into the file as the grid's list value would.
+TEST_F(GebundenesGitter, HandOffFileOfStoredAndOwnRowsHasTheBytesOfTheListValue) {
+  db.einfuegen("Medikamente", {{"Medikament", "Zeile1\nZ2\tł→ \\"}});
+  Gitter g;
+  g.datensatzquelle(db, "Medikamente", "select * from Medikamente order by ID");
+  g.zeilehinzufuegen("eigene\tZeile\t€");
+  g.zeilehinzufuegen("");
+  QTemporaryDir dir;
+  ASSERT_TRUE(g.listespeichern(dir.filePath("gitter.txt")));
+  ASSERT_TRUE(listeSchreiben(g.liste(), dir.filePath("wert.txt")));
+  QFile a(dir.filePath("gitter.txt")), b(dir.filePath("wert.txt"));
+  ASSERT_TRUE(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly));
+  const QByteArray bytes = a.readAll();
+  EXPECT_EQ(bytes, b.readAll());
+  EXPECT_TRUE(bytes.contains("Zeile1\\nZ2\\t\\u0142\\u2192 \\\\"));
+  Gitter h;
+  ASSERT_TRUE(h.listeladen(dir.filePath("gitter.txt")));
+  EXPECT_EQ(h.liste().zeilen, g.liste().zeilen);
+}
+
 TEST(Gitter, AFileThatIsNoSavedListLeavesAnEmptyGrid) {
   QTemporaryDir dir;
   Gitter g;

@@ -185,6 +185,62 @@ TEST(Liste, ReadingTheFileGivesWhatItsLinesGive) {
   EXPECT_GT(angenommen, 100);
 }
 
+// The grid writes its file from its own rows and reads it straight into them; whatever the
+// cells, it writes the bytes of its list value and loads what the list reader gives.
+TEST(Liste, GridWritesAndLoadsItsFileAsItsListValueDoes) {
+  Gitter g;
+  const Liste l = beispiel();
+  g.liste(l);
+  g.zeilehinzufuegen("Tab\\tnicht\t\u4e2d \\ € \x81\t\t");
+  g.zeilehinzufuegen("");
+  for (int i = 0; i < 500; ++i)
+    g.zeilehinzufuegen(i % 5 == 2 ? QString("Ärger %1\t\\\t€").arg(i) : QString("%1\t\t%2,5\tmehr").arg(i).arg(i % 7));
+  QTemporaryDir dir;
+  ASSERT_TRUE(g.listespeichern(dir.filePath("gitter.txt")));
+  ASSERT_TRUE(listeSchreiben(g.liste(), dir.filePath("wert.txt")));
+  EXPECT_EQ(dateiinhalt(dir.filePath("gitter.txt")), dateiinhalt(dir.filePath("wert.txt")));
+
+  const QByteArray vorlage = dateiinhalt(dir.filePath("wert.txt"));
+  const QList<QByteArray> einsetzen = {"\t", "\r\n", "\r", "\n", "\\", "\\u", "\\u00e4", "\\uZZZZ", "Z\t", "Z",
+                                       "\x80", "\x81", "\xFF", "ZEILEN\t"};
+  QRandomGenerator zufall(4711);
+  const QString pfad = dir.filePath("g.txt");
+  Gitter h;
+  int angenommen = 0;
+  for (int runde = 0; runde < 300; ++runde) {
+    QByteArray b = vorlage;
+    const int schritte = int(zufall.bounded(3));
+    for (int s = 0; s < schritte; ++s) {
+      const int pos = int(zufall.bounded(b.size() + 1));
+      if (zufall.bounded(2))
+        b.insert(pos, einsetzen[int(zufall.bounded(einsetzen.size()))]);
+      else
+        b.remove(pos, int(zufall.bounded(6)));
+    }
+    QFile f(pfad);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(b);
+    f.close();
+    Liste gelesen;
+    const bool a = listeLesen(pfad, &gelesen);
+    h.zeilehinzufuegen("alt");
+    ASSERT_EQ(h.listeladen(pfad), a) << runde;
+    if (!a) {
+      EXPECT_EQ(h.zeilenanzahl(), 0) << runde;
+      continue;
+    }
+    ++angenommen;
+    const Liste geladen = h.liste();
+    ASSERT_EQ(geladen.spalten.size(), gelesen.spalten.size()) << runde;
+    for (int c = 0; c < gelesen.spalten.size(); ++c) {
+      EXPECT_EQ(geladen.spalten[c].schluessel, gelesen.spalten[c].schluessel) << runde;
+      EXPECT_EQ(geladen.spalten[c].titel, gelesen.spalten[c].titel) << runde;
+    }
+    ASSERT_EQ(geladen.zeilen, gelesen.zeilen) << runde;
+  }
+  EXPECT_GT(angenommen, 30);
+}
+
 TEST(Liste, DamagedFilesReadAsNoListAndLeaveTheGridEmpty) {
   const QString k = "EBRIX-GITTER\t1";
   const QList<Kaputt> faelle = {
