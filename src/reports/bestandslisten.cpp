@@ -3,6 +3,7 @@
 #include <QDate>
 #include <QHash>
 #include <algorithm>
+#include <cstring>
 
 #include "core/prozeduren.h"
 #include "platform/anweisung.h"
@@ -85,7 +86,10 @@ void listenspalten(Liste& l, const Feldwahl& w, bool alter, const QString& alter
   if (alter) l.spaltehinzufuegen(QStringLiteral("alter"), altertitel);
 }
 
-QStringList tierzeile(const Abfrage& q, const Feldwahl& w) {
+// Amounts repeat over thousands of animals (prices, weights): each distinct one is formatted once.
+using Betragstexte = QHash<quint64, QString>;
+
+QStringList tierzeile(const Abfrage& q, const Feldwahl& w, Betragstexte& betraege) {
   QStringList z;
   z.reserve(w.felder.size() + 1);
   for (int k = 0; k < w.felder.size(); ++k) {
@@ -93,7 +97,15 @@ QStringList tierzeile(const Abfrage& q, const Feldwahl& w) {
     if (istbetrag(w.felder[k].typ)) {
       bool ok = false;
       const double d = v.toDouble(&ok);
-      z << (v.isNull() || !ok ? QStringLiteral("0,00") : zahlformat(d, 2));
+      if (v.isNull() || !ok) {
+        z << QStringLiteral("0,00");
+        continue;
+      }
+      quint64 bits;
+      std::memcpy(&bits, &d, sizeof bits);
+      auto it = betraege.constFind(bits);
+      if (it == betraege.cend()) it = betraege.insert(bits, zahlformat(d, 2));
+      z << *it;
     } else {
       z << sqltext(v);
     }
@@ -237,12 +249,13 @@ QVector<Bestandsgruppe> bestandsgruppen(Datenbank& db) {
 Liste kategorieliste(Datenbank& db, int kategorie, const Bestandslistenoptionen& o) {
   const Feldwahl w = feldwahl(db, o.felder);
   Liste l;
+  Betragstexte betraege;
   Abfrage q = kategorieabfrage(db, spaltenliste(w, {"Geburtsdatum"}), std::clamp(kategorie, 0, 14), o, true);
   const QDate heute = datumlesen(o.tagesdatum);
   int anzahl = 0;
   while (q.naechste()) {
     if (anzahl == 0) listenspalten(l, w, o.alter, QStringLiteral("Alter_Jahre"));
-    QStringList z = tierzeile(q, w);
+    QStringList z = tierzeile(q, w, betraege);
     const QDate geburt = datumlesen(q.text(w.felder.size()));
     if (o.alter && geburt.isValid()) z << zahlformat(double(tage(geburt, heute)) / 365.0, 1);
     l.zeilehinzufuegen(z);
@@ -255,6 +268,7 @@ Liste kategorieliste(Datenbank& db, int kategorie, const Bestandslistenoptionen&
 Liste gruppenliste(Datenbank& db, const Bestandsgruppe& g, const Bestandslistenoptionen& o) {
   const Feldwahl w = feldwahl(db, o.felder);
   Liste l;
+  Betragstexte betraege;
   Abfrage q = db.abfrage(QStringLiteral("select ") + spaltenliste(w, kGruppenfelder) +
                          QStringLiteral(" from Sauen order by ") + sortiertext(o.sortierung));
   const QDate bezug = datumlesen(o.bezugsdatum);
@@ -270,7 +284,7 @@ Liste gruppenliste(Datenbank& db, const Bestandsgruppe& g, const Bestandslisteno
     const Tierdaten t = tierdaten(q, w.felder.size());
     if (!gezaehlt(g, t, bezug, o.nurimbetrieb)) continue;
     ++anzahl;
-    QStringList z = tierzeile(q, w);
+    QStringList z = tierzeile(q, w, betraege);
     if (o.alter) z << altergruppe(t, bezug, g.zeit);
     l.zeilehinzufuegen(z);
   }
