@@ -167,7 +167,13 @@ Pocketimportplan pocketimportlesen(Datenbank& db, const QByteArray& daten) {
   // The animals of these numbers, by one read of the register.
   QHash<QString, QVector<Tierkandidat>> kandidaten;
   {
-    Abfrage q = db.abfrage("select ID, Nummer, Art, Abgangsdatum from Sauen order by ID");
+    // Only the file's numbers, by the register's number index; the index compares case-blind, so
+    // the exact match is made here.
+    QJsonArray liste;
+    for (const QString& n : nummern) liste.append(n);
+    Abfrage q = db.abfrage("select ID, Nummer, Art, Abgangsdatum from Sauen "
+                           "where Nummer in (select value from json_each(?)) order by ID",
+                           {QString::fromUtf8(QJsonDocument(liste).toJson(QJsonDocument::Compact))});
     while (q.naechste()) {
       const QString n = q.text(1);
       if (gesehen.contains(n)) kandidaten[n].append({q.wert(0).toLongLong(), q.text(2), q.text(3)});
@@ -305,8 +311,13 @@ class Einfueger {
       if (werte.isEmpty() || db_.spalten(tabelle).isEmpty()) return db_.einfuegen(tabelle, werte);
       v = &anlegen(tabelle, werte);
     }
-    for (int i = 0; i < werte.size(); ++i)
+    for (int i = 0; i < werte.size(); ++i) {
+      if (v->spalten[i].typ == Feldtyp::Datum && isodatum(werte[i].second, &iso_)) {
+        v->anweisung.binden(i + 1, iso_);
+        continue;
+      }
       v->anweisung.binden(i + 1, Datenbank::speicherwert(v->spalten[i], werte[i].second));
+    }
     v->anweisung.ausfuehren();
     return db_.letzteid();
   }
@@ -318,6 +329,28 @@ class Einfueger {
     QVector<Spalte> spalten;
     Anweisung anweisung;
   };
+
+  // A date as the import holds it, "dd.mm.yyyy", in the stored form by swapping its parts: the
+  // general conversion parses every date anew. Anything else goes the general way.
+  static bool isodatum(const QVariant& v, QString* iso) {
+    if (v.typeId() != QMetaType::QString) return false;
+    const QString& t = *static_cast<const QString*>(v.constData());
+    if (t.size() != 10 || t[2] != u'.' || t[5] != u'.') return false;
+    int z[8];
+    static constexpr int stellen[8] = {0, 1, 3, 4, 6, 7, 8, 9};
+    for (int i = 0; i < 8; ++i) {
+      const char16_t c = t[stellen[i]].unicode();
+      if (c < u'0' || c > u'9') return false;
+      z[i] = c - u'0';
+    }
+    const int jahr = z[4] * 1000 + z[5] * 100 + z[6] * 10 + z[7];
+    if (jahr < 1000 || !QDate::isValid(jahr, z[2] * 10 + z[3], z[0] * 10 + z[1])) return false;
+    iso->resize(10);
+    QChar* o = iso->data();
+    o[0] = t[6]; o[1] = t[7]; o[2] = t[8]; o[3] = t[9]; o[4] = u'-';
+    o[5] = t[3]; o[6] = t[4]; o[7] = u'-'; o[8] = t[0]; o[9] = t[1];
+    return true;
+  }
 
   static bool passt(const Vorlage& v, const QString& tabelle, const Felder& werte) {
     if (v.tabelle != tabelle || v.felder.size() != werte.size()) return false;
@@ -357,6 +390,7 @@ class Einfueger {
   Datenbank& db_;
   std::vector<std::unique_ptr<Vorlage>> vorlagen_;
   size_t zuletzt_ = 0;
+  QString iso_;
 };
 
 // One line on its way into the database: its columns (the booking writes its conversions back for
