@@ -445,6 +445,7 @@ class Importbuchung {
   void schreiben(const Bewegungsbuchung& b);
   void stammdatenergaenzen(const QString& wert, const QString& tabelle);
   qint64 tierid(const QString& nummer);
+  void nummervergeben(const QString& nummer, const QString& stall);
   void vorhandeneladen();
   void medikamenteladen();
 
@@ -463,7 +464,25 @@ class Importbuchung {
   QSet<qint64> ferkelungssauen_;
   Einfueger schreiber_;
   QHash<QString, QSet<QString>> stammdaten_;  // per pick list: the values known to be in it (folded)
+  QHash<QString, QSet<QString>> belegt_;      // per pen: the piglet numbers taken (read once, kept up to date)
 };
+
+// A number just given to an animal: the pen it was sought for counts it as taken; any other pen
+// whose numbers it might be among reads its numbers anew when next needed.
+void Importbuchung::nummervergeben(const QString& nummer, const QString& stall) {
+  const QString gefaltet = textfalten(nummer);
+  for (auto it = belegt_.begin(); it != belegt_.end();) {
+    const QString vorsatz = it.key().trimmed() + u'-';
+    if (it.key() == stall) {
+      it->insert(gefaltet);
+      ++it;
+    } else if (nummer.startsWith(vorsatz, Qt::CaseInsensitive) || gefaltet.startsWith(textfalten(vorsatz))) {
+      it = belegt_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
 
 // The rows already booked on the file's days, per table, for the duplicate rule.
 void Importbuchung::vorhandeneladen() {
@@ -506,6 +525,7 @@ qint64 Importbuchung::tierid(const QString& n) {
                 {"Abgangsgewicht_kg", 0}, {"Verkaufspreis", 0}});
   angelegt_.insert(n, neu);
   e_.neuesauen << neu;
+  nummervergeben(n.left(feldbreite("Sauen", "Nummer")), QString());
   return neu;
 }
 
@@ -615,15 +635,22 @@ void Importbuchung::absetzung(Zeilenbuchung& l) {
   const Absetztier tier{l.id, l.nummer, false, std::nullopt};
   QStringList nummern;
   try {
-    nummern = freienummern(stall, int(std::max<qint64>(0, anzahl)));
+    const int ferkel = int(std::max<qint64>(0, anzahl));
+    if (ferkel > 0) {
+      auto belegt = belegt_.find(stall);
+      if (belegt == belegt_.end()) belegt = belegt_.insert(stall, belegtenummern(stall));
+      nummern = freienummern(stall, ferkel, *belegt);
+    }
   } catch (const DatenbankFehler& fehler) {
     // A piglet number longer than the field: only this line is left out.
     l.abgelehnt = fehler.meldung;
     return;
   }
-  l.b.zusatz = [this, ae, tier, nummern](qint64, qint64) {
-    for (int k = 1; k <= nummern.size(); ++k)
+  l.b.zusatz = [this, ae, tier, nummern, stall](qint64, qint64) {
+    for (int k = 1; k <= nummern.size(); ++k) {
       schreiber_.einfuegen(QStringLiteral("Sauen"), ferkelfelder(ae, tier, nummern[k - 1], k, QString()));
+      nummervergeben(nummern[k - 1], stall);
+    }
   };
   l.b.stammdaten = {{stall, QStringLiteral("Stammdaten_Stallnummer")}};
 }
