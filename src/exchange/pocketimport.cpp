@@ -464,7 +464,12 @@ class Importbuchung {
   QSet<qint64> ferkelungssauen_;
   Einfueger schreiber_;
   QHash<QString, QSet<QString>> stammdaten_;  // per pick list: the values known to be in it (folded)
-  QHash<QString, QSet<QString>> belegt_;      // per pen: the piglet numbers taken (read once, kept up to date)
+  // Per pen: the piglet numbers taken (read once, kept up to date) and the prefix they start with.
+  struct Stallnummern {
+    QString vorsatz, gefaltet;
+    QSet<QString> nummern;
+  };
+  QHash<QString, Stallnummern> belegt_;
 };
 
 // A number just given to an animal: the pen it was sought for counts it as taken; any other pen
@@ -472,11 +477,10 @@ class Importbuchung {
 void Importbuchung::nummervergeben(const QString& nummer, const QString& stall) {
   const QString gefaltet = textfalten(nummer);
   for (auto it = belegt_.begin(); it != belegt_.end();) {
-    const QString vorsatz = it.key().trimmed() + u'-';
     if (it.key() == stall) {
-      it->insert(gefaltet);
+      it->nummern.insert(gefaltet);
       ++it;
-    } else if (nummer.startsWith(vorsatz, Qt::CaseInsensitive) || gefaltet.startsWith(textfalten(vorsatz))) {
+    } else if (nummer.startsWith(it->vorsatz, Qt::CaseInsensitive) || gefaltet.startsWith(it->gefaltet)) {
       it = belegt_.erase(it);
     } else {
       ++it;
@@ -638,8 +642,11 @@ void Importbuchung::absetzung(Zeilenbuchung& l) {
     const int ferkel = int(std::max<qint64>(0, anzahl));
     if (ferkel > 0) {
       auto belegt = belegt_.find(stall);
-      if (belegt == belegt_.end()) belegt = belegt_.insert(stall, belegtenummern(stall));
-      nummern = freienummern(stall, ferkel, *belegt);
+      if (belegt == belegt_.end()) {
+        const QString vorsatz = stall.trimmed() + u'-';
+        belegt = belegt_.insert(stall, {vorsatz, textfalten(vorsatz), belegtenummern(stall)});
+      }
+      nummern = freienummern(stall, ferkel, belegt->nummern);
     }
   } catch (const DatenbankFehler& fehler) {
     // A piglet number longer than the field: only this line is left out.
