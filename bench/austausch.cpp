@@ -1,13 +1,15 @@
 // Time of the handheld exchange on the generated farm: the export file (last 365 days and
 // without date limit) and the import of a return file with 5,000 new booking lines of every
 // kind (beside the export's own unflagged lines, as the device sends them back). The floor is
-// the same 5,000 rows inserted straight through the database layer in one transaction.
+// every row the import added (bookings, piglets, counter bookings, medicines) inserted once more by
+// one prepared statement per table in one committed transaction, as the import commits its own.
 //
 //   bench_austausch [--sauen N] [--jahre J] [--zeilen Z]     (default: 1000 sows, 10 years, 5000)
 //
 // Prints one "name: value unit" line per figure; the import's ratio to the floor has its limit
 // line (4 x).
 #include <QApplication>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -21,6 +23,7 @@
 #include "mainwindow/ea_ebrix.h"
 #include "testhilfe/herdengenerator.h"
 #include "movements/neuberechnung.h"
+#include "platform/anweisung.h"
 #include "platform/dialoge.h"
 #include "platform/textdatei.h"
 #include "messen.h"
@@ -64,6 +67,72 @@ std::array<QStringList, 8> neuezeilen(const QStringList& sauen, int anzahl) {
     gesamt += n;
   }
   return a;
+}
+
+// Every row of every table, in ID order, as one hash: the import's result must not change.
+QString pruefsumme(Datenbank& db) {
+  QCryptographicHash h(QCryptographicHash::Sha1);
+  for (const QString& t : db.tabellen()) {
+    h.addData(t.toUtf8());
+    Abfrage q = db.abfrage(QString("select * from \"%1\"%2").arg(t, db.spaltevorhanden(t, "ID") ? " order by ID" : ""));
+    while (q.naechste())
+      for (int i = 0; i < q.spaltenanzahl(); ++i) {
+        const QVariant w = q.wert(i);
+        h.addData(w.isNull() ? QByteArray("\x01") : w.toString().toUtf8() + '\x02');
+      }
+  }
+  return QString::fromLatin1(h.result().toHex());
+}
+
+// The floor: every row the import added (IDs past vorher), inserted once more by one prepared
+// statement per table and committed, as the import commits; taken out again afterwards.
+double gleichezeilen(Datenbank& db, const QHash<QString, qint64>& vorher) {
+  struct Tabelle {
+    QString sql;
+    QVector<QVariantList> zeilen;
+  };
+  QVector<Tabelle> tabellen;
+  QHash<QString, qint64> nachher;
+  for (auto it = vorher.begin(); it != vorher.end(); ++it) {
+    Abfrage q = db.abfrage(QString("select * from \"%1\" where ID > ? order by ID").arg(it.key()), {it.value()});
+    Tabelle t;
+    QStringList namen, platz;
+    int idspalte = -1;
+    for (int i = 0; i < q.spaltenanzahl(); ++i) {
+      if (q.spaltenname(i).compare("ID", Qt::CaseInsensitive) == 0) {
+        idspalte = i;
+        continue;
+      }
+      namen << '"' + q.spaltenname(i) + '"';
+      platz << "?";
+    }
+    while (q.naechste()) {
+      QVariantList z;
+      for (int i = 0; i < q.spaltenanzahl(); ++i)
+        if (i != idspalte) z << q.wert(i);
+      t.zeilen << z;
+    }
+    if (t.zeilen.isEmpty()) continue;
+    t.sql = QString("insert into \"%1\" (%2) values (%3)").arg(it.key(), namen.join(", "), platz.join(", "));
+    tabellen << t;
+    nachher.insert(it.key(), db.wert(QString("select max(ID) from \"%1\"").arg(it.key())).toLongLong());
+  }
+  const double zeit = sekunden([&] {
+    Transaktion tr(db);
+    for (const Tabelle& t : tabellen) {
+      Anweisung a(db, t.sql);
+      for (const QVariantList& z : t.zeilen) {
+        for (int i = 0; i < z.size(); ++i) a.binden(i + 1, z[i]);
+        a.ausfuehren();
+      }
+    }
+    tr.bestaetigen();
+  });
+  Transaktion tr(db);
+  for (auto it = nachher.begin(); it != nachher.end(); ++it)
+    db.ausfuehren(QString("delete from \"%1\" where ID > ?").arg(it.key()), {it.value()});
+  tr.bestaetigen();
+  return zeit;
 }
 
 }  // namespace
@@ -128,14 +197,10 @@ int main(int argc, char** argv) {
     const QByteArray datei = cp1252kodieren(rueck.join("\r\n") + "\r\n");
     std::printf("pocketimport_return_file_unflagged_lines: %d lines\n", alt);
 
-    // The floor: the same number of event rows straight into their tables, taken back.
-    const qint64 sau = db.wert("select ID from Sauen where Art = 'Sau' and Abgangsdatum is null limit 1").toLongLong();
-    const double boden = sekunden([&] {
-      Transaktion t(db);
-      for (int i = 0; i < zeilen; ++i)
-        db.einfuegen("Belegung", {{"Datum", "01.07.2025"}, {"Ebernr", "E1"}, {"Deckanzahl", 2}, {"Kennung", sau}});
-    });
-    zeile(QString("floor_insert_%1_event_rows").arg(zeilen), boden, "s");
+    // Where the import's rows start in each table, to find them again for the floor.
+    QHash<QString, qint64> vorher;
+    for (const QString& t : db.tabellen())
+      if (db.spaltevorhanden(t, "ID")) vorher.insert(t, db.wert(QString("select ifnull(max(ID), 0) from \"%1\"").arg(t)).toLongLong());
 
     Pocketimportergebnis e;
     Pocketimportplan plan;
@@ -146,6 +211,10 @@ int main(int argc, char** argv) {
       for (const Absetzfrage& f : absetzfragen(db, plan, antworten)) antworten.kappen.insert(f.index, f.lebend);
       e = pocketimportbuchen(db, plan, antworten);
     });
+    if (qEnvironmentVariableIsSet("EBRIX_BENCH_PRUEFSUMME"))
+      std::fprintf(stderr, "pocketimport_checksum: %s\n", qPrintable(pruefsumme(db)));
+    const double boden = gleichezeilen(db, vorher);
+    zeile(QString("floor_insert_and_commit_rows_of_pocketimport_%1_lines").arg(zeilen), boden, "s");
     zeile(QString("pocketimport_%1_lines_read_and_checked_%2").arg(zeilen).arg(n), lesen, "s");
     zeile(QString("pocketimport_%1_lines_%2").arg(zeilen).arg(n), gesamt, "s");
     std::printf("pocketimport_%d_lines_booked: %d lines\n", zeilen, e.gebucht);

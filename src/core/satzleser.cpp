@@ -39,7 +39,10 @@ class Satzzerleger {
   explicit Satzzerleger(const Satzleseroptionen& o) : o_(o) { satz_.zeile = 1; }
 
   void zufuehren(QStringView text, QVector<Satz>* aus) {
-    for (const QChar c : text) {
+    const QChar* p = text.data();
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+      const QChar c = p[i];
       if (crOffen_) {
         crOffen_ = false;
         if (c == u'\n') continue;  // CR LF is one line end
@@ -84,7 +87,12 @@ class Satzzerleger {
         continue;
       }
       feldbeginn_ = false;
-      if (!steuerzeichen(c)) feld_ += c;
+      if (steuerzeichen(c)) continue;
+      // The ordinary characters after it belong to the same field: taken in one piece, not one by one.
+      qsizetype j = i + 1;
+      while (j < n && !steuerzeichen(p[j]) && p[j] != o_.trenner) ++j;
+      feld_.append(p + i, j - i);
+      i = j - 1;
     }
   }
 

@@ -67,8 +67,11 @@ int stammdatenergaenzen(Datenbank& db, const QString& wert, const QString& tabel
 QString freienummer(const QString& basis) { return freienummern(basis, 1).value(0); }
 
 QStringList freienummern(const QString& basis, int anzahl) {
-  QStringList r;
-  if (anzahl <= 0) return r;
+  if (anzahl <= 0) return {};
+  return freienummern(basis, anzahl, belegtenummern(basis));
+}
+
+QSet<QString> belegtenummern(const QString& basis) {
   Datenbank& db = datenbank();
   const QString vorsatz = basis.trimmed() + "-";
   // Every number that starts with the prefix, in one read; the free ones are then found here.
@@ -81,6 +84,14 @@ QStringList freienummern(const QString& basis, int anzahl) {
                   : db.abfrage("select Nummer from Sauen where substr(fold(Nummer), 1, ?) = fold(?)",
                                {int(textfalten(vorsatz).size()), vorsatz});
   while (a.naechste()) belegt.insert(textfalten(a.text(0)));
+  return belegt;
+}
+
+QStringList freienummern(const QString& basis, int anzahl, const QSet<QString>& belegt) {
+  QStringList r;
+  if (anzahl <= 0) return r;
+  Datenbank& db = datenbank();
+  const QString vorsatz = basis.trimmed() + "-";
   const int breite = db.spalte("Sauen", "Nummer") ? db.spalte("Sauen", "Nummer")->breite : 15;
   for (qint64 n = 1; r.size() < anzahl; ++n) {
     const QString kandidat = vorsatz + QString::number(n);

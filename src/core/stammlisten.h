@@ -3,6 +3,7 @@
 // numbers, litter numbers, the withdrawal-period warning and the removal of an animal's bookings.
 
 #include <QHash>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QVector>
@@ -39,6 +40,11 @@ QString freienummer(const QString& basis);
 // The first anzahl such numbers in turn, as freienummer gives them when each is saved before the
 // next is sought, read by one query. Throws as freienummer when one would not fit.
 QStringList freienummern(const QString& basis, int anzahl);
+// The two halves of freienummern, for a caller that keeps the taken numbers between calls: every
+// number of Sauen that starts with basis- (folded as textfalten folds), and the first anzahl
+// numbers basis-1, basis-2, ... that are not among them.
+QSet<QString> belegtenummern(const QString& basis);
+QStringList freienummern(const QString& basis, int anzahl, const QSet<QString>& belegt);
 
 // Rewrites LNr (1, 2, ... by date) and LNrJahr (1, 2, ... within each calendar year) of the
 // animal's farrowings, in one transaction; rows whose numbers already fit are left alone.

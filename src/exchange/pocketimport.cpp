@@ -167,7 +167,13 @@ Pocketimportplan pocketimportlesen(Datenbank& db, const QByteArray& daten) {
   // The animals of these numbers, by one read of the register.
   QHash<QString, QVector<Tierkandidat>> kandidaten;
   {
-    Abfrage q = db.abfrage("select ID, Nummer, Art, Abgangsdatum from Sauen order by ID");
+    // Only the file's numbers, by the register's number index; the index compares case-blind, so
+    // the exact match is made here.
+    QJsonArray liste;
+    for (const QString& n : nummern) liste.append(n);
+    Abfrage q = db.abfrage("select ID, Nummer, Art, Abgangsdatum from Sauen "
+                           "where Nummer in (select value from json_each(?)) order by ID",
+                           {QString::fromUtf8(QJsonDocument(liste).toJson(QJsonDocument::Compact))});
     while (q.naechste()) {
       const QString n = q.text(1);
       if (gesehen.contains(n)) kandidaten[n].append({q.wert(0).toLongLong(), q.text(2), q.text(3)});
@@ -305,8 +311,13 @@ class Einfueger {
       if (werte.isEmpty() || db_.spalten(tabelle).isEmpty()) return db_.einfuegen(tabelle, werte);
       v = &anlegen(tabelle, werte);
     }
-    for (int i = 0; i < werte.size(); ++i)
+    for (int i = 0; i < werte.size(); ++i) {
+      if (v->spalten[i].typ == Feldtyp::Datum && isodatum(werte[i].second, &iso_)) {
+        v->anweisung.binden(i + 1, iso_);
+        continue;
+      }
       v->anweisung.binden(i + 1, Datenbank::speicherwert(v->spalten[i], werte[i].second));
+    }
     v->anweisung.ausfuehren();
     return db_.letzteid();
   }
@@ -318,6 +329,28 @@ class Einfueger {
     QVector<Spalte> spalten;
     Anweisung anweisung;
   };
+
+  // A date as the import holds it, "dd.mm.yyyy", in the stored form by swapping its parts: the
+  // general conversion parses every date anew. Anything else goes the general way.
+  static bool isodatum(const QVariant& v, QString* iso) {
+    if (v.typeId() != QMetaType::QString) return false;
+    const QString& t = *static_cast<const QString*>(v.constData());
+    if (t.size() != 10 || t[2] != u'.' || t[5] != u'.') return false;
+    int z[8];
+    static constexpr int stellen[8] = {0, 1, 3, 4, 6, 7, 8, 9};
+    for (int i = 0; i < 8; ++i) {
+      const char16_t c = t[stellen[i]].unicode();
+      if (c < u'0' || c > u'9') return false;
+      z[i] = c - u'0';
+    }
+    const int jahr = z[4] * 1000 + z[5] * 100 + z[6] * 10 + z[7];
+    if (jahr < 1000 || !QDate::isValid(jahr, z[2] * 10 + z[3], z[0] * 10 + z[1])) return false;
+    iso->resize(10);
+    QChar* o = iso->data();
+    o[0] = t[6]; o[1] = t[7]; o[2] = t[8]; o[3] = t[9]; o[4] = u'-';
+    o[5] = t[3]; o[6] = t[4]; o[7] = u'-'; o[8] = t[0]; o[9] = t[1];
+    return true;
+  }
 
   static bool passt(const Vorlage& v, const QString& tabelle, const Felder& werte) {
     if (v.tabelle != tabelle || v.felder.size() != werte.size()) return false;
@@ -357,6 +390,7 @@ class Einfueger {
   Datenbank& db_;
   std::vector<std::unique_ptr<Vorlage>> vorlagen_;
   size_t zuletzt_ = 0;
+  QString iso_;
 };
 
 // One line on its way into the database: its columns (the booking writes its conversions back for
@@ -411,6 +445,7 @@ class Importbuchung {
   void schreiben(const Bewegungsbuchung& b);
   void stammdatenergaenzen(const QString& wert, const QString& tabelle);
   qint64 tierid(const QString& nummer);
+  void nummervergeben(const QString& nummer, const QString& stall);
   void vorhandeneladen();
   void medikamenteladen();
 
@@ -429,7 +464,29 @@ class Importbuchung {
   QSet<qint64> ferkelungssauen_;
   Einfueger schreiber_;
   QHash<QString, QSet<QString>> stammdaten_;  // per pick list: the values known to be in it (folded)
+  // Per pen: the piglet numbers taken (read once, kept up to date) and the prefix they start with.
+  struct Stallnummern {
+    QString vorsatz, gefaltet;
+    QSet<QString> nummern;
+  };
+  QHash<QString, Stallnummern> belegt_;
 };
+
+// A number just given to an animal: the pen it was sought for counts it as taken; any other pen
+// whose numbers it might be among reads its numbers anew when next needed.
+void Importbuchung::nummervergeben(const QString& nummer, const QString& stall) {
+  const QString gefaltet = textfalten(nummer);
+  for (auto it = belegt_.begin(); it != belegt_.end();) {
+    if (it.key() == stall) {
+      it->nummern.insert(gefaltet);
+      ++it;
+    } else if (nummer.startsWith(it->vorsatz, Qt::CaseInsensitive) || gefaltet.startsWith(it->gefaltet)) {
+      it = belegt_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
 
 // The rows already booked on the file's days, per table, for the duplicate rule.
 void Importbuchung::vorhandeneladen() {
@@ -472,6 +529,7 @@ qint64 Importbuchung::tierid(const QString& n) {
                 {"Abgangsgewicht_kg", 0}, {"Verkaufspreis", 0}});
   angelegt_.insert(n, neu);
   e_.neuesauen << neu;
+  nummervergeben(n.left(feldbreite("Sauen", "Nummer")), QString());
   return neu;
 }
 
@@ -581,15 +639,25 @@ void Importbuchung::absetzung(Zeilenbuchung& l) {
   const Absetztier tier{l.id, l.nummer, false, std::nullopt};
   QStringList nummern;
   try {
-    nummern = freienummern(stall, int(std::max<qint64>(0, anzahl)));
+    const int ferkel = int(std::max<qint64>(0, anzahl));
+    if (ferkel > 0) {
+      auto belegt = belegt_.find(stall);
+      if (belegt == belegt_.end()) {
+        const QString vorsatz = stall.trimmed() + u'-';
+        belegt = belegt_.insert(stall, {vorsatz, textfalten(vorsatz), belegtenummern(stall)});
+      }
+      nummern = freienummern(stall, ferkel, belegt->nummern);
+    }
   } catch (const DatenbankFehler& fehler) {
     // A piglet number longer than the field: only this line is left out.
     l.abgelehnt = fehler.meldung;
     return;
   }
-  l.b.zusatz = [this, ae, tier, nummern](qint64, qint64) {
-    for (int k = 1; k <= nummern.size(); ++k)
+  l.b.zusatz = [this, ae, tier, nummern, stall](qint64, qint64) {
+    for (int k = 1; k <= nummern.size(); ++k) {
       schreiber_.einfuegen(QStringLiteral("Sauen"), ferkelfelder(ae, tier, nummern[k - 1], k, QString()));
+      nummervergeben(nummern[k - 1], stall);
+    }
   };
   l.b.stammdaten = {{stall, QStringLiteral("Stammdaten_Stallnummer")}};
 }

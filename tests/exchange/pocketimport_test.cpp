@@ -377,6 +377,23 @@ TEST_F(Pocketimporttest, ZuLangeFerkelnummerLehntNurDieseZeileAb) {
       << e.hinweise[0].toStdString();
 }
 
+// Piglet numbers of one pen go on across the weanings of one file: the pen written in another
+// case shares them, and a sow created by the file with a pen's number takes that number.
+TEST_F(Pocketimporttest, FerkelnummernLaufenUeberAlleAbsetzungenDerDateiWeiter) {
+  std::array<QStringList, 8> a;
+  a[ABS] = {neuezeile({"47", "06.06.2024", "2", "", "", "", "P5"}), neuezeile({"48", "06.06.2024", "1", "", "", "", "P5"}),
+            neuezeile({"48", "07.06.2024", "1", "", "", "", "p5"}), neuezeile({"P5-5", "07.06.2024", "1", "", "", "", "P5"}),
+            neuezeile({"47", "08.06.2024", "1", "", "", "", "p5"})};
+  Pocketimportantworten an;
+  an.anlegen = {"P5-5"};
+  const Pocketimportergebnis e = buchen(a, an);
+  EXPECT_EQ(e.gebucht, 5);
+  QStringList nummern;
+  Abfrage q = db().abfrage("select Nummer from Sauen where Art = 'Ferkel' and Stallnr in ('P5', 'p5') order by ID");
+  while (q.naechste()) nummern << q.text(0);
+  EXPECT_EQ(nummern, (QStringList{"P5-1", "P5-2", "P5-3", "p5-4", "P5-6", "p5-7"}));
+}
+
 TEST_F(Pocketimporttest, ImportierteWuerfeBekommenWurfnummern) {
   std::array<QStringList, 8> a;
   a[FERK] = {neuezeile({"47", "01.01.2024", "10", "10", "0", "", "", "", ""})};
