@@ -778,6 +778,7 @@ void Importbuchung::ferkelverkauf(Zeilenbuchung& l) {
 
 Pocketimportergebnis pocketimportbuchen(Datenbank& db, const Pocketimportplan& plan, const Pocketimportantworten& a) {
   Pocketimportergebnis e;
+  // "Inforamtionen": spelled as the farmers know it; kept on purpose
   e.bericht << QStringLiteral("Inforamtionen zum Datenimport vom Pocket-PC") << QString()
             << QStringLiteral("Folgende Daten wurden importiert") << QString()
             << QStringLiteral("Saunummer       Importart  Dateninhalte") << QString(39, u'=');

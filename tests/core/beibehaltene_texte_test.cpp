@@ -35,7 +35,7 @@ const Beibehalten kTexte[] = {
      true},
     {"src/exchange/eo_update.cpp", "Die Daten wurden erforgreich von EBRIX 1.0 nach EBRIX 2.0 übernommen.", "erforgreich",
      true},
-    {"src/exchange/pocketimport.cpp", "Inforamtionen zum Datenimport vom Pocket-PC", "Inforamtionen", false},
+    {"src/exchange/pocketimport.cpp", "Inforamtionen zum Datenimport vom Pocket-PC", "Inforamtionen", true},
     {"src/mainwindow/markierte.cpp", "Möchen Sie ", "Möchen", true},
     {"src/reports/eb_sauenkarte.cpp", "mit den Belegungen, Ferkeldungen und ", "Ferkeldungen", true},
 };
