@@ -26,12 +26,25 @@ const QString kWartezeitenZu = QStringLiteral(
 
 class Statusfenstermodal : public test::Testdatenbank {};
 
+// The program's windows registered for one test and unregistered at its end, so that tests later in
+// this program see only the windows they register themselves.
+class Fensteranmeldung {
+ public:
+  Fensteranmeldung() : vorher_(registriertefenster()) { fensteranmelden(); }
+  ~Fensteranmeldung() {
+    for (const QString& f : registriertefenster())
+      if (!vorher_.contains(f)) fensterRegistrieren(f, {});
+  }
+
+ private:
+  const QStringList vorher_;
+};
+
 TEST(Berichtsmenue, WorkPlanOpensFromMenuAndToolbar) {
   QTemporaryDir ordner;
   qputenv("EBRIX2_DATENORDNER", (ordner.path() + "/Daten").toUtf8());
   datenbank().schliessen();
-  const QStringList vorher = registriertefenster();
-  fensteranmelden();
+  const Fensteranmeldung anmeldung;
   EXPECT_TRUE(fensterregistriert("EB_Arbeitsplan"));
   // the real opener shows the window modally; here it is built and noted instead
   QStringList geoeffnet;
@@ -55,8 +68,6 @@ TEST(Berichtsmenue, WorkPlanOpensFromMenuAndToolbar) {
     EXPECT_EQ(geoeffnet, QStringList({"Arbeitspläne berechnen", "Arbeitspläne berechnen"}));
     w.close();
   }
-  for (const QString& f : registriertefenster())
-    if (!vorher.contains(f)) fensterRegistrieren(f, {});
   datenbank().schliessen();
   qunsetenv("EBRIX2_DATENORDNER");
 }
@@ -65,8 +76,7 @@ TEST(Sauenkartenmenue, OpensFromTheReportMenu) {
   QTemporaryDir ordner;
   qputenv("EBRIX2_DATENORDNER", (ordner.path() + "/Daten").toUtf8());
   datenbank().schliessen();
-  const QStringList vorher = registriertefenster();
-  fensteranmelden();
+  const Fensteranmeldung anmeldung;
   EXPECT_TRUE(fensterregistriert("EB_Sauenkarte"));
   QStringList geoeffnet;
   fensterRegistrieren("EB_Sauenkarte", [&](QWidget* eltern) {
@@ -87,8 +97,6 @@ TEST(Sauenkartenmenue, OpensFromTheReportMenu) {
     EXPECT_EQ(geoeffnet, QStringList({"Sauenkarten drucken"}));
     w.close();
   }
-  for (const QString& f : registriertefenster())
-    if (!vorher.contains(f)) fensterRegistrieren(f, {});
   datenbank().schliessen();
   qunsetenv("EBRIX2_DATENORDNER");
 }
@@ -98,8 +106,7 @@ TEST(Statusfensterhauptmenue, MenuepunkteUndKnopfOeffnenDieFenster) {
   QTemporaryDir ordner;
   qputenv("EBRIX2_DATENORDNER", (ordner.path() + "/Daten").toUtf8());
   datenbank().schliessen();
-  const QStringList vorher = registriertefenster();
-  fensteranmelden();
+  const Fensteranmeldung anmeldung;
   {
     EA_Ebrix w;
     w.programmende = [] {};
@@ -121,15 +128,12 @@ TEST(Statusfensterhauptmenue, MenuepunkteUndKnopfOeffnenDieFenster) {
     w.menuepunktausfuehren("A_awwartezeiten");
     EXPECT_EQ(s.bericht(), "");
   }
-  for (const QString& f : registriertefenster())
-    if (!vorher.contains(f)) fensterRegistrieren(f, {});
   datenbank().schliessen();
   qunsetenv("EBRIX2_DATENORDNER");
 }
 
 TEST_F(Statusfenstermodal, LeereFensterSchliessenAuchModalGeoeffnet) {
-  const QStringList vorher = registriertefenster();
-  fensteranmelden();
+  const Fensteranmeldung anmeldung;
   ASSERT_TRUE(fensterregistriert("EB_Statusplan"));
   ASSERT_TRUE(fensterregistriert("EB_Wartezeiten"));
   ASSERT_TRUE(fensterregistriert("EB_Logiktest"));
@@ -139,8 +143,6 @@ TEST_F(Statusfenstermodal, LeereFensterSchliessenAuchModalGeoeffnet) {
   EXPECT_TRUE(fensteroeffnen("EB_Statusplan", nullptr));  // returns: the close is not lost
   EXPECT_TRUE(fensteroeffnen("EB_Wartezeiten", nullptr));
   EXPECT_EQ(s.bericht(), "");
-  for (const QString& f : registriertefenster())
-    if (!vorher.contains(f)) fensterRegistrieren(f, {});
 }
 
 }  // namespace
