@@ -236,7 +236,8 @@ class Spaltenbauer {
     }
     quint32 hash = 0;
     int code = index_.finden(tag, p, n, &hash);
-    if (code < 0) {
+    const bool neu = code < 0;
+    if (neu) {
       if (s_->woerter.size() >= Kompaktspalte::kHoechstcodes) {
         direktWerden();
         anhaengen(tag, p, n, ganz, gleit);
@@ -253,9 +254,11 @@ class Spaltenbauer {
     letzterTag_ = tag;
     letzterRoh_.assign(p, size_t(n));
     s_->codeAnhaengen(quint16(code));
-    // A column of nearly distinct values (numbers, keys) is kept direct early: its look-ups
-    // would only miss the cache.
-    if (s_->woerter.size() > 2048 && s_->woerter.size() * 2 > size_t(s_->zeilen)) direktWerden();
+    // A column of distinct values (keys, numbers) is kept direct early: its look-ups would only
+    // miss the cache. Only where nearly every value so far was new: weights and prices repeat
+    // over a big farm, and coded they take 2 bytes a row instead of their texts.
+    const size_t woerter = s_->woerter.size() - 1;  // without Null
+    if (neu && woerter > kFrueh && woerter * 64 > size_t(werte) * 63) direktWerden();
   }
 
   void fertig() {
@@ -293,6 +296,7 @@ class Spaltenbauer {
   }
 
   static constexpr int kKlein = 256;
+  static constexpr size_t kFrueh = 8192;  // distinct values seen before a column may go direct early
   Kompaktspalte* s_;
   bool datum_;
   Feldtyp typ_;

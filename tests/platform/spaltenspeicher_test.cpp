@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <QDate>
+#include <QLocale>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
+#include <functional>
 #include <optional>
 #include <cmath>
 
@@ -98,6 +100,42 @@ TEST_F(Datenbankfall, RepeatedValuesAreCodedOnceAndDistinctOnesKeptDirect) {
   EXPECT_EQ(h.value("Sau"), 14000);
   EXPECT_EQ(h.value(""), 14000);
   EXPECT_EQ(g.haeufigkeiten(1).size(), 70000);
+}
+
+// Whether a column keeps codes or its texts decides a big list's memory: values that repeat over
+// the whole read stay coded even where the first thousands of rows are all different (the weights
+// of the sows come before those of the piglets); only values that stay distinct go direct.
+TEST_F(Datenbankfall, OnlyColumnsOfDistinctValuesGoDirect) {
+  struct Fall {
+    const char* name;
+    std::function<QVariant(int)> wert;
+    bool direkt;
+  };
+  const std::vector<Fall> faelle = {
+      {"weights, first 3000 rows all new", [](int i) { return QVariant(i % 3000 + 0.25); }, false},
+      {"prices drawn from 20000", [z = std::make_shared<QRandomGenerator>(7)](int) {
+         return QVariant(double(z->bounded(20000)) / 8.0 + 1); }, false},
+      {"texts, first 3000 rows all new", [](int i) { return QVariant("T" + QString::number(i % 3000)); }, false},
+      {"keys", [](int i) { return QVariant(i * 3); }, true},
+      {"distinct texts after empty ones", [](int i) { return QVariant(i < 50 ? QString("") : "N" + QString::number(i)); }, true},
+  };
+  for (const Fall& f : faelle) {
+    db.ausfuehren("drop table if exists t");
+    db.ausfuehren("create table t(x)");
+    QStringList erwartet;
+    {
+      Transaktion t(db);
+      for (int i = 0; i < 30000; ++i) {
+        const QVariant v = f.wert(i);
+        db.ausfuehren("insert into t values (?)", {v});
+        erwartet << (v.typeId() == QMetaType::Double ? QString::number(v.toDouble(), 'f', QLocale::FloatingPointShortest).replace('.', ',') : v.toString());
+      }
+      t.bestaetigen();
+    }
+    const Gitterzeilen g = lesen(db, "select x from t order by rowid");
+    EXPECT_EQ(g.kompakt->spalten[0].direkt, f.direkt) << f.name;
+    EXPECT_EQ(spalte(g, 0), erwartet) << f.name;
+  }
 }
 
 // ------------------------------------------------------------------ sort order
