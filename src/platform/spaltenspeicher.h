@@ -9,6 +9,7 @@
 #include <QStringList>
 #include <QStringView>
 #include <QVariantList>
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -37,9 +38,9 @@ struct Zellen {
 };
 
 // The cells of a fill from a query, column by column: a column with few distinct texts keeps a
-// two-byte code per row into its list of texts; one with many (numbers, keys) keeps its texts back
-// to back. The main list of a big farm has over a million rows of 37 cells: as built texts they
-// took about 1 KB per row, coded about 80 bytes.
+// code per row into its list of texts (one byte while it has at most 255 and Null, else two); one with many
+// (numbers, keys) keeps its texts back to back. The main list of a big farm has millions of rows of
+// 37 cells: as built texts they took about 1 KB per row, coded about 100 bytes.
 struct Kompaktspalte {
   static constexpr size_t kHoechstcodes = 65535;
   // Rows are kept in blocks: a growing column is never copied, and holds at most one block spare.
@@ -50,12 +51,18 @@ struct Kompaktspalte {
     std::unique_ptr<quint32[]> ende;    // end of each row's text in puffer
   };
   bool direkt = false;
+  bool schmal = true;  // codes of one byte (kurz) until a code passes 255
   int zeilen = 0;
-  std::vector<std::unique_ptr<quint16[]>> codes;  // row -> index into woerter
+  std::vector<std::unique_ptr<quint8[]>> kurz;    // row -> index into woerter, while schmal
+  std::vector<std::unique_ptr<quint16[]>> codes;  // row -> index into woerter, after
   std::vector<QString> woerter;                   // the distinct texts
   std::vector<Textblock> texte;                   // direct
 
-  quint16 code(int q) const { return codes[size_t(q >> kBlockbits)][q & (kBlock - 1)]; }
+  quint16 code(int q) const {
+    const size_t b = size_t(q >> kBlockbits);
+    const int i = q & (kBlock - 1);
+    return schmal ? kurz[b][i] : codes[b][i];
+  }
   QStringView zelle(int q) const {
     if (!direkt) return woerter[code(q)];
     const Textblock& t = texte[size_t(q >> kBlockbits)];
@@ -64,9 +71,27 @@ struct Kompaktspalte {
     return QStringView(t.puffer).mid(anfang, t.ende[size_t(i)] - anfang);
   }
   void codeAnhaengen(quint16 c) {
-    if ((zeilen & (kBlock - 1)) == 0) codes.emplace_back(new quint16[kBlock]);
-    codes.back()[zeilen & (kBlock - 1)] = c;
+    if (c > 255 && schmal) verbreitern();
+    const int i = zeilen & (kBlock - 1);
+    if (schmal) {
+      if (i == 0) kurz.emplace_back(new quint8[kBlock]);
+      kurz.back()[i] = quint8(c);
+    } else {
+      if (i == 0) codes.emplace_back(new quint16[kBlock]);
+      codes.back()[i] = c;
+    }
     ++zeilen;
+  }
+  // The one-byte codes so far become two-byte ones, a block at a time.
+  void verbreitern() {
+    schmal = false;
+    for (size_t b = 0; b < kurz.size(); ++b) {
+      const int n = std::min(kBlock, zeilen - int(b) * kBlock);
+      codes.emplace_back(new quint16[kBlock]);
+      std::copy(kurz[b].get(), kurz[b].get() + n, codes.back().get());
+      kurz[b].reset();
+    }
+    std::vector<std::unique_ptr<quint8[]>>().swap(kurz);
   }
   void textAnhaengen(QStringView t) {
     if ((zeilen & (kBlock - 1)) == 0) {
@@ -80,12 +105,14 @@ struct Kompaktspalte {
   }
   // Past the most codes the column keeps its texts back to back.
   void direktWerden() {
-    const int n = zeilen;
-    std::vector<std::unique_ptr<quint16[]>> alt;
-    alt.swap(codes);
+    Kompaktspalte alt;
+    alt.schmal = schmal;
+    alt.zeilen = zeilen;
+    alt.kurz.swap(kurz);
+    alt.codes.swap(codes);
     zeilen = 0;
     direkt = true;
-    for (int q = 0; q < n; ++q) textAnhaengen(woerter[alt[size_t(q >> kBlockbits)][q & (kBlock - 1)]]);
+    for (int q = 0; q < alt.zeilen; ++q) textAnhaengen(woerter[alt.code(q)]);
     std::vector<QString>().swap(woerter);
   }
   void fertig() {

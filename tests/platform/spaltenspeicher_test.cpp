@@ -138,6 +138,55 @@ TEST_F(Datenbankfall, OnlyColumnsOfDistinctValuesGoDirect) {
   }
 }
 
+// A column keeps one byte a row while it has at most 255 texts and Null; the next text widens
+// every code so far, also those of full blocks before, and a join of parts of either width reads
+// back every row.
+TEST_F(Datenbankfall, CodesWidenPastOneByte) {
+  struct Fall {
+    const char* name;
+    int zeilen;
+    std::function<int(int)> wert;  // the text of row i is "W" + wert(i)
+    bool schmal;
+  };
+  const std::vector<Fall> faelle = {
+      {"200 texts over two blocks", 70000, [](int i) { return i % 200; }, true},
+      {"255 texts and Null", 3000, [](int i) { return i % 256; }, true},
+      {"wider after a full block", 70000, [](int i) { return i < 66000 ? i % 200 : i % 1000; }, false},
+      {"wider in the first rows", 300, [](int i) { return i; }, false},
+  };
+  std::vector<std::shared_ptr<Kompaktspeicher>> teile;
+  std::vector<std::vector<Zeile>> teilzeilen;
+  QStringList alle;
+  for (const Fall& f : faelle) {
+    db.ausfuehren("drop table if exists t");
+    db.ausfuehren("create table t(x)");
+    QStringList erwartet;
+    {
+      Transaktion t(db);
+      for (int i = 0; i < f.zeilen; ++i) {
+        const int w = f.wert(i);
+        const QVariant v = w == 255 ? QVariant() : QVariant("W" + QString::number(w));
+        db.ausfuehren("insert into t values (?)", {v});
+        erwartet << v.toString();
+      }
+      t.bestaetigen();
+    }
+    const Gitterzeilen g = lesen(db, "select x from t order by rowid");
+    EXPECT_FALSE(g.kompakt->spalten[0].direkt) << f.name;
+    EXPECT_EQ(g.kompakt->spalten[0].schmal, f.schmal) << f.name;
+    EXPECT_EQ(spalte(g, 0), erwartet) << f.name;
+    EXPECT_EQ(g.haeufigkeiten(0).value(erwartet.last()), erwartet.count(erwartet.last())) << f.name;
+    Abfrage a = db.abfrage("select x from t order by rowid");
+    teilzeilen.emplace_back();
+    teile.push_back(kompaktLesen(a, 0, &teilzeilen.back()));
+    alle += erwartet;
+  }
+  Gitterzeilen g;
+  g.kompakt = kompaktVerbinden(std::move(teile), std::move(teilzeilen), &g.zeilen);
+  EXPECT_FALSE(g.kompakt->spalten[0].schmal);
+  EXPECT_EQ(spalte(g, 0), alle);
+}
+
 // ------------------------------------------------------------------ sort order
 
 namespace {
