@@ -128,11 +128,12 @@ void betrieb(int sauen, int jahre) {
         });
         const QString zeile = QString("mainlist_%1_%2%3_%4")
                                   .arg(anzeigen[a], verkauft[v], a == 1 ? QString("_") + status[s] : QString(), name);
-        std::printf("%s: %.3f s (%d rows)\n", qPrintable(zeile), t, fenster.datali->zeilenanzahl());
         // "Alles" of every animal: at most 2 s at 5,000 sows, 6 s at 20,000.
         if (a == 0 && v == 2) alles = t;
         if (a == 0 && v == 2 && (sauen == 5000 || sauen == 20000))
-          std::printf("%s_limit: %.3f s\n", qPrintable(zeile), sauen == 5000 ? 2.0 : 6.0);
+          bench::grenzzeile(zeile, t, sauen == 5000 ? 2.0 : 6.0, "s");
+        else
+          std::printf("%s: %.3f s (%d rows)\n", qPrintable(zeile), t, fenster.datali->zeilenanzahl());
         if (t > langsamste) langsamste = t, langsamsteName = zeile;
       }
   std::printf("mainlist_slowest_%s: %.3f s (%s)\n", qPrintable(name), langsamste, qPrintable(langsamsteName));
@@ -142,9 +143,11 @@ void betrieb(int sauen, int jahre) {
   fenster.filtersetzen({0, 2, 0});
   fenster.datenschweinelesen();
   zeichnen();
-  std::printf("resident_memory_after_Alles_%s: %.0f MB\n", qPrintable(name), residentMB());
+  const QString speicher = "resident_memory_after_Alles_" + name;
   if (sauen == 5000 || sauen == 20000)
-    std::printf("resident_memory_after_Alles_%s_limit: %d MB\n", qPrintable(name), sauen == 5000 ? 400 : 800);
+    bench::grenzzeile(speicher, residentMB(), sauen == 5000 ? 400 : 800, "MB", 0);
+  else
+    bench::zeile(speicher, residentMB(), "MB", 0);
   // A click on a column header of "Alles": a kind (few distinct texts) and the number (all distinct).
   for (const char* spalte : {"Art", "Nummer"}) {
     const int c = fenster.datali->spaltennummer(spalte);

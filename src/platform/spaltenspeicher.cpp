@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -462,7 +463,8 @@ std::shared_ptr<Kompaktspeicher> kompaktVerbinden(std::vector<std::shared_ptr<Ko
   auto speicher = std::make_shared<Kompaktspeicher>();
   const size_t n = teile.empty() ? 0 : teile.front()->spalten.size();
   speicher->spalten.resize(n);
-  for (size_t c = 0; c < n; ++c) {
+  // Each column is joined on its own (a big list's columns on several threads at once).
+  auto verbinden = [&](size_t c) {
     Kompaktspalte& ziel = speicher->spalten[c];
     bool direkt = false;
     for (const auto& t : teile) direkt = direkt || t->spalten[c].direkt;
@@ -501,7 +503,19 @@ std::shared_ptr<Kompaktspeicher> kompaktVerbinden(std::vector<std::shared_ptr<Ko
       k = Kompaktspalte();  // the part's column is copied: its memory goes now
     }
     ziel.fertig();
-  }
+  };
+  qint64 zeilenzahl = 0;
+  for (const std::vector<Zeile>& t : teilzeilen) zeilenzahl += qint64(t.size());
+  const int helfer = zeilenzahl >= 50000 ? std::clamp(QThread::idealThreadCount(), 1, 4) : 1;
+  std::atomic<size_t> naechste{0};
+  auto arbeiten = [&] {
+    for (size_t c = naechste++; c < n; c = naechste++) verbinden(c);
+  };
+  std::vector<std::future<void>> arbeit;
+  for (int h = 1; h < helfer; ++h) arbeit.push_back(std::async(std::launch::async, arbeiten));
+  arbeiten();
+  for (std::future<void>& f : arbeit) f.get();
+  zeilen->reserve(zeilen->size() + size_t(zeilenzahl));
   int versatz = 0;
   for (std::vector<Zeile>& t : teilzeilen) {
     for (Zeile& z : t) {
@@ -509,6 +523,7 @@ std::shared_ptr<Kompaktspeicher> kompaktVerbinden(std::vector<std::shared_ptr<Ko
       zeilen->push_back(std::move(z));
     }
     versatz += int(t.size());
+    std::vector<Zeile>().swap(t);
   }
   return speicher;
 }
