@@ -205,7 +205,7 @@ class Spaltenbauer {
   // One value: tag 'n' Null, 'i' whole number, 'f' decimal number, 't' text of n bytes at p.
   void hinzu(char tag, const char* p, int n, qint64 ganz, double gleit) {
     if (tag == 'n') {
-      if (s_->direkt) s_->textAnhaengen({});
+      if (s_->direkt) s_->textAnhaengen(QStringView());
       else s_->codeAnhaengen(0);
       return;
     }
@@ -287,9 +287,16 @@ class Spaltenbauer {
       QChar z[24];
       for (int i = 0; i < k; ++i) z[i] = QLatin1Char(b[i]);
       s_->textAnhaengen(QStringView(z, k));
+    } else if (tag == 't' && !datum_ && ascii(p, n)) {
+      s_->textAnhaengen(QLatin1StringView(p, n));  // no text of its own for each plain cell
     } else {
-      s_->textAnhaengen(text(tag, p, n, ganz, gleit));
+      s_->textAnhaengen(QStringView(text(tag, p, n, ganz, gleit)));
     }
+  }
+  static bool ascii(const char* p, int n) {
+    unsigned char oder = 0;
+    for (int i = 0; i < n; ++i) oder |= static_cast<unsigned char>(p[i]);
+    return oder < 0x80;
   }
   void direktWerden() {
     s_->direktWerden();

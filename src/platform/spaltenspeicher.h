@@ -93,7 +93,8 @@ struct Kompaktspalte {
     }
     std::vector<std::unique_ptr<quint8[]>>().swap(kurz);
   }
-  void textAnhaengen(QStringView t) {
+  template <typename Text>  // QStringView or QLatin1StringView
+  void textAnhaengen(Text t) {
     if ((zeilen & (kBlock - 1)) == 0) {
       if (!texte.empty()) texte.back().puffer.squeeze();
       texte.push_back({QString(), std::unique_ptr<quint32[]>(new quint32[kBlock])});
@@ -112,7 +113,7 @@ struct Kompaktspalte {
     alt.codes.swap(codes);
     zeilen = 0;
     direkt = true;
-    for (int q = 0; q < alt.zeilen; ++q) textAnhaengen(woerter[alt.code(q)]);
+    for (int q = 0; q < alt.zeilen; ++q) textAnhaengen(QStringView(woerter[alt.code(q)]));
     std::vector<QString>().swap(woerter);
   }
   void fertig() {
