@@ -6,8 +6,10 @@
 #
 #   bash scripts/bench.sh [NAME ...]     e.g. bash scripts/bench.sh hauptliste neuberechnung
 #
-# The outputs of each program stay in build/bench-ausgabe/NAME.txt. Stress options (--stress,
-# MIT_20000=1) are not used here; run those programs by hand for the stress figures.
+# The outputs of each program stay in build/bench-ausgabe/NAME.txt. The main list also runs on the
+# 20,000-sow farm (MIT_20000=1), whose figures have limits of their own: its first generation takes
+# about 7 minutes and 1.8 GB in build/bench-herden/, each later run about 2 minutes more. Other
+# stress options (bench_neuberechnung --stress) are not used here.
 set -uo pipefail
 cd "$(dirname "$0")/.."
 
@@ -41,7 +43,11 @@ fehler=0
 for n in "${namen[@]}"; do
   printf '%-28s' "bench_$n" >&2
   start=$(date +%s)
-  ./build/"bench_$n" >"$ausgabe/$n.txt" 2>"$ausgabe/$n.err"
+  if [ "$n" = hauptliste ]; then
+    MIT_20000=1 ./build/"bench_$n" >"$ausgabe/$n.txt" 2>"$ausgabe/$n.err"
+  else
+    ./build/"bench_$n" >"$ausgabe/$n.txt" 2>"$ausgabe/$n.err"
+  fi
   rc=$?
   dauer=$(( $(date +%s) - start ))
   if [ $rc -eq 0 ]; then
