@@ -10,14 +10,18 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <condition_variable>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <exception>
 #include <future>
 #include <limits>
+#include <mutex>
 #include <numeric>
 #include <string>
+#include <thread>
+#include <utility>
 
 #include "platform/datenbank.h"
 #include "platform/zahltext.h"
@@ -382,6 +386,75 @@ struct Rohstapel {
   }
 };
 
+// Helper threads that code the columns of full runs, each a share of the columns; started with
+// the first full run and kept for the whole read (a thread for each run cost a start and an end,
+// and each end gave back its stack with all threads of the program waiting).
+class Kodierer {
+ public:
+  Kodierer(int helfer, std::vector<Spaltenbauer>* bauer) : helfer_(helfer), bauer_(bauer) {}
+  ~Kodierer() {
+    {
+      std::lock_guard<std::mutex> l(m_);
+      ende_ = true;
+    }
+    neu_.notify_all();
+    for (std::thread& t : threads_) t.join();
+  }
+  // Codes r on the helpers; the run given before must be done (warten).
+  void vergeben(const Rohstapel* r) {
+    if (threads_.empty())
+      for (int h = 0; h < helfer_; ++h) threads_.emplace_back([this, h] { arbeiten(h); });
+    {
+      std::lock_guard<std::mutex> l(m_);
+      stapel_ = r;
+      offen_ = helfer_;
+      ++runde_;
+    }
+    neu_.notify_all();
+  }
+  // Until the run given last is coded; a helper's failure is thrown here.
+  void warten() {
+    std::unique_lock<std::mutex> l(m_);
+    fertig_.wait(l, [this] { return offen_ == 0; });
+    if (fehler_) std::rethrow_exception(std::exchange(fehler_, nullptr));
+  }
+
+ private:
+  void arbeiten(int h) {
+    int gesehen = 0;
+    for (;;) {
+      const Rohstapel* r = nullptr;
+      {
+        std::unique_lock<std::mutex> l(m_);
+        neu_.wait(l, [&] { return ende_ || runde_ != gesehen; });
+        if (ende_) return;
+        gesehen = runde_;
+        r = stapel_;
+      }
+      std::exception_ptr f;
+      try {
+        const int n = int(bauer_->size());
+        for (int c = h; c < n; c += helfer_) r->bauen((*bauer_)[size_t(c)], c);
+      } catch (...) {
+        f = std::current_exception();
+      }
+      std::lock_guard<std::mutex> l(m_);
+      if (f && !fehler_) fehler_ = f;
+      if (--offen_ == 0) fertig_.notify_all();
+    }
+  }
+  const int helfer_;
+  std::vector<Spaltenbauer>* bauer_;
+  std::vector<std::thread> threads_;
+  std::mutex m_;
+  std::condition_variable neu_, fertig_;
+  const Rohstapel* stapel_ = nullptr;
+  int runde_ = 0;
+  int offen_ = 0;
+  bool ende_ = false;
+  std::exception_ptr fehler_;
+};
+
 }  // namespace
 
 // Reads every row of the statement into a compact store: columns von.. of the result; with
@@ -408,22 +481,7 @@ std::shared_ptr<Kompaktspeicher> kompaktLesen(Abfrage& a, int von, std::vector<Z
 
   const int helfer = std::clamp(QThread::idealThreadCount() - 1, 1, 4);
   std::array<Rohstapel, 2> stapel{Rohstapel(n), Rohstapel(n)};
-  std::vector<std::future<void>> arbeit;  // the coding of the other run; its futures wait when they go
-  auto warten = [&] {
-    for (std::future<void>& f : arbeit) f.get();
-    arbeit.clear();
-  };
-  // Codes a full run: on helper threads, each a share of the columns.
-  auto vergeben = [&](Rohstapel& r, bool nebenbei) {
-    if (!nebenbei) {
-      for (int c = 0; c < n; ++c) r.bauen(bauer[size_t(c)], c);
-      return;
-    }
-    for (int h = 0; h < helfer; ++h)
-      arbeit.push_back(std::async(std::launch::async, [&r, &bauer, h, helfer, n] {
-        for (int c = h; c < n; c += helfer) r.bauen(bauer[size_t(c)], c);
-      }));
-  };
+  Kodierer kodierer(helfer, &bauer);  // the coding of the other run
   int q = 0;
   int aktiv = 0;
   std::vector<qint64> schluessel;
@@ -434,19 +492,22 @@ std::shared_ptr<Kompaktspeicher> kompaktLesen(Abfrage& a, int von, std::vector<Z
       Rohstapel& r = stapel[size_t(aktiv)];
       r.lesen(st, von);
       if (r.zeilen == Rohstapel::kZeilen) {
-        warten();  // the other run is coded: its buffer is free and the columns' order kept
-        vergeben(r, true);
+        kodierer.warten();  // the other run is coded: its buffer is free and the columns' order kept
+        kodierer.vergeben(&r);
         aktiv ^= 1;
         stapel[size_t(aktiv)].zeilen = 0;
         stapel[size_t(aktiv)].texte.clear();
       }
     }
   } catch (...) {
-    warten();
+    try {
+      kodierer.warten();
+    } catch (...) {
+    }
     throw;
   }
-  warten();
-  vergeben(stapel[size_t(aktiv)], false);
+  kodierer.warten();
+  for (int c = 0; c < n; ++c) stapel[size_t(aktiv)].bauen(bauer[size_t(c)], c);  // the last run, here
   for (Spaltenbauer& b : bauer) b.fertig();
   if (werte && zahlen)
     for (const Spaltenbauer& b : bauer) {
