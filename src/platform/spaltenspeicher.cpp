@@ -126,6 +126,17 @@ QHash<QString, qint64> Gitterzeilen::haeufigkeiten(int c) const {
 
 namespace {
 
+// Whether n bytes at a and b are equal; a number's 8 bytes without a call.
+inline bool gleicheBytes(const char* a, const char* b, int n) {
+  if (n == 8) {
+    quint64 x, y;
+    std::memcpy(&x, a, 8);
+    std::memcpy(&y, b, 8);
+    return x == y;
+  }
+  return std::memcmp(a, b, size_t(n)) == 0;
+}
+
 // The distinct raw values of one column (a type tag and the value's bytes) with their codes:
 // open addressing over an FNV-1a hash. Qt's own hash of byte arrays costs several times more
 // on the short keys of a list (dates, kinds, counts), and a big fill looks up tens of millions.
@@ -141,7 +152,7 @@ class Rohindex {
       if (pl.code < 0) return -1;
       if (pl.hash == h) {
         const quint32 a = anfang_[size_t(pl.code)], e = anfang_[size_t(pl.code) + 1];
-        if (e - a == quint32(n) + 1 && roh_[a] == tag && std::memcmp(roh_.data() + a + 1, p, size_t(n)) == 0)
+        if (e - a == quint32(n) + 1 && roh_[a] == tag && gleicheBytes(roh_.data() + a + 1, p, n))
           return pl.code;
       }
     }
@@ -234,8 +245,7 @@ class Spaltenbauer {
       return;
     }
     // Runs of one value (sorted results, one group or pen) need no look-up.
-    if (letzter_ > 0 && tag == letzterTag_ && n == int(letzterRoh_.size()) &&
-        std::memcmp(p, letzterRoh_.data(), size_t(n)) == 0) {
+    if (letzter_ > 0 && tag == letzterTag_ && n == letzteLaenge_ && gleicheBytes(p, letzterRoh_, n)) {
       s_->codeAnhaengen(quint16(letzter_));
       return;
     }
@@ -255,9 +265,16 @@ class Spaltenbauer {
       code += 1;  // the index counts from the first value, the texts from Null
     }
     if (klein) kleine_[size_t(ganz)] = quint16(code);
-    letzter_ = code;
-    letzterTag_ = tag;
-    letzterRoh_.assign(p, size_t(n));
+    // Only a short value is kept for the next row's comparison (dates, kinds, numbers).
+    if (n <= kLetzt) {
+      letzter_ = code;
+      letzterTag_ = tag;
+      letzteLaenge_ = n;
+      if (n == 8) std::memcpy(letzterRoh_, p, 8);
+      else std::memcpy(letzterRoh_, p, size_t(n));
+    } else {
+      letzter_ = 0;
+    }
     s_->codeAnhaengen(quint16(code));
     // A column of distinct values (keys, numbers) is kept direct early: its look-ups would only
     // miss the cache. Only where nearly every value so far was new: weights and prices repeat
@@ -314,9 +331,11 @@ class Spaltenbauer {
   Feldtyp typ_;
   std::array<quint16, kKlein> kleine_{};  // code of each small whole number, 0 before it is seen
   Rohindex index_;
+  static constexpr int kLetzt = 32;
   int letzter_ = 0;
   char letzterTag_ = 0;
-  std::string letzterRoh_;
+  int letzteLaenge_ = 0;
+  char letzterRoh_[kLetzt] = {};
 };
 
 }  // namespace
