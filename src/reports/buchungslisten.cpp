@@ -2,13 +2,19 @@
 
 #include <QCollator>
 #include <QHash>
+#include <QThread>
 #include <algorithm>
 #include <cstring>
 #include <functional>
+#include <future>
 #include <memory>
 #include <numeric>
 #include <optional>
+#include <string>
+#include <string_view>
 #include <tuple>
+#include <unordered_map>
+#include <vector>
 
 #include "core/prozeduren.h"
 #include "platform/anweisung.h"
@@ -50,6 +56,13 @@ Liste spaltenergaenzen(Liste l) {
   for (const QStringList& z : l.zeilen) breiteste = std::max(breiteste, int(z.size()));
   for (int n = l.spaltenanzahl(); n < breiteste; ++n) l.spaltehinzufuegen(QStringLiteral("spalte%1").arg(n + 1), QString());
   return l;
+}
+
+// Appends a row without a record key, its cells moved, not shared and let go again.
+void zeileanhaengen(Liste& l, QStringList&& zellen) {
+  if (l.schluessel.size() != l.zeilen.size()) l.schluessel.resize(l.zeilen.size());
+  l.zeilen.append(std::move(zellen));
+  l.schluessel.append(0);
 }
 
 // Rows of the event report with what they are sorted by.
@@ -149,6 +162,80 @@ class Betraege {
   QHash<quint64, QString> texte_;
 };
 
+// The shown texts of one column's stored values, each distinct value converted once: dates,
+// numbers and pick-list texts repeat thousands of times, and equal cells then share one text.
+// A column of mostly unique texts stops growing the pool and converts each cell anew.
+struct Texthash {
+  using is_transparent = void;
+  size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+};
+
+class Zellpool {
+ public:
+  // The text of cell i of the current row; umwandeln(q, i) makes it when the value is new.
+  // *index (when asked) names the text within the pool, -1 when it was made afresh.
+  template <class F>
+  QString text(const Anweisung& q, int i, F&& umwandeln, int* index = nullptr) {
+    int k = -1;
+    switch (q.speicherart(i)) {
+      case Anweisung::Speicherart::Null:
+        if (null_ < 0) null_ = neu(umwandeln(q, i));
+        k = null_;
+        break;
+      case Anweisung::Speicherart::Ganzzahl: {
+        const qint64 n = q.zahl(i);
+        const auto it = ganz_.find(n);
+        if (it != ganz_.end()) {
+          k = it->second;
+        } else if (!voll()) {
+          k = neu(umwandeln(q, i));
+          ganz_.emplace(n, k);
+        }
+        break;
+      }
+      case Anweisung::Speicherart::Dezimal: {
+        const double d = q.dezimal(i);
+        quint64 bits;
+        std::memcpy(&bits, &d, sizeof bits);
+        const auto it = dezimal_.find(bits);
+        if (it != dezimal_.end()) {
+          k = it->second;
+        } else if (!voll()) {
+          k = neu(umwandeln(q, i));
+          dezimal_.emplace(bits, k);
+        }
+        break;
+      }
+      case Anweisung::Speicherart::Text: {
+        const std::string_view v = q.text(i);
+        const auto it = texte_.find(v);
+        if (it != texte_.end()) {
+          k = it->second;
+        } else if (!voll()) {
+          k = neu(umwandeln(q, i));
+          texte_.emplace(std::string(v), k);
+        }
+        break;
+      }
+      case Anweisung::Speicherart::Binaer: break;
+    }
+    if (index) *index = k;
+    return k >= 0 ? werte_[size_t(k)] : umwandeln(q, i);
+  }
+
+ private:
+  bool voll() const { return werte_.size() >= 65536; }
+  int neu(QString t) {
+    werte_.push_back(std::move(t));
+    return int(werte_.size()) - 1;
+  }
+  std::vector<QString> werte_;
+  int null_ = -1;
+  std::unordered_map<qint64, int> ganz_;
+  std::unordered_map<quint64, int> dezimal_;
+  std::unordered_map<std::string, int, Texthash, std::equal_to<>> texte_;
+};
+
 // Reads the cells of one event row straight from the statement, as sqltext would show them.
 struct Ereignisspalten {
   const Anweisung& a;
@@ -176,6 +263,9 @@ struct Ereignisspalten {
     if (a.istnull(i)) return {};
     const QString iso = a.qtext(i);
     *schluessel = iso;
+    return datumtext(iso);
+  }
+  static QString datumtext(const QString& iso) {
     if (iso.size() == 10 && iso[4] == u'-' && iso[7] == u'-')
       return iso.mid(8, 2) + u'.' + iso.mid(5, 2) + u'.' + iso.left(4);
     return datumausiso(iso);
@@ -198,6 +288,239 @@ QStringList ereigniszellen(int i, const Ereignisspalten& v) {
       const double saldo = v.zahl(1) - v.zahl(2);
       return {v.betraege ? v.betraege->text(saldo) : zahlformat(saldo, 2), s(3) + QStringLiteral(" / ") + s(4), s(5)};
     }
+  }
+}
+
+// One table's rows of the event report, before they are sorted among all tables.
+struct Ereignisteil {
+  QVector<QStringList> zellen;
+  QVector<int> tier;       // index into tierids
+  QVector<qint64> id;      // the booking's own ID
+  QVector<int> tag;        // index into tage
+  QVector<qint64> tierids; // the animals in the order they first come
+  QVector<QString> tage;   // the distinct stored dates as read, the sort keys
+};
+
+// The rows of event table i as the joined query gives them. The cells are made as
+// Ereignisspalten makes them, but each distinct value once: the texts are shared by the rows.
+Ereignisteil ereignisteillesen(Datenbank& db, int i, const Buchungslistenoptionen& o, int ntier,
+                               const QVector<int>& tierquelle) {
+  const QStringList& felder = ereignisfelder()[i];
+  const QString& t = buchungstabellen()[i];
+  const Abfrageteil a = tabellenabfrage(t, o.tierfelder, felder, o, 0);
+  Anweisung q(db, a.sql);
+  for (int k = 0; k < a.parameter.size(); ++k) q.binden(k + 1, a.parameter[k]);
+  Betraege betraege;
+  const Ereignisspalten tier{q, 0};
+  const Ereignisspalten v{q, ntier, &betraege};
+  const int nfelder = int(felder.size());
+  std::vector<Zellpool> pool(size_t(nfelder) + 1);  // the last one: field 1 as an amount
+  auto s = [&](int k, int* index = nullptr) {
+    return pool[size_t(k)].text(q, ntier + k, [&](const Anweisung&, int) { return v.text(k); }, index);
+  };
+  auto betrag = [&] {
+    return pool[size_t(nfelder)].text(q, ntier + 1, [&](const Anweisung&, int) { return v.betrag(1); });
+  };
+  // A cell joined from several fields, made once for each combination of their texts.
+  QHash<quint64, QString> verbunden;
+  auto verbinden = [&](std::initializer_list<int> felder, const std::function<QString()>& machen) {
+    quint64 schluessel = 0;
+    int stelle = 0;
+    for (int k : felder) {
+      int index = -1;
+      s(k, &index);
+      if (index < 0 || index >= (1 << 20)) return machen();
+      schluessel |= quint64(index) << stelle;
+      stelle += 20;
+    }
+    auto it = verbunden.constFind(schluessel);
+    if (it == verbunden.cend()) it = verbunden.insert(schluessel, machen());
+    return *it;
+  };
+  QHash<qint64, int> tierindex;
+  QVector<QStringList> tierzellen;
+  std::unordered_map<std::string, int, Texthash, std::equal_to<>> tagindex;
+  QVector<QString> tagtexte;
+  int nulltag = -1;
+  Ereignisteil e;
+  while (q.schritt()) {
+    const qint64 tierid = q.zahl(ntier + nfelder);
+    auto ti = tierindex.constFind(tierid);
+    if (ti == tierindex.cend()) {
+      QStringList zellen;
+      for (int src : tierquelle) zellen << tier.text(src);
+      tierzellen.append(zellen);
+      e.tierids.append(tierid);
+      ti = tierindex.insert(tierid, int(e.tierids.size()) - 1);
+    }
+    int tag;
+    if (q.istnull(ntier)) {
+      if (nulltag < 0) {
+        nulltag = int(e.tage.size());
+        e.tage.append(QString());
+        tagtexte.append(QString());
+      }
+      tag = nulltag;
+    } else {
+      const std::string_view d = q.text(ntier);
+      const auto it = tagindex.find(d);
+      if (it != tagindex.end()) {
+        tag = it->second;
+      } else {
+        const QString iso = QString::fromUtf8(d.data(), qsizetype(d.size()));
+        tag = int(e.tage.size());
+        e.tage.append(iso);
+        tagtexte.append(Ereignisspalten::datumtext(iso));
+        tagindex.emplace(std::string(d), tag);
+      }
+    }
+    QStringList z;
+    z.reserve(2 + ntier + 4);
+    z << tagtexte[tag] << t << tierzellen[*ti];
+    switch (i) {
+      case 0: z << betrag() << s(2) << s(3); break;
+      case 1:
+        z << betrag()
+          << verbinden({2, 3, 4}, [&] { return s(2) + QStringLiteral(" / ") + s(3) + QStringLiteral(" / ") + s(4); });
+        break;
+      case 2: z << QString() << s(1); break;
+      case 3: z << betrag() << s(2); break;
+      case 4: z << betrag() << s(2) << s(3); break;
+      case 5: z << QString() << s(1) << s(2); break;
+      case 6: z << betrag() << s(2) << s(3) << verbinden({4, 5}, [&] { return s(4) + u' ' + s(5); }); break;
+      default: z << ereigniszellen(i, v); break;  // few rows: as the yardstick makes them
+    }
+    e.zellen.append(std::move(z));
+    e.tier.append(*ti);
+    e.id.append(q.zahl(ntier + nfelder + 1));
+    e.tag.append(tag);
+  }
+  return e;
+}
+
+// The event report over many animals: the eight tables read at once, each on a connection of its
+// own where the database allows it (a file, no open transaction), else one after the other.
+void ereignisberichtbauen(Datenbank& db, const Buchungslistenoptionen& o, int ntier, const QVector<int>& tierquelle,
+                          const std::function<void(int)>& schritt, Liste& l) {
+  std::vector<Ereignisteil> teile(kBuchungstabellen);
+  const QString pfad = db.pfad();
+  const bool parallel = db.transaktionstiefe() == 0 && !pfad.isEmpty() && pfad != QLatin1String(":memory:") &&
+                        !pfad.startsWith(QLatin1String("file:")) && QThread::idealThreadCount() > 1;
+  if (parallel) {
+    std::vector<std::future<void>> arbeit;
+    for (int i = 0; i < kBuchungstabellen; ++i)
+      arbeit.push_back(std::async(std::launch::async, [&, i] {
+        Datenbank leser;
+        leser.oeffnen(pfad);
+        teile[size_t(i)] = ereignisteillesen(leser, i, o, ntier, tierquelle);
+      }));
+    std::exception_ptr fehler;
+    for (int i = 0; i < kBuchungstabellen; ++i) {
+      try {
+        arbeit[size_t(i)].get();
+      } catch (...) {
+        if (!fehler) fehler = std::current_exception();
+      }
+      schritt(i);
+    }
+    if (fehler) std::rethrow_exception(fehler);
+  } else {
+    for (int i = 0; i < kBuchungstabellen; ++i) {
+      teile[size_t(i)] = ereignisteillesen(db, i, o, ntier, tierquelle);
+      schritt(i);
+    }
+  }
+
+  // The animals in the order they first come over all tables, their numbers ranked in German
+  // order, case-blind; numbers alike to the collator keep the order they first came in.
+  QHash<qint64, int> tierindex;
+  QVector<qint64> tierids;
+  QVector<QString> tiernummer;
+  std::vector<std::vector<int>> tierglobal(teile.size());
+  for (size_t p = 0; p < teile.size(); ++p) {
+    const Ereignisteil& e = teile[p];
+    std::vector<int> erste(size_t(e.tierids.size()), -1);  // the first row of each local animal
+    for (int r = 0; r < e.tier.size(); ++r)
+      if (erste[size_t(e.tier[r])] < 0) erste[size_t(e.tier[r])] = r;
+    for (int k = 0; k < e.tierids.size(); ++k) {
+      auto it = tierindex.constFind(e.tierids[k]);
+      if (it == tierindex.cend()) {
+        it = tierindex.insert(e.tierids[k], int(tierids.size()));
+        tierids.append(e.tierids[k]);
+        tiernummer.append(e.zellen[erste[size_t(k)]].value(2));
+      }
+      tierglobal[p].push_back(*it);
+    }
+  }
+  QHash<QString, int> nummerrang;
+  {
+    QStringList nummern;
+    for (const QString& n : tiernummer)
+      if (!nummerrang.contains(n)) {
+        nummerrang.insert(n, 0);
+        nummern << n;
+      }
+    QCollator c(QLocale(QLocale::German, QLocale::Germany));
+    c.setCaseSensitivity(Qt::CaseInsensitive);
+    c.setNumericMode(false);
+    std::stable_sort(nummern.begin(), nummern.end(),
+                     [&](const QString& a, const QString& b) { return c.compare(a, b) < 0; });
+    for (int k = 0; k < nummern.size(); ++k) nummerrang[nummern[k]] = k;
+  }
+  // Each animal's place by number, then ID.
+  QVector<int> tierrang(tierids.size());
+  {
+    QVector<int> folge(tierids.size());
+    std::iota(folge.begin(), folge.end(), 0);
+    QVector<int> nr(tierids.size());
+    for (int k = 0; k < tierids.size(); ++k) nr[k] = nummerrang.value(tiernummer[k]);
+    std::sort(folge.begin(), folge.end(),
+              [&](int a, int b) { return std::tie(nr[a], tierids[a]) < std::tie(nr[b], tierids[b]); });
+    for (int k = 0; k < folge.size(); ++k) tierrang[folge[k]] = k;
+  }
+  // The distinct stored dates ranked in text order.
+  std::vector<std::vector<int>> tagglobal(teile.size());
+  {
+    QHash<QString, int> rang;
+    for (const Ereignisteil& e : teile)
+      for (const QString& d : e.tage) rang.insert(d, 0);
+    QStringList tage = rang.keys();
+    std::sort(tage.begin(), tage.end());
+    for (int k = 0; k < tage.size(); ++k) rang[tage[k]] = k;
+    for (size_t p = 0; p < teile.size(); ++p)
+      for (const QString& d : teile[p].tage) tagglobal[p].push_back(rang.value(d));
+  }
+
+  // Date, number, animal, table, booking: the first two as one number, the rest on ties only.
+  struct Schluessel {
+    quint64 vorn;
+    qint64 id;
+    int tabelle;
+    int zeile;
+    int tier;
+  };
+  int gesamt = 0;
+  for (const Ereignisteil& e : teile) gesamt += int(e.zellen.size());
+  std::vector<Schluessel> folge;
+  folge.reserve(size_t(gesamt));
+  for (size_t p = 0; p < teile.size(); ++p) {
+    const Ereignisteil& e = teile[p];
+    for (int r = 0; r < e.zellen.size(); ++r) {
+      const int tier = tierglobal[p][size_t(e.tier[r])];
+      const quint64 tag = quint64(tagglobal[p][size_t(e.tag[r])]);
+      const quint64 rang = quint64(tierrang[tier]);
+      folge.push_back({o.nachtiergruppieren ? rang << 32 | tag : tag << 32 | rang, e.id[r], int(p), r, tier});
+    }
+  }
+  std::sort(folge.begin(), folge.end(), [](const Schluessel& a, const Schluessel& b) {
+    return std::tie(a.vorn, a.tabelle, a.id, a.zeile) < std::tie(b.vorn, b.tabelle, b.id, b.zeile);
+  });
+  l.zeilen.reserve(gesamt + (o.nachtiergruppieren ? int(tierids.size()) : 0));
+  l.schluessel.reserve(l.zeilen.capacity());
+  for (size_t r = 0; r < folge.size(); ++r) {
+    // Animals apart by their ID: two animals may share a number (a departed and a present one).
+    if (o.nachtiergruppieren && r > 0 && folge[r].tier != folge[r - 1].tier) l.zeilehinzufuegen({});
+    zeileanhaengen(l, std::move(teile[size_t(folge[r].tabelle)].zellen[folge[r].zeile]));
   }
 }
 
@@ -315,7 +638,7 @@ struct Buchungszeile {
   int tier;  // index into the animals read
   qint64 id;
   Rohzelle datum;
-  QStringList zellen;  // the shown cells of the booking's own fields
+  QStringList zellen;  // the shown row: the animal's cells, then the booking's own
 };
 
 struct Buchungstier {
@@ -329,10 +652,11 @@ struct Buchungstier {
 // without the join: the animals once, the table in storage order, sorted here. The where-conditions
 // stay the engine's own; only the matching of Kennung to the animal's ID and the order are done here.
 // With nurletzte only each animal's last booking is kept, and only those are formatted (a second pass).
-// zeigen formats one booking's own cells from the raw cells.
+// zeigen makes the shown row of animal tier (an index into tiere) with the booking's own fields
+// in the statement's first columns.
 QVector<Buchungszeile> tabellelesenspeicherfolge(
     Datenbank& db, int i, const Buchungslistenoptionen& o, const QStringList& felder, QVector<Buchungstier>& tiere,
-    bool nurletzte, const std::function<QStringList(const QVector<Rohzelle>&)>& zeigen) {
+    bool nurletzte, const std::function<QStringList(const Anweisung&, int tier)>& zeigen) {
   const QString t = buchungstabellen()[i];
   if (tiere.isEmpty()) {
     QStringList spalten;
@@ -395,7 +719,6 @@ QVector<Buchungszeile> tabellelesenspeicherfolge(
   };
   QVector<Buchungszeile> zeilen;
   const int n = int(felder.size());
-  QVector<Rohzelle> roh(n);
   {
     const auto q = abfrage(!nurletzte);
     const int ab = nurletzte ? 0 : n;
@@ -406,10 +729,7 @@ QVector<Buchungszeile> tabellelesenspeicherfolge(
       z.tier = tier;
       z.id = q->zahl(ab + 2);
       rohlesen(*q, ab, z.datum);
-      if (!nurletzte) {
-        for (int k = 0; k < n; ++k) rohlesen(*q, k, roh[k]);
-        z.zellen = zeigen(roh);
-      }
+      if (!nurletzte) z.zellen = zeigen(*q, tier);
       zeilen.append(std::move(z));
     }
   }
@@ -482,8 +802,7 @@ QVector<Buchungszeile> tabellelesenspeicherfolge(
     while (q->schritt()) {
       const auto it = gewaehlt.constFind(q->zahl(n + 2));
       if (it == gewaehlt.cend() || tierder(*q, n + 1) != sortiert[*it].tier) continue;
-      for (int k = 0; k < n; ++k) rohlesen(*q, k, roh[k]);
-      sortiert[*it].zellen = zeigen(roh);
+      sortiert[*it].zellen = zeigen(*q, sortiert[*it].tier);
     }
   }
   return sortiert;
@@ -528,6 +847,10 @@ Liste bauen(Datenbank& db, Buchungslistenoptionen o, const QVector<qint64>* tier
         if (o.tierfelder[k]) pos[k] = p++;
       for (int k : reihenfolge)
         if (o.tierfelder[k]) tierquelle << pos[k];
+    }
+    if (!tiere) {
+      ereignisberichtbauen(db, o, ntier, tierquelle, schritt, l);
+      return spaltenergaenzen(std::move(l));
     }
     QVector<Ereigniszeile> zeilen;
     Betraege betraege;
@@ -664,23 +987,32 @@ Liste bauen(Datenbank& db, Buchungslistenoptionen o, const QVector<qint64>* tier
       const int ntierfelder = betrag.size() - felder.size();
       // The animal's cells are shown once per animal and shared by its rows.
       QHash<int, QStringList> tierzellen;
-      auto eigene = [&](const QVector<Rohzelle>& roh) {
-        QStringList z;
-        z.reserve(roh.size());
-        for (int k = 0; k < roh.size(); ++k) z << texte->text(ntierfelder + k, roh[k]);
-        return z;
-      };
-      const QVector<Buchungszeile> zeilen =
-          tabellelesenspeicherfolge(db, i, o, felder, buchungstiere, letzte, eigene);
-      for (const Buchungszeile& z : zeilen) {
-        auto it = tierzellen.constFind(z.tier);
+      // Each distinct stored value of a field is shown once and its text shared by the rows.
+      std::vector<Zellpool> pool(size_t(felder.size()));
+      auto eigene = [&](const Anweisung& q, int tier) {
+        auto it = tierzellen.constFind(tier);
         if (it == tierzellen.cend()) {
           QStringList t;
-          const Buchungstier& b = buchungstiere[z.tier];
+          const Buchungstier& b = buchungstiere[tier];
           for (int k = 0; k < b.zellen.size(); ++k) t << texte->text(k, b.zellen[k]);
-          it = tierzellen.insert(z.tier, t);
+          it = tierzellen.insert(tier, t);
         }
-        block.append(*it + z.zellen);
+        QStringList z;
+        z.reserve(it->size() + felder.size());
+        z << *it;
+        for (int k = 0; k < felder.size(); ++k)
+          z << pool[size_t(k)].text(q, k, [&](const Anweisung& a, int spalte) {
+            Rohzelle r;
+            rohlesen(a, spalte, r);
+            return texte->text(ntierfelder + k, r);
+          });
+        return z;
+      };
+      QVector<Buchungszeile> zeilen = tabellelesenspeicherfolge(db, i, o, felder, buchungstiere, letzte, eigene);
+      block.reserve(zeilen.size());
+      blocktier.reserve(zeilen.size());
+      for (Buchungszeile& z : zeilen) {
+        block.append(std::move(z.zellen));
         blocktier.append(buchungstiere[z.tier].id);
       }
     }
@@ -692,11 +1024,11 @@ Liste bauen(Datenbank& db, Buchungslistenoptionen o, const QVector<qint64>* tier
     for (int r = 0; r < block.size(); ++r) {
       const bool neuestier = r > 0 && blocktier[r] != blocktier[r - 1];
       if (o.zeitraum == Buchungslistenoptionen::LetzteJeTier) {
-        if (r + 1 == block.size() || blocktier[r + 1] != blocktier[r]) l.zeilehinzufuegen(block[r]);
+        if (r + 1 == block.size() || blocktier[r + 1] != blocktier[r]) zeileanhaengen(l, std::move(block[r]));
         continue;
       }
       if (o.tierleer && neuestier) l.zeilehinzufuegen({});
-      l.zeilehinzufuegen(block[r]);
+      zeileanhaengen(l, std::move(block[r]));
     }
     l.zeilehinzufuegen({});
     l.zeilehinzufuegen({});
