@@ -291,93 +291,37 @@ QStringList ereigniszellen(int i, const Ereignisspalten& v) {
   }
 }
 
-// One table's rows of the event report, before they are sorted among all tables.
+// One part of an event table's rows, before they are sorted among all tables.
 struct Ereignisteil {
+  int tabelle = 0;
   QVector<QStringList> zellen;
-  QVector<int> tier;       // index into tierids
-  QVector<qint64> id;      // the booking's own ID
-  QVector<int> tag;        // index into tage
-  QVector<qint64> tierids; // the animals in the order they first come
-  QVector<QString> tage;   // the distinct stored dates as read, the sort keys
+  QVector<int> tier;        // index into tierids
+  QVector<qint64> id;       // the booking's own ID
+  QVector<int> tag;         // index into tage
+  QVector<qint64> tierids;  // the part's animals in the order they first come
+  QVector<QString> tage;    // the distinct stored dates as read, the sort keys
 };
 
-// The rows of event table i as the joined query gives them. The cells are made as
-// Ereignisspalten makes them, but each distinct value once: the texts are shared by the rows.
-Ereignisteil ereignisteillesen(Datenbank& db, int i, const Buchungslistenoptionen& o, int ntier,
-                               const QVector<int>& tierquelle) {
-  const QStringList& felder = ereignisfelder()[i];
-  const QString& t = buchungstabellen()[i];
-  const Abfrageteil a = tabellenabfrage(t, o.tierfelder, felder, o, 0);
-  Anweisung q(db, a.sql);
-  for (int k = 0; k < a.parameter.size(); ++k) q.binden(k + 1, a.parameter[k]);
-  Betraege betraege;
-  const Ereignisspalten tier{q, 0};
-  const Ereignisspalten v{q, ntier, &betraege};
-  const int nfelder = int(felder.size());
-  std::vector<Zellpool> pool(size_t(nfelder) + 1);  // the last one: field 1 as an amount
-  auto s = [&](int k, int* index = nullptr) {
-    return pool[size_t(k)].text(q, ntier + k, [&](const Anweisung&, int) { return v.text(k); }, index);
-  };
-  auto betrag = [&] {
-    return pool[size_t(nfelder)].text(q, ntier + 1, [&](const Anweisung&, int) { return v.betrag(1); });
-  };
-  // A cell joined from several fields, made once for each combination of their texts.
-  QHash<quint64, QString> verbunden;
-  auto verbinden = [&](std::initializer_list<int> felder, const std::function<QString()>& machen) {
-    quint64 schluessel = 0;
-    int stelle = 0;
-    for (int k : felder) {
-      int index = -1;
-      s(k, &index);
-      if (index < 0 || index >= (1 << 20)) return machen();
-      schluessel |= quint64(index) << stelle;
-      stelle += 20;
+// Makes the rows of event table i from a statement whose columns from ab on are the table's
+// event fields: each cell as Ereignisspalten makes it, but each distinct value once, so that the
+// rows share the texts.
+class Ereignisformer {
+ public:
+  Ereignisformer(const Anweisung& q, int i, int ab, Ereignisteil& e)
+      : q_(q), i_(i), ab_(ab), e_(e), v_{q, ab, &betraege_}, pool_(size_t(ereignisfelder()[i].size()) + 1) {}
+
+  // The current row of the animal with the given cells.
+  void zeile(const QStringList& tierzellen, qint64 tierid) {
+    auto ti = tierindex_.constFind(tierid);
+    if (ti == tierindex_.cend()) {
+      e_.tierids.append(tierid);
+      ti = tierindex_.insert(tierid, int(e_.tierids.size()) - 1);
     }
-    auto it = verbunden.constFind(schluessel);
-    if (it == verbunden.cend()) it = verbunden.insert(schluessel, machen());
-    return *it;
-  };
-  QHash<qint64, int> tierindex;
-  QVector<QStringList> tierzellen;
-  std::unordered_map<std::string, int, Texthash, std::equal_to<>> tagindex;
-  QVector<QString> tagtexte;
-  int nulltag = -1;
-  Ereignisteil e;
-  while (q.schritt()) {
-    const qint64 tierid = q.zahl(ntier + nfelder);
-    auto ti = tierindex.constFind(tierid);
-    if (ti == tierindex.cend()) {
-      QStringList zellen;
-      for (int src : tierquelle) zellen << tier.text(src);
-      tierzellen.append(zellen);
-      e.tierids.append(tierid);
-      ti = tierindex.insert(tierid, int(e.tierids.size()) - 1);
-    }
-    int tag;
-    if (q.istnull(ntier)) {
-      if (nulltag < 0) {
-        nulltag = int(e.tage.size());
-        e.tage.append(QString());
-        tagtexte.append(QString());
-      }
-      tag = nulltag;
-    } else {
-      const std::string_view d = q.text(ntier);
-      const auto it = tagindex.find(d);
-      if (it != tagindex.end()) {
-        tag = it->second;
-      } else {
-        const QString iso = QString::fromUtf8(d.data(), qsizetype(d.size()));
-        tag = int(e.tage.size());
-        e.tage.append(iso);
-        tagtexte.append(Ereignisspalten::datumtext(iso));
-        tagindex.emplace(std::string(d), tag);
-      }
-    }
+    const int d = tag();
     QStringList z;
-    z.reserve(2 + ntier + 4);
-    z << tagtexte[tag] << t << tierzellen[*ti];
-    switch (i) {
+    z.reserve(2 + tierzellen.size() + 4);
+    z << tagtexte_[d] << buchungstabellen()[i_] << tierzellen;
+    switch (i_) {
       case 0: z << betrag() << s(2) << s(3); break;
       case 1:
         z << betrag()
@@ -388,46 +332,241 @@ Ereignisteil ereignisteillesen(Datenbank& db, int i, const Buchungslistenoptione
       case 4: z << betrag() << s(2) << s(3); break;
       case 5: z << QString() << s(1) << s(2); break;
       case 6: z << betrag() << s(2) << s(3) << verbinden({4, 5}, [&] { return s(4) + u' ' + s(5); }); break;
-      default: z << ereigniszellen(i, v); break;  // few rows: as the yardstick makes them
+      default: z << ereigniszellen(i_, v_); break;  // few rows: made as the yardstick makes them
     }
-    e.zellen.append(std::move(z));
-    e.tier.append(*ti);
+    e_.zellen.append(std::move(z));
+    e_.tier.append(*ti);
+    e_.tag.append(d);
+  }
+
+ private:
+  QString s(int k, int* index = nullptr) {
+    return pool_[size_t(k)].text(q_, ab_ + k, [&](const Anweisung&, int) { return v_.text(k); }, index);
+  }
+  QString betrag() {
+    return pool_.back().text(q_, ab_ + 1, [&](const Anweisung&, int) { return v_.betrag(1); });
+  }
+  // A cell joined from several fields, made once for each combination of their texts.
+  QString verbinden(std::initializer_list<int> felder, const std::function<QString()>& machen) {
+    quint64 schluessel = 0;
+    int stelle = 0;
+    for (int k : felder) {
+      int index = -1;
+      s(k, &index);
+      if (index < 0 || index >= (1 << 20)) return machen();
+      schluessel |= quint64(index) << stelle;
+      stelle += 20;
+    }
+    auto it = verbunden_.constFind(schluessel);
+    if (it == verbunden_.cend()) it = verbunden_.insert(schluessel, machen());
+    return *it;
+  }
+  // The index of the row's date: its shown text and its stored text (the sort key).
+  int tag() {
+    if (q_.istnull(ab_)) {
+      if (nulltag_ < 0) {
+        nulltag_ = int(e_.tage.size());
+        e_.tage.append(QString());
+        tagtexte_.append(QString());
+      }
+      return nulltag_;
+    }
+    const std::string_view d = q_.text(ab_);
+    const auto it = tagindex_.find(d);
+    if (it != tagindex_.end()) return it->second;
+    const QString iso = QString::fromUtf8(d.data(), qsizetype(d.size()));
+    const int k = int(e_.tage.size());
+    e_.tage.append(iso);
+    tagtexte_.append(Ereignisspalten::datumtext(iso));
+    tagindex_.emplace(std::string(d), k);
+    return k;
+  }
+
+  const Anweisung& q_;
+  int i_, ab_;
+  Ereignisteil& e_;
+  Betraege betraege_;
+  Ereignisspalten v_;
+  std::vector<Zellpool> pool_;  // one per event field, the last one for field 1 as an amount
+  QHash<quint64, QString> verbunden_;
+  QHash<qint64, int> tierindex_;
+  std::unordered_map<std::string, int, Texthash, std::equal_to<>> tagindex_;
+  QVector<QString> tagtexte_;
+  int nulltag_ = -1;
+};
+
+// The rows of event table i as the joined query gives them.
+Ereignisteil ereignisteilverbunden(Datenbank& db, int i, const Buchungslistenoptionen& o, int ntier,
+                                   const QVector<int>& tierquelle) {
+  const int nfelder = int(ereignisfelder()[i].size());
+  const Abfrageteil a = tabellenabfrage(buchungstabellen()[i], o.tierfelder, ereignisfelder()[i], o, 0);
+  Anweisung q(db, a.sql);
+  for (int k = 0; k < a.parameter.size(); ++k) q.binden(k + 1, a.parameter[k]);
+  Ereignisteil e;
+  e.tabelle = i;
+  Ereignisformer former(q, i, ntier, e);
+  const Ereignisspalten tier{q, 0};
+  // An animal's cells are the same on every booking of it: read once, shared by its rows.
+  QHash<qint64, QStringList> tierzellen;
+  while (q.schritt()) {
+    const qint64 tierid = q.zahl(ntier + nfelder);
+    auto it = tierzellen.constFind(tierid);
+    if (it == tierzellen.cend()) {
+      QStringList zellen;
+      for (int src : tierquelle) zellen << tier.text(src);
+      it = tierzellen.insert(tierid, zellen);
+    }
+    former.zeile(*it, tierid);
     e.id.append(q.zahl(ntier + nfelder + 1));
-    e.tag.append(tag);
   }
   return e;
 }
 
-// The event report over many animals: the eight tables read at once, each on a connection of its
-// own where the database allows it (a file, no open transaction), else one after the other.
-void ereignisberichtbauen(Datenbank& db, const Buchungslistenoptionen& o, int ntier, const QVector<int>& tierquelle,
-                          const std::function<void(int)>& schritt, Liste& l) {
-  std::vector<Ereignisteil> teile(kBuchungstabellen);
+// The chosen animals of the event report with the cells of the report's animal columns.
+struct Ereignistiere {
+  QHash<qint64, int> index;
+  QVector<qint64> ids;
+  QVector<QStringList> zellen;
+};
+
+Ereignistiere ereignistierelesen(Datenbank& db, const Buchungslistenoptionen& o, const QVector<int>& tierquelle) {
+  QStringList spalten;
+  for (int k = 0; k < 4; ++k)
+    if (o.tierfelder[k]) spalten << QStringLiteral("Sauen.") + tierfeldnamen()[k];
+  const int n = int(spalten.size());
+  spalten << QStringLiteral("Sauen.ID");
+  QVariantList p;
+  const QString w = tierbedingung(o.tierauswahl, o.aktuellestier, p, false);
+  Anweisung q(db, QStringLiteral("select ") + spalten.join(QStringLiteral(", ")) + QStringLiteral(" from Sauen") +
+                      (w.isEmpty() ? QString() : QStringLiteral(" where ") + w));
+  for (int k = 0; k < p.size(); ++k) q.binden(k + 1, p[k]);
+  const Ereignisspalten tier{q, 0};
+  Ereignistiere t;
+  while (q.schritt()) {
+    const qint64 id = q.zahl(n);
+    QStringList zellen;
+    for (int src : tierquelle) zellen << tier.text(src);
+    t.index.insert(id, int(t.ids.size()));
+    t.ids.append(id);
+    t.zellen.append(zellen);
+  }
+  return t;
+}
+
+// The animal of a booking by its Kennung as "Sauen.ID = Kennung" matches two integer columns: a
+// whole number, or a decimal equal to one; -1 for none of the animals.
+int kennungstier(const Anweisung& q, int k, const QHash<qint64, int>& index) {
+  qint64 kennung = 0;
+  if (q.istganzzahl(k)) {
+    kennung = q.zahl(k);
+  } else if (q.istdezimal(k)) {
+    const double d = q.dezimal(k);
+    if (!(d >= -9.2e18 && d <= 9.2e18) || double(qint64(d)) != d) return -1;
+    kennung = qint64(d);
+  } else {
+    return -1;
+  }
+  return index.value(kennung, -1);
+}
+
+// The rows of event table i of the chosen animals, in storage order, without the join; with
+// bereich only the rowids from von up to bis.
+Ereignisteil ereignisteilspeicherfolge(Datenbank& db, int i, const Buchungslistenoptionen& o, const Ereignistiere& tiere,
+                                       bool bereich, qint64 von, qint64 bis) {
+  const QString t = zitiert(buchungstabellen()[i]);
+  const QStringList& felder = ereignisfelder()[i];
+  const int nfelder = int(felder.size());
+  QStringList spalten;
+  for (const QString& f : felder) spalten << t + u'.' + zitiert(f);
+  spalten << t + QStringLiteral(".Kennung") << t + QStringLiteral(".ID");
+  QStringList wo;
+  QVariantList p;
+  if (o.zeitraum == Buchungslistenoptionen::DatumVonBis) {
+    wo << t + QStringLiteral(".Datum >= ?") << t + QStringLiteral(".Datum <= ?");
+    p << datumwert(o.datumvon) << datumwert(o.datumbis);
+  }
+  if (bereich) {
+    wo << QStringLiteral("rowid >= ?") << QStringLiteral("rowid < ?");
+    p << von << bis;
+  }
+  Anweisung q(db, QStringLiteral("select ") + spalten.join(QStringLiteral(", ")) + QStringLiteral(" from ") + t +
+                      (wo.isEmpty() ? QString() : QStringLiteral(" where ") + wo.join(QStringLiteral(" and "))));
+  for (int k = 0; k < p.size(); ++k) q.binden(k + 1, p[k]);
+  Ereignisteil e;
+  e.tabelle = i;
+  Ereignisformer former(q, i, 0, e);
+  while (q.schritt()) {
+    const int tier = kennungstier(q, nfelder, tiere.index);
+    if (tier < 0) continue;
+    former.zeile(tiere.zellen[tier], tiere.ids[tier]);
+    e.id.append(q.zahl(nfelder + 1));
+  }
+  return e;
+}
+
+// The event report over many animals. With speicherfolge each table is read in storage order and
+// matched to the animals read once, in parts on connections of their own where the database
+// allows it (a file, no open transaction). That gives the rows in another order than the join,
+// which only matters when two different animal numbers are alike to the collator (their order is
+// the order they first come in): then false, and nothing is added to the list. Without
+// speicherfolge the joined query of each table, the tables at once where allowed.
+bool ereignisberichtbauen(Datenbank& db, const Buchungslistenoptionen& o, int ntier, const QVector<int>& tierquelle,
+                          const std::function<void(int)>& schritt, Liste& l, bool speicherfolge) {
   const QString pfad = db.pfad();
   const bool parallel = db.transaktionstiefe() == 0 && !pfad.isEmpty() && pfad != QLatin1String(":memory:") &&
                         !pfad.startsWith(QLatin1String("file:")) && QThread::idealThreadCount() > 1;
+  std::optional<Ereignistiere> tiere;
+  if (speicherfolge) tiere = ereignistierelesen(db, o, tierquelle);
+  struct Auftrag {
+    int tabelle;
+    bool bereich;
+    qint64 von, bis;
+  };
+  std::vector<Auftrag> auftraege;
+  for (int i = 0; i < kBuchungstabellen; ++i) {
+    int teile = 1;
+    qint64 erste = 0, spanne = 0;
+    if (speicherfolge && parallel) {
+      Anweisung g(db, QStringLiteral("select min(rowid), max(rowid) from ") + zitiert(buchungstabellen()[i]));
+      if (g.schritt() && !g.istnull(0)) {
+        erste = g.zahl(0);
+        spanne = g.zahl(1) - erste + 1;
+        teile = int(std::clamp<qint64>(spanne / 40000, 1, 8));
+      }
+    }
+    for (int t = 0; t < teile; ++t)
+      auftraege.push_back({i, teile > 1, erste + spanne * t / teile, erste + spanne * (t + 1) / teile});
+  }
+  auto lesen = [&](Datenbank& d, const Auftrag& a) {
+    return speicherfolge ? ereignisteilspeicherfolge(d, a.tabelle, o, *tiere, a.bereich, a.von, a.bis)
+                         : ereignisteilverbunden(d, a.tabelle, o, ntier, tierquelle);
+  };
+  std::vector<Ereignisteil> teile(auftraege.size());
+  auto fertig = [&](size_t k) {
+    if (k + 1 == auftraege.size() || auftraege[k + 1].tabelle != auftraege[k].tabelle) schritt(auftraege[k].tabelle);
+  };
   if (parallel) {
     std::vector<std::future<void>> arbeit;
-    for (int i = 0; i < kBuchungstabellen; ++i)
-      arbeit.push_back(std::async(std::launch::async, [&, i] {
+    for (size_t k = 0; k < auftraege.size(); ++k)
+      arbeit.push_back(std::async(std::launch::async, [&, k] {
         Datenbank leser;
         leser.oeffnen(pfad);
-        teile[size_t(i)] = ereignisteillesen(leser, i, o, ntier, tierquelle);
+        teile[k] = lesen(leser, auftraege[k]);
       }));
     std::exception_ptr fehler;
-    for (int i = 0; i < kBuchungstabellen; ++i) {
+    for (size_t k = 0; k < arbeit.size(); ++k) {
       try {
-        arbeit[size_t(i)].get();
+        arbeit[k].get();
       } catch (...) {
         if (!fehler) fehler = std::current_exception();
       }
-      schritt(i);
+      fertig(k);
     }
     if (fehler) std::rethrow_exception(fehler);
   } else {
-    for (int i = 0; i < kBuchungstabellen; ++i) {
-      teile[size_t(i)] = ereignisteillesen(db, i, o, ntier, tierquelle);
-      schritt(i);
+    for (size_t k = 0; k < auftraege.size(); ++k) {
+      teile[k] = lesen(db, auftraege[k]);
+      fertig(k);
     }
   }
 
@@ -439,7 +578,7 @@ void ereignisberichtbauen(Datenbank& db, const Buchungslistenoptionen& o, int nt
   std::vector<std::vector<int>> tierglobal(teile.size());
   for (size_t p = 0; p < teile.size(); ++p) {
     const Ereignisteil& e = teile[p];
-    std::vector<int> erste(size_t(e.tierids.size()), -1);  // the first row of each local animal
+    std::vector<int> erste(size_t(e.tierids.size()), -1);  // the first row of each of the part's animals
     for (int r = 0; r < e.tier.size(); ++r)
       if (erste[size_t(e.tier[r])] < 0) erste[size_t(e.tier[r])] = r;
     for (int k = 0; k < e.tierids.size(); ++k) {
@@ -465,6 +604,9 @@ void ereignisberichtbauen(Datenbank& db, const Buchungslistenoptionen& o, int nt
     c.setNumericMode(false);
     std::stable_sort(nummern.begin(), nummern.end(),
                      [&](const QString& a, const QString& b) { return c.compare(a, b) < 0; });
+    if (speicherfolge)
+      for (int k = 1; k < nummern.size(); ++k)
+        if (c.compare(nummern[k - 1], nummern[k]) == 0) return false;
     for (int k = 0; k < nummern.size(); ++k) nummerrang[nummern[k]] = k;
   }
   // Each animal's place by number, then ID.
@@ -495,9 +637,7 @@ void ereignisberichtbauen(Datenbank& db, const Buchungslistenoptionen& o, int nt
   struct Schluessel {
     quint64 vorn;
     qint64 id;
-    int tabelle;
-    int zeile;
-    int tier;
+    int tabelle, teil, zeile, tier;
   };
   int gesamt = 0;
   for (const Ereignisteil& e : teile) gesamt += int(e.zellen.size());
@@ -509,19 +649,20 @@ void ereignisberichtbauen(Datenbank& db, const Buchungslistenoptionen& o, int nt
       const int tier = tierglobal[p][size_t(e.tier[r])];
       const quint64 tag = quint64(tagglobal[p][size_t(e.tag[r])]);
       const quint64 rang = quint64(tierrang[tier]);
-      folge.push_back({o.nachtiergruppieren ? rang << 32 | tag : tag << 32 | rang, e.id[r], int(p), r, tier});
+      folge.push_back({o.nachtiergruppieren ? rang << 32 | tag : tag << 32 | rang, e.id[r], e.tabelle, int(p), r, tier});
     }
   }
   std::sort(folge.begin(), folge.end(), [](const Schluessel& a, const Schluessel& b) {
-    return std::tie(a.vorn, a.tabelle, a.id, a.zeile) < std::tie(b.vorn, b.tabelle, b.id, b.zeile);
+    return std::tie(a.vorn, a.tabelle, a.id, a.teil, a.zeile) < std::tie(b.vorn, b.tabelle, b.id, b.teil, b.zeile);
   });
   l.zeilen.reserve(gesamt + (o.nachtiergruppieren ? int(tierids.size()) : 0));
   l.schluessel.reserve(l.zeilen.capacity());
   for (size_t r = 0; r < folge.size(); ++r) {
     // Animals apart by their ID: two animals may share a number (a departed and a present one).
     if (o.nachtiergruppieren && r > 0 && folge[r].tier != folge[r - 1].tier) l.zeilehinzufuegen({});
-    zeileanhaengen(l, std::move(teile[size_t(folge[r].tabelle)].zellen[folge[r].zeile]));
+    zeileanhaengen(l, std::move(teile[size_t(folge[r].teil)].zellen[folge[r].zeile]));
   }
+  return true;
 }
 
 // One stored cell copied out of the statement, so that a row can be shown after the next is read.
@@ -849,7 +990,8 @@ Liste bauen(Datenbank& db, Buchungslistenoptionen o, const QVector<qint64>* tier
         if (o.tierfelder[k]) tierquelle << pos[k];
     }
     if (!tiere) {
-      ereignisberichtbauen(db, o, ntier, tierquelle, schritt, l);
+      if (!ereignisberichtbauen(db, o, ntier, tierquelle, schritt, l, true))
+        ereignisberichtbauen(db, o, ntier, tierquelle, [](int) {}, l, false);
       return spaltenergaenzen(std::move(l));
     }
     QVector<Ereigniszeile> zeilen;

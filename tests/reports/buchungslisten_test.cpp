@@ -165,6 +165,36 @@ TEST_F(Buchungslisten, EreignisberichtNachTierenGruppiertTrenntGleicheNummern) {
                          "05.05.2023|Belegung|7|0,00|E9|"}));
 }
 
+// Two numbers alike but for case rank in the order their animals first come in the tables; the
+// bookings here are stored the other way round, which must not turn the order.
+TEST_F(Buchungslisten, EreignisberichtNummernNurImGrossKleinUnterschieden) {
+  const qint64 klein = tier("x1", "Sau");
+  const qint64 gross = tier("X1", "Sau");
+  db().einfuegen("Belegung", {{"Datum", "01.06.2024"}, {"Ebernr", "E2"}, {"Kennung", gross}});
+  db().einfuegen("Belegung", {{"Datum", "01.06.2024"}, {"Ebernr", "E1"}, {"Kennung", klein}});
+  struct Fall {
+    bool gruppiert;
+    QStringList zeilen;
+  };
+  const Fall faelle[] = {
+      {false, {"01.06.2024|Belegung|x1|0,00|E1|", "01.06.2024|Belegung|X1|0,00|E2|"}},
+      {true, {"01.06.2024|Belegung|x1|0,00|E1|", "", "01.06.2024|Belegung|X1|0,00|E2|"}},
+  };
+  for (const Fall& f : faelle) {
+    Buchungslistenoptionen o;
+    o.tierauswahl = AlleSauen;
+    o.ereignisbericht = true;
+    o.nachtiergruppieren = f.gruppiert;
+    o.tierfelder = {false, true, false, false};
+    const QStringList alle = zeilentexte(buchungsliste(db(), o));
+    EXPECT_EQ(alle, zeilentexte(buchungslisteEinzeln(db(), o))) << f.gruppiert;
+    EXPECT_EQ(alle.filter(QStringLiteral("01.06.2024")).size(), 2) << f.gruppiert;
+    const qsizetype erste = alle.indexOf(f.zeilen.first());
+    ASSERT_GE(erste, 0) << f.gruppiert;
+    EXPECT_EQ(alle.mid(erste, f.zeilen.size()), f.zeilen) << f.gruppiert;
+  }
+}
+
 TEST_F(Buchungslisten, Pruefungen) {
   Buchungslistenoptionen o;
   EXPECT_EQ(buchungslistenpruefen(o), QStringList{"...keine zu listenden Datenfelder (Buchungen) ausgewählt sind."});
