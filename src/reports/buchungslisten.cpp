@@ -778,7 +778,7 @@ void rohlesen(const Anweisung& q, int k, Rohzelle& z) {
 struct Buchungszeile {
   int tier;  // index into the animals read
   qint64 id;
-  Rohzelle datum;
+  int tag;   // index into the table's distinct dates
   QStringList zellen;  // the shown row: the animal's cells, then the booking's own
 };
 
@@ -789,41 +789,59 @@ struct Buchungstier {
   QVector<Rohzelle> zellen;
 };
 
+// The chosen animals of the booking list, read once for every table; none gives one mark.
+void buchungstierelesen(Datenbank& db, const Buchungslistenoptionen& o, QVector<Buchungstier>& tiere) {
+  QStringList spalten;
+  for (int k = 0; k < 4; ++k)
+    if (o.tierfelder[k]) spalten << QStringLiteral("Sauen.") + tierfeldnamen()[k];
+  spalten << QStringLiteral("Sauen.Nummer") << QStringLiteral("Sauen.ID");
+  QVariantList p;
+  const QString w = tierbedingung(o.tierauswahl, o.aktuellestier, p, false);
+  Anweisung q(db, QStringLiteral("select ") + spalten.join(QStringLiteral(", ")) + QStringLiteral(" from Sauen") +
+                      (w.isEmpty() ? QString() : QStringLiteral(" where ") + w));
+  for (int k = 0; k < p.size(); ++k) q.binden(k + 1, p[k]);
+  const int n = int(spalten.size()) - 2;
+  while (q.schritt()) {
+    Buchungstier b;
+    b.id = q.zahl(n + 1);
+    b.zellen.resize(n);
+    for (int k = 0; k < n; ++k) rohlesen(q, k, b.zellen[k]);
+    b.nummerleer = q.istnull(n);
+    const std::string_view v = q.text(n);
+    b.nummer = QByteArray(v.data(), qsizetype(v.size()));
+    for (char& c : b.nummer)
+      if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
+    tiere.append(std::move(b));
+  }
+  if (tiere.isEmpty()) tiere.append({-1, {}, true, {}});  // marks the animals as read: none
+}
+
+// The place of each animal in "order by Sauen.Nummer, Sauen.ID", the same for every table.
+QVector<int> tierrangfolge(const QVector<Buchungstier>& tiere) {
+  QVector<int> t(tiere.size());
+  std::iota(t.begin(), t.end(), 0);
+  std::sort(t.begin(), t.end(), [&](int a, int b) {
+    const Buchungstier& ta = tiere[a];
+    const Buchungstier& tb = tiere[b];
+    if (ta.nummerleer != tb.nummerleer) return ta.nummerleer;
+    if (const int c = ta.nummer.compare(tb.nummer); c != 0) return c < 0;
+    return ta.id < tb.id;
+  });
+  QVector<int> rang(tiere.size());
+  for (int r = 0; r < t.size(); ++r) rang[t[r]] = r;
+  return rang;
+}
+
 // A table's bookings of the chosen animals as the joined query with its "order by" gives them, read
 // without the join: the animals once, the table in storage order, sorted here. The where-conditions
 // stay the engine's own; only the matching of Kennung to the animal's ID and the order are done here.
 // With nurletzte only each animal's last booking is kept, and only those are formatted (a second pass).
 // zeigen makes the shown row of animal tier (an index into tiere) with the booking's own fields
 // in the statement's first columns.
-QVector<Buchungszeile> tabellelesenspeicherfolge(
-    Datenbank& db, int i, const Buchungslistenoptionen& o, const QStringList& felder, QVector<Buchungstier>& tiere,
-    bool nurletzte, const std::function<QStringList(const Anweisung&, int tier)>& zeigen) {
+std::vector<Buchungszeile> tabellelesenspeicherfolge(
+    Datenbank& db, int i, const Buchungslistenoptionen& o, const QStringList& felder, const QVector<Buchungstier>& tiere,
+    const QVector<int>& tierrang, bool nurletzte, const std::function<QStringList(const Anweisung&, int tier)>& zeigen) {
   const QString t = buchungstabellen()[i];
-  if (tiere.isEmpty()) {
-    QStringList spalten;
-    for (int k = 0; k < 4; ++k)
-      if (o.tierfelder[k]) spalten << QStringLiteral("Sauen.") + tierfeldnamen()[k];
-    spalten << QStringLiteral("Sauen.Nummer") << QStringLiteral("Sauen.ID");
-    QVariantList p;
-    const QString w = tierbedingung(o.tierauswahl, o.aktuellestier, p, false);
-    Anweisung q(db, QStringLiteral("select ") + spalten.join(QStringLiteral(", ")) + QStringLiteral(" from Sauen") +
-                        (w.isEmpty() ? QString() : QStringLiteral(" where ") + w));
-    for (int k = 0; k < p.size(); ++k) q.binden(k + 1, p[k]);
-    const int n = int(spalten.size()) - 2;
-    while (q.schritt()) {
-      Buchungstier b;
-      b.id = q.zahl(n + 1);
-      b.zellen.resize(n);
-      for (int k = 0; k < n; ++k) rohlesen(q, k, b.zellen[k]);
-      b.nummerleer = q.istnull(n);
-      const std::string_view v = q.text(n);
-      b.nummer = QByteArray(v.data(), qsizetype(v.size()));
-      for (char& c : b.nummer)
-        if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
-      tiere.append(std::move(b));
-    }
-    if (tiere.isEmpty()) tiere.append({-1, {}, true, {}});  // marks the animals as read: none
-  }
   QHash<qint64, int> tierindex;
   for (int k = 0; k < tiere.size(); ++k)
     if (tiere[k].id >= 0) tierindex.insert(tiere[k].id, k);
@@ -844,22 +862,13 @@ QVector<Buchungszeile> tabellelesenspeicherfolge(
     for (int k = 0; k < p.size(); ++k) q->binden(k + 1, p[k]);
     return q;
   };
-  // Kennung = Sauen.ID between two integer columns: a whole number, or a decimal equal to one.
-  auto tierder = [&](const Anweisung& q, int k) -> int {
-    qint64 kennung = 0;
-    if (q.istganzzahl(k)) {
-      kennung = q.zahl(k);
-    } else if (q.istdezimal(k)) {
-      const double d = q.dezimal(k);
-      if (!(d >= -9.2e18 && d <= 9.2e18) || double(qint64(d)) != d) return -1;
-      kennung = qint64(d);
-    } else {
-      return -1;
-    }
-    return tierindex.value(kennung, -1);
-  };
-  QVector<Buchungszeile> zeilen;
+  auto tierder = [&](const Anweisung& q, int k) { return kennungstier(q, k, tierindex); };
+  std::vector<Buchungszeile> zeilen;
   const int n = int(felder.size());
+  // The stored dates: each distinct text once; any other value kept apart, ranked by the engine's
+  // rule below.
+  std::vector<Rohzelle> tage;
+  std::unordered_map<std::string, int, Texthash, std::equal_to<>> texttag;
   {
     const auto q = abfrage(!nurletzte);
     const int ab = nurletzte ? 0 : n;
@@ -869,81 +878,67 @@ QVector<Buchungszeile> tabellelesenspeicherfolge(
       Buchungszeile z;
       z.tier = tier;
       z.id = q->zahl(ab + 2);
-      rohlesen(*q, ab, z.datum);
-      if (!nurletzte) z.zellen = zeigen(*q, tier);
-      zeilen.append(std::move(z));
-    }
-  }
-  // "order by Sauen.Nummer, Sauen.ID, <table>.Datum, <table>.ID": the animals ranked once.
-  QVector<int> tierrang(tiere.size());
-  {
-    QVector<int> t(tiere.size());
-    std::iota(t.begin(), t.end(), 0);
-    std::sort(t.begin(), t.end(), [&](int a, int b) {
-      const Buchungstier& ta = tiere[a];
-      const Buchungstier& tb = tiere[b];
-      if (ta.nummerleer != tb.nummerleer) return ta.nummerleer;
-      if (const int c = ta.nummer.compare(tb.nummer); c != 0) return c < 0;
-      return ta.id < tb.id;
-    });
-    for (int r = 0; r < t.size(); ++r) tierrang[t[r]] = r;
-  }
-  // The distinct dates ranked once in the engine's order, so each row sorts by three numbers.
-  QVector<int> tagrang(zeilen.size());
-  {
-    QVector<int> tage;  // one row per distinct stored date
-    QHash<QByteArray, int> texttag;
-    QVector<int> erster(zeilen.size(), -1);
-    for (int r = 0; r < zeilen.size(); ++r) {
-      const Rohzelle& d = zeilen[r].datum;
-      if (d.art == Rohzelle::Text) {
-        auto it = texttag.constFind(d.text);
-        if (it == texttag.cend()) {
-          it = texttag.insert(d.text, r);
-          tage.append(r);
+      if (q->speicherart(ab) == Anweisung::Speicherart::Text) {
+        const std::string_view d = q->text(ab);
+        const auto it = texttag.find(d);
+        if (it != texttag.end()) {
+          z.tag = it->second;
+        } else {
+          z.tag = int(tage.size());
+          tage.emplace_back();
+          rohlesen(*q, ab, tage.back());
+          texttag.emplace(std::string(d), z.tag);
         }
-        erster[r] = *it;
       } else {
-        erster[r] = r;  // rare: each kept apart, ranked by the engine's rule below
-        tage.append(r);
+        z.tag = int(tage.size());
+        tage.emplace_back();
+        rohlesen(*q, ab, tage.back());
       }
+      if (!nurletzte) z.zellen = zeigen(*q, tier);
+      zeilen.push_back(std::move(z));
     }
-    std::sort(tage.begin(), tage.end(),
-              [&](int a, int b) { return wertvergleich(zeilen[a].datum, zeilen[b].datum) < 0; });
-    QHash<int, int> rang;
-    for (int k = 0, stufe = 0; k < tage.size(); ++k) {
-      if (k > 0 && wertvergleich(zeilen[tage[k - 1]].datum, zeilen[tage[k]].datum) != 0) ++stufe;
-      rang.insert(tage[k], stufe);
-    }
-    for (int r = 0; r < zeilen.size(); ++r) tagrang[r] = rang.value(erster[r]);
   }
+  // The distinct dates ranked once in the engine's order, so each row sorts by numbers.
+  std::vector<int> tagrang(tage.size());
+  {
+    std::vector<int> folge(tage.size());
+    std::iota(folge.begin(), folge.end(), 0);
+    std::sort(folge.begin(), folge.end(), [&](int a, int b) { return wertvergleich(tage[size_t(a)], tage[size_t(b)]) < 0; });
+    for (size_t k = 0, stufe = 0; k < folge.size(); ++k) {
+      if (k > 0 && wertvergleich(tage[size_t(folge[k - 1])], tage[size_t(folge[k])]) != 0) ++stufe;
+      tagrang[size_t(folge[k])] = int(stufe);
+    }
+  }
+  // "order by Sauen.Nummer, Sauen.ID, <table>.Datum, <table>.ID": animal and date as one number.
   struct Schluessel {
-    int tier, tag;
+    quint64 vorn;
     qint64 id;
     int zeile;
   };
-  QVector<Schluessel> schluessel(zeilen.size());
-  for (int r = 0; r < zeilen.size(); ++r) schluessel[r] = {tierrang[zeilen[r].tier], tagrang[r], zeilen[r].id, r};
+  std::vector<Schluessel> schluessel(zeilen.size());
+  for (size_t r = 0; r < zeilen.size(); ++r)
+    schluessel[r] = {quint64(tierrang[zeilen[r].tier]) << 32 | quint64(tagrang[size_t(zeilen[r].tag)]), zeilen[r].id,
+                     int(r)};
   std::sort(schluessel.begin(), schluessel.end(), [](const Schluessel& a, const Schluessel& b) {
-    return std::tie(a.tier, a.tag, a.id) < std::tie(b.tier, b.tag, b.id);
+    return std::tie(a.vorn, a.id) < std::tie(b.vorn, b.id);
   });
-  QVector<int> folge(zeilen.size());
-  for (int r = 0; r < zeilen.size(); ++r) folge[r] = schluessel[r].zeile;
-  QVector<Buchungszeile> sortiert;
+  std::vector<Buchungszeile> sortiert;
   sortiert.reserve(zeilen.size());
-  for (int r = 0; r < folge.size(); ++r) {
+  for (size_t r = 0; r < schluessel.size(); ++r) {
     // the last booking of each animal ends its run in the order
-    if (nurletzte && r + 1 < folge.size() && zeilen[folge[r + 1]].tier == zeilen[folge[r]].tier) continue;
-    sortiert.append(std::move(zeilen[folge[r]]));
+    if (nurletzte && r + 1 < schluessel.size() &&
+        zeilen[size_t(schluessel[r + 1].zeile)].tier == zeilen[size_t(schluessel[r].zeile)].tier)
+      continue;
+    sortiert.push_back(std::move(zeilen[size_t(schluessel[r].zeile)]));
   }
   if (nurletzte) {
     QHash<qint64, int> gewaehlt;  // booking ID -> row
-    for (int r = 0; r < sortiert.size(); ++r) gewaehlt.insert(sortiert[r].id, r);
+    for (int r = 0; r < int(sortiert.size()); ++r) gewaehlt.insert(sortiert[size_t(r)].id, r);
     const auto q = abfrage(true);
     while (q->schritt()) {
       const auto it = gewaehlt.constFind(q->zahl(n + 2));
-      if (it == gewaehlt.cend() || tierder(*q, n + 1) != sortiert[*it].tier) continue;
-      sortiert[*it].zellen = zeigen(*q, sortiert[*it].tier);
+      if (it == gewaehlt.cend() || tierder(*q, n + 1) != sortiert[size_t(*it)].tier) continue;
+      sortiert[size_t(*it)].zellen = zeigen(*q, sortiert[size_t(*it)].tier);
     }
   }
   return sortiert;
@@ -1070,22 +1065,34 @@ Liste bauen(Datenbank& db, Buchungslistenoptionen o, const QVector<qint64>* tier
     return spaltenergaenzen(std::move(l));
   }
 
-  QVector<Buchungstier> buchungstiere;  // the chosen animals, read once for every table
-  for (int i = 0; i < kBuchungstabellen; ++i) {
-    const QStringList felder = vorhandenefelder(db, i, o.felder[i]);
-    if (felder.isEmpty()) {
-      schritt(i);
-      continue;
-    }
-    const QString t = buchungstabellen()[i];
+  // Each table's block: its fields and header on this connection, its rows below.
+  struct Tabellenblock {
+    QStringList felder;
     QVector<bool> betrag;
     QStringList kopf;
-    for (int k = 0; k < 4; ++k)
-      if (o.tierfelder[k]) { betrag << false; kopf << tierfeldnamen()[k].toUpper(); }
-    for (const QString& f : felder) { betrag << istbetrag(db.spalte(t, f)); kopf << f.toUpper(); }
-
     QVector<QStringList> block;
     QVector<qint64> blocktier;
+  };
+  std::array<Tabellenblock, kBuchungstabellen> bloecke;
+  for (int i = 0; i < kBuchungstabellen; ++i) {
+    Tabellenblock& b = bloecke[size_t(i)];
+    b.felder = vorhandenefelder(db, i, o.felder[i]);
+    const QString t = buchungstabellen()[i];
+    for (int k = 0; k < 4; ++k)
+      if (o.tierfelder[k]) { b.betrag << false; b.kopf << tierfeldnamen()[k].toUpper(); }
+    for (const QString& f : b.felder) { b.betrag << istbetrag(db.spalte(t, f)); b.kopf << f.toUpper(); }
+  }
+  // Only the last booking of each animal is shown when that is asked: the others are not formatted.
+  const bool letzte = o.zeitraum == Buchungslistenoptionen::LetzteJeTier;
+  QVector<Buchungstier> buchungstiere;  // the chosen animals, read once for every table
+  QVector<int> buchungstierrang;        // and their order
+
+  // The yardstick: the table read animal by animal through the joined query.
+  auto einzeln = [&](int i, Tabellenblock& b) {
+    const QStringList& felder = b.felder;
+    const QVector<bool>& betrag = b.betrag;
+    QVector<QStringList>& block = b.block;
+    QVector<qint64>& blocktier = b.blocktier;
     QVector<Feldtyp> typen;
     std::optional<Zellentexte> texte;
     auto zeigen = [&](const QVector<Rohzelle>& roh) {
@@ -1094,8 +1101,6 @@ Liste bauen(Datenbank& db, Buchungslistenoptionen o, const QVector<qint64>* tier
       for (int k = 0; k < betrag.size(); ++k) z << texte->text(k, roh[k]);
       return z;
     };
-    // Only the last booking of each animal is shown when that is asked: the others are not formatted.
-    const bool letzte = o.zeitraum == Buchungslistenoptionen::LetzteJeTier;
     QVector<Rohzelle> vorige;
     qint64 voriges = 0;
     auto zeile = [&](const QVector<Rohzelle>& roh, qint64 tier) {
@@ -1112,60 +1117,104 @@ Liste bauen(Datenbank& db, Buchungslistenoptionen o, const QVector<qint64>* tier
       vorige = roh;
       voriges = tier;
     };
-    auto lesen = [&](qint64 nurtier) {
-      tabellelesen(db, i, o, nurtier, felder, zeile, texte ? nullptr : &typen);
+    for (qint64 id : *tiere) {
+      tabellelesen(db, i, o, id, felder, zeile, texte ? nullptr : &typen);
       if (letzte && !vorige.isEmpty()) {
         block.append(zeigen(vorige));
         blocktier.append(voriges);
         vorige.clear();
       }
-    };
-    if (tiere) {
-      for (qint64 id : *tiere) lesen(id);
-    } else {
-      // Thousands of animals: the table in storage order and the animals once, not the join.
-      tabellelesen(db, i, o, -1, felder, {}, &typen);  // the column types only
-      texte.emplace(typen, betrag);
-      const int ntierfelder = betrag.size() - felder.size();
-      // The animal's cells are shown once per animal and shared by its rows.
-      QHash<int, QStringList> tierzellen;
-      // Each distinct stored value of a field is shown once and its text shared by the rows.
-      std::vector<Zellpool> pool(size_t(felder.size()));
-      auto eigene = [&](const Anweisung& q, int tier) {
-        auto it = tierzellen.constFind(tier);
-        if (it == tierzellen.cend()) {
-          QStringList t;
-          const Buchungstier& b = buchungstiere[tier];
-          for (int k = 0; k < b.zellen.size(); ++k) t << texte->text(k, b.zellen[k]);
-          it = tierzellen.insert(tier, t);
-        }
-        QStringList z;
-        z.reserve(it->size() + felder.size());
-        z << *it;
-        for (int k = 0; k < felder.size(); ++k)
-          z << pool[size_t(k)].text(q, k, [&](const Anweisung& a, int spalte) {
-            Rohzelle r;
-            rohlesen(a, spalte, r);
-            return texte->text(ntierfelder + k, r);
-          });
-        return z;
-      };
-      QVector<Buchungszeile> zeilen = tabellelesenspeicherfolge(db, i, o, felder, buchungstiere, letzte, eigene);
-      block.reserve(zeilen.size());
-      blocktier.reserve(zeilen.size());
-      for (Buchungszeile& z : zeilen) {
-        block.append(std::move(z.zellen));
-        blocktier.append(buchungstiere[z.tier].id);
+    }
+  };
+  // Thousands of animals: the table in storage order and the animals once, not the join.
+  auto schnell = [&](Datenbank& d, int i, Tabellenblock& b) {
+    const QStringList& felder = b.felder;
+    QVector<Feldtyp> typen;
+    tabellelesen(d, i, o, -1, felder, {}, &typen);  // the column types only
+    Zellentexte texte(typen, b.betrag);
+    const int ntierfelder = int(b.betrag.size() - felder.size());
+    // The animal's cells are shown once per animal and shared by its rows.
+    QHash<int, QStringList> tierzellen;
+    // Each distinct stored value of a field is shown once and its text shared by the rows.
+    std::vector<Zellpool> pool(size_t(felder.size()));
+    auto eigene = [&](const Anweisung& q, int tier) {
+      auto it = tierzellen.constFind(tier);
+      if (it == tierzellen.cend()) {
+        QStringList t;
+        const Buchungstier& bt = buchungstiere[tier];
+        for (int k = 0; k < bt.zellen.size(); ++k) t << texte.text(k, bt.zellen[k]);
+        it = tierzellen.insert(tier, t);
       }
+      QStringList z;
+      z.reserve(it->size() + felder.size());
+      z << *it;
+      for (int k = 0; k < felder.size(); ++k)
+        z << pool[size_t(k)].text(q, k, [&](const Anweisung& a, int spalte) {
+          Rohzelle r;
+          rohlesen(a, spalte, r);
+          return texte.text(ntierfelder + k, r);
+        });
+      return z;
+    };
+    std::vector<Buchungszeile> zeilen =
+        tabellelesenspeicherfolge(d, i, o, felder, buchungstiere, buchungstierrang, letzte, eigene);
+    b.block.reserve(qsizetype(zeilen.size()));
+    b.blocktier.reserve(qsizetype(zeilen.size()));
+    for (Buchungszeile& z : zeilen) {
+      b.block.append(std::move(z.zellen));
+      b.blocktier.append(buchungstiere[z.tier].id);
+    }
+  };
+
+  // The tables at once, each on a connection of its own, where the database allows it (a file,
+  // no open transaction); the blocks go into the list in table order.
+  const QString pfad = db.pfad();
+  const bool parallel = !tiere && db.transaktionstiefe() == 0 && !pfad.isEmpty() &&
+                        pfad != QLatin1String(":memory:") && !pfad.startsWith(QLatin1String("file:")) &&
+                        QThread::idealThreadCount() > 1;
+  std::array<std::future<void>, kBuchungstabellen> arbeit;
+  if (!tiere) {
+    buchungstierelesen(db, o, buchungstiere);
+    buchungstierrang = tierrangfolge(buchungstiere);
+  }
+  if (parallel)
+    for (int i = 0; i < kBuchungstabellen; ++i)
+      if (!bloecke[size_t(i)].felder.isEmpty())
+        arbeit[size_t(i)] = std::async(std::launch::async, [&, i] {
+          Datenbank leser;
+          leser.oeffnen(pfad);
+          schnell(leser, i, bloecke[size_t(i)]);
+        });
+  std::exception_ptr fehler;
+  for (int i = 0; i < kBuchungstabellen; ++i) {
+    Tabellenblock& b = bloecke[size_t(i)];
+    if (b.felder.isEmpty()) {
+      schritt(i);
+      continue;
+    }
+    try {
+      if (parallel)
+        arbeit[size_t(i)].get();
+      else if (tiere)
+        einzeln(i, b);
+      else
+        schnell(db, i, b);
+    } catch (...) {
+      if (!parallel) throw;
+      if (!fehler) fehler = std::current_exception();
+      continue;
     }
     schritt(i);
+    if (fehler) continue;
+    QVector<QStringList>& block = b.block;
+    const QVector<qint64>& blocktier = b.blocktier;
     if (block.isEmpty()) continue;
 
-    l.zeilehinzufuegen({t.toUpper()});
-    l.zeilehinzufuegen(kopf);
+    l.zeilehinzufuegen({buchungstabellen()[i].toUpper()});
+    l.zeilehinzufuegen(b.kopf);
     for (int r = 0; r < block.size(); ++r) {
       const bool neuestier = r > 0 && blocktier[r] != blocktier[r - 1];
-      if (o.zeitraum == Buchungslistenoptionen::LetzteJeTier) {
+      if (letzte) {
         if (r + 1 == block.size() || blocktier[r + 1] != blocktier[r]) zeileanhaengen(l, std::move(block[r]));
         continue;
       }
@@ -1175,7 +1224,9 @@ Liste bauen(Datenbank& db, Buchungslistenoptionen o, const QVector<qint64>* tier
     l.zeilehinzufuegen({});
     l.zeilehinzufuegen({});
     if (o.tierleer) l.zeilehinzufuegen({});
+    QVector<QStringList>().swap(block);
   }
+  if (fehler) std::rethrow_exception(fehler);
   return spaltenergaenzen(std::move(l));
 }
 
