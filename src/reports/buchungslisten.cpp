@@ -832,71 +832,98 @@ QVector<int> tierrangfolge(const QVector<Buchungstier>& tiere) {
   return rang;
 }
 
-// A table's bookings of the chosen animals as the joined query with its "order by" gives them, read
-// without the join: the animals once, the table in storage order, sorted here. The where-conditions
-// stay the engine's own; only the matching of Kennung to the animal's ID and the order are done here.
-// With nurletzte only each animal's last booking is kept, and only those are formatted (a second pass).
-// zeigen makes the shown row of animal tier (an index into tiere) with the booking's own fields
-// in the statement's first columns.
-std::vector<Buchungszeile> tabellelesenspeicherfolge(
-    Datenbank& db, int i, const Buchungslistenoptionen& o, const QStringList& felder, const QVector<Buchungstier>& tiere,
-    const QVector<int>& tierrang, bool nurletzte, const std::function<QStringList(const Anweisung&, int tier)>& zeigen) {
-  const QString t = buchungstabellen()[i];
-  QHash<qint64, int> tierindex;
-  for (int k = 0; k < tiere.size(); ++k)
-    if (tiere[k].id >= 0) tierindex.insert(tiere[k].id, k);
-  auto abfrage = [&](bool mitfeldern) {
-    QStringList spalten;
-    if (mitfeldern)
-      for (const QString& f : felder) spalten << zitiert(t) + u'.' + zitiert(f);
-    spalten << zitiert(t) + QStringLiteral(".Datum") << zitiert(t) + QStringLiteral(".Kennung")
-            << zitiert(t) + QStringLiteral(".ID");
-    QString sql = QStringLiteral("select ") + spalten.join(QStringLiteral(", ")) + QStringLiteral(" from ") + zitiert(t);
-    QVariantList p;
-    if (o.zeitraum == Buchungslistenoptionen::DatumVonBis) {
-      sql += QStringLiteral(" where ") + zitiert(t) + QStringLiteral(".Datum >= ? and ") + zitiert(t) +
-             QStringLiteral(".Datum <= ?");
-      p << datumwert(o.datumvon) << datumwert(o.datumbis);
-    }
-    auto q = std::make_unique<Anweisung>(db, sql);
-    for (int k = 0; k < p.size(); ++k) q->binden(k + 1, p[k]);
-    return q;
-  };
-  auto tierder = [&](const Anweisung& q, int k) { return kennungstier(q, k, tierindex); };
+// The query of a table's bookings in storage order: the fields (mitfeldern), Datum, Kennung, ID;
+// with bereich only the rowids from von up to bis.
+std::unique_ptr<Anweisung> buchungsabfrage(Datenbank& db, int i, const Buchungslistenoptionen& o,
+                                           const QStringList& felder, bool mitfeldern, bool bereich = false,
+                                           qint64 von = 0, qint64 bis = 0) {
+  const QString t = zitiert(buchungstabellen()[i]);
+  QStringList spalten;
+  if (mitfeldern)
+    for (const QString& f : felder) spalten << t + u'.' + zitiert(f);
+  spalten << t + QStringLiteral(".Datum") << t + QStringLiteral(".Kennung") << t + QStringLiteral(".ID");
+  QStringList wo;
+  QVariantList p;
+  if (o.zeitraum == Buchungslistenoptionen::DatumVonBis) {
+    wo << t + QStringLiteral(".Datum >= ?") << t + QStringLiteral(".Datum <= ?");
+    p << datumwert(o.datumvon) << datumwert(o.datumbis);
+  }
+  if (bereich) {
+    wo << QStringLiteral("rowid >= ?") << QStringLiteral("rowid < ?");
+    p << von << bis;
+  }
+  auto q = std::make_unique<Anweisung>(db, QStringLiteral("select ") + spalten.join(QStringLiteral(", ")) +
+                                               QStringLiteral(" from ") + t +
+                                               (wo.isEmpty() ? QString() : QStringLiteral(" where ") +
+                                                                                wo.join(QStringLiteral(" and "))));
+  for (int k = 0; k < p.size(); ++k) q->binden(k + 1, p[k]);
+  return q;
+}
+
+// Part of a table's bookings of the chosen animals in storage order, each row with its stored date.
+struct Buchungsteil {
   std::vector<Buchungszeile> zeilen;
-  const int n = int(felder.size());
-  // The stored dates: each distinct text once; any other value kept apart, ranked by the engine's
-  // rule below.
-  std::vector<Rohzelle> tage;
+  std::vector<Rohzelle> tage;  // each distinct text once; any other value kept apart
+};
+
+// Reads a table's bookings (or the rowids from von up to bis) without the join: Kennung matched to
+// the animals read once. Without nurletzte each row is shown at once by zeigen, which makes the
+// shown row of animal tier (an index into the animals) from the booking's fields in the
+// statement's first columns.
+Buchungsteil buchungsteillesen(Datenbank& db, int i, const Buchungslistenoptionen& o, const QStringList& felder,
+                               const QHash<qint64, int>& tierindex, bool nurletzte, bool bereich, qint64 von,
+                               qint64 bis, const std::function<QStringList(const Anweisung&, int tier)>& zeigen) {
+  Buchungsteil b;
   std::unordered_map<std::string, int, Texthash, std::equal_to<>> texttag;
-  {
-    const auto q = abfrage(!nurletzte);
-    const int ab = nurletzte ? 0 : n;
-    while (q->schritt()) {
-      const int tier = tierder(*q, ab + 1);
-      if (tier < 0) continue;
-      Buchungszeile z;
-      z.tier = tier;
-      z.id = q->zahl(ab + 2);
-      if (q->speicherart(ab) == Anweisung::Speicherart::Text) {
-        const std::string_view d = q->text(ab);
-        const auto it = texttag.find(d);
-        if (it != texttag.end()) {
-          z.tag = it->second;
-        } else {
-          z.tag = int(tage.size());
-          tage.emplace_back();
-          rohlesen(*q, ab, tage.back());
-          texttag.emplace(std::string(d), z.tag);
-        }
+  const auto q = buchungsabfrage(db, i, o, felder, !nurletzte, bereich, von, bis);
+  const int ab = nurletzte ? 0 : int(felder.size());
+  while (q->schritt()) {
+    const int tier = kennungstier(*q, ab + 1, tierindex);
+    if (tier < 0) continue;
+    Buchungszeile z;
+    z.tier = tier;
+    z.id = q->zahl(ab + 2);
+    if (q->speicherart(ab) == Anweisung::Speicherart::Text) {
+      const std::string_view d = q->text(ab);
+      const auto it = texttag.find(d);
+      if (it != texttag.end()) {
+        z.tag = it->second;
       } else {
-        z.tag = int(tage.size());
-        tage.emplace_back();
-        rohlesen(*q, ab, tage.back());
+        z.tag = int(b.tage.size());
+        b.tage.emplace_back();
+        rohlesen(*q, ab, b.tage.back());
+        texttag.emplace(std::string(d), z.tag);
       }
-      if (!nurletzte) z.zellen = zeigen(*q, tier);
+    } else {
+      z.tag = int(b.tage.size());
+      b.tage.emplace_back();
+      rohlesen(*q, ab, b.tage.back());
+    }
+    if (!nurletzte) z.zellen = zeigen(*q, tier);
+    b.zeilen.push_back(std::move(z));
+  }
+  return b;
+}
+
+// The parts of a table, in storage order, sorted as "order by Sauen.Nummer, Sauen.ID,
+// <table>.Datum, <table>.ID"; with nurletzte only each animal's last booking.
+std::vector<Buchungszeile> buchungsteileordnen(std::vector<Buchungsteil>& teile, const QVector<int>& tierrang,
+                                               bool nurletzte) {
+  std::vector<Buchungszeile> zeilen;
+  std::vector<Rohzelle> tage;
+  {
+    size_t n = 0;
+    for (const Buchungsteil& t : teile) n += t.zeilen.size();
+    zeilen.reserve(n);
+  }
+  for (Buchungsteil& t : teile) {
+    const int versatz = int(tage.size());
+    for (Buchungszeile& z : t.zeilen) {
+      z.tag += versatz;
       zeilen.push_back(std::move(z));
     }
+    for (Rohzelle& d : t.tage) tage.push_back(std::move(d));
+    t = Buchungsteil();
   }
   // The distinct dates ranked once in the engine's order, so each row sorts by numbers.
   std::vector<int> tagrang(tage.size());
@@ -909,7 +936,7 @@ std::vector<Buchungszeile> tabellelesenspeicherfolge(
       tagrang[size_t(folge[k])] = int(stufe);
     }
   }
-  // "order by Sauen.Nummer, Sauen.ID, <table>.Datum, <table>.ID": animal and date as one number.
+  // Animal and date as one number, the booking's ID on ties.
   struct Schluessel {
     quint64 vorn;
     qint64 id;
@@ -931,13 +958,27 @@ std::vector<Buchungszeile> tabellelesenspeicherfolge(
       continue;
     sortiert.push_back(std::move(zeilen[size_t(schluessel[r].zeile)]));
   }
+  return sortiert;
+}
+
+// A table's bookings of the chosen animals as the joined query with its "order by" gives them, read
+// without the join: the animals once, the table in storage order, sorted here. The where-conditions
+// stay the engine's own; only the matching of Kennung to the animal's ID and the order are done here.
+// With nurletzte only each animal's last booking is kept, and only those are formatted (a second pass).
+std::vector<Buchungszeile> tabellelesenspeicherfolge(
+    Datenbank& db, int i, const Buchungslistenoptionen& o, const QStringList& felder, const QHash<qint64, int>& tierindex,
+    const QVector<int>& tierrang, bool nurletzte, const std::function<QStringList(const Anweisung&, int tier)>& zeigen) {
+  std::vector<Buchungsteil> teile;
+  teile.push_back(buchungsteillesen(db, i, o, felder, tierindex, nurletzte, false, 0, 0, zeigen));
+  std::vector<Buchungszeile> sortiert = buchungsteileordnen(teile, tierrang, nurletzte);
   if (nurletzte) {
+    const int n = int(felder.size());
     QHash<qint64, int> gewaehlt;  // booking ID -> row
     for (int r = 0; r < int(sortiert.size()); ++r) gewaehlt.insert(sortiert[size_t(r)].id, r);
-    const auto q = abfrage(true);
+    const auto q = buchungsabfrage(db, i, o, felder, true);
     while (q->schritt()) {
       const auto it = gewaehlt.constFind(q->zahl(n + 2));
-      if (it == gewaehlt.cend() || tierder(*q, n + 1) != sortiert[size_t(*it)].tier) continue;
+      if (it == gewaehlt.cend() || kennungstier(*q, n + 1, tierindex) != sortiert[size_t(*it)].tier) continue;
       sortiert[size_t(*it)].zellen = zeigen(*q, sortiert[size_t(*it)].tier);
     }
   }
@@ -1127,7 +1168,47 @@ Liste bauen(Datenbank& db, Buchungslistenoptionen o, const QVector<qint64>* tier
     }
   };
   // Thousands of animals: the table in storage order and the animals once, not the join.
-  auto schnell = [&](Datenbank& d, int i, Tabellenblock& b) {
+  QHash<qint64, int> tierindex;
+  if (!tiere) {
+    buchungstierelesen(db, o, buchungstiere);
+    buchungstierrang = tierrangfolge(buchungstiere);
+    for (int k = 0; k < buchungstiere.size(); ++k)
+      if (buchungstiere[k].id >= 0) tierindex.insert(buchungstiere[k].id, k);
+  }
+  // The tables at once, a big one in parts, each on a connection of its own, where the database
+  // allows it (a file, no open transaction); the blocks go into the list in table order. The last
+  // booking of each animal needs its whole table in one part.
+  const QString pfad = db.pfad();
+  const bool parallel = !tiere && db.transaktionstiefe() == 0 && !pfad.isEmpty() &&
+                        pfad != QLatin1String(":memory:") && !pfad.startsWith(QLatin1String("file:")) &&
+                        QThread::idealThreadCount() > 1;
+  struct Auftrag {
+    int tabelle;
+    bool bereich;
+    qint64 von, bis;
+  };
+  std::vector<Auftrag> auftraege;
+  if (!tiere)
+    for (int i = 0; i < kBuchungstabellen; ++i) {
+      if (bloecke[size_t(i)].felder.isEmpty()) continue;
+      int teile = 1;
+      qint64 erste = 0, spanne = 0;
+      if (parallel && !letzte) {
+        Anweisung g(db, QStringLiteral("select min(rowid), max(rowid) from ") + zitiert(buchungstabellen()[i]));
+        if (g.schritt() && !g.istnull(0)) {
+          erste = g.zahl(0);
+          spanne = g.zahl(1) - erste + 1;
+          teile = int(std::clamp<qint64>(spanne / 40000, 1, 8));
+        }
+      }
+      for (int t = 0; t < teile; ++t)
+        auftraege.push_back({i, teile > 1, erste + spanne * t / teile, erste + spanne * (t + 1) / teile});
+    }
+  std::vector<Buchungsteil> teilergebnis(auftraege.size());
+  std::array<std::vector<Buchungszeile>, kBuchungstabellen> letzteergebnis;
+  auto schnell = [&](Datenbank& d, const Auftrag& a, Buchungsteil& ergebnis) {
+    const int i = a.tabelle;
+    const Tabellenblock& b = bloecke[size_t(i)];
     const QStringList& felder = b.felder;
     QVector<Feldtyp> typen;
     tabellelesen(d, i, o, -1, felder, {}, &typen);  // the column types only
@@ -1149,60 +1230,59 @@ Liste bauen(Datenbank& db, Buchungslistenoptionen o, const QVector<qint64>* tier
       z.reserve(it->size() + felder.size());
       z << *it;
       for (int k = 0; k < felder.size(); ++k)
-        z << pool[size_t(k)].text(q, k, [&](const Anweisung& a, int spalte) {
+        z << pool[size_t(k)].text(q, k, [&](const Anweisung& q2, int spalte) {
           Rohzelle r;
-          rohlesen(a, spalte, r);
+          rohlesen(q2, spalte, r);
           return texte.text(ntierfelder + k, r);
         });
       return z;
     };
-    std::vector<Buchungszeile> zeilen =
-        tabellelesenspeicherfolge(d, i, o, felder, buchungstiere, buchungstierrang, letzte, eigene);
-    b.block.reserve(qsizetype(zeilen.size()));
-    b.blocktier.reserve(qsizetype(zeilen.size()));
-    for (Buchungszeile& z : zeilen) {
-      b.block.append(std::move(z.zellen));
-      b.blocktier.append(buchungstiere[z.tier].id);
-    }
+    if (letzte)
+      letzteergebnis[size_t(i)] = tabellelesenspeicherfolge(d, i, o, felder, tierindex, buchungstierrang, true, eigene);
+    else
+      ergebnis = buchungsteillesen(d, i, o, felder, tierindex, false, a.bereich, a.von, a.bis, eigene);
   };
-
-  // The tables at once, each on a connection of its own, where the database allows it (a file,
-  // no open transaction); the blocks go into the list in table order.
-  const QString pfad = db.pfad();
-  const bool parallel = !tiere && db.transaktionstiefe() == 0 && !pfad.isEmpty() &&
-                        pfad != QLatin1String(":memory:") && !pfad.startsWith(QLatin1String("file:")) &&
-                        QThread::idealThreadCount() > 1;
-  std::array<std::future<void>, kBuchungstabellen> arbeit;
-  if (!tiere) {
-    buchungstierelesen(db, o, buchungstiere);
-    buchungstierrang = tierrangfolge(buchungstiere);
-  }
+  std::vector<std::future<void>> arbeit;
   if (parallel)
-    for (int i = 0; i < kBuchungstabellen; ++i)
-      if (!bloecke[size_t(i)].felder.isEmpty())
-        arbeit[size_t(i)] = std::async(std::launch::async, [&, i] {
-          Datenbank leser;
-          leser.oeffnen(pfad);
-          schnell(leser, i, bloecke[size_t(i)]);
-        });
+    for (size_t k = 0; k < auftraege.size(); ++k)
+      arbeit.push_back(std::async(std::launch::async, [&, k] {
+        Datenbank leser;
+        leser.oeffnen(pfad);
+        schnell(leser, auftraege[k], teilergebnis[k]);
+      }));
   std::exception_ptr fehler;
+  size_t naechster = 0;  // the first task not waited for
   for (int i = 0; i < kBuchungstabellen; ++i) {
     Tabellenblock& b = bloecke[size_t(i)];
     if (b.felder.isEmpty()) {
       schritt(i);
       continue;
     }
-    try {
-      if (parallel)
-        arbeit[size_t(i)].get();
-      else if (tiere)
-        einzeln(i, b);
-      else
-        schnell(db, i, b);
-    } catch (...) {
-      if (!parallel) throw;
-      if (!fehler) fehler = std::current_exception();
-      continue;
+    if (tiere) {
+      einzeln(i, b);
+    } else {
+      std::vector<Buchungsteil> teile;
+      for (; naechster < auftraege.size() && auftraege[naechster].tabelle == i; ++naechster) {
+        try {
+          if (parallel)
+            arbeit[naechster].get();
+          else
+            schnell(db, auftraege[naechster], teilergebnis[naechster]);
+        } catch (...) {
+          if (!parallel) throw;
+          if (!fehler) fehler = std::current_exception();
+        }
+        teile.push_back(std::move(teilergebnis[naechster]));
+      }
+      if (fehler) continue;  // only waiting for the other tables now
+      std::vector<Buchungszeile> zeilen =
+          letzte ? std::move(letzteergebnis[size_t(i)]) : buchungsteileordnen(teile, buchungstierrang, false);
+      b.block.reserve(qsizetype(zeilen.size()));
+      b.blocktier.reserve(qsizetype(zeilen.size()));
+      for (Buchungszeile& z : zeilen) {
+        b.block.append(std::move(z.zellen));
+        b.blocktier.append(buchungstiere[z.tier].id);
+      }
     }
     schritt(i);
     if (fehler) continue;
