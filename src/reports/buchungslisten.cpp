@@ -162,14 +162,15 @@ class Betraege {
   QHash<quint64, QString> texte_;
 };
 
-// The shown texts of one column's stored values, each distinct value converted once: dates,
-// numbers and pick-list texts repeat thousands of times, and equal cells then share one text.
-// A column of mostly unique texts stops growing the pool and converts each cell anew.
+// Looks up stored texts by view, without a copy.
 struct Texthash {
   using is_transparent = void;
   size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
 };
 
+// The shown texts of one column's stored values, each distinct value converted once: dates,
+// numbers and pick-list texts repeat thousands of times, and equal cells then share one text.
+// A column of mostly unique texts stops growing the pool and converts each cell anew.
 class Zellpool {
  public:
   // The text of cell i of the current row; umwandeln(q, i) makes it when the value is new.
