@@ -623,6 +623,7 @@ bool ereignisberichtbauen(Datenbank& db, const Buchungslistenoptionen& o, int nt
   }
   // The distinct stored dates ranked in text order.
   std::vector<std::vector<int>> tagglobal(teile.size());
+  int ntage = 0;
   {
     QHash<QString, int> rang;
     for (const Ereignisteil& e : teile)
@@ -630,38 +631,68 @@ bool ereignisberichtbauen(Datenbank& db, const Buchungslistenoptionen& o, int nt
     QStringList tage = rang.keys();
     std::sort(tage.begin(), tage.end());
     for (int k = 0; k < tage.size(); ++k) rang[tage[k]] = k;
+    ntage = int(tage.size());
     for (size_t p = 0; p < teile.size(); ++p)
       for (const QString& d : teile[p].tage) tagglobal[p].push_back(rang.value(d));
   }
 
-  // Date, number, animal, table, booking: the first two as one number, the rest on ties only.
-  struct Schluessel {
-    quint64 vorn;
-    qint64 id;
-    int tabelle, teil, zeile, tier;
+  // Date, number, animal, table, booking. The rows by table and booking ID (the parts in table
+  // order, each table mostly in ID order already) give each row its place among its ties; with the
+  // ranks of date and animal before it, a row's whole key is one number.
+  struct Ort {
+    int teil, zeile;
   };
   int gesamt = 0;
   for (const Ereignisteil& e : teile) gesamt += int(e.zellen.size());
-  std::vector<Schluessel> folge;
-  folge.reserve(size_t(gesamt));
-  for (size_t p = 0; p < teile.size(); ++p) {
-    const Ereignisteil& e = teile[p];
-    for (int r = 0; r < e.zellen.size(); ++r) {
-      const int tier = tierglobal[p][size_t(e.tier[r])];
-      const quint64 tag = quint64(tagglobal[p][size_t(e.tag[r])]);
-      const quint64 rang = quint64(tierrang[tier]);
-      folge.push_back({o.nachtiergruppieren ? rang << 32 | tag : tag << 32 | rang, e.id[r], e.tabelle, int(p), r, tier});
-    }
+  std::vector<Ort> orte;
+  orte.reserve(size_t(gesamt));
+  for (size_t p = 0; p < teile.size(); ++p)
+    for (int r = 0; r < teile[p].zellen.size(); ++r) orte.push_back({int(p), r});
+  auto idvor = [&](const Ort& x, const Ort& y) {
+    return teile[size_t(x.teil)].id[x.zeile] < teile[size_t(y.teil)].id[y.zeile];
+  };
+  for (size_t von = 0; von < orte.size();) {
+    const int tabelle = teile[size_t(orte[von].teil)].tabelle;
+    size_t bis = von;
+    while (bis < orte.size() && teile[size_t(orte[bis].teil)].tabelle == tabelle) ++bis;
+    if (!std::is_sorted(orte.begin() + qsizetype(von), orte.begin() + qsizetype(bis), idvor))
+      std::stable_sort(orte.begin() + qsizetype(von), orte.begin() + qsizetype(bis), idvor);
+    von = bis;
   }
-  std::sort(folge.begin(), folge.end(), [](const Schluessel& a, const Schluessel& b) {
-    return std::tie(a.vorn, a.tabelle, a.id, a.teil, a.zeile) < std::tie(b.vorn, b.tabelle, b.id, b.teil, b.zeile);
-  });
+  auto tierdes = [&](const Ort& x) { return tierglobal[size_t(x.teil)][size_t(teile[size_t(x.teil)].tier[x.zeile])]; };
+  auto stellen = [](quint64 n) {  // bits for the values 0 .. n-1
+    int b = 1;
+    while (b < 64 && (quint64(1) << b) < n) ++b;
+    return b;
+  };
+  const int bplatz = stellen(quint64(gesamt)), btag = stellen(quint64(ntage)), btier = stellen(quint64(tierids.size()));
+  const int bmitte = o.nachtiergruppieren ? btag : btier;
+  std::vector<quint64> vorn(orte.size());  // date and animal, or animal and date
+  for (size_t k = 0; k < orte.size(); ++k) {
+    const Ort& x = orte[k];
+    const quint64 tag = quint64(tagglobal[size_t(x.teil)][size_t(teile[size_t(x.teil)].tag[x.zeile])]);
+    const quint64 rang = quint64(tierrang[tierdes(x)]);
+    vorn[k] = o.nachtiergruppieren ? rang << bmitte | tag : tag << bmitte | rang;
+  }
+  std::vector<int> folge(orte.size());
+  if (bplatz + btag + btier <= 64) {
+    std::vector<quint64> schluessel(orte.size());
+    for (size_t k = 0; k < orte.size(); ++k) schluessel[k] = vorn[k] << bplatz | quint64(k);
+    std::sort(schluessel.begin(), schluessel.end());
+    const quint64 maske = bplatz >= 64 ? ~quint64(0) : (quint64(1) << bplatz) - 1;
+    for (size_t k = 0; k < schluessel.size(); ++k) folge[k] = int(schluessel[k] & maske);
+  } else {
+    std::iota(folge.begin(), folge.end(), 0);
+    std::sort(folge.begin(), folge.end(),
+              [&](int x, int y) { return std::tie(vorn[size_t(x)], x) < std::tie(vorn[size_t(y)], y); });
+  }
   l.zeilen.reserve(gesamt + (o.nachtiergruppieren ? int(tierids.size()) : 0));
   l.schluessel.reserve(l.zeilen.capacity());
   for (size_t r = 0; r < folge.size(); ++r) {
+    const Ort& x = orte[size_t(folge[r])];
     // Animals apart by their ID: two animals may share a number (a departed and a present one).
-    if (o.nachtiergruppieren && r > 0 && folge[r].tier != folge[r - 1].tier) l.zeilehinzufuegen({});
-    zeileanhaengen(l, std::move(teile[size_t(folge[r].teil)].zellen[folge[r].zeile]));
+    if (o.nachtiergruppieren && r > 0 && tierdes(x) != tierdes(orte[size_t(folge[r - 1])])) l.zeilehinzufuegen({});
+    zeileanhaengen(l, std::move(teile[size_t(x.teil)].zellen[x.zeile]));
   }
   return true;
 }
