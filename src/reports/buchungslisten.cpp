@@ -969,26 +969,45 @@ std::vector<Buchungszeile> buchungsteileordnen(std::vector<Buchungsteil>& teile,
     }
   }
   // Animal and date as one number, the booking's ID on ties.
-  struct Schluessel {
-    quint64 vorn;
-    qint64 id;
-    int zeile;
+  std::vector<int> folge(zeilen.size());
+  auto stellen = [](quint64 n) {  // bits for the values 0 .. n-1
+    int b = 1;
+    while (b < 64 && (quint64(1) << b) < n) ++b;
+    return b;
   };
-  std::vector<Schluessel> schluessel(zeilen.size());
-  for (size_t r = 0; r < zeilen.size(); ++r)
-    schluessel[r] = {quint64(tierrang[zeilen[r].tier]) << 32 | quint64(tagrang[size_t(zeilen[r].tag)]), zeilen[r].id,
-                     int(r)};
-  std::sort(schluessel.begin(), schluessel.end(), [](const Schluessel& a, const Schluessel& b) {
-    return std::tie(a.vorn, a.id) < std::tie(b.vorn, b.id);
-  });
+  const int bplatz = stellen(zeilen.size()), btag = stellen(tage.size()), btier = stellen(quint64(tierrang.size()));
+  bool idfolge = true;  // storage order is ID order: a row's place then stands for its ID
+  for (size_t r = 1; r < zeilen.size() && idfolge; ++r) idfolge = zeilen[r - 1].id < zeilen[r].id;
+  if (idfolge && bplatz + btag + btier <= 64) {
+    std::vector<quint64> schluessel(zeilen.size());
+    for (size_t r = 0; r < zeilen.size(); ++r)
+      schluessel[r] = (quint64(tierrang[zeilen[r].tier]) << btag | quint64(tagrang[size_t(zeilen[r].tag)])) << bplatz |
+                      quint64(r);
+    std::sort(schluessel.begin(), schluessel.end());
+    const quint64 maske = bplatz >= 64 ? ~quint64(0) : (quint64(1) << bplatz) - 1;
+    for (size_t r = 0; r < schluessel.size(); ++r) folge[r] = int(schluessel[r] & maske);
+  } else {
+    struct Schluessel {
+      quint64 vorn;
+      qint64 id;
+      int zeile;
+    };
+    std::vector<Schluessel> schluessel(zeilen.size());
+    for (size_t r = 0; r < zeilen.size(); ++r)
+      schluessel[r] = {quint64(tierrang[zeilen[r].tier]) << 32 | quint64(tagrang[size_t(zeilen[r].tag)]), zeilen[r].id,
+                       int(r)};
+    std::sort(schluessel.begin(), schluessel.end(), [](const Schluessel& a, const Schluessel& b) {
+      return std::tie(a.vorn, a.id) < std::tie(b.vorn, b.id);
+    });
+    for (size_t r = 0; r < schluessel.size(); ++r) folge[r] = schluessel[r].zeile;
+  }
   std::vector<Buchungszeile> sortiert;
   sortiert.reserve(zeilen.size());
-  for (size_t r = 0; r < schluessel.size(); ++r) {
+  for (size_t r = 0; r < folge.size(); ++r) {
     // the last booking of each animal ends its run in the order
-    if (nurletzte && r + 1 < schluessel.size() &&
-        zeilen[size_t(schluessel[r + 1].zeile)].tier == zeilen[size_t(schluessel[r].zeile)].tier)
+    if (nurletzte && r + 1 < folge.size() && zeilen[size_t(folge[r + 1])].tier == zeilen[size_t(folge[r])].tier)
       continue;
-    sortiert.push_back(std::move(zeilen[size_t(schluessel[r].zeile)]));
+    sortiert.push_back(std::move(zeilen[size_t(folge[r])]));
   }
   return sortiert;
 }
