@@ -505,6 +505,26 @@ Ereignisteil ereignisteilspeicherfolge(Datenbank& db, int i, const Buchungsliste
   return e;
 }
 
+// The rowids of booking table i for reading in parts: from erste, spanne of them, in teile parts of
+// at least 40,000 rowids each (at most 8).
+struct Rowidteile {
+  qint64 erste = 0, spanne = 0;
+  int teile = 1;
+};
+
+Rowidteile rowidteile(Datenbank& db, int i) {
+  // Each bound asked on its own: min and max in one select would step through the whole table.
+  Anweisung g(db, QStringLiteral("select (select min(rowid) from %1), (select max(rowid) from %1)")
+                      .arg(zitiert(buchungstabellen()[i])));
+  Rowidteile r;
+  if (g.schritt() && !g.istnull(0)) {
+    r.erste = g.zahl(0);
+    r.spanne = g.zahl(1) - r.erste + 1;
+    r.teile = int(std::clamp<qint64>(r.spanne / 40000, 1, 8));
+  }
+  return r;
+}
+
 // The event report over many animals. With speicherfolge each table is read in storage order and
 // matched to the animals read once, in parts on connections of their own where the database
 // allows it (a file, no open transaction). That gives the rows in another order than the join,
@@ -525,18 +545,9 @@ bool ereignisberichtbauen(Datenbank& db, const Buchungslistenoptionen& o, int nt
   };
   std::vector<Auftrag> auftraege;
   for (int i = 0; i < kBuchungstabellen; ++i) {
-    int teile = 1;
-    qint64 erste = 0, spanne = 0;
-    if (speicherfolge && parallel) {
-      Anweisung g(db, QStringLiteral("select min(rowid), max(rowid) from ") + zitiert(buchungstabellen()[i]));
-      if (g.schritt() && !g.istnull(0)) {
-        erste = g.zahl(0);
-        spanne = g.zahl(1) - erste + 1;
-        teile = int(std::clamp<qint64>(spanne / 40000, 1, 8));
-      }
-    }
-    for (int t = 0; t < teile; ++t)
-      auftraege.push_back({i, teile > 1, erste + spanne * t / teile, erste + spanne * (t + 1) / teile});
+    const Rowidteile r = speicherfolge && parallel ? rowidteile(db, i) : Rowidteile();
+    for (int t = 0; t < r.teile; ++t)
+      auftraege.push_back({i, r.teile > 1, r.erste + r.spanne * t / r.teile, r.erste + r.spanne * (t + 1) / r.teile});
   }
   auto lesen = [&](Datenbank& d, const Auftrag& a) {
     return speicherfolge ? ereignisteilspeicherfolge(d, a.tabelle, o, *tiere, a.bereich, a.von, a.bis)
@@ -1242,18 +1253,9 @@ Liste bauen(Datenbank& db, Buchungslistenoptionen o, const QVector<qint64>* tier
   if (!tiere)
     for (int i = 0; i < kBuchungstabellen; ++i) {
       if (bloecke[size_t(i)].felder.isEmpty()) continue;
-      int teile = 1;
-      qint64 erste = 0, spanne = 0;
-      if (parallel && !letzte) {
-        Anweisung g(db, QStringLiteral("select min(rowid), max(rowid) from ") + zitiert(buchungstabellen()[i]));
-        if (g.schritt() && !g.istnull(0)) {
-          erste = g.zahl(0);
-          spanne = g.zahl(1) - erste + 1;
-          teile = int(std::clamp<qint64>(spanne / 40000, 1, 8));
-        }
-      }
-      for (int t = 0; t < teile; ++t)
-        auftraege.push_back({i, teile > 1, erste + spanne * t / teile, erste + spanne * (t + 1) / teile});
+      const Rowidteile r = parallel && !letzte ? rowidteile(db, i) : Rowidteile();
+      for (int t = 0; t < r.teile; ++t)
+        auftraege.push_back({i, r.teile > 1, r.erste + r.spanne * t / r.teile, r.erste + r.spanne * (t + 1) / r.teile});
     }
   std::vector<Buchungsteil> teilergebnis(auftraege.size());
   std::array<std::vector<Buchungszeile>, kBuchungstabellen> letzteergebnis;
