@@ -14,6 +14,7 @@
 #include <string_view>
 #include <tuple>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "core/prozeduren.h"
@@ -1275,7 +1276,7 @@ Liste bauen(Datenbank& db, Buchungslistenoptionen o, const QVector<qint64>* tier
       auto it = tierzellen.constFind(tier);
       if (it == tierzellen.cend()) {
         QStringList t;
-        const Buchungstier& bt = buchungstiere[tier];
+        const Buchungstier& bt = std::as_const(buchungstiere)[tier];  // read by several threads
         for (int k = 0; k < bt.zellen.size(); ++k) t << texte.text(k, bt.zellen[k]);
         it = tierzellen.insert(tier, t);
       }
