@@ -155,7 +155,13 @@ void betrieb(int sauen, int jahre) {
   bericht.tierauswahl = AlleSauen;
   bericht.ereignisbericht = true;
   Liste l;
-  double t = sekunden([&] { l = buchungsliste(db, bericht); });
+  // The window computes each list into a new value and frees it only after the list window is
+  // closed, so the previous result here is freed before the clock starts.
+  auto neu = [&](const Buchungslistenoptionen& o) {
+    l = Liste();
+    return sekunden([&] { l = buchungsliste(db, o); });
+  };
+  double t = neu(bericht);
   zeile("event_report_all_sows_" + name, t, "s");
   std::printf("event_report_all_sows_%s_rows: %d rows\n", qPrintable(name), l.zeilenanzahl());
   // What the user waits for: the list computed into a new value (as the window does) and written
@@ -170,13 +176,13 @@ void betrieb(int sauen, int jahre) {
   uebergabedatei(farm.ordner, l, name);
   tabelleexportieren(farm.ordner, l, name);
   bericht.nachtiergruppieren = true;
-  t = sekunden([&] { l = buchungsliste(db, bericht); });
+  t = neu(bericht);
   grenzzeile("event_report_grouped_" + name, t, 1.0, "s");
 
   Buchungslistenoptionen liste;
   liste.tierauswahl = AlleSauen;
   for (int i = 0; i < kBuchungstabellen; ++i) liste.felder[i] = buchungsfelder(db, i);
-  t = sekunden([&] { l = buchungsliste(db, liste); });
+  t = neu(liste);
   grenzzeile("booking_list_all_fields_" + name, t, 1.0, "s");
   // The floor: every row of the eight tables stepped through once, each cell read as text.
   const double boden = sekunden([&] {
@@ -189,14 +195,15 @@ void betrieb(int sauen, int jahre) {
   zeile("booking_tables_read_once_" + name, boden, "s");
   grenzzeile("booking_list_all_fields_" + name + "_ratio_to_floor", t / boden, 8.0, "");
   liste.zeitraum = Buchungslistenoptionen::LetzteJeTier;
-  t = sekunden([&] { l = buchungsliste(db, liste); });
+  t = neu(liste);
   grenzzeile("booking_list_latest_per_animal_" + name, t, 1.0, "s");
 
   // The animal-by-animal yardstick on the current animals only (every animal would take minutes).
   bericht.tierauswahl = AlleTiere;
   bericht.nachtiergruppieren = false;
-  t = sekunden([&] { l = buchungsliste(db, bericht); });
+  t = neu(bericht);
   zeile("event_report_present_" + name, t, "s");
+  l = Liste();
   const double e = sekunden([&] { l = buchungslisteEinzeln(db, bericht); });
   zeile("event_report_present_per_animal_" + name, e, "s");
   zeile("event_report_present_" + name + "_ratio_per_animal_to_fast", e / t, "");

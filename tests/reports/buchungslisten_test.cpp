@@ -7,6 +7,7 @@
 #include <QRandomGenerator>
 
 #include "common/testdatenbank.h"
+#include "platform/anweisung.h"
 #include "testhilfe/herdengenerator.h"
 
 using namespace ebrix;
@@ -165,6 +166,36 @@ TEST_F(Buchungslisten, EreignisberichtNachTierenGruppiertTrenntGleicheNummern) {
                          "05.05.2023|Belegung|7|0,00|E9|"}));
 }
 
+// Two numbers alike but for case rank in the order their animals first come in the tables; the
+// bookings here are stored the other way round, which must not turn the order.
+TEST_F(Buchungslisten, EreignisberichtNummernNurImGrossKleinUnterschieden) {
+  const qint64 klein = tier("x1", "Sau");
+  const qint64 gross = tier("X1", "Sau");
+  db().einfuegen("Belegung", {{"Datum", "01.06.2024"}, {"Ebernr", "E2"}, {"Kennung", gross}});
+  db().einfuegen("Belegung", {{"Datum", "01.06.2024"}, {"Ebernr", "E1"}, {"Kennung", klein}});
+  struct Fall {
+    bool gruppiert;
+    QStringList zeilen;
+  };
+  const Fall faelle[] = {
+      {false, {"01.06.2024|Belegung|x1|0,00|E1|", "01.06.2024|Belegung|X1|0,00|E2|"}},
+      {true, {"01.06.2024|Belegung|x1|0,00|E1|", "", "01.06.2024|Belegung|X1|0,00|E2|"}},
+  };
+  for (const Fall& f : faelle) {
+    Buchungslistenoptionen o;
+    o.tierauswahl = AlleSauen;
+    o.ereignisbericht = true;
+    o.nachtiergruppieren = f.gruppiert;
+    o.tierfelder = {false, true, false, false};
+    const QStringList alle = zeilentexte(buchungsliste(db(), o));
+    EXPECT_EQ(alle, zeilentexte(buchungslisteEinzeln(db(), o))) << f.gruppiert;
+    EXPECT_EQ(alle.filter(QStringLiteral("01.06.2024")).size(), 2) << f.gruppiert;
+    const qsizetype erste = alle.indexOf(f.zeilen.first());
+    ASSERT_GE(erste, 0) << f.gruppiert;
+    EXPECT_EQ(alle.mid(erste, f.zeilen.size()), f.zeilen) << f.gruppiert;
+  }
+}
+
 TEST_F(Buchungslisten, Pruefungen) {
   Buchungslistenoptionen o;
   EXPECT_EQ(buchungslistenpruefen(o), QStringList{"...keine zu listenden Datenfelder (Buchungen) ausgewählt sind."});
@@ -296,6 +327,40 @@ TEST_F(Buchungslisten, SchnelleUndEinzelneFormStimmenUeberein) {
         o.sortfeld = "Gruppe";
         EXPECT_EQ(zeilentexte(tierfeldliste(db(), o)), zeilentexte(tierfeldlisteEinzeln(db(), o))) << auswahl << nicht;
       }
+    }
+  }
+}
+
+// A table big enough to be read in several parts at once: the parts together give the same list
+// as the animal-by-animal reading.
+TEST_F(Buchungslisten, GrosseTabelleInTeilenWieTierFuerTier) {
+  QRandomGenerator r(11);
+  QVector<qint64> ids;
+  for (int i = 0; i < 30; ++i) ids << tier(QString::number(100 + r.bounded(20)), i % 5 == 0 ? "Eber" : "Sau");
+  {
+    Transaktion t(db());
+    Anweisung a(db(), "insert into Absetzung (Datum, Anzahl_Ferkel, \"Stück_Gewicht_kg\", Kennung) values (?, ?, ?, ?)");
+    for (int k = 0; k < 90000; ++k) {
+      a.binden(1, QDate(2021, 1, 1).addDays(r.bounded(1100)).toString(Qt::ISODate));
+      a.binden(2, qint64(r.bounded(14)));
+      if (r.bounded(3) == 0) a.bindennull(3); else a.binden(3, r.bounded(400) / 8.0);
+      a.binden(4, r.bounded(40) == 0 ? qint64(999999) : ids[r.bounded(ids.size())]);
+      a.ausfuehren();
+    }
+    t.bestaetigen();
+  }
+  for (int art = 0; art < 3; ++art) {
+    for (int zeitraum : {0, 2}) {
+      Buchungslistenoptionen o;
+      o.tierauswahl = AlleSauen;
+      o.zeitraum = zeitraum;
+      o.ereignisbericht = art > 0;
+      o.nachtiergruppieren = art == 2;
+      o.tierleer = true;
+      o.felder[2] = buchungsfelder(db(), 2);
+      const QStringList schnell = zeilentexte(buchungsliste(db(), o));
+      EXPECT_GT(schnell.size(), zeitraum == 2 ? 20 : 1000) << art << " " << zeitraum;
+      EXPECT_EQ(schnell, zeilentexte(buchungslisteEinzeln(db(), o))) << art << " " << zeitraum;
     }
   }
 }
