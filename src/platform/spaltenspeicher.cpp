@@ -637,7 +637,9 @@ std::shared_ptr<Kompaktspeicher> kompaktLesenInTeilen(Datenbank& db, const Abfra
   }
   qint64 erste = 0, letzte = -1;
   {
-    Abfrage grenzen = db.abfrage(QStringLiteral("select min(rowid), max(rowid) from ") + db.bezeichner(tabelle));
+    // Each bound asked on its own: min and max in one select would step through the whole table.
+    const QString t = db.bezeichner(tabelle);
+    Abfrage grenzen = db.abfrage(QStringLiteral("select (select min(rowid) from %1), (select max(rowid) from %1)").arg(t));
     if (grenzen.naechste() && grenzen.wert(1).isValid()) {
       erste = grenzen.wert(0).toLongLong();
       letzte = grenzen.wert(1).toLongLong();
