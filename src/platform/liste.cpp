@@ -5,6 +5,10 @@
 #include <QFileInfo>
 #include <algorithm>
 #include <cstring>
+#include <vector>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "platform/textdatei.h"
 
@@ -277,88 +281,165 @@ bool listeAusZeilen(const QStringList& z, Liste* aus) {
   return true;
 }
 
-bool listeSchreiben(const QVector<Listenspalte>& spalten, int zeilen,
-                    const std::function<void(int, QVector<QStringView>*)>& zellenVon, const QString& pfad,
-                    QString* fehler, const std::function<void(int, int)>& fortschritt) {
-  // The same bytes as textdateiSchreiben(listenzeilen(liste)), but the rows go straight into the
-  // file's bytes: a report of 300,000 rows need not become 300,000 line strings first.
+namespace {
+
+// Copies the n characters at q as bytes to p; true when every one of them is its own Latin-1 byte
+// and needs no escape (as schlicht). Eight characters are checked and copied at a time; a tail
+// overlaps the characters before it, so nothing past the cell is read or written.
+inline bool schlichtKopieren(const char16_t* q, qsizetype n, char* p) {
+#if defined(__SSE2__)
+  const __m128i k20 = _mm_set1_epi16(0x20), k80 = _mm_set1_epi16(0x80), kStrich = _mm_set1_epi16('\\');
+  // Non-zero lanes mark characters below 0x20, from 0x80 to 0x9F, above 0xFF or a backslash.
+  const auto pruefen = [&](__m128i v) {
+    return _mm_or_si128(_mm_or_si128(_mm_subs_epu16(k20, v), _mm_subs_epu16(k20, _mm_sub_epi16(v, k80))),
+                        _mm_or_si128(_mm_srli_epi16(v, 8), _mm_cmpeq_epi16(v, kStrich)));
+  };
+  if (n >= 8) {
+    __m128i schlecht = _mm_setzero_si128();
+    qsizetype i = 0;
+    for (; i + 8 <= n; i += 8) {
+      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(q + i));
+      schlecht = _mm_or_si128(schlecht, pruefen(v));
+      _mm_storel_epi64(reinterpret_cast<__m128i*>(p + i), _mm_packus_epi16(v, v));
+    }
+    if (i < n) {
+      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(q + n - 8));
+      schlecht = _mm_or_si128(schlecht, pruefen(v));
+      _mm_storel_epi64(reinterpret_cast<__m128i*>(p + n - 8), _mm_packus_epi16(v, v));
+    }
+    return _mm_movemask_epi8(_mm_cmpeq_epi16(schlecht, _mm_setzero_si128())) == 0xFFFF;
+  }
+  if (n >= 4) {
+    // The first four and the last four characters, overlapping when there are fewer than eight.
+    quint64 vorn, hinten;
+    std::memcpy(&vorn, q, 8);
+    std::memcpy(&hinten, q + n - 4, 8);
+    const __m128i v = _mm_set_epi64x(qint64(hinten), qint64(vorn));
+    const __m128i b = _mm_packus_epi16(v, v);
+    const quint32 kopf = quint32(_mm_cvtsi128_si32(b)), schwanz = quint32(_mm_cvtsi128_si32(_mm_srli_si128(b, 4)));
+    std::memcpy(p, &kopf, 4);
+    std::memcpy(p + n - 4, &schwanz, 4);
+    return _mm_movemask_epi8(_mm_cmpeq_epi16(pruefen(v), _mm_setzero_si128())) == 0xFFFF;
+  }
+#endif
+  unsigned schlecht = 0;
+  for (qsizetype i = 0; i < n; ++i) {
+    const unsigned u = q[i];
+    schlecht |= unsigned(u < 0x20) | unsigned(u == '\\') | unsigned(u - 0x80 < 0x20) | unsigned(u > 0xFF);
+    p[i] = char(u);
+  }
+  return !schlecht;
+}
+
+QStringView zellsicht(const QString& s) { return s; }
+QStringView zellsicht(QStringView s) { return s; }
+
+// The file from the rows zeileVon(zeile) gives, each a range of cells (texts or views). The bytes
+// are made in a buffer of a few hundred kilobytes that goes to the file whenever it is full: a
+// file of 20 MB needs no buffer of 20 MB (fresh memory costs the system a page fault per 4 KB).
+template <class ZeileVon>
+bool listeSchreibenAus(const QVector<Listenspalte>& spalten, int zeilen, ZeileVon&& zeileVon, const QString& pfad,
+                       QString* fehler, const std::function<void(int, int)>& fortschritt) {
+  // The same bytes as textdateiSchreiben(listenzeilen(liste)).
   QStringList kopfzeilen = listenzeilen(Liste{spalten, {}, {}});
   kopfzeilen.removeLast();  // "ZEILEN\t0": the real count is written below
-  QByteArray daten;
+  QByteArray kopf;
   for (const QString& z : kopfzeilen) {
-    daten += cp1252kodieren(z);
-    daten += "\r\n";
+    kopf += cp1252kodieren(z);
+    kopf += "\r\n";
   }
-  daten += "ZEILEN\t" + QByteArray::number(zeilen) + "\r\n";
-  // Each cell is copied character by character into room made once per row while its characters
-  // are checked; a row with a cell to escape is written again the long way.
-  qsizetype pos = daten.size();
-  QString maskiert;
-  QVector<QStringView> r;
-  for (int zeile = 0; zeile < zeilen; ++zeile) {
-    if (fortschritt && zeile % 16384 == 0) fortschritt(zeile, zeilen);
-    r.clear();
-    zellenVon(zeile, &r);
-    qsizetype laenge = 3 + r.size();
-    for (const QStringView c : r) laenge += c.size();
-    if (pos + laenge > daten.size()) {
-      // The first row's length times the rows is a fair guess of the whole file.
-      const qsizetype schaetzung = zeile == 0 ? pos + laenge * zeilen + laenge * zeilen / 8 + 64 : 0;
-      daten.resize(std::max({pos + laenge, daten.size() + daten.size() / 2, schaetzung}));
-    }
-    char* p = daten.data() + pos;
-    unsigned schlecht = 0;
-    *p++ = 'Z';
-    for (const QStringView c : r) {
-      *p++ = '\t';
-      const char16_t* q = c.utf16();
-      const qsizetype n = c.size();
-      for (qsizetype i = 0; i < n; ++i) {
-        const unsigned u = q[i];
-        schlecht |= unsigned(u < 0x20) | unsigned(u == '\\') | unsigned(u - 0x80 < 0x20) | unsigned(u > 0xFF);
-        p[i] = char(u);
-      }
-      p += n;
-    }
-    if (!schlecht) {
-      *p++ = '\r';
-      *p++ = '\n';
-      pos = p - daten.constData();
-      continue;
-    }
-    daten.truncate(pos);
-    daten += 'Z';
-    for (const QStringView c : r) {
-      daten += '\t';
-      if (schlicht(c)) {
-        daten += c.toLatin1();
-      } else {
-        maskiert.clear();
-        maskiertAnhaengen(maskiert, c);
-        daten += cp1252kodieren(maskiert);
-      }
-    }
-    daten += "\r\n";
-    pos = daten.size();
-  }
-  daten.truncate(pos);
-  const bool ok = dateiSchreibenAtomar(pfad, daten, fehler);
+  kopf += "ZEILEN\t" + QByteArray::number(zeilen) + "\r\n";
+  constexpr qsizetype kPuffer = qsizetype(1) << 18;
+  const bool ok = dateiSchreibenAtomarStueckweise(
+      pfad,
+      [&](const std::function<bool(QByteArrayView)>& schreiben) {
+        std::vector<char> puffer(size_t(std::max(kPuffer, kopf.size())));
+        std::memcpy(puffer.data(), kopf.constData(), size_t(kopf.size()));
+        qsizetype pos = kopf.size();
+        QString maskiert;
+        QByteArray lang;
+        for (int zeile = 0; zeile < zeilen; ++zeile) {
+          if (fortschritt && zeile % 16384 == 0) fortschritt(zeile, zeilen);
+          const auto& r = zeileVon(zeile);
+          qsizetype laenge = 3 + r.size();  // 'Z', a TAB before each cell, CR LF
+          for (const auto& c : r) laenge += zellsicht(c).size();
+          if (pos + laenge > qsizetype(puffer.size())) {
+            if (!schreiben(QByteArrayView(puffer.data(), pos))) return;
+            pos = 0;
+            if (laenge > qsizetype(puffer.size())) puffer.resize(size_t(laenge));
+          }
+          char* p = puffer.data() + pos;
+          bool ohneMaske = true;
+          *p++ = 'Z';
+          for (const auto& c : r) {
+            const QStringView v = zellsicht(c);
+            *p++ = '\t';
+            ohneMaske &= schlichtKopieren(v.utf16(), v.size(), p);
+            p += v.size();
+          }
+          if (ohneMaske) {
+            *p++ = '\r';
+            *p++ = '\n';
+            pos = p - puffer.data();
+            continue;
+          }
+          // A row with a cell to escape is made again the long way.
+          lang = "Z";
+          for (const auto& c : r) {
+            const QStringView v = zellsicht(c);
+            lang += '\t';
+            if (schlicht(v)) {
+              lang += v.toLatin1();
+            } else {
+              maskiert.clear();
+              maskiertAnhaengen(maskiert, v);
+              lang += cp1252kodieren(maskiert);
+            }
+          }
+          lang += "\r\n";
+          if (pos + lang.size() > qsizetype(puffer.size())) {
+            if (!schreiben(QByteArrayView(puffer.data(), pos))) return;
+            pos = 0;
+            if (lang.size() > qsizetype(puffer.size())) puffer.resize(size_t(lang.size()));
+          }
+          std::memcpy(puffer.data() + pos, lang.constData(), size_t(lang.size()));
+          pos += lang.size();
+        }
+        schreiben(QByteArrayView(puffer.data(), pos));
+      },
+      fehler);
   if (ok && fortschritt) fortschritt(zeilen, zeilen);
   return ok;
 }
 
+}  // namespace
+
+bool listeSchreiben(const QVector<Listenspalte>& spalten, int zeilen,
+                    const std::function<void(int, QVector<QStringView>*)>& zellenVon, const QString& pfad,
+                    QString* fehler, const std::function<void(int, int)>& fortschritt) {
+  QVector<QStringView> r;
+  return listeSchreibenAus(
+      spalten, zeilen,
+      [&](int zeile) -> const QVector<QStringView>& {
+        r.clear();
+        zellenVon(zeile, &r);
+        return r;
+      },
+      pfad, fehler, fortschritt);
+}
+
 bool listeSchreiben(const Liste& liste, const QString& pfad, QString* fehler,
                     const std::function<void(int, int)>& fortschritt) {
-  return listeSchreiben(
+  return listeSchreibenAus(
       liste.spalten, int(liste.zeilen.size()),
-      [&](int zeile, QVector<QStringView>* zellen) {
+      [&](int zeile) -> const QStringList& {
         // Every cell is a text of its own somewhere on the heap: ask for the cells of rows ahead
         // (and the cell arrays of rows further ahead) while this row is copied.
         const qsizetype n = liste.zeilen.size();
         if (zeile + 16 < n) __builtin_prefetch(liste.zeilen[zeile + 16].constData());
         if (zeile + 8 < n)
           for (const QString& c : liste.zeilen[zeile + 8]) __builtin_prefetch(c.constData());
-        for (const QString& c : liste.zeilen[zeile]) zellen->append(c);
+        return liste.zeilen[zeile];
       },
       pfad, fehler, fortschritt);
 }

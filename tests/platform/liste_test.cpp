@@ -15,6 +15,7 @@
 #include <QTest>
 #include <csignal>
 
+#include "common/dateigrenze.h"
 #include "platform/gitter.h"
 #include "platform/datenbank.h"
 #include "platform/liste.h"
@@ -135,6 +136,90 @@ TEST(Liste, ManyMixedRowsHaveExactlyTheBytesOfTheirLines) {
   QFile a(dir.filePath("direkt.txt")), b(dir.filePath("zeilen.txt"));
   ASSERT_TRUE(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly));
   EXPECT_EQ(a.readAll(), b.readAll());
+}
+
+// Cells of every length up to a few dozen characters, each with one character of a kind put at
+// every place in turn (plain ones, ones to escape, Windows-1252's own, ones outside it), rows
+// enough for a file of megabytes and rows longer than any buffer: the list's writer and
+// the grid's give exactly the bytes of the lines.
+TEST(Liste, EveryCellLengthAndPlaceOfACharacterHasTheBytesOfItsLines) {
+  struct Zeichen {
+    const char* name;
+    char16_t zeichen;
+  };
+  const Zeichen zeichen[] = {{"Buchstabe", u'k'},       {"Leerzeichen", u' '},   {"Rückstrich", u'\\'},
+                             {"Tabulator", u'\t'},      {"Zeilenende", u'\n'},   {"Steuerzeichen", 0x1F},
+                             {"Entf", 0x7F},            {"offenes Byte", 0x81},  {"C1 ohne Zeichen", 0x9F},
+                             {"geschütztes Leerzeichen", 0xA0}, {"ÿ", 0xFF},     {"Euro", 0x20AC},
+                             {"chinesisch", 0x4E2D},    {"Ersatz", 0xFFFD},      {"Null", 0}};
+  Liste l;
+  l.spaltehinzufuegen("a", "A");
+  l.spaltehinzufuegen("b", "B");
+  l.spalten[0].breite = l.spalten[1].breite = 1500;  // the grid writes its widths
+  for (const Zeichen& z : zeichen)
+    for (int laenge = 1; laenge <= 40; ++laenge)
+      for (int stelle = 0; stelle < laenge; ++stelle) {
+        QString zelle;
+        for (int i = 0; i < laenge; ++i) zelle += QChar(u'a' + (i % 26));
+        zelle[stelle] = QChar(z.zeichen);
+        // The cell alone, then between plain cells of other lengths, then with an empty cell.
+        l.zeilehinzufuegen({zelle});
+        l.zeilehinzufuegen({QString(laenge % 9, u'x'), zelle, QString(stelle % 5, u'y')});
+        l.zeilehinzufuegen({"", zelle, ""});
+      }
+  for (int i = 0; i < 60000; ++i) l.zeilehinzufuegen({QString::number(i), QString("Gruppe %1 Ärger").arg(i % 17)});
+  l.zeilehinzufuegen({QString(700000, u'ö')});
+  l.zeilehinzufuegen({QString(300000, u'a') + "\\" + QString(300000, u'b'), "kurz"});
+  l.zeilehinzufuegen({});
+  QTemporaryDir dir;
+  ASSERT_TRUE(textdateiSchreiben(dir.filePath("zeilen.txt"), listenzeilen(l)));
+  const QByteArray erwartet = dateiinhalt(dir.filePath("zeilen.txt"));
+  ASSERT_GT(erwartet.size(), 2 * 1024 * 1024);
+  ASSERT_TRUE(listeSchreiben(l, dir.filePath("liste.txt")));
+  const QByteArray liste = dateiinhalt(dir.filePath("liste.txt"));
+  Gitter g;
+  g.liste(l);
+  ASSERT_TRUE(g.listespeichern(dir.filePath("gitter.txt")));
+  const QByteArray gitter = dateiinhalt(dir.filePath("gitter.txt"));
+  ASSERT_EQ(liste.size(), erwartet.size());
+  ASSERT_EQ(gitter.size(), erwartet.size());
+  // Compared line by line, so a failure names the row.
+  const QList<QByteArray> e = erwartet.split('\n'), a = liste.split('\n'), b = gitter.split('\n');
+  for (qsizetype i = 0; i < e.size(); ++i) {
+    ASSERT_EQ(a[i], e[i]) << "Liste, Zeile " << i;
+    ASSERT_EQ(b[i], e[i]) << "Gitter, Zeile " << i;
+  }
+}
+
+// A disk that fills up while a list of many megabytes is written: the call fails with the German
+// reason, the old file stays as it was and no temporary file is left.
+TEST(Liste, HandOffFileThatCannotBeWrittenWholeLeavesTheOldOne) {
+  QTemporaryDir dir;
+  const QString pfad = dir.filePath("gridli.txt");
+  Liste alt;
+  alt.spaltehinzufuegen("A", "A");
+  alt.zeilehinzufuegen({"alt"});
+  ASSERT_TRUE(listeSchreiben(alt, pfad));
+  const QByteArray vorher = dateiinhalt(pfad);
+  Liste gross;
+  gross.spaltehinzufuegen("A", "A");
+  for (int i = 0; i < 200000; ++i) gross.zeilehinzufuegen({QString("Zeile %1 mit etwas Text").arg(i)});
+  for (const rlim_t grenze : {rlim_t(100), rlim_t(1024 * 1024)}) {
+    int gemeldet = 0;
+    const test::Kindergebnis e = test::mitDateigrenze(grenze, [&](QString* fehler) {
+      return listeSchreiben(gross, pfad, fehler, [&](int, int) { ++gemeldet; });
+    });
+    ASSERT_TRUE(e.beendet) << grenze;
+    EXPECT_FALSE(e.ok) << grenze;
+    EXPECT_EQ(e.text.toStdString(),
+              QString("Die Datei \"%1\" kann nicht geschrieben werden: Die Datei ist zu groß für den Datenträger "
+                      "oder der Datenträger ist voll.")
+                  .arg(QDir::toNativeSeparators(pfad))
+                  .toStdString())
+        << grenze;
+    EXPECT_EQ(dateiinhalt(pfad), vorher) << grenze;
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList({"gridli.txt"})) << grenze;
+  }
 }
 
 // The file is read from its bytes straight into cells; whatever the bytes, damaged or not, the
