@@ -464,7 +464,6 @@ qsizetype dateiLesen(const QString& pfad, QByteArray* b, QVector<QByteArrayView>
   f.close();
   // Lines end at CR LF, CR or LF; the break after the last line makes no empty line. The next
   // CR and the next LF are each searched with memchr, not byte by byte.
-  zeilen->reserve(b->count('\n') + 1);
   {
     const char* p = b->constData();
     const char* ende = p + b->size();
@@ -494,6 +493,34 @@ qsizetype dateiLesen(const QString& pfad, QByteArray* b, QVector<QByteArrayView>
     for (qsizetype i = 2; ns >= 0 && i < zeilen->size() && i < ns + 3; ++i) kopf << textAus((*zeilen)[i]);
   }
   return kopfLesen(kopf, zeilen->size(), l, nz);
+}
+
+// Appends the place of every TAB of the row's bytes to *ende; true when no byte is a backslash or
+// one of Windows-1252's own letters (0x80 to 0x9F), so the bytes are the row's text as Latin-1.
+// Sixteen bytes are looked at a time.
+bool tabsFinden(QByteArrayView zeile, std::vector<int>* ende) {
+  const unsigned char* q = reinterpret_cast<const unsigned char*>(zeile.data());
+  const qsizetype n = zeile.size();
+  qsizetype k = 0;
+  unsigned schlecht = 0;
+#if defined(__SSE2__)
+  const __m128i tab = _mm_set1_epi8('\t'), strich = _mm_set1_epi8('\\');
+  const __m128i k80 = _mm_set1_epi8(char(0x80)), k20 = _mm_set1_epi8(0x20);
+  __m128i s = _mm_setzero_si128();
+  for (; k + 16 <= n; k += 16) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(q + k));
+    s = _mm_or_si128(s, _mm_or_si128(_mm_cmpeq_epi8(v, strich), _mm_subs_epu8(k20, _mm_sub_epi8(v, k80))));
+    for (unsigned m = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(v, tab))); m != 0; m &= m - 1)
+      ende->push_back(int(k) + __builtin_ctz(m));
+  }
+  schlecht = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(s, _mm_setzero_si128())) != 0xFFFF);
+#endif
+  for (; k < n; ++k) {
+    const unsigned char u = q[k];
+    if (u == '\t') ende->push_back(int(k));
+    schlecht |= unsigned(u == '\\') | unsigned(static_cast<unsigned char>(u - 0x80) < 0x20);
+  }
+  return !schlecht;
 }
 
 bool zeilenkopfGueltig(QByteArrayView r) { return !r.isEmpty() && r[0] == 'Z' && (r.size() == 1 || r[1] == '\t'); }
@@ -563,6 +590,7 @@ bool listeLesen(const QString& pfad, QVector<Listenspalte>* spalten,
   qsizetype pos = dateiLesen(pfad, &b, &zeilen, &l, &nz);
   if (pos < 0) return false;
   *spalten = std::move(l.spalten);
+  size_t zellenOben = 0;  // rows mostly have as many cells as the row above
   for (qsizetype i = 0; i < nz; ++i) {
     const QByteArrayView r = zeilen[pos++];
     if (!zeilenkopfGueltig(r)) return false;
@@ -574,25 +602,12 @@ bool listeLesen(const QString& pfad, QVector<Listenspalte>* spalten,
     }
     const QByteArrayView rest = r.sliced(2);
     // A row of plain Latin-1 cells is its own text: one conversion, the TABs mark the cells.
-    // Without branches, so the compiler checks many bytes at once.
-    unsigned schlecht = 0;
-    int tabs = 0;
-    const unsigned char* q = reinterpret_cast<const unsigned char*>(rest.data());
-    const qsizetype laenge = rest.size();
-    for (qsizetype k = 0; k < laenge; ++k) {
-      const unsigned char u = q[k];
-      tabs += u == '\t';
-      schlecht |= unsigned(u == '\\') | unsigned(static_cast<unsigned char>(u - 0x80) < 0x20);
-    }
-    ende.reserve(size_t(tabs) + 1);
-    if (!schlecht) {
+    ende.reserve(zellenOben);
+    if (tabsFinden(rest, &ende)) {
       text = QString::fromLatin1(rest);
-      const char* p = rest.data();
-      const int n = int(rest.size());
-      for (int k = 0; k < n; ++k)
-        if (p[k] == '\t') ende.push_back(k);
-      ende.push_back(n);
+      ende.push_back(int(rest.size()));
     } else {
+      ende.clear();
       text.reserve(rest.size());
       qsizetype anfang = 0;
       for (;;) {
@@ -607,6 +622,7 @@ bool listeLesen(const QString& pfad, QVector<Listenspalte>* spalten,
         anfang = tab + 1;
       }
     }
+    zellenOben = ende.size();
     zeile(std::move(text), std::move(ende));
   }
   return true;
