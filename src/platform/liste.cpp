@@ -210,13 +210,15 @@ QStringList listenzeilen(const Liste& l) {
 
 namespace {
 
-// The header lines of a saved list (z holds at least them; the file has gesamt lines): the
-// columns into *l, the row count into *nz. The index of the first row line, or -1.
+// The header lines of a saved list (z holds at least them; the file has gesamt lines, -1 when
+// that is not known yet: the caller then checks that exactly *nz lines follow): the columns into
+// *l, the row count into *nz. The index of the first row line, or -1.
 qsizetype kopfLesen(const QStringList& z, qsizetype gesamt, Liste* l, qsizetype* nz) {
-  if (gesamt < 3 || z.size() < 1 || z[0] != kKennung) return -1;
+  const bool bekannt = gesamt >= 0;
+  if ((bekannt && gesamt < 3) || z.size() < 1 || z[0] != kKennung) return -1;
   qsizetype pos = 1;
   auto zahlNach = [&](QLatin1String kopf) -> qsizetype {
-    if (pos >= gesamt || pos >= z.size()) return -1;
+    if ((bekannt && pos >= gesamt) || pos >= z.size()) return -1;
     const QString& zeile = z[pos];
     if (!zeile.startsWith(kopf) || zeile.size() <= kopf.size() || zeile[kopf.size()] != QLatin1Char('\t')) return -1;
     ++pos;
@@ -224,7 +226,7 @@ qsizetype kopfLesen(const QStringList& z, qsizetype gesamt, Liste* l, qsizetype*
   };
   const qsizetype ns = zahlNach(QLatin1String("SPALTEN"));
   // Every column needs its own line and the row count one more.
-  if (ns < 0 || ns > gesamt - pos - 1 || pos + ns >= z.size()) return -1;
+  if (ns < 0 || (bekannt && ns > gesamt - pos - 1) || pos + ns >= z.size()) return -1;
   l->spalten.reserve(ns);
   for (qsizetype i = 0; i < ns; ++i) {
     const QList<QStringView> t = QStringView(z[pos++]).split(QLatin1Char('\t'));
@@ -239,7 +241,7 @@ qsizetype kopfLesen(const QStringList& z, qsizetype gesamt, Liste* l, qsizetype*
     l->spalten.append(s);
   }
   *nz = zahlNach(QLatin1String("ZEILEN"));
-  if (*nz < 0 || *nz != gesamt - pos) return -1;
+  if (*nz < 0 || (bekannt && *nz != gesamt - pos)) return -1;
   return pos;
 }
 
@@ -523,6 +525,82 @@ bool tabsFinden(QByteArrayView zeile, std::vector<int>* ende) {
   return !schlecht;
 }
 
+// The lines of a file read a megabyte at a time, split as dateiLesen splits them: a big file
+// needs no buffer of its whole size (fresh memory costs the system a page fault per 4 KB).
+class Zeilenleser {
+ public:
+  explicit Zeilenleser(const QString& pfad) : datei(pfad) {}
+  bool oeffnen() { return datei.open(QIODevice::ReadOnly | QIODevice::Unbuffered); }
+  // The next line, valid until the next call; false at the end of the file or when reading fails.
+  bool naechste(QByteArrayView* zeile) {
+    for (;;) {
+      suchen(cr, '\r');
+      suchen(lf, '\n');
+      const qsizetype bruch = std::min(cr, lf);
+      // A CR at the end of what is read may be the first half of a CR LF.
+      if (bruch < ende && !(bruch == cr && bruch + 1 == ende && !amEnde)) {
+        *zeile = QByteArrayView(puffer.data() + anfang, bruch - anfang);
+        anfang = bruch + (bruch == cr && bruch + 1 < ende && puffer[size_t(bruch) + 1] == '\n' ? 2 : 1);
+        return true;
+      }
+      if (amEnde) {
+        if (fehler || anfang == ende) return false;
+        *zeile = QByteArrayView(puffer.data() + anfang, ende - anfang);
+        anfang = ende;
+        return true;
+      }
+      nachladen();
+    }
+  }
+  bool fehler = false;
+
+ private:
+  // Keeps pos the first place from anfang that may hold c: no c lies in [anfang, pos).
+  void suchen(qsizetype& pos, char c) {
+    if (pos < anfang) pos = anfang;
+    if (pos < ende && puffer[size_t(pos)] == c) return;
+    const void* t = pos < ende ? std::memchr(puffer.data() + pos, c, size_t(ende - pos)) : nullptr;
+    pos = t ? static_cast<const char*>(t) - puffer.data() : ende;
+  }
+  void nachladen() {
+    // What is left moves to the front; a line longer than the buffer makes it grow.
+    if (anfang > 0) {
+      std::memmove(puffer.data(), puffer.data() + anfang, size_t(ende - anfang));
+      ende -= anfang;
+      cr = std::max<qsizetype>(0, cr - anfang);
+      lf = std::max<qsizetype>(0, lf - anfang);
+      anfang = 0;
+    }
+    if (puffer.empty()) puffer.resize(size_t(1) << 20);
+    if (ende == qsizetype(puffer.size())) puffer.resize(puffer.size() * 2);
+    const qint64 n = datei.read(puffer.data() + ende, qint64(puffer.size()) - ende);
+    if (n <= 0) {
+      amEnde = true;
+      fehler = n < 0;
+      return;
+    }
+    ende += n;
+  }
+
+  QFile datei;
+  std::vector<char> puffer;
+  qsizetype anfang = 0, ende = 0, cr = 0, lf = 0;
+  bool amEnde = false;
+};
+
+// The header read line by line as dateiLesen reads it: the columns into *l, the row count into
+// *nz; false when the file cannot be read or is no saved list. The rows' lines come next.
+bool kopfLesen(Zeilenleser& leser, Liste* l, qsizetype* nz) {
+  QStringList kopf;
+  QByteArrayView z;
+  for (int i = 0; i < 2 && leser.naechste(&z); ++i) kopf << textAus(z);
+  if (kopf.size() == 2 && kopf[1].startsWith(QLatin1String("SPALTEN\t"))) {
+    const qsizetype ns = kleinezahl(QStringView(kopf[1]).mid(8));
+    for (qsizetype i = 2; ns >= 0 && i < ns + 3 && leser.naechste(&z); ++i) kopf << textAus(z);
+  }
+  return !leser.fehler && kopfLesen(kopf, -1, l, nz) >= 0;
+}
+
 bool zeilenkopfGueltig(QByteArrayView r) { return !r.isEmpty() && r[0] == 'Z' && (r.size() == 1 || r[1] == '\t'); }
 
 }  // namespace
@@ -583,17 +661,15 @@ bool listeLesen(const QString& pfad, Liste* aus) {
 
 bool listeLesen(const QString& pfad, QVector<Listenspalte>* spalten,
                 const std::function<void(QString&&, std::vector<int>&&)>& zeile) {
-  QByteArray b;
-  QVector<QByteArrayView> zeilen;
+  Zeilenleser leser(pfad);
   Liste l;
   qsizetype nz = 0;
-  qsizetype pos = dateiLesen(pfad, &b, &zeilen, &l, &nz);
-  if (pos < 0) return false;
+  if (!leser.oeffnen() || !kopfLesen(leser, &l, &nz)) return false;
   *spalten = std::move(l.spalten);
   size_t zellenOben = 0;  // rows mostly have as many cells as the row above
   for (qsizetype i = 0; i < nz; ++i) {
-    const QByteArrayView r = zeilen[pos++];
-    if (!zeilenkopfGueltig(r)) return false;
+    QByteArrayView r;
+    if (!leser.naechste(&r) || !zeilenkopfGueltig(r)) return false;
     QString text;
     std::vector<int> ende;
     if (r.size() == 1) {
@@ -625,7 +701,9 @@ bool listeLesen(const QString& pfad, QVector<Listenspalte>* spalten,
     zellenOben = ende.size();
     zeile(std::move(text), std::move(ende));
   }
-  return true;
+  // Exactly as many lines as the header counts.
+  QByteArrayView mehr;
+  return !leser.naechste(&mehr) && !leser.fehler;
 }
 
 // ------------------------------------------------------------------ HTML pages

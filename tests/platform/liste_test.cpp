@@ -326,6 +326,77 @@ TEST(Liste, GridWritesAndLoadsItsFileAsItsListValueDoes) {
   EXPECT_GT(angenommen, 30);
 }
 
+// The grid reads its file a piece at a time: files of megabytes with every kind of line end, one
+// falling right at a piece's end, lines longer than a piece, and such files damaged after the
+// first piece load as the list reader reads them, whole or not at all.
+TEST(Liste, GridLoadsBigFilesInPiecesAsTheListReaderReadsThemWhole) {
+  Liste l;
+  l.spaltehinzufuegen("a", "A");
+  l.spaltehinzufuegen("b", "B");
+  for (int i = 0; i < 40000; ++i)
+    l.zeilehinzufuegen({QString("Zeile %1").arg(i), i % 11 == 5 ? QString("Ärger \\ %1 €").arg(i) : QString("Text")});
+  l.zeilehinzufuegen({QString(1500000, u'x'), "nach der langen Zeile"});
+  l.zeilehinzufuegen({});
+  l.zeilehinzufuegen({"letzte"});
+  QTemporaryDir dir;
+  ASSERT_TRUE(listeSchreiben(l, dir.filePath("vorlage.txt")));
+  const QByteArray crlf = dateiinhalt(dir.filePath("vorlage.txt"));
+  ASSERT_GT(crlf.size(), 2 * 1024 * 1024);
+  // The same file with its first row lengthened so that a CR is the last byte of the first megabyte.
+  QByteArray crAmEnde = crlf;
+  {
+    const qsizetype grenze = qsizetype(1) << 20;
+    qsizetype cr = crAmEnde.lastIndexOf('\r', grenze - 1);
+    const qsizetype ersteZeile = crAmEnde.indexOf("\r\nZ\t") + 2;
+    crAmEnde.insert(ersteZeile + 2, QByteArray(grenze - 1 - cr, 'y'));
+    cr = grenze - 1;
+    ASSERT_EQ(crAmEnde[cr], '\r');
+    ASSERT_EQ(crAmEnde[cr + 1], '\n');
+  }
+  QByteArray nurLf = crlf, nurCr = crlf;
+  nurLf.replace("\r\n", "\n");
+  nurCr.replace("\r\n", "\r");
+  QByteArray gemischt = crlf;
+  for (qsizetype i = gemischt.indexOf("\r\n", 1200000); i >= 0 && i < gemischt.size(); i = gemischt.indexOf("\r\n", i + 1000))
+    gemischt.remove(i, 1);
+  const qsizetype spaet = crlf.indexOf("\r\nZ\t", 1800000) + 2;
+  struct Fall {
+    const char* name;
+    QByteArray bytes;
+  };
+  const Fall faelle[] = {
+      {"CR LF", crlf},
+      {"CR am Ende eines Stücks", crAmEnde},
+      {"nur LF", nurLf},
+      {"nur CR", nurCr},
+      {"gemischt", gemischt},
+      {"ohne letzten Zeilenumbruch", crlf.chopped(2)},
+      {"eine Zeile mehr", crlf + "Z\tmehr\r\n"},
+      {"eine Zeile weniger", crlf.left(crlf.lastIndexOf("Z\t"))},
+      {"leere Zeile am Ende", crlf + "\r\n"},
+      {"kaputte Zeile spät", QByteArray(crlf).replace(spaet, 1, "Y")},
+      {"kaputte Maske spät", QByteArray(crlf).insert(spaet + 2, "\\q")},
+  };
+  const QString pfad = dir.filePath("g.txt");
+  for (const Fall& f : faelle) {
+    QFile d(pfad);
+    ASSERT_TRUE(d.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    d.write(f.bytes);
+    d.close();
+    Liste gelesen;
+    const bool a = listeLesen(pfad, &gelesen);
+    Gitter g;
+    g.zeilehinzufuegen("alt");
+    ASSERT_EQ(g.listeladen(pfad), a) << f.name;
+    if (!a) {
+      EXPECT_EQ(g.zeilenanzahl(), 0) << f.name;
+      continue;
+    }
+    EXPECT_EQ(gelesen.zeilen.size(), l.zeilen.size()) << f.name;
+    EXPECT_TRUE(g.liste().zeilen == gelesen.zeilen) << f.name;
+  }
+}
+
 TEST(Liste, DamagedFilesReadAsNoListAndLeaveTheGridEmpty) {
   const QString k = "EBRIX-GITTER\t1";
   const QList<Kaputt> faelle = {
