@@ -5,6 +5,9 @@
 #include <QFileInfo>
 #include <algorithm>
 #include <cstring>
+#include <deque>
+#include <future>
+#include <thread>
 #include <vector>
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -659,6 +662,60 @@ bool listeLesen(const QString& pfad, Liste* aus) {
   return true;
 }
 
+namespace {
+
+// The cells of a row from its line (a valid row head): its text and the end of each cell, as
+// listeLesen hands them over. False when an escape in it is damaged.
+bool zeileMachen(QByteArrayView r, size_t zellenOben, QString* text, std::vector<int>* ende) {
+  if (r.size() == 1) return true;
+  const QByteArrayView rest = r.sliced(2);
+  // A row of plain Latin-1 cells is its own text: one conversion, the TABs mark the cells.
+  ende->reserve(zellenOben);
+  if (tabsFinden(rest, ende)) {
+    *text = QString::fromLatin1(rest);
+    ende->push_back(int(rest.size()));
+    return true;
+  }
+  ende->clear();
+  text->reserve(rest.size());
+  qsizetype anfang = 0;
+  for (;;) {
+    const qsizetype tab = rest.indexOf('\t', anfang);
+    const QByteArrayView teil = rest.sliced(anfang, (tab < 0 ? rest.size() : tab) - anfang);
+    QString c = textAus(teil);
+    if (teil.contains('\\') && !demaskieren(QString(c), &c)) return false;
+    if (!ende->empty()) *text += QLatin1Char('\t');
+    *text += c;
+    ende->push_back(int(text->size()));
+    if (tab < 0) break;
+    anfang = tab + 1;
+  }
+  return true;
+}
+
+// Lines of the file, copied together, whose rows a helper thread makes.
+struct Zeilenstapel {
+  std::vector<char> bytes;
+  std::vector<qsizetype> anfang{0};  // line k is bytes [anfang[k], anfang[k + 1])
+  std::vector<QString> texte;
+  std::vector<std::vector<int>> enden;
+  size_t gueltig = 0;  // rows made before the first damaged one
+
+  size_t zeilen() const { return anfang.size() - 1; }
+  void machen() {
+    texte.resize(zeilen());
+    enden.resize(zeilen());
+    size_t zellenOben = 0;  // rows mostly have as many cells as the row above
+    for (gueltig = 0; gueltig < zeilen(); ++gueltig) {
+      const QByteArrayView r(bytes.data() + anfang[gueltig], anfang[gueltig + 1] - anfang[gueltig]);
+      if (!zeilenkopfGueltig(r) || !zeileMachen(r, zellenOben, &texte[gueltig], &enden[gueltig])) return;
+      zellenOben = enden[gueltig].size();
+    }
+  }
+};
+
+}  // namespace
+
 bool listeLesen(const QString& pfad, QVector<Listenspalte>* spalten,
                 const std::function<void(QString&&, std::vector<int>&&)>& zeile) {
   Zeilenleser leser(pfad);
@@ -666,44 +723,44 @@ bool listeLesen(const QString& pfad, QVector<Listenspalte>* spalten,
   qsizetype nz = 0;
   if (!leser.oeffnen() || !kopfLesen(leser, &l, &nz)) return false;
   *spalten = std::move(l.spalten);
-  size_t zellenOben = 0;  // rows mostly have as many cells as the row above
-  for (qsizetype i = 0; i < nz; ++i) {
+  // The rows are made on helper threads a few thousand at a time and handed over in order: the
+  // texts of a big file are all fresh memory, and its page faults are then taken on several
+  // processors at once.
+  constexpr size_t kJeStapel = 4096;
+  const size_t helfer = std::clamp<size_t>(std::thread::hardware_concurrency(), 1, 4);
+  std::deque<std::pair<std::unique_ptr<Zeilenstapel>, std::future<void>>> laufend;
+  const auto abgeben = [&] {
+    auto [stapel, fertig] = std::move(laufend.front());
+    laufend.pop_front();
+    fertig.get();
+    for (size_t k = 0; k < stapel->gueltig; ++k) zeile(std::move(stapel->texte[k]), std::move(stapel->enden[k]));
+    return stapel->gueltig == stapel->zeilen();
+  };
+  bool ok = true;
+  qsizetype gelesen = 0;
+  while (ok && gelesen < nz) {
+    auto stapel = std::make_unique<Zeilenstapel>();
     QByteArrayView r;
-    if (!leser.naechste(&r) || !zeilenkopfGueltig(r)) return false;
-    QString text;
-    std::vector<int> ende;
-    if (r.size() == 1) {
-      zeile(std::move(text), std::move(ende));
-      continue;
-    }
-    const QByteArrayView rest = r.sliced(2);
-    // A row of plain Latin-1 cells is its own text: one conversion, the TABs mark the cells.
-    ende.reserve(zellenOben);
-    if (tabsFinden(rest, &ende)) {
-      text = QString::fromLatin1(rest);
-      ende.push_back(int(rest.size()));
-    } else {
-      ende.clear();
-      text.reserve(rest.size());
-      qsizetype anfang = 0;
-      for (;;) {
-        const qsizetype tab = rest.indexOf('\t', anfang);
-        const QByteArrayView teil = rest.sliced(anfang, (tab < 0 ? rest.size() : tab) - anfang);
-        QString c = textAus(teil);
-        if (teil.contains('\\') && !demaskieren(QString(c), &c)) return false;
-        if (!ende.empty()) text += QLatin1Char('\t');
-        text += c;
-        ende.push_back(int(text.size()));
-        if (tab < 0) break;
-        anfang = tab + 1;
+    while (stapel->zeilen() < kJeStapel && gelesen < nz) {
+      if (!leser.naechste(&r)) {
+        ok = false;
+        break;
       }
+      stapel->bytes.insert(stapel->bytes.end(), r.begin(), r.end());
+      stapel->anfang.push_back(qsizetype(stapel->bytes.size()));
+      ++gelesen;
     }
-    zellenOben = ende.size();
-    zeile(std::move(text), std::move(ende));
+    Zeilenstapel* s = stapel.get();
+    laufend.emplace_back(std::move(stapel), std::async(std::launch::async, [s] { s->machen(); }));
+    while (laufend.size() > (ok && gelesen < nz ? helfer : 0))
+      if (!abgeben()) {
+        ok = false;
+        laufend.clear();  // waits for the threads still at work
+      }
   }
   // Exactly as many lines as the header counts.
   QByteArrayView mehr;
-  return !leser.naechste(&mehr) && !leser.fehler;
+  return ok && !leser.naechste(&mehr) && !leser.fehler;
 }
 
 // ------------------------------------------------------------------ HTML pages
