@@ -738,8 +738,11 @@ bool listeLesen(const QString& pfad, QVector<Listenspalte>* spalten,
   };
   bool ok = true;
   qsizetype gelesen = 0;
+  size_t stapelbytes = 0;  // the size of the batch before: room for the next made once
   while (ok && gelesen < nz) {
     auto stapel = std::make_unique<Zeilenstapel>();
+    stapel->bytes.reserve(stapelbytes + stapelbytes / 8);
+    stapel->anfang.reserve(kJeStapel + 1);
     QByteArrayView r;
     while (stapel->zeilen() < kJeStapel && gelesen < nz) {
       if (!leser.naechste(&r)) {
@@ -750,6 +753,7 @@ bool listeLesen(const QString& pfad, QVector<Listenspalte>* spalten,
       stapel->anfang.push_back(qsizetype(stapel->bytes.size()));
       ++gelesen;
     }
+    stapelbytes = stapel->bytes.size();
     Zeilenstapel* s = stapel.get();
     laufend.emplace_back(std::move(stapel), std::async(std::launch::async, [s] { s->machen(); }));
     while (laufend.size() > (ok && gelesen < nz ? helfer : 0))
