@@ -5,6 +5,13 @@
 #include <QFileInfo>
 #include <algorithm>
 #include <cstring>
+#include <deque>
+#include <future>
+#include <thread>
+#include <vector>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "platform/textdatei.h"
 
@@ -206,13 +213,15 @@ QStringList listenzeilen(const Liste& l) {
 
 namespace {
 
-// The header lines of a saved list (z holds at least them; the file has gesamt lines): the
-// columns into *l, the row count into *nz. The index of the first row line, or -1.
+// The header lines of a saved list (z holds at least them; the file has gesamt lines, -1 when
+// that is not known yet: the caller then checks that exactly *nz lines follow): the columns into
+// *l, the row count into *nz. The index of the first row line, or -1.
 qsizetype kopfLesen(const QStringList& z, qsizetype gesamt, Liste* l, qsizetype* nz) {
-  if (gesamt < 3 || z.size() < 1 || z[0] != kKennung) return -1;
+  const bool bekannt = gesamt >= 0;
+  if ((bekannt && gesamt < 3) || z.size() < 1 || z[0] != kKennung) return -1;
   qsizetype pos = 1;
   auto zahlNach = [&](QLatin1String kopf) -> qsizetype {
-    if (pos >= gesamt || pos >= z.size()) return -1;
+    if ((bekannt && pos >= gesamt) || pos >= z.size()) return -1;
     const QString& zeile = z[pos];
     if (!zeile.startsWith(kopf) || zeile.size() <= kopf.size() || zeile[kopf.size()] != QLatin1Char('\t')) return -1;
     ++pos;
@@ -220,7 +229,7 @@ qsizetype kopfLesen(const QStringList& z, qsizetype gesamt, Liste* l, qsizetype*
   };
   const qsizetype ns = zahlNach(QLatin1String("SPALTEN"));
   // Every column needs its own line and the row count one more.
-  if (ns < 0 || ns > gesamt - pos - 1 || pos + ns >= z.size()) return -1;
+  if (ns < 0 || (bekannt && ns > gesamt - pos - 1) || pos + ns >= z.size()) return -1;
   l->spalten.reserve(ns);
   for (qsizetype i = 0; i < ns; ++i) {
     const QList<QStringView> t = QStringView(z[pos++]).split(QLatin1Char('\t'));
@@ -235,7 +244,7 @@ qsizetype kopfLesen(const QStringList& z, qsizetype gesamt, Liste* l, qsizetype*
     l->spalten.append(s);
   }
   *nz = zahlNach(QLatin1String("ZEILEN"));
-  if (*nz < 0 || *nz != gesamt - pos) return -1;
+  if (*nz < 0 || (bekannt && *nz != gesamt - pos)) return -1;
   return pos;
 }
 
@@ -277,88 +286,165 @@ bool listeAusZeilen(const QStringList& z, Liste* aus) {
   return true;
 }
 
-bool listeSchreiben(const QVector<Listenspalte>& spalten, int zeilen,
-                    const std::function<void(int, QVector<QStringView>*)>& zellenVon, const QString& pfad,
-                    QString* fehler, const std::function<void(int, int)>& fortschritt) {
-  // The same bytes as textdateiSchreiben(listenzeilen(liste)), but the rows go straight into the
-  // file's bytes: a report of 300,000 rows need not become 300,000 line strings first.
+namespace {
+
+// Copies the n characters at q as bytes to p; true when every one of them is its own Latin-1 byte
+// and needs no escape (as schlicht). Eight characters are checked and copied at a time; a tail
+// overlaps the characters before it, so nothing past the cell is read or written.
+inline bool schlichtKopieren(const char16_t* q, qsizetype n, char* p) {
+#if defined(__SSE2__)
+  const __m128i k20 = _mm_set1_epi16(0x20), k80 = _mm_set1_epi16(0x80), kStrich = _mm_set1_epi16('\\');
+  // Non-zero lanes mark characters below 0x20, from 0x80 to 0x9F, above 0xFF or a backslash.
+  const auto pruefen = [&](__m128i v) {
+    return _mm_or_si128(_mm_or_si128(_mm_subs_epu16(k20, v), _mm_subs_epu16(k20, _mm_sub_epi16(v, k80))),
+                        _mm_or_si128(_mm_srli_epi16(v, 8), _mm_cmpeq_epi16(v, kStrich)));
+  };
+  if (n >= 8) {
+    __m128i schlecht = _mm_setzero_si128();
+    qsizetype i = 0;
+    for (; i + 8 <= n; i += 8) {
+      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(q + i));
+      schlecht = _mm_or_si128(schlecht, pruefen(v));
+      _mm_storel_epi64(reinterpret_cast<__m128i*>(p + i), _mm_packus_epi16(v, v));
+    }
+    if (i < n) {
+      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(q + n - 8));
+      schlecht = _mm_or_si128(schlecht, pruefen(v));
+      _mm_storel_epi64(reinterpret_cast<__m128i*>(p + n - 8), _mm_packus_epi16(v, v));
+    }
+    return _mm_movemask_epi8(_mm_cmpeq_epi16(schlecht, _mm_setzero_si128())) == 0xFFFF;
+  }
+  if (n >= 4) {
+    // The first four and the last four characters, overlapping when there are fewer than eight.
+    quint64 vorn, hinten;
+    std::memcpy(&vorn, q, 8);
+    std::memcpy(&hinten, q + n - 4, 8);
+    const __m128i v = _mm_set_epi64x(qint64(hinten), qint64(vorn));
+    const __m128i b = _mm_packus_epi16(v, v);
+    const quint32 kopf = quint32(_mm_cvtsi128_si32(b)), schwanz = quint32(_mm_cvtsi128_si32(_mm_srli_si128(b, 4)));
+    std::memcpy(p, &kopf, 4);
+    std::memcpy(p + n - 4, &schwanz, 4);
+    return _mm_movemask_epi8(_mm_cmpeq_epi16(pruefen(v), _mm_setzero_si128())) == 0xFFFF;
+  }
+#endif
+  unsigned schlecht = 0;
+  for (qsizetype i = 0; i < n; ++i) {
+    const unsigned u = q[i];
+    schlecht |= unsigned(u < 0x20) | unsigned(u == '\\') | unsigned(u - 0x80 < 0x20) | unsigned(u > 0xFF);
+    p[i] = char(u);
+  }
+  return !schlecht;
+}
+
+QStringView zellsicht(const QString& s) { return s; }
+QStringView zellsicht(QStringView s) { return s; }
+
+// The file from the rows zeileVon(zeile) gives, each a range of cells (texts or views). The bytes
+// are made in a buffer of a few hundred kilobytes that goes to the file whenever it is full: a
+// file of 20 MB needs no buffer of 20 MB (fresh memory costs the system a page fault per 4 KB).
+template <class ZeileVon>
+bool listeSchreibenAus(const QVector<Listenspalte>& spalten, int zeilen, ZeileVon&& zeileVon, const QString& pfad,
+                       QString* fehler, const std::function<void(int, int)>& fortschritt) {
+  // The same bytes as textdateiSchreiben(listenzeilen(liste)).
   QStringList kopfzeilen = listenzeilen(Liste{spalten, {}, {}});
   kopfzeilen.removeLast();  // "ZEILEN\t0": the real count is written below
-  QByteArray daten;
+  QByteArray kopf;
   for (const QString& z : kopfzeilen) {
-    daten += cp1252kodieren(z);
-    daten += "\r\n";
+    kopf += cp1252kodieren(z);
+    kopf += "\r\n";
   }
-  daten += "ZEILEN\t" + QByteArray::number(zeilen) + "\r\n";
-  // Each cell is copied character by character into room made once per row while its characters
-  // are checked; a row with a cell to escape is written again the long way.
-  qsizetype pos = daten.size();
-  QString maskiert;
-  QVector<QStringView> r;
-  for (int zeile = 0; zeile < zeilen; ++zeile) {
-    if (fortschritt && zeile % 16384 == 0) fortschritt(zeile, zeilen);
-    r.clear();
-    zellenVon(zeile, &r);
-    qsizetype laenge = 3 + r.size();
-    for (const QStringView c : r) laenge += c.size();
-    if (pos + laenge > daten.size()) {
-      // The first row's length times the rows is a fair guess of the whole file.
-      const qsizetype schaetzung = zeile == 0 ? pos + laenge * zeilen + laenge * zeilen / 8 + 64 : 0;
-      daten.resize(std::max({pos + laenge, daten.size() + daten.size() / 2, schaetzung}));
-    }
-    char* p = daten.data() + pos;
-    unsigned schlecht = 0;
-    *p++ = 'Z';
-    for (const QStringView c : r) {
-      *p++ = '\t';
-      const char16_t* q = c.utf16();
-      const qsizetype n = c.size();
-      for (qsizetype i = 0; i < n; ++i) {
-        const unsigned u = q[i];
-        schlecht |= unsigned(u < 0x20) | unsigned(u == '\\') | unsigned(u - 0x80 < 0x20) | unsigned(u > 0xFF);
-        p[i] = char(u);
-      }
-      p += n;
-    }
-    if (!schlecht) {
-      *p++ = '\r';
-      *p++ = '\n';
-      pos = p - daten.constData();
-      continue;
-    }
-    daten.truncate(pos);
-    daten += 'Z';
-    for (const QStringView c : r) {
-      daten += '\t';
-      if (schlicht(c)) {
-        daten += c.toLatin1();
-      } else {
-        maskiert.clear();
-        maskiertAnhaengen(maskiert, c);
-        daten += cp1252kodieren(maskiert);
-      }
-    }
-    daten += "\r\n";
-    pos = daten.size();
-  }
-  daten.truncate(pos);
-  const bool ok = dateiSchreibenAtomar(pfad, daten, fehler);
+  kopf += "ZEILEN\t" + QByteArray::number(zeilen) + "\r\n";
+  constexpr qsizetype kPuffer = qsizetype(1) << 18;
+  const bool ok = dateiSchreibenAtomarStueckweise(
+      pfad,
+      [&](const std::function<bool(QByteArrayView)>& schreiben) {
+        std::vector<char> puffer(size_t(std::max(kPuffer, kopf.size())));
+        std::memcpy(puffer.data(), kopf.constData(), size_t(kopf.size()));
+        qsizetype pos = kopf.size();
+        QString maskiert;
+        QByteArray lang;
+        for (int zeile = 0; zeile < zeilen; ++zeile) {
+          if (fortschritt && zeile % 16384 == 0) fortschritt(zeile, zeilen);
+          const auto& r = zeileVon(zeile);
+          qsizetype laenge = 3 + r.size();  // 'Z', a TAB before each cell, CR LF
+          for (const auto& c : r) laenge += zellsicht(c).size();
+          if (pos + laenge > qsizetype(puffer.size())) {
+            if (!schreiben(QByteArrayView(puffer.data(), pos))) return;
+            pos = 0;
+            if (laenge > qsizetype(puffer.size())) puffer.resize(size_t(laenge));
+          }
+          char* p = puffer.data() + pos;
+          bool ohneMaske = true;
+          *p++ = 'Z';
+          for (const auto& c : r) {
+            const QStringView v = zellsicht(c);
+            *p++ = '\t';
+            ohneMaske &= schlichtKopieren(v.utf16(), v.size(), p);
+            p += v.size();
+          }
+          if (ohneMaske) {
+            *p++ = '\r';
+            *p++ = '\n';
+            pos = p - puffer.data();
+            continue;
+          }
+          // A row with a cell to escape is made again the long way.
+          lang = "Z";
+          for (const auto& c : r) {
+            const QStringView v = zellsicht(c);
+            lang += '\t';
+            if (schlicht(v)) {
+              lang += v.toLatin1();
+            } else {
+              maskiert.clear();
+              maskiertAnhaengen(maskiert, v);
+              lang += cp1252kodieren(maskiert);
+            }
+          }
+          lang += "\r\n";
+          if (pos + lang.size() > qsizetype(puffer.size())) {
+            if (!schreiben(QByteArrayView(puffer.data(), pos))) return;
+            pos = 0;
+            if (lang.size() > qsizetype(puffer.size())) puffer.resize(size_t(lang.size()));
+          }
+          std::memcpy(puffer.data() + pos, lang.constData(), size_t(lang.size()));
+          pos += lang.size();
+        }
+        schreiben(QByteArrayView(puffer.data(), pos));
+      },
+      fehler);
   if (ok && fortschritt) fortschritt(zeilen, zeilen);
   return ok;
 }
 
+}  // namespace
+
+bool listeSchreiben(const QVector<Listenspalte>& spalten, int zeilen,
+                    const std::function<void(int, QVector<QStringView>*)>& zellenVon, const QString& pfad,
+                    QString* fehler, const std::function<void(int, int)>& fortschritt) {
+  QVector<QStringView> r;
+  return listeSchreibenAus(
+      spalten, zeilen,
+      [&](int zeile) -> const QVector<QStringView>& {
+        r.clear();
+        zellenVon(zeile, &r);
+        return r;
+      },
+      pfad, fehler, fortschritt);
+}
+
 bool listeSchreiben(const Liste& liste, const QString& pfad, QString* fehler,
                     const std::function<void(int, int)>& fortschritt) {
-  return listeSchreiben(
+  return listeSchreibenAus(
       liste.spalten, int(liste.zeilen.size()),
-      [&](int zeile, QVector<QStringView>* zellen) {
+      [&](int zeile) -> const QStringList& {
         // Every cell is a text of its own somewhere on the heap: ask for the cells of rows ahead
         // (and the cell arrays of rows further ahead) while this row is copied.
         const qsizetype n = liste.zeilen.size();
         if (zeile + 16 < n) __builtin_prefetch(liste.zeilen[zeile + 16].constData());
         if (zeile + 8 < n)
           for (const QString& c : liste.zeilen[zeile + 8]) __builtin_prefetch(c.constData());
-        for (const QString& c : liste.zeilen[zeile]) zellen->append(c);
+        return liste.zeilen[zeile];
       },
       pfad, fehler, fortschritt);
 }
@@ -383,7 +469,6 @@ qsizetype dateiLesen(const QString& pfad, QByteArray* b, QVector<QByteArrayView>
   f.close();
   // Lines end at CR LF, CR or LF; the break after the last line makes no empty line. The next
   // CR and the next LF are each searched with memchr, not byte by byte.
-  zeilen->reserve(b->count('\n') + 1);
   {
     const char* p = b->constData();
     const char* ende = p + b->size();
@@ -413,6 +498,110 @@ qsizetype dateiLesen(const QString& pfad, QByteArray* b, QVector<QByteArrayView>
     for (qsizetype i = 2; ns >= 0 && i < zeilen->size() && i < ns + 3; ++i) kopf << textAus((*zeilen)[i]);
   }
   return kopfLesen(kopf, zeilen->size(), l, nz);
+}
+
+// Appends the place of every TAB of the row's bytes to *ende; true when no byte is a backslash or
+// one of Windows-1252's own letters (0x80 to 0x9F), so the bytes are the row's text as Latin-1.
+// Sixteen bytes are looked at a time.
+bool tabsFinden(QByteArrayView zeile, std::vector<int>* ende) {
+  const unsigned char* q = reinterpret_cast<const unsigned char*>(zeile.data());
+  const qsizetype n = zeile.size();
+  qsizetype k = 0;
+  unsigned schlecht = 0;
+#if defined(__SSE2__)
+  const __m128i tab = _mm_set1_epi8('\t'), strich = _mm_set1_epi8('\\');
+  const __m128i k80 = _mm_set1_epi8(char(0x80)), k20 = _mm_set1_epi8(0x20);
+  __m128i s = _mm_setzero_si128();
+  for (; k + 16 <= n; k += 16) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(q + k));
+    s = _mm_or_si128(s, _mm_or_si128(_mm_cmpeq_epi8(v, strich), _mm_subs_epu8(k20, _mm_sub_epi8(v, k80))));
+    for (unsigned m = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(v, tab))); m != 0; m &= m - 1)
+      ende->push_back(int(k) + __builtin_ctz(m));
+  }
+  schlecht = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(s, _mm_setzero_si128())) != 0xFFFF);
+#endif
+  for (; k < n; ++k) {
+    const unsigned char u = q[k];
+    if (u == '\t') ende->push_back(int(k));
+    schlecht |= unsigned(u == '\\') | unsigned(static_cast<unsigned char>(u - 0x80) < 0x20);
+  }
+  return !schlecht;
+}
+
+// The lines of a file read a megabyte at a time, split as dateiLesen splits them: a big file
+// needs no buffer of its whole size (fresh memory costs the system a page fault per 4 KB).
+class Zeilenleser {
+ public:
+  explicit Zeilenleser(const QString& pfad) : datei(pfad) {}
+  bool oeffnen() { return datei.open(QIODevice::ReadOnly | QIODevice::Unbuffered); }
+  // The next line, valid until the next call; false at the end of the file or when reading fails.
+  bool naechste(QByteArrayView* zeile) {
+    for (;;) {
+      suchen(cr, '\r');
+      suchen(lf, '\n');
+      const qsizetype bruch = std::min(cr, lf);
+      // A CR at the end of what is read may be the first half of a CR LF.
+      if (bruch < ende && !(bruch == cr && bruch + 1 == ende && !amEnde)) {
+        *zeile = QByteArrayView(puffer.data() + anfang, bruch - anfang);
+        anfang = bruch + (bruch == cr && bruch + 1 < ende && puffer[size_t(bruch) + 1] == '\n' ? 2 : 1);
+        return true;
+      }
+      if (amEnde) {
+        if (fehler || anfang == ende) return false;
+        *zeile = QByteArrayView(puffer.data() + anfang, ende - anfang);
+        anfang = ende;
+        return true;
+      }
+      nachladen();
+    }
+  }
+  bool fehler = false;
+
+ private:
+  // Keeps pos the first place from anfang that may hold c: no c lies in [anfang, pos).
+  void suchen(qsizetype& pos, char c) {
+    if (pos < anfang) pos = anfang;
+    if (pos < ende && puffer[size_t(pos)] == c) return;
+    const void* t = pos < ende ? std::memchr(puffer.data() + pos, c, size_t(ende - pos)) : nullptr;
+    pos = t ? static_cast<const char*>(t) - puffer.data() : ende;
+  }
+  void nachladen() {
+    // What is left moves to the front; a line longer than the buffer makes it grow.
+    if (anfang > 0) {
+      std::memmove(puffer.data(), puffer.data() + anfang, size_t(ende - anfang));
+      ende -= anfang;
+      cr = std::max<qsizetype>(0, cr - anfang);
+      lf = std::max<qsizetype>(0, lf - anfang);
+      anfang = 0;
+    }
+    if (puffer.empty()) puffer.resize(size_t(1) << 20);
+    if (ende == qsizetype(puffer.size())) puffer.resize(puffer.size() * 2);
+    const qint64 n = datei.read(puffer.data() + ende, qint64(puffer.size()) - ende);
+    if (n <= 0) {
+      amEnde = true;
+      fehler = n < 0;
+      return;
+    }
+    ende += n;
+  }
+
+  QFile datei;
+  std::vector<char> puffer;
+  qsizetype anfang = 0, ende = 0, cr = 0, lf = 0;
+  bool amEnde = false;
+};
+
+// The header read line by line as dateiLesen reads it: the columns into *l, the row count into
+// *nz; false when the file cannot be read or is no saved list. The rows' lines come next.
+bool kopfLesen(Zeilenleser& leser, Liste* l, qsizetype* nz) {
+  QStringList kopf;
+  QByteArrayView z;
+  for (int i = 0; i < 2 && leser.naechste(&z); ++i) kopf << textAus(z);
+  if (kopf.size() == 2 && kopf[1].startsWith(QLatin1String("SPALTEN\t"))) {
+    const qsizetype ns = kleinezahl(QStringView(kopf[1]).mid(8));
+    for (qsizetype i = 2; ns >= 0 && i < ns + 3 && leser.naechste(&z); ++i) kopf << textAus(z);
+  }
+  return !leser.fehler && kopfLesen(kopf, -1, l, nz) >= 0;
 }
 
 bool zeilenkopfGueltig(QByteArrayView r) { return !r.isEmpty() && r[0] == 'Z' && (r.size() == 1 || r[1] == '\t'); }
@@ -473,62 +662,109 @@ bool listeLesen(const QString& pfad, Liste* aus) {
   return true;
 }
 
-bool listeLesen(const QString& pfad, QVector<Listenspalte>* spalten,
-                const std::function<void(QString&&, std::vector<int>&&)>& zeile) {
-  QByteArray b;
-  QVector<QByteArrayView> zeilen;
-  Liste l;
-  qsizetype nz = 0;
-  qsizetype pos = dateiLesen(pfad, &b, &zeilen, &l, &nz);
-  if (pos < 0) return false;
-  *spalten = std::move(l.spalten);
-  for (qsizetype i = 0; i < nz; ++i) {
-    const QByteArrayView r = zeilen[pos++];
-    if (!zeilenkopfGueltig(r)) return false;
-    QString text;
-    std::vector<int> ende;
-    if (r.size() == 1) {
-      zeile(std::move(text), std::move(ende));
-      continue;
-    }
-    const QByteArrayView rest = r.sliced(2);
-    // A row of plain Latin-1 cells is its own text: one conversion, the TABs mark the cells.
-    // Without branches, so the compiler checks many bytes at once.
-    unsigned schlecht = 0;
-    int tabs = 0;
-    const unsigned char* q = reinterpret_cast<const unsigned char*>(rest.data());
-    const qsizetype laenge = rest.size();
-    for (qsizetype k = 0; k < laenge; ++k) {
-      const unsigned char u = q[k];
-      tabs += u == '\t';
-      schlecht |= unsigned(u == '\\') | unsigned(static_cast<unsigned char>(u - 0x80) < 0x20);
-    }
-    ende.reserve(size_t(tabs) + 1);
-    if (!schlecht) {
-      text = QString::fromLatin1(rest);
-      const char* p = rest.data();
-      const int n = int(rest.size());
-      for (int k = 0; k < n; ++k)
-        if (p[k] == '\t') ende.push_back(k);
-      ende.push_back(n);
-    } else {
-      text.reserve(rest.size());
-      qsizetype anfang = 0;
-      for (;;) {
-        const qsizetype tab = rest.indexOf('\t', anfang);
-        const QByteArrayView teil = rest.sliced(anfang, (tab < 0 ? rest.size() : tab) - anfang);
-        QString c = textAus(teil);
-        if (teil.contains('\\') && !demaskieren(QString(c), &c)) return false;
-        if (!ende.empty()) text += QLatin1Char('\t');
-        text += c;
-        ende.push_back(int(text.size()));
-        if (tab < 0) break;
-        anfang = tab + 1;
-      }
-    }
-    zeile(std::move(text), std::move(ende));
+namespace {
+
+// The cells of a row from its line (a valid row head): its text and the end of each cell, as
+// listeLesen hands them over. False when an escape in it is damaged.
+bool zeileMachen(QByteArrayView r, size_t zellenOben, QString* text, std::vector<int>* ende) {
+  if (r.size() == 1) return true;
+  const QByteArrayView rest = r.sliced(2);
+  // A row of plain Latin-1 cells is its own text: one conversion, the TABs mark the cells.
+  ende->reserve(zellenOben);
+  if (tabsFinden(rest, ende)) {
+    *text = QString::fromLatin1(rest);
+    ende->push_back(int(rest.size()));
+    return true;
+  }
+  ende->clear();
+  text->reserve(rest.size());
+  qsizetype anfang = 0;
+  for (;;) {
+    const qsizetype tab = rest.indexOf('\t', anfang);
+    const QByteArrayView teil = rest.sliced(anfang, (tab < 0 ? rest.size() : tab) - anfang);
+    QString c = textAus(teil);
+    if (teil.contains('\\') && !demaskieren(QString(c), &c)) return false;
+    if (!ende->empty()) *text += QLatin1Char('\t');
+    *text += c;
+    ende->push_back(int(text->size()));
+    if (tab < 0) break;
+    anfang = tab + 1;
   }
   return true;
+}
+
+// Lines of the file, copied together, whose rows a helper thread makes.
+struct Zeilenstapel {
+  std::vector<char> bytes;
+  std::vector<qsizetype> anfang{0};  // line k is bytes [anfang[k], anfang[k + 1])
+  std::vector<QString> texte;
+  std::vector<std::vector<int>> enden;
+  size_t gueltig = 0;  // rows made before the first damaged one
+
+  size_t zeilen() const { return anfang.size() - 1; }
+  void machen() {
+    texte.resize(zeilen());
+    enden.resize(zeilen());
+    size_t zellenOben = 0;  // rows mostly have as many cells as the row above
+    for (gueltig = 0; gueltig < zeilen(); ++gueltig) {
+      const QByteArrayView r(bytes.data() + anfang[gueltig], anfang[gueltig + 1] - anfang[gueltig]);
+      if (!zeilenkopfGueltig(r) || !zeileMachen(r, zellenOben, &texte[gueltig], &enden[gueltig])) return;
+      zellenOben = enden[gueltig].size();
+    }
+  }
+};
+
+}  // namespace
+
+bool listeLesen(const QString& pfad, QVector<Listenspalte>* spalten,
+                const std::function<void(QString&&, std::vector<int>&&)>& zeile) {
+  Zeilenleser leser(pfad);
+  Liste l;
+  qsizetype nz = 0;
+  if (!leser.oeffnen() || !kopfLesen(leser, &l, &nz)) return false;
+  *spalten = std::move(l.spalten);
+  // The rows are made on helper threads a few thousand at a time and handed over in order: the
+  // texts of a big file are all fresh memory, and its page faults are then taken on several
+  // processors at once.
+  constexpr size_t kJeStapel = 4096;
+  const size_t helfer = std::clamp<size_t>(std::thread::hardware_concurrency(), 1, 4);
+  std::deque<std::pair<std::unique_ptr<Zeilenstapel>, std::future<void>>> laufend;
+  const auto abgeben = [&] {
+    auto [stapel, fertig] = std::move(laufend.front());
+    laufend.pop_front();
+    fertig.get();
+    for (size_t k = 0; k < stapel->gueltig; ++k) zeile(std::move(stapel->texte[k]), std::move(stapel->enden[k]));
+    return stapel->gueltig == stapel->zeilen();
+  };
+  bool ok = true;
+  qsizetype gelesen = 0;
+  size_t stapelbytes = 0;  // the size of the batch before: room for the next made once
+  while (ok && gelesen < nz) {
+    auto stapel = std::make_unique<Zeilenstapel>();
+    stapel->bytes.reserve(stapelbytes + stapelbytes / 8);
+    stapel->anfang.reserve(kJeStapel + 1);
+    QByteArrayView r;
+    while (stapel->zeilen() < kJeStapel && gelesen < nz) {
+      if (!leser.naechste(&r)) {
+        ok = false;
+        break;
+      }
+      stapel->bytes.insert(stapel->bytes.end(), r.begin(), r.end());
+      stapel->anfang.push_back(qsizetype(stapel->bytes.size()));
+      ++gelesen;
+    }
+    stapelbytes = stapel->bytes.size();
+    Zeilenstapel* s = stapel.get();
+    laufend.emplace_back(std::move(stapel), std::async(std::launch::async, [s] { s->machen(); }));
+    while (laufend.size() > (ok && gelesen < nz ? helfer : 0))
+      if (!abgeben()) {
+        ok = false;
+        laufend.clear();  // waits for the threads still at work
+      }
+  }
+  // Exactly as many lines as the header counts.
+  QByteArrayView mehr;
+  return ok && !leser.naechste(&mehr) && !leser.fehler;
 }
 
 // ------------------------------------------------------------------ HTML pages

@@ -70,7 +70,7 @@ bool listeSchreiben(const QVector<Listenspalte>& spalten, int zeilenanzahl,
                     const std::function<void(int wert, int maximum)>& fortschritt = {});
 // Reads as listeLesen, but hands each row, in order, to zeile as its cells back to back in one
 // text with the end of each cell in ende (no cells: both empty). On false the rows handed over
-// so far are no list.
+// so far are no list. The rows are made on helper threads; zeile is called on the caller's.
 bool listeLesen(const QString& pfad, QVector<Listenspalte>* spalten,
                 const std::function<void(QString&& text, std::vector<int>&& ende)>& zeile);
 

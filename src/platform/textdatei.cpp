@@ -145,9 +145,16 @@ QString dateilesefehler(const QString& pfad, int fehlernummer) {
       .arg(QDir::toNativeSeparators(pfad), lesefehlergrund(fehlernummer));
 }
 
+bool dateiSchreibenAtomar(const QString& pfad, const QByteArray& daten, QString* fehler) {
+  return dateiSchreibenAtomarStueckweise(
+      pfad, [&](const std::function<bool(QByteArrayView)>& schreiben) { schreiben(daten); }, fehler);
+}
+
 // Every step is checked: each write, the sync to disk, the close and the rename. The old file
 // is replaced only by a complete new one; on any failure the temporary file is removed.
-bool dateiSchreibenAtomar(const QString& pfad, const QByteArray& daten, QString* fehler) {
+bool dateiSchreibenAtomarStueckweise(const QString& pfad,
+                                     const std::function<void(const std::function<bool(QByteArrayView)>&)>& erzeugen,
+                                     QString* fehler) {
   const auto melden = [&](int nummer) {
     if (fehler)
       *fehler = QString("Die Datei \"%1\" kann nicht geschrieben werden: %2")
@@ -174,13 +181,18 @@ bool dateiSchreibenAtomar(const QString& pfad, const QByteArray& daten, QString*
   };
   // A settings file keeps its permissions when it is replaced.
   if (vorhanden && ::fchmod(fd, alt.st_mode & 07777) != 0 && errno != EPERM) return abbrechen(errno);
-  qsizetype geschrieben = 0;
-  while (geschrieben < daten.size()) {
-    const ssize_t n = ::write(fd, daten.constData() + geschrieben, size_t(daten.size() - geschrieben));
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return abbrechen(n < 0 ? errno : ENOSPC);
-    geschrieben += n;
-  }
+  int schreibfehler = 0;
+  erzeugen([&](QByteArrayView stueck) {
+    qsizetype geschrieben = 0;
+    while (schreibfehler == 0 && geschrieben < stueck.size()) {
+      const ssize_t n = ::write(fd, stueck.data() + geschrieben, size_t(stueck.size() - geschrieben));
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) schreibfehler = n < 0 ? errno : ENOSPC;
+      else geschrieben += n;
+    }
+    return schreibfehler == 0;
+  });
+  if (schreibfehler != 0) return abbrechen(schreibfehler);
   if (::fsync(fd) != 0) return abbrechen(errno);
   const int zu = ::close(fd);
   fd = -1;

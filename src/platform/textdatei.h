@@ -4,8 +4,10 @@
 // half a file; a failed write (full disk, no rights) leaves the old file as it was.
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 namespace ebrix {
 
@@ -26,6 +28,12 @@ bool textdateiSchreiben(const QString& pfad, const QStringList& zeilen, QString*
 bool textdateiSchreibenText(const QString& pfad, const QString& text, QString* fehler = nullptr);
 // Writes raw bytes atomically.
 bool dateiSchreibenAtomar(const QString& pfad, const QByteArray& daten, QString* fehler = nullptr);
+// The same for bytes made piece by piece, so a big file needs no buffer of its whole size:
+// erzeugen hands the pieces in order to schreiben, which answers false once a write has failed
+// (erzeugen may stop then; the old file stays as it was).
+bool dateiSchreibenAtomarStueckweise(const QString& pfad,
+                                     const std::function<void(const std::function<bool(QByteArrayView)>& schreiben)>& erzeugen,
+                                     QString* fehler = nullptr);
 // The German reason for a failed write (errno), one sentence.
 QString schreibfehlergrund(int fehlernummer);
 // Puts text into *fehler when a place is given; false, so a failure returns it in one line.

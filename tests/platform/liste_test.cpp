@@ -15,6 +15,7 @@
 #include <QTest>
 #include <csignal>
 
+#include "common/dateigrenze.h"
 #include "platform/gitter.h"
 #include "platform/datenbank.h"
 #include "platform/liste.h"
@@ -137,6 +138,90 @@ TEST(Liste, ManyMixedRowsHaveExactlyTheBytesOfTheirLines) {
   EXPECT_EQ(a.readAll(), b.readAll());
 }
 
+// Cells of every length up to a few dozen characters, each with one character of a kind put at
+// every place in turn (plain ones, ones to escape, Windows-1252's own, ones outside it), rows
+// enough for a file of megabytes and rows longer than any buffer: the list's writer and
+// the grid's give exactly the bytes of the lines.
+TEST(Liste, EveryCellLengthAndPlaceOfACharacterHasTheBytesOfItsLines) {
+  struct Zeichen {
+    const char* name;
+    char16_t zeichen;
+  };
+  const Zeichen zeichen[] = {{"Buchstabe", u'k'},       {"Leerzeichen", u' '},   {"Rückstrich", u'\\'},
+                             {"Tabulator", u'\t'},      {"Zeilenende", u'\n'},   {"Steuerzeichen", 0x1F},
+                             {"Entf", 0x7F},            {"offenes Byte", 0x81},  {"C1 ohne Zeichen", 0x9F},
+                             {"geschütztes Leerzeichen", 0xA0}, {"ÿ", 0xFF},     {"Euro", 0x20AC},
+                             {"chinesisch", 0x4E2D},    {"Ersatz", 0xFFFD},      {"Null", 0}};
+  Liste l;
+  l.spaltehinzufuegen("a", "A");
+  l.spaltehinzufuegen("b", "B");
+  l.spalten[0].breite = l.spalten[1].breite = 1500;  // the grid writes its widths
+  for (const Zeichen& z : zeichen)
+    for (int laenge = 1; laenge <= 40; ++laenge)
+      for (int stelle = 0; stelle < laenge; ++stelle) {
+        QString zelle;
+        for (int i = 0; i < laenge; ++i) zelle += QChar(u'a' + (i % 26));
+        zelle[stelle] = QChar(z.zeichen);
+        // The cell alone, then between plain cells of other lengths, then with an empty cell.
+        l.zeilehinzufuegen({zelle});
+        l.zeilehinzufuegen({QString(laenge % 9, u'x'), zelle, QString(stelle % 5, u'y')});
+        l.zeilehinzufuegen({"", zelle, ""});
+      }
+  for (int i = 0; i < 60000; ++i) l.zeilehinzufuegen({QString::number(i), QString("Gruppe %1 Ärger").arg(i % 17)});
+  l.zeilehinzufuegen({QString(700000, u'ö')});
+  l.zeilehinzufuegen({QString(300000, u'a') + "\\" + QString(300000, u'b'), "kurz"});
+  l.zeilehinzufuegen({});
+  QTemporaryDir dir;
+  ASSERT_TRUE(textdateiSchreiben(dir.filePath("zeilen.txt"), listenzeilen(l)));
+  const QByteArray erwartet = dateiinhalt(dir.filePath("zeilen.txt"));
+  ASSERT_GT(erwartet.size(), 2 * 1024 * 1024);
+  ASSERT_TRUE(listeSchreiben(l, dir.filePath("liste.txt")));
+  const QByteArray liste = dateiinhalt(dir.filePath("liste.txt"));
+  Gitter g;
+  g.liste(l);
+  ASSERT_TRUE(g.listespeichern(dir.filePath("gitter.txt")));
+  const QByteArray gitter = dateiinhalt(dir.filePath("gitter.txt"));
+  ASSERT_EQ(liste.size(), erwartet.size());
+  ASSERT_EQ(gitter.size(), erwartet.size());
+  // Compared line by line, so a failure names the row.
+  const QList<QByteArray> e = erwartet.split('\n'), a = liste.split('\n'), b = gitter.split('\n');
+  for (qsizetype i = 0; i < e.size(); ++i) {
+    ASSERT_EQ(a[i], e[i]) << "Liste, Zeile " << i;
+    ASSERT_EQ(b[i], e[i]) << "Gitter, Zeile " << i;
+  }
+}
+
+// A disk that fills up while a list of many megabytes is written: the call fails with the German
+// reason, the old file stays as it was and no temporary file is left.
+TEST(Liste, HandOffFileThatCannotBeWrittenWholeLeavesTheOldOne) {
+  QTemporaryDir dir;
+  const QString pfad = dir.filePath("gridli.txt");
+  Liste alt;
+  alt.spaltehinzufuegen("A", "A");
+  alt.zeilehinzufuegen({"alt"});
+  ASSERT_TRUE(listeSchreiben(alt, pfad));
+  const QByteArray vorher = dateiinhalt(pfad);
+  Liste gross;
+  gross.spaltehinzufuegen("A", "A");
+  for (int i = 0; i < 200000; ++i) gross.zeilehinzufuegen({QString("Zeile %1 mit etwas Text").arg(i)});
+  for (const rlim_t grenze : {rlim_t(100), rlim_t(1024 * 1024)}) {
+    int gemeldet = 0;
+    const test::Kindergebnis e = test::mitDateigrenze(grenze, [&](QString* fehler) {
+      return listeSchreiben(gross, pfad, fehler, [&](int, int) { ++gemeldet; });
+    });
+    ASSERT_TRUE(e.beendet) << grenze;
+    EXPECT_FALSE(e.ok) << grenze;
+    EXPECT_EQ(e.text.toStdString(),
+              QString("Die Datei \"%1\" kann nicht geschrieben werden: Die Datei ist zu groß für den Datenträger "
+                      "oder der Datenträger ist voll.")
+                  .arg(QDir::toNativeSeparators(pfad))
+                  .toStdString())
+        << grenze;
+    EXPECT_EQ(dateiinhalt(pfad), vorher) << grenze;
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList({"gridli.txt"})) << grenze;
+  }
+}
+
 // The file is read from its bytes straight into cells; whatever the bytes, damaged or not, the
 // result is that of the lines as the text file reader gives them.
 TEST(Liste, ReadingTheFileGivesWhatItsLinesGive) {
@@ -239,6 +324,77 @@ TEST(Liste, GridWritesAndLoadsItsFileAsItsListValueDoes) {
     ASSERT_EQ(geladen.zeilen, gelesen.zeilen) << runde;
   }
   EXPECT_GT(angenommen, 30);
+}
+
+// The grid reads its file a piece at a time: files of megabytes with every kind of line end, one
+// falling right at a piece's end, lines longer than a piece, and such files damaged after the
+// first piece load as the list reader reads them, whole or not at all.
+TEST(Liste, GridLoadsBigFilesInPiecesAsTheListReaderReadsThemWhole) {
+  Liste l;
+  l.spaltehinzufuegen("a", "A");
+  l.spaltehinzufuegen("b", "B");
+  for (int i = 0; i < 40000; ++i)
+    l.zeilehinzufuegen({QString("Zeile %1").arg(i), i % 11 == 5 ? QString("Ärger \\ %1 €").arg(i) : QString("Text")});
+  l.zeilehinzufuegen({QString(1500000, u'x'), "nach der langen Zeile"});
+  l.zeilehinzufuegen({});
+  l.zeilehinzufuegen({"letzte"});
+  QTemporaryDir dir;
+  ASSERT_TRUE(listeSchreiben(l, dir.filePath("vorlage.txt")));
+  const QByteArray crlf = dateiinhalt(dir.filePath("vorlage.txt"));
+  ASSERT_GT(crlf.size(), 2 * 1024 * 1024);
+  // The same file with its first row lengthened so that a CR is the last byte of the first megabyte.
+  QByteArray crAmEnde = crlf;
+  {
+    const qsizetype grenze = qsizetype(1) << 20;
+    qsizetype cr = crAmEnde.lastIndexOf('\r', grenze - 1);
+    const qsizetype ersteZeile = crAmEnde.indexOf("\r\nZ\t") + 2;
+    crAmEnde.insert(ersteZeile + 2, QByteArray(grenze - 1 - cr, 'y'));
+    cr = grenze - 1;
+    ASSERT_EQ(crAmEnde[cr], '\r');
+    ASSERT_EQ(crAmEnde[cr + 1], '\n');
+  }
+  QByteArray nurLf = crlf, nurCr = crlf;
+  nurLf.replace("\r\n", "\n");
+  nurCr.replace("\r\n", "\r");
+  QByteArray gemischt = crlf;
+  for (qsizetype i = gemischt.indexOf("\r\n", 1200000); i >= 0 && i < gemischt.size(); i = gemischt.indexOf("\r\n", i + 1000))
+    gemischt.remove(i, 1);
+  const qsizetype spaet = crlf.indexOf("\r\nZ\t", 1800000) + 2;
+  struct Fall {
+    const char* name;
+    QByteArray bytes;
+  };
+  const Fall faelle[] = {
+      {"CR LF", crlf},
+      {"CR am Ende eines Stücks", crAmEnde},
+      {"nur LF", nurLf},
+      {"nur CR", nurCr},
+      {"gemischt", gemischt},
+      {"ohne letzten Zeilenumbruch", crlf.chopped(2)},
+      {"eine Zeile mehr", crlf + "Z\tmehr\r\n"},
+      {"eine Zeile weniger", crlf.left(crlf.lastIndexOf("Z\t"))},
+      {"leere Zeile am Ende", crlf + "\r\n"},
+      {"kaputte Zeile spät", QByteArray(crlf).replace(spaet, 1, "Y")},
+      {"kaputte Maske spät", QByteArray(crlf).insert(spaet + 2, "\\q")},
+  };
+  const QString pfad = dir.filePath("g.txt");
+  for (const Fall& f : faelle) {
+    QFile d(pfad);
+    ASSERT_TRUE(d.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    d.write(f.bytes);
+    d.close();
+    Liste gelesen;
+    const bool a = listeLesen(pfad, &gelesen);
+    Gitter g;
+    g.zeilehinzufuegen("alt");
+    ASSERT_EQ(g.listeladen(pfad), a) << f.name;
+    if (!a) {
+      EXPECT_EQ(g.zeilenanzahl(), 0) << f.name;
+      continue;
+    }
+    EXPECT_EQ(gelesen.zeilen.size(), l.zeilen.size()) << f.name;
+    EXPECT_TRUE(g.liste().zeilen == gelesen.zeilen) << f.name;
+  }
 }
 
 TEST(Liste, DamagedFilesReadAsNoListAndLeaveTheGridEmpty) {
