@@ -265,6 +265,25 @@ Liste kategorieliste(Datenbank& db, int kategorie, const Bestandslistenoptionen&
   return l;
 }
 
+Liste kategorielisteEinzeln(Datenbank& db, int kategorie, const Bestandslistenoptionen& o) {
+  const Feldwahl w = feldwahl(db, o.felder);
+  Liste l;
+  Betragstexte betraege;
+  Abfrage q = kategorieabfrage(db, spaltenliste(w, {"Geburtsdatum"}), std::clamp(kategorie, 0, 14), o, true);
+  const QDate heute = datumlesen(o.tagesdatum);
+  int anzahl = 0;
+  while (q.naechste()) {
+    if (anzahl == 0) listenspalten(l, w, o.alter, QStringLiteral("Alter_Jahre"));
+    QStringList z = tierzeile(q, w, betraege);
+    const QDate geburt = datumlesen(q.text(w.felder.size()));
+    if (o.alter && geburt.isValid()) z << zahlformat(double(tage(geburt, heute)) / 365.0, 1);
+    l.zeilehinzufuegen(z);
+    ++anzahl;
+  }
+  if (anzahl > 0) l.zeilehinzufuegen({QStringLiteral("Anzahl Tiere:  ") + QString::number(anzahl)});
+  return l;
+}
+
 Liste gruppenliste(Datenbank& db, const Bestandsgruppe& g, const Bestandslistenoptionen& o) {
   const Feldwahl w = feldwahl(db, o.felder);
   Liste l;

@@ -45,6 +45,8 @@ QVector<Bestandsgruppe> bestandsgruppen(Datenbank& db);
 // (group) holds no animal, for the window's message.
 Liste kategorieliste(Datenbank& db, int kategorie, const Bestandslistenoptionen& o);
 Liste gruppenliste(Datenbank& db, const Bestandsgruppe& gruppe, const Bestandslistenoptionen& o);
+// The animal list of a category as the engine's sorted query gives it, cell by cell: the yardstick.
+Liste kategorielisteEinzeln(Datenbank& db, int kategorie, const Bestandslistenoptionen& o);
 
 // The count overviews. The groups are counted in one pass over the animals.
 Liste kategorieuebersicht(Datenbank& db, const Bestandslistenoptionen& o, const Fortschritt& f = {});
