@@ -4,6 +4,10 @@
 #include <QHash>
 #include <algorithm>
 #include <cstring>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
 
 #include "core/prozeduren.h"
 #include "platform/anweisung.h"
@@ -190,10 +194,9 @@ QString gesamtwert(qint64 anzahl, const QVariant& wert) {
   return zahlformat(double(anzahl) * double(zahlwert(sqltext(wert))), 2);
 }
 
-Abfrage kategorieabfrage(Datenbank& db, const QString& spalten, int k, const Bestandslistenoptionen& o,
-                         bool sortiert) {
+// The category's query: its condition and, with nurimbetrieb, the presence at the reference date.
+QString kategoriesql(const QString& spalten, int k, const Bestandslistenoptionen& o, bool sortiert, QVariantList& p) {
   QString sql = QStringLiteral("select ") + spalten + QStringLiteral(" from Sauen");
-  QVariantList p;
   const QString b = kategoriebedingung(k);
   QStringList wo;
   if (!b.isEmpty()) wo << u'(' + b + u')';
@@ -203,6 +206,13 @@ Abfrage kategorieabfrage(Datenbank& db, const QString& spalten, int k, const Bes
   }
   if (!wo.isEmpty()) sql += QStringLiteral(" where ") + wo.join(QStringLiteral(" and "));
   if (sortiert) sql += QStringLiteral(" order by ") + sortiertext(o.sortierung);
+  return sql;
+}
+
+Abfrage kategorieabfrage(Datenbank& db, const QString& spalten, int k, const Bestandslistenoptionen& o,
+                         bool sortiert) {
+  QVariantList p;
+  const QString sql = kategoriesql(spalten, k, o, sortiert, p);
   return db.abfrage(sql, p);
 }
 
@@ -212,6 +222,153 @@ QString spaltenliste(const Feldwahl& w, const QStringList& dazu) {
   for (const QString& f : dazu) s << zitiert(f);
   return s.join(QStringLiteral(", "));
 }
+
+
+// A stored value as Abfrage::wert hands it out, for the rare cell that is not plain text.
+QVariant abfragewert(const Anweisung& a, int i, bool datum) {
+  if (a.istnull(i)) return {};
+  if (a.istganzzahl(i)) return QVariant(qlonglong(a.zahl(i)));
+  if (a.istdezimal(i)) return QVariant(a.dezimal(i));
+  const QString s = a.qtext(i);
+  if (datum) return s.isEmpty() ? QVariant() : QVariant(datumausiso(s));
+  return s;
+}
+
+// A key of the list's order as the engine compares it: Null, then numbers, then text (folded
+// A-Z to a-z where the column's collation is NOCASE, then byte by byte), then binary data.
+struct Sortwert {
+  int klasse = 0;
+  quint64 praefix = 0;  // the first eight bytes of a text, big-endian: most comparisons end here
+  qint64 ganz = 0;
+  long double zahl = 0;  // exact for every whole number and every double
+  bool istganz = false;
+  std::string bytes;
+};
+
+Sortwert sortwert(const Anweisung& a, int i, bool faltet) {
+  Sortwert w;
+  switch (a.speicherart(i)) {
+    case Anweisung::Speicherart::Null: return w;
+    case Anweisung::Speicherart::Ganzzahl:
+      w.klasse = 1;
+      w.istganz = true;
+      w.ganz = a.zahl(i);
+      w.zahl = (long double)w.ganz;
+      return w;
+    case Anweisung::Speicherart::Dezimal:
+      w.klasse = 1;
+      w.zahl = (long double)a.dezimal(i);
+      return w;
+    case Anweisung::Speicherart::Text:
+      w.klasse = 2;
+      break;
+    case Anweisung::Speicherart::Binaer:
+      w.klasse = 3;
+      faltet = false;  // a collation never applies to binary data
+      break;
+  }
+  const std::string_view t = a.text(i);
+  w.bytes.assign(t.data(), t.size());
+  if (faltet)
+    for (char& c : w.bytes)
+      if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
+  for (size_t k = 0; k < 8; ++k)
+    w.praefix = (w.praefix << 8) | (k < w.bytes.size() ? quint64(quint8(w.bytes[k])) : 0);
+  return w;
+}
+
+int vergleich(const Sortwert& a, const Sortwert& b) {
+  if (a.klasse != b.klasse) return a.klasse < b.klasse ? -1 : 1;
+  if (a.klasse == 0) return 0;
+  if (a.klasse == 1) {
+    if (a.istganz && b.istganz) return a.ganz < b.ganz ? -1 : a.ganz > b.ganz ? 1 : 0;
+    return a.zahl < b.zahl ? -1 : a.zahl > b.zahl ? 1 : 0;
+  }
+  if (a.praefix != b.praefix) return a.praefix < b.praefix ? -1 : 1;
+  const size_t n = std::min(a.bytes.size(), b.bytes.size());
+  if (const int c = n ? std::memcmp(a.bytes.data(), b.bytes.data(), n) : 0; c != 0) return c;
+  return a.bytes.size() < b.bytes.size() ? -1 : a.bytes.size() > b.bytes.size() ? 1 : 0;
+}
+
+// One cell as the plain form shows it, from the statement without a QVariant where the stored
+// value is plain; everything else goes the plain form's way.
+QString zelle(const Anweisung& a, int i, Feldtyp typ, Betragstexte& betraege) {
+  const Anweisung::Speicherart art = a.speicherart(i);
+  if (istbetrag(typ)) {
+    double d = 0;
+    if (art == Anweisung::Speicherart::Null) return QStringLiteral("0,00");
+    if (art == Anweisung::Speicherart::Ganzzahl) {
+      d = double(a.zahl(i));
+    } else if (art == Anweisung::Speicherart::Dezimal) {
+      d = a.dezimal(i);
+    } else {
+      bool ok = false;
+      d = abfragewert(a, i, false).toDouble(&ok);
+      if (!ok) return QStringLiteral("0,00");
+    }
+    quint64 bits;
+    std::memcpy(&bits, &d, sizeof bits);
+    auto it = betraege.constFind(bits);
+    if (it == betraege.cend()) it = betraege.insert(bits, zahlformat(d, 2));
+    return *it;
+  }
+  switch (art) {
+    case Anweisung::Speicherart::Null: return {};
+    case Anweisung::Speicherart::Ganzzahl: return QString::number(a.zahl(i));
+    case Anweisung::Speicherart::Text:
+      if (typ != Feldtyp::Datum) {
+        QString t = a.qtext(i);
+        if (!t.isEmpty() && (t.front() == u' ' || t.back() == u' ')) t = leerzeichenweg(t);
+        t.replace(u'\'', u'`');
+        return t;
+      }
+      [[fallthrough]];
+    default: return sqltext(abfragewert(a, i, typ == Feldtyp::Datum));
+  }
+}
+
+// Texts repeat down a column (kinds, pens, dates, counts): each distinct stored value of a column
+// is turned into its cell once and the rows share it. A column of nearly unique values (numbers,
+// ear tags, keys) stops remembering once it holds more than kMerkgrenze of them.
+struct Textschluessel {
+  using is_transparent = void;
+  size_t operator()(std::string_view v) const { return std::hash<std::string_view>{}(v); }
+};
+template <class Wandler>
+struct Spaltenzellen {
+  static constexpr int kMerkgrenze = 4096;
+  Wandler wandeln;  // (statement, column) -> the cell
+  bool merken = true;
+  std::unordered_map<std::string, QString, Textschluessel, std::equal_to<>> texte;
+  QHash<qint64, QString> zahlen;
+
+  QString operator()(const Anweisung& a, int i) {
+    if (!merken) return wandeln(a, i);
+    const Anweisung::Speicherart art = a.speicherart(i);
+    if (art == Anweisung::Speicherart::Text) {
+      const std::string_view t = a.text(i);
+      if (auto it = texte.find(t); it != texte.end()) return it->second;
+      QString z = wandeln(a, i);
+      if (platz()) texte.emplace(std::string(t), z);
+      return z;
+    }
+    if (art == Anweisung::Speicherart::Ganzzahl) {
+      const qint64 n = a.zahl(i);
+      if (auto it = zahlen.constFind(n); it != zahlen.cend()) return *it;
+      QString z = wandeln(a, i);
+      if (platz()) zahlen.insert(n, z);
+      return z;
+    }
+    return wandeln(a, i);
+  }
+  bool platz() {
+    if (qsizetype(texte.size()) + zahlen.size() < kMerkgrenze) return true;
+    merken = false;
+    texte = {};
+    zahlen = {};
+    return false;
+  }
+};
 
 }  // namespace
 
@@ -247,21 +404,73 @@ QVector<Bestandsgruppe> bestandsgruppen(Datenbank& db) {
 }
 
 Liste kategorieliste(Datenbank& db, int kategorie, const Bestandslistenoptionen& o) {
+  // Read in storage order and sorted here by the keys of the plain form's "order by" (ID last, so
+  // the order is total): the engine would fetch the wide rows one by one through the number index.
   const Feldwahl w = feldwahl(db, o.felder);
-  Liste l;
+  const int n = int(w.felder.size());
+  const int sortierung = std::clamp(o.sortierung, 0, 4);
+  static const char* const erstes[5] = {nullptr, "Art", "Stallnr", "Ohrmarke", "Geburtsdatum"};
+  QStringList dazu{QStringLiteral("Geburtsdatum"), QStringLiteral("Nummer"), QStringLiteral("ID")};
+  if (erstes[sortierung]) dazu << QString::fromLatin1(erstes[sortierung]);
+  QVariantList p;
+  Anweisung q(db, kategoriesql(spaltenliste(w, dazu), std::clamp(kategorie, 0, 14), o, false, p));
+  for (int k = 0; k < p.size(); ++k) q.binden(k + 1, p[k]);
+  const int geburtsspalte = n, nummerspalte = n + 1, idspalte = n + 2, erstespalte = n + 3;
+  const bool erstesfaltet = sortierung != 4;  // the text fields fold case; the birth date does not
+
+  struct Schluessel {
+    Sortwert erstes, nummer;
+    qint64 id;
+    int zeile;
+  };
+  std::vector<Schluessel> schluessel;
+  QVector<QStringList> zeilen;
   Betragstexte betraege;
-  Abfrage q = kategorieabfrage(db, spaltenliste(w, {"Geburtsdatum"}), std::clamp(kategorie, 0, 14), o, true);
-  const QDate heute = datumlesen(o.tagesdatum);
-  int anzahl = 0;
-  while (q.naechste()) {
-    if (anzahl == 0) listenspalten(l, w, o.alter, QStringLiteral("Alter_Jahre"));
-    QStringList z = tierzeile(q, w, betraege);
-    const QDate geburt = datumlesen(q.text(w.felder.size()));
-    if (o.alter && geburt.isValid()) z << zahlformat(double(tage(geburt, heute)) / 365.0, 1);
-    l.zeilehinzufuegen(z);
-    ++anzahl;
+  struct Feldzelle {
+    Feldtyp typ;
+    Betragstexte* betraege;
+    QString operator()(const Anweisung& a, int i) const { return zelle(a, i, typ, *betraege); }
+  };
+  std::vector<Spaltenzellen<Feldzelle>> spalten;
+  spalten.reserve(size_t(n));
+  for (int k = 0; k < n; ++k) spalten.push_back({Feldzelle{w.felder[k].typ, &betraege}});
+  // The age as the plain form reckons it from the birth date read back from its list text; none
+  // without a valid birth date (marked by a null text).
+  struct Alterszelle {
+    QDate heute;
+    QString operator()(const Anweisung& a, int i) const {
+      const QDate geburt = datumlesen(abfragewert(a, i, true).toString());
+      return geburt.isValid() ? zahlformat(double(tage(geburt, heute)) / 365.0, 1) : QString();
+    }
+  };
+  Spaltenzellen<Alterszelle> alter{Alterszelle{datumlesen(o.tagesdatum)}};
+  while (q.schritt()) {
+    QStringList z;
+    z.reserve(n + 1);
+    for (int k = 0; k < n; ++k) z.append(spalten[size_t(k)](q, k));
+    if (o.alter)
+      if (QString a = alter(q, geburtsspalte); !a.isNull()) z.append(std::move(a));
+    Schluessel s;
+    if (erstes[sortierung]) s.erstes = sortwert(q, erstespalte, erstesfaltet);
+    s.nummer = sortwert(q, nummerspalte, true);
+    s.id = q.zahl(idspalte);
+    s.zeile = int(zeilen.size());
+    schluessel.push_back(std::move(s));
+    zeilen.append(std::move(z));
   }
-  if (anzahl > 0) l.zeilehinzufuegen({QStringLiteral("Anzahl Tiere:  ") + QString::number(anzahl)});
+  std::sort(schluessel.begin(), schluessel.end(), [](const Schluessel& a, const Schluessel& b) {
+    if (const int c = vergleich(a.erstes, b.erstes); c != 0) return c < 0;
+    if (const int c = vergleich(a.nummer, b.nummer); c != 0) return c < 0;
+    return a.id < b.id;
+  });
+
+  Liste l;
+  if (zeilen.isEmpty()) return l;
+  listenspalten(l, w, o.alter, QStringLiteral("Alter_Jahre"));
+  l.zeilen.reserve(zeilen.size() + 1);
+  for (const Schluessel& s : schluessel) l.zeilen.append(std::move(zeilen[s.zeile]));
+  l.schluessel.fill(0, l.zeilen.size());
+  l.zeilehinzufuegen({QStringLiteral("Anzahl Tiere:  ") + QString::number(zeilen.size())});
   return l;
 }
 
@@ -370,16 +579,6 @@ Liste kategorieuebersichtEinzeln(Datenbank& db, const Bestandslistenoptionen& o)
 }
 
 namespace {
-
-// A stored value as Abfrage::wert hands it out, for the rare cell that is not plain text.
-QVariant abfragewert(const Anweisung& a, int i, bool datum) {
-  if (a.istnull(i)) return {};
-  if (a.istganzzahl(i)) return QVariant(qlonglong(a.zahl(i)));
-  if (a.istdezimal(i)) return QVariant(a.dezimal(i));
-  const QString s = a.qtext(i);
-  if (datum) return s.isEmpty() ? QVariant() : QVariant(datumausiso(s));
-  return s;
-}
 
 // Kept apart from the shared reader: years below 100 are no date here, as datumlesen has it.
 // A stored date read as the plain form reads it (datumlesen of the list text); yyyy-mm-dd digits

@@ -293,8 +293,8 @@ TEST_F(Bestandslisten, UebersichtInEinemDurchlaufWieEineAbfrageJeGruppe) {
 
 // The animal list sorted in memory against the engine's own "order by", cell for cell: generated
 // herds plus hand-made rows the engine orders by its own rules (Null and '' numbers, numbers that
-// differ only in letter case or only beyond ASCII, digits as text, birth dates stored as numbers,
-// texts with blanks and apostrophes, amounts stored as text).
+// differ only in letter case or only beyond ASCII, digits as text, birth dates stored as numbers or
+// as letters (compared by their bytes), texts with blanks and apostrophes, amounts stored as text).
 TEST_F(Bestandslisten, TierlisteWieDieSortierteAbfrage) {
   for (const bool rau : {false, true}) {
     SCOPED_TRACE(rau ? "rough" : "normal");
@@ -317,6 +317,9 @@ TEST_F(Bestandslisten, TierlisteWieDieSortierteAbfrage) {
         {"Ferkel", "9", "z", null, "2024-02-29", null, 1e-7, -0.005, "ü"},
         {"Ferkel", "10", "Z", "z", null, null, 1234567.891, 99.994, null},
         {null, " 10", "z", "Z", "2024-02-29 12:00", null, 5, 5, "5"},
+        {"Sau", "b2", "Z", "z", "Z 2023", null, 5, 5, null},
+        {"Sau", "a2", "z", "Z", "a 2023", null, 5, 5, null},
+        {"Sau", "c3", "9", "z", 20230104, null, 5, 5, null},
     };
     for (const Roh& r : roh)
       db().ausfuehren("insert into Sauen (Art, Nummer, Stallnr, Ohrmarke, Geburtsdatum, Abgangsdatum, Einkaufspreis, "
