@@ -238,11 +238,19 @@ QVariant abfragewert(const Anweisung& a, int i, bool datum) {
 // A-Z to a-z where the column's collation is NOCASE, then byte by byte), then binary data.
 struct Sortwert {
   int klasse = 0;
-  quint64 praefix = 0;  // the first eight bytes of a text, big-endian: most comparisons end here
   qint64 ganz = 0;
   long double zahl = 0;  // exact for every whole number and every double
   bool istganz = false;
   std::string bytes;
+
+  // The storage class and the first seven bytes: when two of these differ, the values compare the
+  // same way; when they are equal, only the full values tell.
+  quint64 kurz() const {
+    quint64 k = quint64(klasse) << 56;
+    if (klasse >= 2)
+      for (size_t i = 0; i < 7 && i < bytes.size(); ++i) k |= quint64(quint8(bytes[i])) << (8 * (6 - i));
+    return k;
+  }
 };
 
 Sortwert sortwert(const Anweisung& a, int i, bool faltet) {
@@ -272,8 +280,6 @@ Sortwert sortwert(const Anweisung& a, int i, bool faltet) {
   if (faltet)
     for (char& c : w.bytes)
       if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
-  for (size_t k = 0; k < 8; ++k)
-    w.praefix = (w.praefix << 8) | (k < w.bytes.size() ? quint64(quint8(w.bytes[k])) : 0);
   return w;
 }
 
@@ -284,7 +290,6 @@ int vergleich(const Sortwert& a, const Sortwert& b) {
     if (a.istganz && b.istganz) return a.ganz < b.ganz ? -1 : a.ganz > b.ganz ? 1 : 0;
     return a.zahl < b.zahl ? -1 : a.zahl > b.zahl ? 1 : 0;
   }
-  if (a.praefix != b.praefix) return a.praefix < b.praefix ? -1 : 1;
   const size_t n = std::min(a.bytes.size(), b.bytes.size());
   if (const int c = n ? std::memcmp(a.bytes.data(), b.bytes.data(), n) : 0; c != 0) return c;
   return a.bytes.size() < b.bytes.size() ? -1 : a.bytes.size() > b.bytes.size() ? 1 : 0;
@@ -341,15 +346,20 @@ struct Spaltenzellen {
   bool merken = true;
   std::unordered_map<std::string, QString, Textschluessel, std::equal_to<>> texte;
   QHash<qint64, QString> zahlen;
+  const std::pair<const std::string, QString>* letzter = nullptr;  // the text of the row before
 
   QString operator()(const Anweisung& a, int i) {
     if (!merken) return wandeln(a, i);
     const Anweisung::Speicherart art = a.speicherart(i);
     if (art == Anweisung::Speicherart::Text) {
       const std::string_view t = a.text(i);
-      if (auto it = texte.find(t); it != texte.end()) return it->second;
+      if (letzter && letzter->first == t) return letzter->second;
+      if (auto it = texte.find(t); it != texte.end()) {
+        letzter = &*it;
+        return it->second;
+      }
       QString z = wandeln(a, i);
-      if (platz()) texte.emplace(std::string(t), z);
+      if (platz()) letzter = &*texte.emplace(std::string(t), z).first;
       return z;
     }
     if (art == Anweisung::Speicherart::Ganzzahl) {
@@ -364,6 +374,7 @@ struct Spaltenzellen {
   bool platz() {
     if (qsizetype(texte.size()) + zahlen.size() < kMerkgrenze) return true;
     merken = false;
+    letzter = nullptr;
     texte = {};
     zahlen = {};
     return false;
@@ -418,9 +429,11 @@ Liste kategorieliste(Datenbank& db, int kategorie, const Bestandslistenoptionen&
   const int geburtsspalte = n, nummerspalte = n + 1, idspalte = n + 2, erstespalte = n + 3;
   const bool erstesfaltet = sortierung != 4;  // the text fields fold case; the birth date does not
 
+  // The full keys of each row, and a short form of each that decides most comparisons alone.
+  std::vector<Sortwert> erstewerte, nummern;
+  std::vector<qint64> ids;
   struct Schluessel {
-    Sortwert erstes, nummer;
-    qint64 id;
+    quint64 erstes, nummer;
     int zeile;
   };
   std::vector<Schluessel> schluessel;
@@ -450,18 +463,21 @@ Liste kategorieliste(Datenbank& db, int kategorie, const Bestandslistenoptionen&
     for (int k = 0; k < n; ++k) z.append(spalten[size_t(k)](q, k));
     if (o.alter)
       if (QString a = alter(q, geburtsspalte); !a.isNull()) z.append(std::move(a));
-    Schluessel s;
-    if (erstes[sortierung]) s.erstes = sortwert(q, erstespalte, erstesfaltet);
-    s.nummer = sortwert(q, nummerspalte, true);
-    s.id = q.zahl(idspalte);
-    s.zeile = int(zeilen.size());
-    schluessel.push_back(std::move(s));
+    if (erstes[sortierung]) erstewerte.push_back(sortwert(q, erstespalte, erstesfaltet));
+    nummern.push_back(sortwert(q, nummerspalte, true));
+    ids.push_back(q.zahl(idspalte));
+    const int r = int(zeilen.size());
+    schluessel.push_back({erstes[sortierung] ? erstewerte.back().kurz() : 0, nummern.back().kurz(), r});
     zeilen.append(std::move(z));
   }
-  std::sort(schluessel.begin(), schluessel.end(), [](const Schluessel& a, const Schluessel& b) {
-    if (const int c = vergleich(a.erstes, b.erstes); c != 0) return c < 0;
-    if (const int c = vergleich(a.nummer, b.nummer); c != 0) return c < 0;
-    return a.id < b.id;
+  const bool mitersten = !erstewerte.empty();
+  std::sort(schluessel.begin(), schluessel.end(), [&](const Schluessel& a, const Schluessel& b) {
+    if (a.erstes != b.erstes) return a.erstes < b.erstes;
+    if (mitersten)
+      if (const int c = vergleich(erstewerte[size_t(a.zeile)], erstewerte[size_t(b.zeile)]); c != 0) return c < 0;
+    if (a.nummer != b.nummer) return a.nummer < b.nummer;
+    if (const int c = vergleich(nummern[size_t(a.zeile)], nummern[size_t(b.zeile)]); c != 0) return c < 0;
+    return ids[size_t(a.zeile)] < ids[size_t(b.zeile)];
   });
 
   Liste l;
