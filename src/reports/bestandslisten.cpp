@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <unordered_map>
 #include <vector>
 
@@ -224,15 +225,22 @@ QString spaltenliste(const Feldwahl& w, const QStringList& dazu) {
 }
 
 
+using Zelle = Anweisung::Zelle;
+using Speicherart = Anweisung::Speicherart;
+
 // A stored value as Abfrage::wert hands it out, for the rare cell that is not plain text.
-QVariant abfragewert(const Anweisung& a, int i, bool datum) {
-  if (a.istnull(i)) return {};
-  if (a.istganzzahl(i)) return QVariant(qlonglong(a.zahl(i)));
-  if (a.istdezimal(i)) return QVariant(a.dezimal(i));
-  const QString s = a.qtext(i);
+QVariant abfragewert(const Zelle& z, bool datum) {
+  switch (z.art) {
+    case Speicherart::Null: return {};
+    case Speicherart::Ganzzahl: return QVariant(qlonglong(z.zahl));
+    case Speicherart::Dezimal: return QVariant(z.dezimal);
+    default: break;
+  }
+  const QString s = QString::fromUtf8(z.text.data(), qsizetype(z.text.size()));
   if (datum) return s.isEmpty() ? QVariant() : QVariant(datumausiso(s));
   return s;
 }
+QVariant abfragewert(const Anweisung& a, int i, bool datum) { return abfragewert(a.zelle(i), datum); }
 
 // A key of the list's order as the engine compares it: Null, then numbers, then text (folded
 // A-Z to a-z where the column's collation is NOCASE, then byte by byte), then binary data.
@@ -243,40 +251,47 @@ struct Sortwert {
   bool istganz = false;
   std::string bytes;
 
-  // The storage class and the first seven bytes: when two of these differ, the values compare the
-  // same way; when they are equal, only the full values tell.
-  quint64 kurz() const {
-    quint64 k = quint64(klasse) << 56;
+  // The storage class and the first sixteen bytes: when two of these differ, the values compare
+  // the same way; when they are equal, only the full values tell.
+  struct Kurz {
+    int klasse = 0;
+    quint64 hoch = 0, tief = 0;
+    bool operator==(const Kurz&) const = default;
+    bool operator<(const Kurz& b) const { return std::tie(klasse, hoch, tief) < std::tie(b.klasse, b.hoch, b.tief); }
+  };
+  Kurz kurz() const {
+    Kurz k;
+    k.klasse = klasse;
     if (klasse >= 2)
-      for (size_t i = 0; i < 7 && i < bytes.size(); ++i) k |= quint64(quint8(bytes[i])) << (8 * (6 - i));
+      for (size_t i = 0; i < 16 && i < bytes.size(); ++i)
+        (i < 8 ? k.hoch : k.tief) |= quint64(quint8(bytes[i])) << (8 * (7 - i % 8));
     return k;
   }
 };
 
-Sortwert sortwert(const Anweisung& a, int i, bool faltet) {
+Sortwert sortwert(const Zelle& z, bool faltet) {
   Sortwert w;
-  switch (a.speicherart(i)) {
-    case Anweisung::Speicherart::Null: return w;
-    case Anweisung::Speicherart::Ganzzahl:
+  switch (z.art) {
+    case Speicherart::Null: return w;
+    case Speicherart::Ganzzahl:
       w.klasse = 1;
       w.istganz = true;
-      w.ganz = a.zahl(i);
+      w.ganz = z.zahl;
       w.zahl = (long double)w.ganz;
       return w;
-    case Anweisung::Speicherart::Dezimal:
+    case Speicherart::Dezimal:
       w.klasse = 1;
-      w.zahl = (long double)a.dezimal(i);
+      w.zahl = (long double)z.dezimal;
       return w;
-    case Anweisung::Speicherart::Text:
+    case Speicherart::Text:
       w.klasse = 2;
       break;
-    case Anweisung::Speicherart::Binaer:
+    case Speicherart::Binaer:
       w.klasse = 3;
       faltet = false;  // a collation never applies to binary data
       break;
   }
-  const std::string_view t = a.text(i);
-  w.bytes.assign(t.data(), t.size());
+  w.bytes.assign(z.text.data(), z.text.size());
   if (faltet)
     for (char& c : w.bytes)
       if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
@@ -297,18 +312,17 @@ int vergleich(const Sortwert& a, const Sortwert& b) {
 
 // One cell as the plain form shows it, from the statement without a QVariant where the stored
 // value is plain; everything else goes the plain form's way.
-QString zelle(const Anweisung& a, int i, Feldtyp typ, Betragstexte& betraege) {
-  const Anweisung::Speicherart art = a.speicherart(i);
+QString zellentext(const Zelle& z, Feldtyp typ, Betragstexte& betraege) {
   if (istbetrag(typ)) {
     double d = 0;
-    if (art == Anweisung::Speicherart::Null) return QStringLiteral("0,00");
-    if (art == Anweisung::Speicherart::Ganzzahl) {
-      d = double(a.zahl(i));
-    } else if (art == Anweisung::Speicherart::Dezimal) {
-      d = a.dezimal(i);
+    if (z.art == Speicherart::Null) return QStringLiteral("0,00");
+    if (z.art == Speicherart::Ganzzahl) {
+      d = double(z.zahl);
+    } else if (z.art == Speicherart::Dezimal) {
+      d = z.dezimal;
     } else {
       bool ok = false;
-      d = abfragewert(a, i, false).toDouble(&ok);
+      d = abfragewert(z, false).toDouble(&ok);
       if (!ok) return QStringLiteral("0,00");
     }
     quint64 bits;
@@ -317,18 +331,18 @@ QString zelle(const Anweisung& a, int i, Feldtyp typ, Betragstexte& betraege) {
     if (it == betraege.cend()) it = betraege.insert(bits, zahlformat(d, 2));
     return *it;
   }
-  switch (art) {
-    case Anweisung::Speicherart::Null: return {};
-    case Anweisung::Speicherart::Ganzzahl: return QString::number(a.zahl(i));
-    case Anweisung::Speicherart::Text:
+  switch (z.art) {
+    case Speicherart::Null: return {};
+    case Speicherart::Ganzzahl: return QString::number(z.zahl);
+    case Speicherart::Text:
       if (typ != Feldtyp::Datum) {
-        QString t = a.qtext(i);
+        QString t = QString::fromUtf8(z.text.data(), qsizetype(z.text.size()));
         if (!t.isEmpty() && (t.front() == u' ' || t.back() == u' ')) t = leerzeichenweg(t);
         t.replace(u'\'', u'`');
         return t;
       }
       [[fallthrough]];
-    default: return sqltext(abfragewert(a, i, typ == Feldtyp::Datum));
+    default: return sqltext(abfragewert(z, typ == Feldtyp::Datum));
   }
 }
 
@@ -342,34 +356,32 @@ struct Textschluessel {
 template <class Wandler>
 struct Spaltenzellen {
   static constexpr int kMerkgrenze = 4096;
-  Wandler wandeln;  // (statement, column) -> the cell
+  Wandler wandeln;  // stored value -> the cell
   bool merken = true;
   std::unordered_map<std::string, QString, Textschluessel, std::equal_to<>> texte;
   QHash<qint64, QString> zahlen;
   const std::pair<const std::string, QString>* letzter = nullptr;  // the text of the row before
 
-  QString operator()(const Anweisung& a, int i) {
-    if (!merken) return wandeln(a, i);
-    const Anweisung::Speicherart art = a.speicherart(i);
-    if (art == Anweisung::Speicherart::Text) {
-      const std::string_view t = a.text(i);
+  QString operator()(const Zelle& z) {
+    if (!merken) return wandeln(z);
+    if (z.art == Speicherart::Text) {
+      const std::string_view t = z.text;
       if (letzter && letzter->first == t) return letzter->second;
       if (auto it = texte.find(t); it != texte.end()) {
         letzter = &*it;
         return it->second;
       }
-      QString z = wandeln(a, i);
-      if (platz()) letzter = &*texte.emplace(std::string(t), z).first;
-      return z;
+      QString c = wandeln(z);
+      if (platz()) letzter = &*texte.emplace(std::string(t), c).first;
+      return c;
     }
-    if (art == Anweisung::Speicherart::Ganzzahl) {
-      const qint64 n = a.zahl(i);
-      if (auto it = zahlen.constFind(n); it != zahlen.cend()) return *it;
-      QString z = wandeln(a, i);
-      if (platz()) zahlen.insert(n, z);
-      return z;
+    if (z.art == Speicherart::Ganzzahl) {
+      if (auto it = zahlen.constFind(z.zahl); it != zahlen.cend()) return *it;
+      QString c = wandeln(z);
+      if (platz()) zahlen.insert(z.zahl, c);
+      return c;
     }
-    return wandeln(a, i);
+    return wandeln(z);
   }
   bool platz() {
     if (qsizetype(texte.size()) + zahlen.size() < kMerkgrenze) return true;
@@ -433,7 +445,7 @@ Liste kategorieliste(Datenbank& db, int kategorie, const Bestandslistenoptionen&
   std::vector<Sortwert> erstewerte, nummern;
   std::vector<qint64> ids;
   struct Schluessel {
-    quint64 erstes, nummer;
+    Sortwert::Kurz erstes, nummer;
     int zeile;
   };
   std::vector<Schluessel> schluessel;
@@ -442,7 +454,7 @@ Liste kategorieliste(Datenbank& db, int kategorie, const Bestandslistenoptionen&
   struct Feldzelle {
     Feldtyp typ;
     Betragstexte* betraege;
-    QString operator()(const Anweisung& a, int i) const { return zelle(a, i, typ, *betraege); }
+    QString operator()(const Zelle& z) const { return zellentext(z, typ, *betraege); }
   };
   std::vector<Spaltenzellen<Feldzelle>> spalten;
   spalten.reserve(size_t(n));
@@ -451,8 +463,8 @@ Liste kategorieliste(Datenbank& db, int kategorie, const Bestandslistenoptionen&
   // without a valid birth date (marked by a null text).
   struct Alterszelle {
     QDate heute;
-    QString operator()(const Anweisung& a, int i) const {
-      const QDate geburt = datumlesen(abfragewert(a, i, true).toString());
+    QString operator()(const Zelle& z) const {
+      const QDate geburt = datumlesen(abfragewert(z, true).toString());
       return geburt.isValid() ? zahlformat(double(tage(geburt, heute)) / 365.0, 1) : QString();
     }
   };
@@ -460,22 +472,22 @@ Liste kategorieliste(Datenbank& db, int kategorie, const Bestandslistenoptionen&
   while (q.schritt()) {
     QStringList z;
     z.reserve(n + 1);
-    for (int k = 0; k < n; ++k) z.append(spalten[size_t(k)](q, k));
+    for (int k = 0; k < n; ++k) z.append(spalten[size_t(k)](q.zelle(k)));
     if (o.alter)
-      if (QString a = alter(q, geburtsspalte); !a.isNull()) z.append(std::move(a));
-    if (erstes[sortierung]) erstewerte.push_back(sortwert(q, erstespalte, erstesfaltet));
-    nummern.push_back(sortwert(q, nummerspalte, true));
+      if (QString a = alter(q.zelle(geburtsspalte)); !a.isNull()) z.append(std::move(a));
+    if (erstes[sortierung]) erstewerte.push_back(sortwert(q.zelle(erstespalte), erstesfaltet));
+    nummern.push_back(sortwert(q.zelle(nummerspalte), true));
     ids.push_back(q.zahl(idspalte));
     const int r = int(zeilen.size());
-    schluessel.push_back({erstes[sortierung] ? erstewerte.back().kurz() : 0, nummern.back().kurz(), r});
+    schluessel.push_back({erstes[sortierung] ? erstewerte.back().kurz() : Sortwert::Kurz(), nummern.back().kurz(), r});
     zeilen.append(std::move(z));
   }
   const bool mitersten = !erstewerte.empty();
   std::sort(schluessel.begin(), schluessel.end(), [&](const Schluessel& a, const Schluessel& b) {
-    if (a.erstes != b.erstes) return a.erstes < b.erstes;
+    if (!(a.erstes == b.erstes)) return a.erstes < b.erstes;
     if (mitersten)
       if (const int c = vergleich(erstewerte[size_t(a.zeile)], erstewerte[size_t(b.zeile)]); c != 0) return c < 0;
-    if (a.nummer != b.nummer) return a.nummer < b.nummer;
+    if (!(a.nummer == b.nummer)) return a.nummer < b.nummer;
     if (const int c = vergleich(nummern[size_t(a.zeile)], nummern[size_t(b.zeile)]); c != 0) return c < 0;
     return ids[size_t(a.zeile)] < ids[size_t(b.zeile)];
   });
