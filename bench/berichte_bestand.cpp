@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QTemporaryDir>
 #include <cstdio>
+#include <memory>
 
 #include "core/datenbankschema.h"
 #include "testhilfe/herdengenerator.h"
@@ -11,6 +12,9 @@
 #include "platform/datenbank.h"
 #include "reports/bestandslisten.h"
 #include "reports/bestandsregister.h"
+#include "core/globals.h"
+#include "core/zwischenliste.h"
+#include "platform/gitter.h"
 #include "messen.h"
 
 using namespace ebrix;
@@ -65,8 +69,41 @@ void betrieb(int sauen, int jahre) {
   grenzzeile("stock_categories_overview_" + name, t, 0.3, "s");
   Bestandslistenoptionen alle = b;
   alle.nurimbetrieb = false;
+  // "Alle Tiere" with every field: the report alone, and what the user waits for from the button to
+  // the list in its window (the hand-off file written, the list window loaded and shown).
+  l = Liste();
   t = sekunden([&] { l = kategorieliste(db, 0, alle); });
-  zeile("stock_category_list_all_animals_" + name, t, "s");
+  grenzzeile("stock_category_list_all_animals_" + name, t, 1.0, "s");
+  std::printf("stock_category_list_all_animals_%s_rows: %d rows\n", qPrintable(name), l.zeilenanzahl());
+  // The floor: the same rows and columns read once through the database layer.
+  const int felder = int(db.spalten("Sauen").size());
+  const double alleboden = sekunden([&] {
+    Anweisung q(db, "select * from Sauen");
+    while (q.schritt())
+      for (int k = 0; k < felder; ++k) (void)q.text(k);
+  });
+  zeile("animal_table_all_fields_read_once_" + name, alleboden, "s");
+  grenzzeile("stock_category_list_all_animals_" + name + "_ratio_to_floor", t / alleboden, 4.0, "");
+  // The window and the list stay until the user closes the window: freed after the clock stops.
+  datenordner = farm.ordner.path() + "/";
+  std::unique_ptr<EA_Zwischenliste> fenster;
+  zwischenlisteAnzeigerSetzen([&](QWidget* eltern) {
+    fenster = std::make_unique<EA_Zwischenliste>(eltern);
+    fenster->laden();
+    fenster->show();
+    QCoreApplication::processEvents();
+  });
+  l = Liste();
+  t = sekunden([&] {
+    Liste neu = kategorieliste(db, 0, alle);
+    zwischenlisteUebergeben(neu);
+    l = std::move(neu);
+  });
+  zwischenlisteAnzeigerSetzen({});
+  const int gezeigt = fenster ? fenster->gridli->zeilenanzahl() : -1;
+  fenster.reset();
+  grenzzeile("stock_list_all_animals_in_window_" + name, t, 1.0, "s");
+  std::printf("stock_list_all_animals_in_window_%s_rows: %d rows\n", qPrintable(name), gezeigt);
   t = sekunden([&] { l = kategorieliste(db, 1, b); });
   zeile("stock_category_list_all_sows_" + name, t, "s");
 }

@@ -6,7 +6,6 @@
 #include <cstring>
 #include <string>
 #include <string_view>
-#include <tuple>
 #include <unordered_map>
 #include <vector>
 
@@ -256,8 +255,11 @@ struct Sortwert {
   struct Kurz {
     int klasse = 0;
     quint64 hoch = 0, tief = 0;
-    bool operator==(const Kurz&) const = default;
-    bool operator<(const Kurz& b) const { return std::tie(klasse, hoch, tief) < std::tie(b.klasse, b.hoch, b.tief); }
+    int vergleich(const Kurz& b) const {
+      if (klasse != b.klasse) return klasse < b.klasse ? -1 : 1;
+      if (hoch != b.hoch) return hoch < b.hoch ? -1 : 1;
+      return tief < b.tief ? -1 : tief > b.tief ? 1 : 0;
+    }
   };
   Kurz kurz() const {
     Kurz k;
@@ -471,8 +473,10 @@ Liste kategorieliste(Datenbank& db, int kategorie, const Bestandslistenoptionen&
   Spaltenzellen<Alterszelle> alter{Alterszelle{datumlesen(o.tagesdatum)}};
   while (q.schritt()) {
     QStringList z;
-    z.reserve(n + 1);
-    for (int k = 0; k < n; ++k) z.append(spalten[size_t(k)](q.zelle(k)));
+    z.reserve(o.alter ? n + 1 : n);
+    z.resize(n);
+    QString* zelle = z.data();
+    for (int k = 0; k < n; ++k) zelle[k] = spalten[size_t(k)](q.zelle(k));
     if (o.alter)
       if (QString a = alter(q.zelle(geburtsspalte)); !a.isNull()) z.append(std::move(a));
     if (erstes[sortierung]) erstewerte.push_back(sortwert(q.zelle(erstespalte), erstesfaltet));
@@ -482,15 +486,20 @@ Liste kategorieliste(Datenbank& db, int kategorie, const Bestandslistenoptionen&
     schluessel.push_back({erstes[sortierung] ? erstewerte.back().kurz() : Sortwert::Kurz(), nummern.back().kurz(), r});
     zeilen.append(std::move(z));
   }
-  const bool mitersten = !erstewerte.empty();
-  std::sort(schluessel.begin(), schluessel.end(), [&](const Schluessel& a, const Schluessel& b) {
-    if (!(a.erstes == b.erstes)) return a.erstes < b.erstes;
-    if (mitersten)
-      if (const int c = vergleich(erstewerte[size_t(a.zeile)], erstewerte[size_t(b.zeile)]); c != 0) return c < 0;
-    if (!(a.nummer == b.nummer)) return a.nummer < b.nummer;
+  auto nachnummer = [&](const Schluessel& a, const Schluessel& b) {
+    if (const int c = a.nummer.vergleich(b.nummer); c != 0) return c < 0;
     if (const int c = vergleich(nummern[size_t(a.zeile)], nummern[size_t(b.zeile)]); c != 0) return c < 0;
     return ids[size_t(a.zeile)] < ids[size_t(b.zeile)];
-  });
+  };
+  if (erstewerte.empty()) {
+    std::sort(schluessel.begin(), schluessel.end(), nachnummer);
+  } else {
+    std::sort(schluessel.begin(), schluessel.end(), [&](const Schluessel& a, const Schluessel& b) {
+      if (const int c = a.erstes.vergleich(b.erstes); c != 0) return c < 0;
+      if (const int c = vergleich(erstewerte[size_t(a.zeile)], erstewerte[size_t(b.zeile)]); c != 0) return c < 0;
+      return nachnummer(a, b);
+    });
+  }
 
   Liste l;
   if (zeilen.isEmpty()) return l;
