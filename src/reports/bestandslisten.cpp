@@ -250,23 +250,29 @@ struct Sortwert {
   bool istganz = false;
   std::string bytes;
 
-  // The storage class and the first sixteen bytes: when two of these differ, the values compare
-  // the same way; when they are equal, only the full values tell.
+  // The storage class, the first sixteen bytes and the length (17 for any longer): when two of
+  // these differ, the values compare the same way. A text or Null is told by it alone ("genau");
+  // numbers and longer texts that agree in it need the full values.
   struct Kurz {
     int klasse = 0;
+    int laenge = 0;
     quint64 hoch = 0, tief = 0;
     int vergleich(const Kurz& b) const {
       if (klasse != b.klasse) return klasse < b.klasse ? -1 : 1;
       if (hoch != b.hoch) return hoch < b.hoch ? -1 : 1;
-      return tief < b.tief ? -1 : tief > b.tief ? 1 : 0;
+      if (tief != b.tief) return tief < b.tief ? -1 : 1;
+      return laenge < b.laenge ? -1 : laenge > b.laenge ? 1 : 0;
     }
+    bool genau() const { return klasse == 0 || (klasse >= 2 && laenge <= 16); }
   };
   Kurz kurz() const {
     Kurz k;
     k.klasse = klasse;
-    if (klasse >= 2)
+    if (klasse >= 2) {
+      k.laenge = int(std::min<size_t>(bytes.size(), 17));
       for (size_t i = 0; i < 16 && i < bytes.size(); ++i)
         (i < 8 ? k.hoch : k.tief) |= quint64(quint8(bytes[i])) << (8 * (7 - i % 8));
+    }
     return k;
   }
 };
@@ -443,12 +449,20 @@ Liste kategorieliste(Datenbank& db, int kategorie, const Bestandslistenoptionen&
   const int geburtsspalte = n, nummerspalte = n + 1, idspalte = n + 2, erstespalte = n + 3;
   const bool erstesfaltet = sortierung != 4;  // the text fields fold case; the birth date does not
 
-  // The full keys of each row, and a short form of each that decides most comparisons alone.
-  std::vector<Sortwert> erstewerte, nummern;
-  std::vector<qint64> ids;
+  // The short form of each key decides nearly every comparison alone; the full values are kept
+  // only for the keys it cannot tell (numbers, texts longer than sixteen bytes).
   struct Schluessel {
     Sortwert::Kurz erstes, nummer;
+    qint64 id;
+    int erstesvoll, nummervoll;  // index into voll, or -1
     int zeile;
+  };
+  std::vector<Sortwert> voll;
+  auto kurzfassen = [&voll](Sortwert&& w, Sortwert::Kurz& k) {
+    k = w.kurz();
+    if (k.genau()) return -1;
+    voll.push_back(std::move(w));
+    return int(voll.size()) - 1;
   };
   std::vector<Schluessel> schluessel;
   QVector<QStringList> zeilen;
@@ -479,26 +493,30 @@ Liste kategorieliste(Datenbank& db, int kategorie, const Bestandslistenoptionen&
     for (int k = 0; k < n; ++k) zelle[k] = spalten[size_t(k)](q.zelle(k));
     if (o.alter)
       if (QString a = alter(q.zelle(geburtsspalte)); !a.isNull()) z.append(std::move(a));
-    if (erstes[sortierung]) erstewerte.push_back(sortwert(q.zelle(erstespalte), erstesfaltet));
-    nummern.push_back(sortwert(q.zelle(nummerspalte), true));
-    ids.push_back(q.zahl(idspalte));
-    const int r = int(zeilen.size());
-    schluessel.push_back({erstes[sortierung] ? erstewerte.back().kurz() : Sortwert::Kurz(), nummern.back().kurz(), r});
+    Schluessel k;
+    k.erstesvoll = erstes[sortierung] ? kurzfassen(sortwert(q.zelle(erstespalte), erstesfaltet), k.erstes) : -1;
+    k.nummervoll = kurzfassen(sortwert(q.zelle(nummerspalte), true), k.nummer);
+    k.id = q.zahl(idspalte);
+    k.zeile = int(zeilen.size());
+    schluessel.push_back(k);
     zeilen.append(std::move(z));
   }
-  auto nachnummer = [&](const Schluessel& a, const Schluessel& b) {
-    if (const int c = a.nummer.vergleich(b.nummer); c != 0) return c < 0;
-    if (const int c = vergleich(nummern[size_t(a.zeile)], nummern[size_t(b.zeile)]); c != 0) return c < 0;
-    return ids[size_t(a.zeile)] < ids[size_t(b.zeile)];
+  // Equal short forms of exact keys are equal keys; otherwise both full values are kept.
+  auto teil = [&voll](const Sortwert::Kurz& a, int av, const Sortwert::Kurz& b, int bv) {
+    if (const int c = a.vergleich(b); c != 0) return c;
+    return av < 0 || bv < 0 ? 0 : vergleich(voll[size_t(av)], voll[size_t(bv)]);
   };
-  if (erstewerte.empty()) {
-    std::sort(schluessel.begin(), schluessel.end(), nachnummer);
-  } else {
+  auto nachnummer = [&](const Schluessel& a, const Schluessel& b) {
+    if (const int c = teil(a.nummer, a.nummervoll, b.nummer, b.nummervoll); c != 0) return c < 0;
+    return a.id < b.id;
+  };
+  if (erstes[sortierung]) {
     std::sort(schluessel.begin(), schluessel.end(), [&](const Schluessel& a, const Schluessel& b) {
-      if (const int c = a.erstes.vergleich(b.erstes); c != 0) return c < 0;
-      if (const int c = vergleich(erstewerte[size_t(a.zeile)], erstewerte[size_t(b.zeile)]); c != 0) return c < 0;
+      if (const int c = teil(a.erstes, a.erstesvoll, b.erstes, b.erstesvoll); c != 0) return c < 0;
       return nachnummer(a, b);
     });
+  } else {
+    std::sort(schluessel.begin(), schluessel.end(), nachnummer);
   }
 
   Liste l;

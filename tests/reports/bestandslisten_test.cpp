@@ -294,7 +294,8 @@ TEST_F(Bestandslisten, UebersichtInEinemDurchlaufWieEineAbfrageJeGruppe) {
 // The animal list sorted in memory against the engine's own "order by", cell for cell: generated
 // herds plus hand-made rows the engine orders by its own rules (Null and '' numbers, numbers that
 // differ only in letter case or only beyond ASCII, digits as text, birth dates stored as numbers or
-// as letters (compared by their bytes), texts with blanks and apostrophes, amounts stored as text).
+// as letters (compared by their bytes), long ear tags alike in their first sixteen letters, texts
+// with blanks and apostrophes, amounts stored as text).
 TEST_F(Bestandslisten, TierlisteWieDieSortierteAbfrage) {
   for (const bool rau : {false, true}) {
     SCOPED_TRACE(rau ? "rough" : "normal");
@@ -320,6 +321,8 @@ TEST_F(Bestandslisten, TierlisteWieDieSortierteAbfrage) {
         {"Sau", "b2", "Z", "z", "Z 2023", null, 5, 5, null},
         {"Sau", "a2", "z", "Z", "a 2023", null, 5, 5, null},
         {"Sau", "c3", "9", "z", 20230104, null, 5, 5, null},
+        {"Sau", "a9", "9", "DE 0123456789 012", "", null, 5, 5, null},
+        {"Sau", "b9", "9", "de 0123456789 011", "", null, 5, 5, null},
     };
     for (const Roh& r : roh)
       db().ausfuehren("insert into Sauen (Art, Nummer, Stallnr, Ohrmarke, Geburtsdatum, Abgangsdatum, Einkaufspreis, "
