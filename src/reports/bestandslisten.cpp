@@ -356,7 +356,7 @@ QString zellentext(const Zelle& z, Feldtyp typ, Betragstexte& betraege) {
 
 // Texts repeat down a column (kinds, pens, dates, counts): each distinct stored value of a column
 // is turned into its cell once and the rows share it. A column of nearly unique values (numbers,
-// ear tags, keys) stops remembering once it holds more than kMerkgrenze of them.
+// keys) stops remembering once it holds kMerkgrenze of them and more than half its cells were new.
 struct Textschluessel {
   using is_transparent = void;
   size_t operator()(std::string_view v) const { return std::hash<std::string_view>{}(v); }
@@ -366,12 +366,14 @@ struct Spaltenzellen {
   static constexpr int kMerkgrenze = 4096;
   Wandler wandeln;  // stored value -> the cell
   bool merken = true;
+  qint64 gelesen = 0;  // cells asked for while remembering
   std::unordered_map<std::string, QString, Textschluessel, std::equal_to<>> texte;
   QHash<qint64, QString> zahlen;
   const std::pair<const std::string, QString>* letzter = nullptr;  // the text of the row before
 
   QString operator()(const Zelle& z) {
     if (!merken) return wandeln(z);
+    ++gelesen;
     if (z.art == Speicherart::Text) {
       const std::string_view t = z.text;
       if (letzter && letzter->first == t) return letzter->second;
@@ -392,7 +394,8 @@ struct Spaltenzellen {
     return wandeln(z);
   }
   bool platz() {
-    if (qsizetype(texte.size()) + zahlen.size() < kMerkgrenze) return true;
+    const qint64 gemerkt = qint64(texte.size()) + zahlen.size();
+    if (gemerkt < kMerkgrenze || 2 * gemerkt < gelesen) return true;
     merken = false;
     letzter = nullptr;
     texte = {};
@@ -466,6 +469,14 @@ Liste kategorieliste(Datenbank& db, int kategorie, const Bestandslistenoptionen&
   };
   std::vector<Schluessel> schluessel;
   QVector<QStringList> zeilen;
+  {
+    // Room for every animal at once: growing the row and key arrays step by step would copy and
+    // touch them twice; room never filled costs no memory.
+    Anweisung anzahl(db, "select count(*) from Sauen");
+    const qint64 hoechstens = anzahl.schritt() ? anzahl.zahl(0) : 0;
+    schluessel.reserve(size_t(hoechstens));
+    zeilen.reserve(hoechstens + 1);
+  }
   Betragstexte betraege;
   struct Feldzelle {
     Feldtyp typ;
@@ -524,8 +535,9 @@ Liste kategorieliste(Datenbank& db, int kategorie, const Bestandslistenoptionen&
   listenspalten(l, w, o.alter, QStringLiteral("Alter_Jahre"));
   l.zeilen.reserve(zeilen.size() + 1);
   for (const Schluessel& s : schluessel) l.zeilen.append(std::move(zeilen[s.zeile]));
+  zeilen = {};
   l.schluessel.fill(0, l.zeilen.size());
-  l.zeilehinzufuegen({QStringLiteral("Anzahl Tiere:  ") + QString::number(zeilen.size())});
+  l.zeilehinzufuegen({QStringLiteral("Anzahl Tiere:  ") + QString::number(schluessel.size())});
   return l;
 }
 
