@@ -93,11 +93,15 @@ void betrieb(int sauen, int jahre) {
     fenster->show();
     QCoreApplication::processEvents();
   });
+  // As the window's "Listen" does it: the compact rows, the hand-off file written from them, the
+  // list window loaded and shown.
   l = Liste();
+  Tierliste tiere;
   t = sekunden([&] {
-    Liste neu = kategorieliste(db, 0, alle);
-    zwischenlisteUebergeben(neu);
-    l = std::move(neu);
+    Tierliste neu = kategorietierliste(db, 0, alle);
+    tierlisteSchreiben(neu, datenordner + "gridli.txt");
+    zwischenlisteAnzeigen(nullptr);
+    tiere = std::move(neu);
   });
   zwischenlisteAnzeigerSetzen({});
   const int gezeigt = fenster ? fenster->gridli->zeilenanzahl() : -1;

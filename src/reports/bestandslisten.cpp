@@ -437,10 +437,15 @@ QVector<Bestandsgruppe> bestandsgruppen(Datenbank& db) {
   return g;
 }
 
-Liste kategorieliste(Datenbank& db, int kategorie, const Bestandslistenoptionen& o) {
-  // Read in storage order and sorted here by the keys of the plain form's "order by" (ID last, so
-  // the order is total): the engine would fetch the wide rows one by one through the number index.
-  const Feldwahl w = feldwahl(db, o.felder);
+namespace {
+
+// The animals of a category read in storage order, each row's cells handed to zeile (as the plain
+// form shows them), and sorted here by the keys of the plain form's "order by" (ID last, so the
+// order is total): the engine would fetch the wide rows one by one through the number index.
+// Returns the rows in the list's order. platz(n) is told how many rows there are at most.
+template <class Platz, class Zeile>
+std::vector<int> kategorielesen(Datenbank& db, int kategorie, const Bestandslistenoptionen& o, const Feldwahl& w,
+                                Platz&& platz, Zeile&& zeile) {
   const int n = int(w.felder.size());
   const int sortierung = std::clamp(o.sortierung, 0, 4);
   static const char* const erstes[5] = {nullptr, "Art", "Stallnr", "Ohrmarke", "Geburtsdatum"};
@@ -468,14 +473,13 @@ Liste kategorieliste(Datenbank& db, int kategorie, const Bestandslistenoptionen&
     return int(voll.size()) - 1;
   };
   std::vector<Schluessel> schluessel;
-  QVector<QStringList> zeilen;
   {
     // Room for every animal at once: growing the row and key arrays step by step would copy and
     // touch them twice; room never filled costs no memory.
     Anweisung anzahl(db, "select count(*) from Sauen");
     const qint64 hoechstens = anzahl.schritt() ? anzahl.zahl(0) : 0;
     schluessel.reserve(size_t(hoechstens));
-    zeilen.reserve(hoechstens + 1);
+    platz(hoechstens);
   }
   Betragstexte betraege;
   struct Feldzelle {
@@ -508,9 +512,9 @@ Liste kategorieliste(Datenbank& db, int kategorie, const Bestandslistenoptionen&
     k.erstesvoll = erstes[sortierung] ? kurzfassen(sortwert(q.zelle(erstespalte), erstesfaltet), k.erstes) : -1;
     k.nummervoll = kurzfassen(sortwert(q.zelle(nummerspalte), true), k.nummer);
     k.id = q.zahl(idspalte);
-    k.zeile = int(zeilen.size());
+    k.zeile = int(schluessel.size());
     schluessel.push_back(k);
-    zeilen.append(std::move(z));
+    zeile(std::move(z));
   }
   // Equal short forms of exact keys are equal keys; otherwise both full values are kept.
   auto teil = [&voll](const Sortwert::Kurz& a, int av, const Sortwert::Kurz& b, int bv) {
@@ -530,15 +534,79 @@ Liste kategorieliste(Datenbank& db, int kategorie, const Bestandslistenoptionen&
     std::sort(schluessel.begin(), schluessel.end(), nachnummer);
   }
 
+  std::vector<int> folge;
+  folge.reserve(schluessel.size());
+  for (const Schluessel& k : schluessel) folge.push_back(k.zeile);
+  return folge;
+}
+
+}  // namespace
+
+Liste kategorieliste(Datenbank& db, int kategorie, const Bestandslistenoptionen& o) {
+  const Feldwahl w = feldwahl(db, o.felder);
+  QVector<QStringList> zeilen;
+  const std::vector<int> folge = kategorielesen(
+      db, kategorie, o, w, [&](qint64 n) { zeilen.reserve(n); }, [&](QStringList&& z) { zeilen.append(std::move(z)); });
   Liste l;
   if (zeilen.isEmpty()) return l;
   listenspalten(l, w, o.alter, QStringLiteral("Alter_Jahre"));
   l.zeilen.reserve(zeilen.size() + 1);
-  for (const Schluessel& s : schluessel) l.zeilen.append(std::move(zeilen[s.zeile]));
+  for (const int r : folge) l.zeilen.append(std::move(zeilen[r]));
   zeilen = {};
   l.schluessel.fill(0, l.zeilen.size());
-  l.zeilehinzufuegen({QStringLiteral("Anzahl Tiere:  ") + QString::number(schluessel.size())});
+  l.zeilehinzufuegen({QStringLiteral("Anzahl Tiere:  ") + QString::number(folge.size())});
   return l;
+}
+
+Tierliste kategorietierliste(Datenbank& db, int kategorie, const Bestandslistenoptionen& o) {
+  const Feldwahl w = feldwahl(db, o.felder);
+  Tierliste t;
+  t.erstezelle.push_back(0);
+  t.folge = kategorielesen(
+      db, kategorie, o, w,
+      [&](qint64 n) {
+        t.zeilen.reserve(size_t(n));
+        t.erstezelle.reserve(size_t(n) + 1);
+      },
+      [&](QStringList&& z) {
+        qsizetype laenge = 0;
+        for (const QString& c : z) laenge += c.size();
+        QString text;
+        text.reserve(laenge);
+        for (const QString& c : z) {
+          text.append(c);
+          t.ende.push_back(quint32(text.size()));
+        }
+        t.zeilen.push_back(std::move(text));
+        t.erstezelle.push_back(quint32(t.ende.size()));
+      });
+  if (t.zeilen.empty()) return t;
+  Liste l;
+  listenspalten(l, w, o.alter, QStringLiteral("Alter_Jahre"));
+  t.spalten = l.spalten;
+  t.schlusszeile = QStringLiteral("Anzahl Tiere:  ") + QString::number(t.folge.size());
+  return t;
+}
+
+bool tierlisteSchreiben(const Tierliste& t, const QString& pfad, QString* fehler,
+                        const std::function<void(int, int)>& fortschritt) {
+  const int zeilen = int(t.zeilen.size());
+  return listeSchreiben(
+      t.spalten, t.zeilenanzahl(),
+      [&](int r, QVector<QStringView>* zellen) {
+        if (r == zeilen) {
+          zellen->append(t.schlusszeile);
+          return;
+        }
+        const int z = t.folge[size_t(r)];
+        const QStringView text(t.zeilen[size_t(z)]);
+        quint32 anfang = 0;
+        for (quint32 k = t.erstezelle[size_t(z)]; k < t.erstezelle[size_t(z) + 1]; ++k) {
+          zellen->append(text.mid(anfang, t.ende[k] - anfang));
+          anfang = t.ende[k];
+        }
+      },
+      pfad, fehler, fortschritt);
 }
 
 Liste kategorielisteEinzeln(Datenbank& db, int kategorie, const Bestandslistenoptionen& o) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -22,6 +23,11 @@ inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdS
 
 namespace ebrix {
 namespace {
+
+QByteArray dateibytes(const QString& pfad) {
+  QFile f(pfad);
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(fehlt)");
+}
 
 QStringList erste(const Liste& l) {
   QStringList t;
@@ -225,6 +231,14 @@ TEST_F(Bestandslisten, FensterMeldungenUndUebergabe) {
     f.ok[2]->click();
     ASSERT_EQ(angezeigt, 2);
     EXPECT_EQ(gezeigt.zeilen.value(0), (QStringList{"Alle Schweine", " 0", "Von 0 bis 99 Jahre"}));
+    // The category list reaches the list window with every column and cell of the list.
+    f.ok[1]->click();
+    ASSERT_EQ(angezeigt, 3);
+    const Liste eber = kategorieliste(db(), 2, f.eingaben());
+    EXPECT_EQ(gezeigt.zeilen, eber.zeilen);
+    ASSERT_EQ(gezeigt.spaltenanzahl(), eber.spaltenanzahl());
+    EXPECT_EQ(gezeigt.spalten.value(0).titel, eber.spalten.value(0).titel);
+    EXPECT_EQ(gezeigt.zeilen.value(1), QStringList{"Anzahl Tiere:  1"});
     f.beenden->click();
   }
   zwischenlisteAnzeigerSetzen({});
@@ -341,6 +355,10 @@ TEST_F(Bestandslisten, TierlisteWieDieSortierteAbfrage) {
         for (const int k : {0, 1, 3}) {
           const Liste schnell = kategorieliste(db(), k, o), einzeln = kategorielisteEinzeln(db(), k, o);
           EXPECT_EQ(schnell.zeilen, einzeln.zeilen) << k;
+          // The window's hand-off file from the compact rows, byte for byte.
+          ASSERT_TRUE(listeSchreiben(einzeln, ordner() + "liste.txt"));
+          ASSERT_TRUE(tierlisteSchreiben(kategorietierliste(db(), k, o), ordner() + "tierliste.txt"));
+          EXPECT_EQ(dateibytes(ordner() + "tierliste.txt"), dateibytes(ordner() + "liste.txt")) << k;
           ASSERT_EQ(schnell.spaltenanzahl(), einzeln.spaltenanzahl());
           for (int c = 0; c < schnell.spaltenanzahl(); ++c) {
             EXPECT_EQ(schnell.spalten[c].schluessel, einzeln.spalten[c].schluessel);
@@ -356,8 +374,16 @@ TEST_F(Bestandslisten, TierlisteWieDieSortierteAbfrage) {
     o.felder = {"Infos", "Einkaufspreis", "Tätowierung"};
     for (const bool anwesend : {false, true}) {
       o.nurimbetrieb = anwesend;
-      for (int k = 0; k < kBestandskategorien; ++k)
-        EXPECT_EQ(kategorieliste(db(), k, o).zeilen, kategorielisteEinzeln(db(), k, o).zeilen) << k;
+      for (int k = 0; k < kBestandskategorien; ++k) {
+        const Liste einzeln = kategorielisteEinzeln(db(), k, o);
+        EXPECT_EQ(kategorieliste(db(), k, o).zeilen, einzeln.zeilen) << k;
+        const Tierliste t = kategorietierliste(db(), k, o);
+        EXPECT_EQ(t.zeilenanzahl(), einzeln.zeilenanzahl()) << k;
+        if (einzeln.zeilenanzahl() == 0) continue;
+        ASSERT_TRUE(listeSchreiben(einzeln, ordner() + "liste.txt"));
+        ASSERT_TRUE(tierlisteSchreiben(t, ordner() + "tierliste.txt"));
+        EXPECT_EQ(dateibytes(ordner() + "tierliste.txt"), dateibytes(ordner() + "liste.txt")) << k;
+      }
     }
   }
 }
