@@ -442,7 +442,8 @@ namespace {
 // The animals of a category read in storage order, each row's cells handed to zeile (as the plain
 // form shows them), and sorted here by the keys of the plain form's "order by" (ID last, so the
 // order is total): the engine would fetch the wide rows one by one through the number index.
-// Returns the rows in the list's order. platz(n) is told how many rows there are at most.
+// Returns the rows in the list's order. platz(n) is told how many rows there are at most; zeile may
+// take the cells it is handed.
 template <class Platz, class Zeile>
 std::vector<int> kategorielesen(Datenbank& db, int kategorie, const Bestandslistenoptionen& o, const Feldwahl& w,
                                 Platz&& platz, Zeile&& zeile) {
@@ -500,9 +501,9 @@ std::vector<int> kategorielesen(Datenbank& db, int kategorie, const Bestandslist
     }
   };
   Spaltenzellen<Alterszelle> alter{Alterszelle{datumlesen(o.tagesdatum)}};
+  QStringList z;  // the row's cells; a consumer that keeps them takes them, else they are reused
   while (q.schritt()) {
-    QStringList z;
-    z.reserve(o.alter ? n + 1 : n);
+    if (z.capacity() < (o.alter ? n + 1 : n)) z.reserve(o.alter ? n + 1 : n);
     z.resize(n);
     QString* zelle = z.data();
     for (int k = 0; k < n; ++k) zelle[k] = spalten[size_t(k)](q.zelle(k));
@@ -514,7 +515,7 @@ std::vector<int> kategorielesen(Datenbank& db, int kategorie, const Bestandslist
     k.id = q.zahl(idspalte);
     k.zeile = int(schluessel.size());
     schluessel.push_back(k);
-    zeile(std::move(z));
+    zeile(z);
   }
   // Equal short forms of exact keys are equal keys; otherwise both full values are kept.
   auto teil = [&voll](const Sortwert::Kurz& a, int av, const Sortwert::Kurz& b, int bv) {
@@ -546,7 +547,7 @@ Liste kategorieliste(Datenbank& db, int kategorie, const Bestandslistenoptionen&
   const Feldwahl w = feldwahl(db, o.felder);
   QVector<QStringList> zeilen;
   const std::vector<int> folge = kategorielesen(
-      db, kategorie, o, w, [&](qint64 n) { zeilen.reserve(n); }, [&](QStringList&& z) { zeilen.append(std::move(z)); });
+      db, kategorie, o, w, [&](qint64 n) { zeilen.reserve(n); }, [&](QStringList& z) { zeilen.append(std::move(z)); });
   Liste l;
   if (zeilen.isEmpty()) return l;
   listenspalten(l, w, o.alter, QStringLiteral("Alter_Jahre"));
@@ -567,15 +568,18 @@ Tierliste kategorietierliste(Datenbank& db, int kategorie, const Bestandslisteno
       [&](qint64 n) {
         t.zeilen.reserve(size_t(n));
         t.erstezelle.reserve(size_t(n) + 1);
+        t.ende.reserve(size_t(n) * size_t(w.felder.size() + 1));
       },
-      [&](QStringList&& z) {
+      [&](const QStringList& z) {
         qsizetype laenge = 0;
         for (const QString& c : z) laenge += c.size();
-        QString text;
-        text.reserve(laenge);
+        QString text(laenge, Qt::Uninitialized);
+        QChar* ziel = text.data();
+        quint32 ende = 0;
         for (const QString& c : z) {
-          text.append(c);
-          t.ende.push_back(quint32(text.size()));
+          if (!c.isEmpty()) std::memcpy(static_cast<void*>(ziel + ende), c.constData(), size_t(c.size()) * sizeof(QChar));
+          ende += quint32(c.size());
+          t.ende.push_back(ende);
         }
         t.zeilen.push_back(std::move(text));
         t.erstezelle.push_back(quint32(t.ende.size()));
