@@ -87,11 +87,13 @@ void betrieb(int sauen, int jahre) {
   // The window and the list stay until the user closes the window: freed after the clock stops.
   datenordner = farm.ordner.path() + "/";
   std::unique_ptr<EA_Zwischenliste> fenster;
+  int gezeigt = -1;
   zwischenlisteAnzeigerSetzen([&](QWidget* eltern) {
     fenster = std::make_unique<EA_Zwischenliste>(eltern);
     fenster->laden();
     fenster->show();
     QCoreApplication::processEvents();
+    gezeigt = fenster->gridli->zeilenanzahl();
   });
   // As the window's "Listen" does it: the compact rows, the hand-off file written from them, the
   // list window loaded and shown.
@@ -104,10 +106,13 @@ void betrieb(int sauen, int jahre) {
     tiere = std::move(neu);
   });
   zwischenlisteAnzeigerSetzen({});
-  const int gezeigt = fenster ? fenster->gridli->zeilenanzahl() : -1;
   fenster.reset();
   grenzzeile("stock_list_all_animals_in_window_" + name, t, 1.0, "s");
   std::printf("stock_list_all_animals_in_window_%s_rows: %d rows\n", qPrintable(name), gezeigt);
+  // The window's report alone: the compact rows, without file and window.
+  tiere = Tierliste();
+  t = sekunden([&] { tiere = kategorietierliste(db, 0, alle); });
+  zeile("stock_category_list_all_animals_compact_" + name, t, "s");
   t = sekunden([&] { l = kategorieliste(db, 1, b); });
   zeile("stock_category_list_all_sows_" + name, t, "s");
 }
