@@ -602,12 +602,16 @@ bool tierlisteSchreiben(const Tierliste& t, const QString& pfad, QString* fehler
           zellen->append(t.schlusszeile);
           return;
         }
-        const int z = t.folge[size_t(r)];
-        const QStringView text(t.zeilen[size_t(z)]);
+        const size_t z = size_t(t.folge[size_t(r)]);
+        const quint32 erste = t.erstezelle[z], anzahl = t.erstezelle[z + 1] - erste;
+        zellen->resize(anzahl);
+        QStringView* zelle = zellen->data();
+        const QChar* text = t.zeilen[z].constData();
         quint32 anfang = 0;
-        for (quint32 k = t.erstezelle[size_t(z)]; k < t.erstezelle[size_t(z) + 1]; ++k) {
-          zellen->append(text.mid(anfang, t.ende[k] - anfang));
-          anfang = t.ende[k];
+        for (quint32 k = 0; k < anzahl; ++k) {
+          const quint32 ende = t.ende[erste + k];
+          zelle[k] = QStringView(text + anfang, qsizetype(ende - anfang));
+          anfang = ende;
         }
       },
       pfad, fehler, fortschritt);
