@@ -69,12 +69,13 @@ void betrieb(int sauen, int jahre) {
   grenzzeile("stock_categories_overview_" + name, t, 0.3, "s");
   Bestandslistenoptionen alle = b;
   alle.nurimbetrieb = false;
-  // "Alle Tiere" with every field: the report alone, and what the user waits for from the button to
-  // the list in its window (the hand-off file written, the list window loaded and shown).
-  l = Liste();
-  t = sekunden([&] { l = kategorieliste(db, 0, alle); });
+  // "Alle Tiere" with every field: the report as the window runs it (the compact rows the hand-off
+  // file is written from), the same list as a list value, and what the user waits for from the
+  // button to the list in its window (the hand-off file written, the list window loaded and shown).
+  Tierliste tiere;
+  t = sekunden([&] { tiere = kategorietierliste(db, 0, alle); });
   grenzzeile("stock_category_list_all_animals_" + name, t, 1.0, "s");
-  std::printf("stock_category_list_all_animals_%s_rows: %d rows\n", qPrintable(name), l.zeilenanzahl());
+  std::printf("stock_category_list_all_animals_%s_rows: %d rows\n", qPrintable(name), tiere.zeilenanzahl());
   // The floor: the same rows and columns read once through the database layer.
   const int felder = int(db.spalten("Sauen").size());
   const double alleboden = sekunden([&] {
@@ -83,7 +84,11 @@ void betrieb(int sauen, int jahre) {
       for (int k = 0; k < felder; ++k) (void)q.text(k);
   });
   zeile("animal_table_all_fields_read_once_" + name, alleboden, "s");
-  grenzzeile("stock_category_list_all_animals_" + name + "_ratio_to_floor", t / alleboden, 4.0, "");
+  grenzzeile("stock_category_list_all_animals_" + name + "_ratio_to_floor", t / alleboden, 3.0, "");
+  tiere = Tierliste();
+  t = sekunden([&] { l = kategorieliste(db, 0, alle); });
+  zeile("stock_category_list_all_animals_list_value_" + name, t, "s");
+  l = Liste();
   // The window and the list stay until the user closes the window: freed after the clock stops.
   datenordner = farm.ordner.path() + "/";
   std::unique_ptr<EA_Zwischenliste> fenster;
@@ -95,10 +100,6 @@ void betrieb(int sauen, int jahre) {
     QCoreApplication::processEvents();
     gezeigt = fenster->gridli->zeilenanzahl();
   });
-  // As the window's "Listen" does it: the compact rows, the hand-off file written from them, the
-  // list window loaded and shown.
-  l = Liste();
-  Tierliste tiere;
   t = sekunden([&] {
     Tierliste neu = kategorietierliste(db, 0, alle);
     tierlisteSchreiben(neu, datenordner + "gridli.txt");
@@ -109,10 +110,6 @@ void betrieb(int sauen, int jahre) {
   fenster.reset();
   grenzzeile("stock_list_all_animals_in_window_" + name, t, 1.0, "s");
   std::printf("stock_list_all_animals_in_window_%s_rows: %d rows\n", qPrintable(name), gezeigt);
-  // The window's report alone: the compact rows, without file and window.
-  tiere = Tierliste();
-  t = sekunden([&] { tiere = kategorietierliste(db, 0, alle); });
-  zeile("stock_category_list_all_animals_compact_" + name, t, "s");
   t = sekunden([&] { l = kategorieliste(db, 1, b); });
   zeile("stock_category_list_all_sows_" + name, t, "s");
 }
