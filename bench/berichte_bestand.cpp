@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QTemporaryDir>
 #include <cstdio>
+#include <memory>
 
 #include "core/datenbankschema.h"
 #include "testhilfe/herdengenerator.h"
@@ -11,6 +12,9 @@
 #include "platform/datenbank.h"
 #include "reports/bestandslisten.h"
 #include "reports/bestandsregister.h"
+#include "core/globals.h"
+#include "core/zwischenliste.h"
+#include "platform/gitter.h"
 #include "messen.h"
 
 using namespace ebrix;
@@ -65,8 +69,47 @@ void betrieb(int sauen, int jahre) {
   grenzzeile("stock_categories_overview_" + name, t, 0.3, "s");
   Bestandslistenoptionen alle = b;
   alle.nurimbetrieb = false;
+  // "Alle Tiere" with every field: the report as the window runs it (the compact rows the hand-off
+  // file is written from), the same list as a list value, and what the user waits for from the
+  // button to the list in its window (the hand-off file written, the list window loaded and shown).
+  Tierliste tiere;
+  t = sekunden([&] { tiere = kategorietierliste(db, 0, alle); });
+  grenzzeile("stock_category_list_all_animals_" + name, t, 1.0, "s");
+  std::printf("stock_category_list_all_animals_%s_rows: %d rows\n", qPrintable(name), tiere.zeilenanzahl());
+  // The floor: the same rows and columns read once through the database layer.
+  const int felder = int(db.spalten("Sauen").size());
+  const double alleboden = sekunden([&] {
+    Anweisung q(db, "select * from Sauen");
+    while (q.schritt())
+      for (int k = 0; k < felder; ++k) (void)q.text(k);
+  });
+  zeile("animal_table_all_fields_read_once_" + name, alleboden, "s");
+  grenzzeile("stock_category_list_all_animals_" + name + "_ratio_to_floor", t / alleboden, 3.0, "");
+  tiere = Tierliste();
   t = sekunden([&] { l = kategorieliste(db, 0, alle); });
-  zeile("stock_category_list_all_animals_" + name, t, "s");
+  zeile("stock_category_list_all_animals_list_value_" + name, t, "s");
+  l = Liste();
+  // The window and the list stay until the user closes the window: freed after the clock stops.
+  datenordner = farm.ordner.path() + "/";
+  std::unique_ptr<EA_Zwischenliste> fenster;
+  int gezeigt = -1;
+  zwischenlisteAnzeigerSetzen([&](QWidget* eltern) {
+    fenster = std::make_unique<EA_Zwischenliste>(eltern);
+    fenster->laden();
+    fenster->show();
+    QCoreApplication::processEvents();
+    gezeigt = fenster->gridli->zeilenanzahl();
+  });
+  t = sekunden([&] {
+    Tierliste neu = kategorietierliste(db, 0, alle);
+    tierlisteSchreiben(neu, datenordner + "gridli.txt");
+    zwischenlisteAnzeigen(nullptr);
+    tiere = std::move(neu);
+  });
+  zwischenlisteAnzeigerSetzen({});
+  fenster.reset();
+  grenzzeile("stock_list_all_animals_in_window_" + name, t, 1.0, "s");
+  std::printf("stock_list_all_animals_in_window_%s_rows: %d rows\n", qPrintable(name), gezeigt);
   t = sekunden([&] { l = kategorieliste(db, 1, b); });
   zeile("stock_category_list_all_sows_" + name, t, "s");
 }

@@ -125,6 +125,28 @@ QString Anweisung::qtext(int i) const {
   return QString::fromUtf8(t.data(), qsizetype(t.size()));
 }
 
+Anweisung::Zelle Anweisung::zelle(int i) const {
+  // The column's value read without a lock: the connection is used by one thread only.
+  sqlite3_value* v = sqlite3_column_value(st_, i);
+  Zelle z;
+  switch (sqlite3_value_type(v)) {
+    case SQLITE_NULL: return z;
+    case SQLITE_INTEGER:
+      z.art = Speicherart::Ganzzahl;
+      z.zahl = sqlite3_value_int64(v);
+      return z;
+    case SQLITE_FLOAT:
+      z.art = Speicherart::Dezimal;
+      z.dezimal = sqlite3_value_double(v);
+      return z;
+    case SQLITE_TEXT: z.art = Speicherart::Text; break;
+    default: z.art = Speicherart::Binaer; break;
+  }
+  const auto* t = reinterpret_cast<const char*>(sqlite3_value_text(v));
+  if (t) z.text = std::string_view(t, size_t(sqlite3_value_bytes(v)));
+  return z;
+}
+
 void Anweisung::pruefen(int rc) const {
   if (rc != SQLITE_OK)
     throw DatenbankFehler(

@@ -64,6 +64,15 @@ class Anweisung {
   double dezimal(int i) const;
   std::string_view text(int i) const;  // valid until the next step or reset; "" for Null
   QString qtext(int i) const;
+  // A cell's kind and value in one call, for loops over millions of cells (one call instead of
+  // one for the kind and two for a text); the text is valid until the next step or reset.
+  struct Zelle {
+    Speicherart art = Speicherart::Null;
+    qint64 zahl = 0;
+    double dezimal = 0;
+    std::string_view text;  // Text and Binaer
+  };
+  Zelle zelle(int i) const;
 
  private:
   void pruefen(int rc) const;

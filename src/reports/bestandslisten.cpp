@@ -4,6 +4,10 @@
 #include <QHash>
 #include <algorithm>
 #include <cstring>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
 
 #include "core/prozeduren.h"
 #include "platform/anweisung.h"
@@ -190,10 +194,9 @@ QString gesamtwert(qint64 anzahl, const QVariant& wert) {
   return zahlformat(double(anzahl) * double(zahlwert(sqltext(wert))), 2);
 }
 
-Abfrage kategorieabfrage(Datenbank& db, const QString& spalten, int k, const Bestandslistenoptionen& o,
-                         bool sortiert) {
+// The category's query: its condition and, with nurimbetrieb, the presence at the reference date.
+QString kategoriesql(const QString& spalten, int k, const Bestandslistenoptionen& o, bool sortiert, QVariantList& p) {
   QString sql = QStringLiteral("select ") + spalten + QStringLiteral(" from Sauen");
-  QVariantList p;
   const QString b = kategoriebedingung(k);
   QStringList wo;
   if (!b.isEmpty()) wo << u'(' + b + u')';
@@ -203,6 +206,13 @@ Abfrage kategorieabfrage(Datenbank& db, const QString& spalten, int k, const Bes
   }
   if (!wo.isEmpty()) sql += QStringLiteral(" where ") + wo.join(QStringLiteral(" and "));
   if (sortiert) sql += QStringLiteral(" order by ") + sortiertext(o.sortierung);
+  return sql;
+}
+
+Abfrage kategorieabfrage(Datenbank& db, const QString& spalten, int k, const Bestandslistenoptionen& o,
+                         bool sortiert) {
+  QVariantList p;
+  const QString sql = kategoriesql(spalten, k, o, sortiert, p);
   return db.abfrage(sql, p);
 }
 
@@ -212,6 +222,187 @@ QString spaltenliste(const Feldwahl& w, const QStringList& dazu) {
   for (const QString& f : dazu) s << zitiert(f);
   return s.join(QStringLiteral(", "));
 }
+
+
+using Zelle = Anweisung::Zelle;
+using Speicherart = Anweisung::Speicherart;
+
+// A stored value as Abfrage::wert hands it out, for the rare cell that is not plain text.
+QVariant abfragewert(const Zelle& z, bool datum) {
+  switch (z.art) {
+    case Speicherart::Null: return {};
+    case Speicherart::Ganzzahl: return QVariant(qlonglong(z.zahl));
+    case Speicherart::Dezimal: return QVariant(z.dezimal);
+    default: break;
+  }
+  const QString s = QString::fromUtf8(z.text.data(), qsizetype(z.text.size()));
+  if (datum) return s.isEmpty() ? QVariant() : QVariant(datumausiso(s));
+  return s;
+}
+QVariant abfragewert(const Anweisung& a, int i, bool datum) { return abfragewert(a.zelle(i), datum); }
+
+// A key of the list's order as the engine compares it: Null, then numbers, then text (folded
+// A-Z to a-z where the column's collation is NOCASE, then byte by byte), then binary data.
+struct Sortwert {
+  int klasse = 0;
+  qint64 ganz = 0;
+  long double zahl = 0;  // exact for every whole number and every double
+  bool istganz = false;
+  std::string bytes;
+
+  // The storage class, the first sixteen bytes and the length (17 for any longer): when two of
+  // these differ, the values compare the same way. A text or Null is told by it alone ("genau");
+  // numbers and longer texts that agree in it need the full values.
+  struct Kurz {
+    int klasse = 0;
+    int laenge = 0;
+    quint64 hoch = 0, tief = 0;
+    int vergleich(const Kurz& b) const {
+      if (klasse != b.klasse) return klasse < b.klasse ? -1 : 1;
+      if (hoch != b.hoch) return hoch < b.hoch ? -1 : 1;
+      if (tief != b.tief) return tief < b.tief ? -1 : 1;
+      return laenge < b.laenge ? -1 : laenge > b.laenge ? 1 : 0;
+    }
+    bool genau() const { return klasse == 0 || (klasse >= 2 && laenge <= 16); }
+  };
+  Kurz kurz() const {
+    Kurz k;
+    k.klasse = klasse;
+    if (klasse >= 2) {
+      k.laenge = int(std::min<size_t>(bytes.size(), 17));
+      for (size_t i = 0; i < 16 && i < bytes.size(); ++i)
+        (i < 8 ? k.hoch : k.tief) |= quint64(quint8(bytes[i])) << (8 * (7 - i % 8));
+    }
+    return k;
+  }
+};
+
+Sortwert sortwert(const Zelle& z, bool faltet) {
+  Sortwert w;
+  switch (z.art) {
+    case Speicherart::Null: return w;
+    case Speicherart::Ganzzahl:
+      w.klasse = 1;
+      w.istganz = true;
+      w.ganz = z.zahl;
+      w.zahl = (long double)w.ganz;
+      return w;
+    case Speicherart::Dezimal:
+      w.klasse = 1;
+      w.zahl = (long double)z.dezimal;
+      return w;
+    case Speicherart::Text:
+      w.klasse = 2;
+      break;
+    case Speicherart::Binaer:
+      w.klasse = 3;
+      faltet = false;  // a collation never applies to binary data
+      break;
+  }
+  w.bytes.assign(z.text.data(), z.text.size());
+  if (faltet)
+    for (char& c : w.bytes)
+      if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
+  return w;
+}
+
+int vergleich(const Sortwert& a, const Sortwert& b) {
+  if (a.klasse != b.klasse) return a.klasse < b.klasse ? -1 : 1;
+  if (a.klasse == 0) return 0;
+  if (a.klasse == 1) {
+    if (a.istganz && b.istganz) return a.ganz < b.ganz ? -1 : a.ganz > b.ganz ? 1 : 0;
+    return a.zahl < b.zahl ? -1 : a.zahl > b.zahl ? 1 : 0;
+  }
+  const size_t n = std::min(a.bytes.size(), b.bytes.size());
+  if (const int c = n ? std::memcmp(a.bytes.data(), b.bytes.data(), n) : 0; c != 0) return c;
+  return a.bytes.size() < b.bytes.size() ? -1 : a.bytes.size() > b.bytes.size() ? 1 : 0;
+}
+
+// One cell as the plain form shows it, from the statement without a QVariant where the stored
+// value is plain; everything else goes the plain form's way.
+QString zellentext(const Zelle& z, Feldtyp typ, Betragstexte& betraege) {
+  if (istbetrag(typ)) {
+    double d = 0;
+    if (z.art == Speicherart::Null) return QStringLiteral("0,00");
+    if (z.art == Speicherart::Ganzzahl) {
+      d = double(z.zahl);
+    } else if (z.art == Speicherart::Dezimal) {
+      d = z.dezimal;
+    } else {
+      bool ok = false;
+      d = abfragewert(z, false).toDouble(&ok);
+      if (!ok) return QStringLiteral("0,00");
+    }
+    quint64 bits;
+    std::memcpy(&bits, &d, sizeof bits);
+    auto it = betraege.constFind(bits);
+    if (it == betraege.cend()) it = betraege.insert(bits, zahlformat(d, 2));
+    return *it;
+  }
+  switch (z.art) {
+    case Speicherart::Null: return {};
+    case Speicherart::Ganzzahl: return QString::number(z.zahl);
+    case Speicherart::Text:
+      if (typ != Feldtyp::Datum) {
+        QString t = QString::fromUtf8(z.text.data(), qsizetype(z.text.size()));
+        if (!t.isEmpty() && (t.front() == u' ' || t.back() == u' ')) t = leerzeichenweg(t);
+        t.replace(u'\'', u'`');
+        return t;
+      }
+      [[fallthrough]];
+    default: return sqltext(abfragewert(z, typ == Feldtyp::Datum));
+  }
+}
+
+// Texts repeat down a column (kinds, pens, dates, counts): each distinct stored value of a column
+// is turned into its cell once and the rows share it. A column of nearly unique values (numbers,
+// keys) stops remembering once it holds kMerkgrenze of them and more than half its cells were new.
+struct Textschluessel {
+  using is_transparent = void;
+  size_t operator()(std::string_view v) const { return std::hash<std::string_view>{}(v); }
+};
+template <class Wandler>
+struct Spaltenzellen {
+  static constexpr int kMerkgrenze = 4096;
+  Wandler wandeln;  // stored value -> the cell
+  bool merken = true;
+  qint64 gelesen = 0;  // cells asked for while remembering
+  std::unordered_map<std::string, QString, Textschluessel, std::equal_to<>> texte;
+  QHash<qint64, QString> zahlen;
+  const std::pair<const std::string, QString>* letzter = nullptr;  // the text of the row before
+
+  QString operator()(const Zelle& z) {
+    if (!merken) return wandeln(z);
+    ++gelesen;
+    if (z.art == Speicherart::Text) {
+      const std::string_view t = z.text;
+      if (letzter && letzter->first == t) return letzter->second;
+      if (auto it = texte.find(t); it != texte.end()) {
+        letzter = &*it;
+        return it->second;
+      }
+      QString c = wandeln(z);
+      if (platz()) letzter = &*texte.emplace(std::string(t), c).first;
+      return c;
+    }
+    if (z.art == Speicherart::Ganzzahl) {
+      if (auto it = zahlen.constFind(z.zahl); it != zahlen.cend()) return *it;
+      QString c = wandeln(z);
+      if (platz()) zahlen.insert(z.zahl, c);
+      return c;
+    }
+    return wandeln(z);
+  }
+  bool platz() {
+    const qint64 gemerkt = qint64(texte.size()) + zahlen.size();
+    if (gemerkt < kMerkgrenze || 2 * gemerkt < gelesen) return true;
+    merken = false;
+    letzter = nullptr;
+    texte = {};
+    zahlen = {};
+    return false;
+  }
+};
 
 }  // namespace
 
@@ -246,7 +437,187 @@ QVector<Bestandsgruppe> bestandsgruppen(Datenbank& db) {
   return g;
 }
 
+namespace {
+
+// The animals of a category read in storage order, each row's cells handed to zeile (as the plain
+// form shows them), and sorted here by the keys of the plain form's "order by" (ID last, so the
+// order is total): the engine would fetch the wide rows one by one through the number index.
+// Returns the rows in the list's order. platz(n) is told how many rows there are at most; zeile may
+// take the cells it is handed.
+template <class Platz, class Zeile>
+std::vector<int> kategorielesen(Datenbank& db, int kategorie, const Bestandslistenoptionen& o, const Feldwahl& w,
+                                Platz&& platz, Zeile&& zeile) {
+  const int n = int(w.felder.size());
+  const int sortierung = std::clamp(o.sortierung, 0, 4);
+  static const char* const erstes[5] = {nullptr, "Art", "Stallnr", "Ohrmarke", "Geburtsdatum"};
+  QStringList dazu{QStringLiteral("Geburtsdatum"), QStringLiteral("Nummer"), QStringLiteral("ID")};
+  if (erstes[sortierung]) dazu << QString::fromLatin1(erstes[sortierung]);
+  QVariantList p;
+  Anweisung q(db, kategoriesql(spaltenliste(w, dazu), std::clamp(kategorie, 0, 14), o, false, p));
+  for (int k = 0; k < p.size(); ++k) q.binden(k + 1, p[k]);
+  const int geburtsspalte = n, nummerspalte = n + 1, idspalte = n + 2, erstespalte = n + 3;
+  const bool erstesfaltet = sortierung != 4;  // the text fields fold case; the birth date does not
+
+  // The short form of each key decides nearly every comparison alone; the full values are kept
+  // only for the keys it cannot tell (numbers, texts longer than sixteen bytes).
+  struct Schluessel {
+    Sortwert::Kurz erstes, nummer;
+    qint64 id;
+    int erstesvoll, nummervoll;  // index into voll, or -1
+    int zeile;
+  };
+  std::vector<Sortwert> voll;
+  auto kurzfassen = [&voll](Sortwert&& w, Sortwert::Kurz& k) {
+    k = w.kurz();
+    if (k.genau()) return -1;
+    voll.push_back(std::move(w));
+    return int(voll.size()) - 1;
+  };
+  std::vector<Schluessel> schluessel;
+  {
+    // Room for every animal at once: growing the row and key arrays step by step would copy and
+    // touch them twice; room never filled costs no memory.
+    Anweisung anzahl(db, "select count(*) from Sauen");
+    const qint64 hoechstens = anzahl.schritt() ? anzahl.zahl(0) : 0;
+    schluessel.reserve(size_t(hoechstens));
+    platz(hoechstens);
+  }
+  Betragstexte betraege;
+  struct Feldzelle {
+    Feldtyp typ;
+    Betragstexte* betraege;
+    QString operator()(const Zelle& z) const { return zellentext(z, typ, *betraege); }
+  };
+  std::vector<Spaltenzellen<Feldzelle>> spalten;
+  spalten.reserve(size_t(n));
+  for (int k = 0; k < n; ++k) spalten.push_back({Feldzelle{w.felder[k].typ, &betraege}});
+  // The age as the plain form reckons it from the birth date read back from its list text; none
+  // without a valid birth date (marked by a null text).
+  struct Alterszelle {
+    QDate heute;
+    QString operator()(const Zelle& z) const {
+      const QDate geburt = datumlesen(abfragewert(z, true).toString());
+      return geburt.isValid() ? zahlformat(double(tage(geburt, heute)) / 365.0, 1) : QString();
+    }
+  };
+  Spaltenzellen<Alterszelle> alter{Alterszelle{datumlesen(o.tagesdatum)}};
+  QStringList z;  // the row's cells; a consumer that keeps them takes them, else they are reused
+  while (q.schritt()) {
+    if (z.capacity() < (o.alter ? n + 1 : n)) z.reserve(o.alter ? n + 1 : n);
+    z.resize(n);
+    QString* zelle = z.data();
+    for (int k = 0; k < n; ++k) zelle[k] = spalten[size_t(k)](q.zelle(k));
+    if (o.alter)
+      if (QString a = alter(q.zelle(geburtsspalte)); !a.isNull()) z.append(std::move(a));
+    Schluessel k;
+    k.erstesvoll = erstes[sortierung] ? kurzfassen(sortwert(q.zelle(erstespalte), erstesfaltet), k.erstes) : -1;
+    k.nummervoll = kurzfassen(sortwert(q.zelle(nummerspalte), true), k.nummer);
+    k.id = q.zahl(idspalte);
+    k.zeile = int(schluessel.size());
+    schluessel.push_back(k);
+    zeile(z);
+  }
+  // Equal short forms of exact keys are equal keys; otherwise both full values are kept.
+  auto teil = [&voll](const Sortwert::Kurz& a, int av, const Sortwert::Kurz& b, int bv) {
+    if (const int c = a.vergleich(b); c != 0) return c;
+    return av < 0 || bv < 0 ? 0 : vergleich(voll[size_t(av)], voll[size_t(bv)]);
+  };
+  auto nachnummer = [&](const Schluessel& a, const Schluessel& b) {
+    if (const int c = teil(a.nummer, a.nummervoll, b.nummer, b.nummervoll); c != 0) return c < 0;
+    return a.id < b.id;
+  };
+  if (erstes[sortierung]) {
+    std::sort(schluessel.begin(), schluessel.end(), [&](const Schluessel& a, const Schluessel& b) {
+      if (const int c = teil(a.erstes, a.erstesvoll, b.erstes, b.erstesvoll); c != 0) return c < 0;
+      return nachnummer(a, b);
+    });
+  } else {
+    std::sort(schluessel.begin(), schluessel.end(), nachnummer);
+  }
+
+  std::vector<int> folge;
+  folge.reserve(schluessel.size());
+  for (const Schluessel& k : schluessel) folge.push_back(k.zeile);
+  return folge;
+}
+
+}  // namespace
+
 Liste kategorieliste(Datenbank& db, int kategorie, const Bestandslistenoptionen& o) {
+  const Feldwahl w = feldwahl(db, o.felder);
+  QVector<QStringList> zeilen;
+  const std::vector<int> folge = kategorielesen(
+      db, kategorie, o, w, [&](qint64 n) { zeilen.reserve(n); }, [&](QStringList& z) { zeilen.append(std::move(z)); });
+  Liste l;
+  if (zeilen.isEmpty()) return l;
+  listenspalten(l, w, o.alter, QStringLiteral("Alter_Jahre"));
+  l.zeilen.reserve(zeilen.size() + 1);
+  for (const int r : folge) l.zeilen.append(std::move(zeilen[r]));
+  zeilen = {};
+  l.schluessel.fill(0, l.zeilen.size());
+  l.zeilehinzufuegen({QStringLiteral("Anzahl Tiere:  ") + QString::number(folge.size())});
+  return l;
+}
+
+Tierliste kategorietierliste(Datenbank& db, int kategorie, const Bestandslistenoptionen& o) {
+  const Feldwahl w = feldwahl(db, o.felder);
+  Tierliste t;
+  t.erstezelle.push_back(0);
+  t.folge = kategorielesen(
+      db, kategorie, o, w,
+      [&](qint64 n) {
+        t.zeilen.reserve(size_t(n));
+        t.erstezelle.reserve(size_t(n) + 1);
+        t.ende.reserve(size_t(n) * size_t(w.felder.size() + 1));
+      },
+      [&](const QStringList& z) {
+        qsizetype laenge = 0;
+        for (const QString& c : z) laenge += c.size();
+        QString text(laenge, Qt::Uninitialized);
+        QChar* ziel = text.data();
+        quint32 ende = 0;
+        for (const QString& c : z) {
+          if (!c.isEmpty()) std::memcpy(static_cast<void*>(ziel + ende), c.constData(), size_t(c.size()) * sizeof(QChar));
+          ende += quint32(c.size());
+          t.ende.push_back(ende);
+        }
+        t.zeilen.push_back(std::move(text));
+        t.erstezelle.push_back(quint32(t.ende.size()));
+      });
+  if (t.zeilen.empty()) return t;
+  Liste l;
+  listenspalten(l, w, o.alter, QStringLiteral("Alter_Jahre"));
+  t.spalten = l.spalten;
+  t.schlusszeile = QStringLiteral("Anzahl Tiere:  ") + QString::number(t.folge.size());
+  return t;
+}
+
+bool tierlisteSchreiben(const Tierliste& t, const QString& pfad, QString* fehler,
+                        const std::function<void(int, int)>& fortschritt) {
+  const int zeilen = int(t.zeilen.size());
+  return listeSchreiben(
+      t.spalten, t.zeilenanzahl(),
+      [&](int r, QVector<QStringView>* zellen) {
+        if (r == zeilen) {
+          zellen->append(t.schlusszeile);
+          return;
+        }
+        const size_t z = size_t(t.folge[size_t(r)]);
+        const quint32 erste = t.erstezelle[z], anzahl = t.erstezelle[z + 1] - erste;
+        zellen->resize(anzahl);
+        QStringView* zelle = zellen->data();
+        const QChar* text = t.zeilen[z].constData();
+        quint32 anfang = 0;
+        for (quint32 k = 0; k < anzahl; ++k) {
+          const quint32 ende = t.ende[erste + k];
+          zelle[k] = QStringView(text + anfang, qsizetype(ende - anfang));
+          anfang = ende;
+        }
+      },
+      pfad, fehler, fortschritt);
+}
+
+Liste kategorielisteEinzeln(Datenbank& db, int kategorie, const Bestandslistenoptionen& o) {
   const Feldwahl w = feldwahl(db, o.felder);
   Liste l;
   Betragstexte betraege;
@@ -351,16 +722,6 @@ Liste kategorieuebersichtEinzeln(Datenbank& db, const Bestandslistenoptionen& o)
 }
 
 namespace {
-
-// A stored value as Abfrage::wert hands it out, for the rare cell that is not plain text.
-QVariant abfragewert(const Anweisung& a, int i, bool datum) {
-  if (a.istnull(i)) return {};
-  if (a.istganzzahl(i)) return QVariant(qlonglong(a.zahl(i)));
-  if (a.istdezimal(i)) return QVariant(a.dezimal(i));
-  const QString s = a.qtext(i);
-  if (datum) return s.isEmpty() ? QVariant() : QVariant(datumausiso(s));
-  return s;
-}
 
 // Kept apart from the shared reader: years below 100 are no date here, as datumlesen has it.
 // A stored date read as the plain form reads it (datumlesen of the list text); yyyy-mm-dd digits

@@ -7,6 +7,8 @@
 #include <QStringList>
 #include <QVariant>
 #include <QVector>
+#include <functional>
+#include <vector>
 
 #include "platform/liste.h"
 #include "core/bericht.h"
@@ -45,6 +47,23 @@ QVector<Bestandsgruppe> bestandsgruppen(Datenbank& db);
 // (group) holds no animal, for the window's message.
 Liste kategorieliste(Datenbank& db, int kategorie, const Bestandslistenoptionen& o);
 Liste gruppenliste(Datenbank& db, const Bestandsgruppe& gruppe, const Bestandslistenoptionen& o);
+// The same list in the form the list window's hand-off file is written from: every row's cells
+// back to back in one text (a third of the memory of a list value), the rows in the list's order.
+struct Tierliste {
+  QVector<Listenspalte> spalten;
+  std::vector<QString> zeilen;      // in storage order
+  std::vector<quint32> ende;        // end of each cell within its row's text
+  std::vector<quint32> erstezelle;  // per row the index of its first cell in ende, and one past the last row
+  std::vector<int> folge;           // the rows in the list's order
+  QString schlusszeile;             // "Anzahl Tiere:  n" after them
+  int zeilenanzahl() const { return zeilen.empty() ? 0 : int(zeilen.size()) + 1; }
+};
+Tierliste kategorietierliste(Datenbank& db, int kategorie, const Bestandslistenoptionen& o);
+// Writes it as listeSchreiben writes the list value of kategorieliste, byte for byte.
+bool tierlisteSchreiben(const Tierliste& liste, const QString& pfad, QString* fehler = nullptr,
+                        const std::function<void(int wert, int maximum)>& fortschritt = {});
+// The animal list of a category as the engine's sorted query gives it, cell by cell: the yardstick.
+Liste kategorielisteEinzeln(Datenbank& db, int kategorie, const Bestandslistenoptionen& o);
 
 // The count overviews. The groups are counted in one pass over the animals.
 Liste kategorieuebersicht(Datenbank& db, const Bestandslistenoptionen& o, const Fortschritt& f = {});

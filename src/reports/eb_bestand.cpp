@@ -20,6 +20,7 @@
 #include "core/globals.h"
 #include "core/hauptfenster.h"
 #include "core/prozeduren.h"
+#include "core/sanduhr.h"
 #include "platform/datenbank.h"
 #include "platform/dialoge.h"
 
@@ -28,6 +29,24 @@ namespace ebrix {
 namespace {
 
 const QString kKeineTiere = QStringLiteral("Es wurden lt. den aktuellen Einstellungen keine Tiere gefunden!");
+
+// As zwischenlisteUebergeben, for the compact animal list: the hand-off file written from its rows
+// directly (the same bytes), then the list window shown.
+bool tierlisteUebergeben(const Tierliste& tiere, QWidget* eltern) {
+  QString fehler;
+  bool ok = false;
+  {
+    Sanduhr uhr;
+    ok = tierlisteSchreiben(tiere, datenordner + QStringLiteral("gridli.txt"), &fehler);
+  }
+  if (!ok) {
+    Sanduhr::allebeenden();
+    dialoge().meldung(fehler, Symbol::Information);
+    return false;
+  }
+  zwischenlisteAnzeigen(eltern);
+  return true;
+}
 
 }  // namespace
 
@@ -213,10 +232,11 @@ void EB_Bestand::ok_Click(int index) {
   if ((index == 0 || index == 2) && gruppen_.isEmpty()) return;
   if (index == 0 && !libestand->currentItem()) libestand->setCurrentRow(0);
   Liste l;
+  Tierliste tiere;  // the category list, in the form the hand-off file is written from
   const bool gelaufen = berichtausfuehren([&](const Fortschritt& f) {
     switch (index) {
       case 0: l = gruppenliste(formdatenbank, gruppen_[libestand->currentRow()], o); break;
-      case 1: l = kategorieliste(formdatenbank, kategorie(), o); break;
+      case 1: tiere = kategorietierliste(formdatenbank, kategorie(), o); break;
       case 2: l = gruppenuebersicht(formdatenbank, gruppen_, o, f); break;
       default: l = kategorieuebersicht(formdatenbank, o, f); break;
     }
@@ -224,11 +244,11 @@ void EB_Bestand::ok_Click(int index) {
   if (!gelaufen) return;
   if (index == 2) libestand->setCurrentRow(int(gruppen_.size()) - 1);
   // The lists say when no animal was found; the overviews hand on whatever they counted.
-  if ((index == 0 || index == 1) && l.zeilenanzahl() == 0) {
+  if ((index == 0 && l.zeilenanzahl() == 0) || (index == 1 && tiere.zeilenanzahl() == 0)) {
     dialoge().meldung(kKeineTiere, Symbol::Information);
     return;
   }
-  if (!zwischenlisteUebergeben(l, this)) return;
+  if (!(index == 1 ? tierlisteUebergeben(tiere, this) : zwischenlisteUebergeben(l, this))) return;
   aktivieren();
 }
 

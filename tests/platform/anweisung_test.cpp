@@ -54,6 +54,27 @@ TEST_F(Anweisungen, EinmalVorbereitetVieleZeilenGeschriebenUndGelesen) {
   EXPECT_EQ(lesen.zahl(4), 3);
 }
 
+// The cell read in one call agrees with the kind and value read one by one, for every kind of
+// stored value (a text with a NUL byte keeps its length).
+TEST_F(Anweisungen, ZelleInEinemAufrufWieEinzelnGelesen) {
+  Anweisung lesen(db, "select null, 42, -1.25, 'Sau', '', cast(x'41004243' as text), x'0102', 9007199254740993");
+  ASSERT_TRUE(lesen.schritt());
+  using A = Anweisung::Speicherart;
+  const A arten[] = {A::Null, A::Ganzzahl, A::Dezimal, A::Text, A::Text, A::Text, A::Binaer, A::Ganzzahl};
+  for (int i = 0; i < lesen.spaltenanzahl(); ++i) {
+    SCOPED_TRACE(i);
+    const A art = lesen.speicherart(i);  // before any text is read: reading one may change the kind
+    const Anweisung::Zelle z = lesen.zelle(i);
+    EXPECT_EQ(z.art, arten[i]);
+    EXPECT_EQ(z.art, art);
+    if (z.art == A::Ganzzahl) EXPECT_EQ(z.zahl, lesen.zahl(i));
+    if (z.art == A::Dezimal) EXPECT_EQ(z.dezimal, lesen.dezimal(i));
+    if (z.art == A::Text || z.art == A::Binaer) EXPECT_EQ(z.text, lesen.text(i));
+  }
+  EXPECT_EQ(lesen.zelle(5).text, std::string_view("A\0BC", 4));
+  EXPECT_EQ(lesen.zelle(7).zahl, 9007199254740993LL);
+}
+
 TEST_F(Anweisungen, FehlerAufDeutsch) {
   EXPECT_THROW(Anweisung(db, "select * from Gibtsnicht"), DatenbankFehler);
   try {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -22,6 +23,11 @@ inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdS
 
 namespace ebrix {
 namespace {
+
+QByteArray dateibytes(const QString& pfad) {
+  QFile f(pfad);
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(fehlt)");
+}
 
 QStringList erste(const Liste& l) {
   QStringList t;
@@ -225,6 +231,14 @@ TEST_F(Bestandslisten, FensterMeldungenUndUebergabe) {
     f.ok[2]->click();
     ASSERT_EQ(angezeigt, 2);
     EXPECT_EQ(gezeigt.zeilen.value(0), (QStringList{"Alle Schweine", " 0", "Von 0 bis 99 Jahre"}));
+    // The category list reaches the list window with every column and cell of the list.
+    f.ok[1]->click();
+    ASSERT_EQ(angezeigt, 3);
+    const Liste eber = kategorieliste(db(), 2, f.eingaben());
+    EXPECT_EQ(gezeigt.zeilen, eber.zeilen);
+    ASSERT_EQ(gezeigt.spaltenanzahl(), eber.spaltenanzahl());
+    EXPECT_EQ(gezeigt.spalten.value(0).titel, eber.spalten.value(0).titel);
+    EXPECT_EQ(gezeigt.zeilen.value(1), QStringList{"Anzahl Tiere:  1"});
     f.beenden->click();
   }
   zwischenlisteAnzeigerSetzen({});
@@ -286,6 +300,89 @@ TEST_F(Bestandslisten, UebersichtInEinemDurchlaufWieEineAbfrageJeGruppe) {
         EXPECT_EQ(gruppenuebersicht(db(), g, o).zeilen, gruppenuebersichtEinzeln(db(), g, o).zeilen)
             << bezug.toStdString();
         EXPECT_EQ(kategorieuebersicht(db(), o).zeilen, kategorieuebersichtEinzeln(db(), o).zeilen);
+      }
+    }
+  }
+}
+
+// The animal list sorted in memory against the engine's own "order by", cell for cell: generated
+// herds plus hand-made rows the engine orders by its own rules (Null and '' numbers, numbers that
+// differ only in letter case or only beyond ASCII, digits as text, birth dates stored as numbers or
+// as letters (compared by their bytes), long ear tags alike in their first sixteen letters, texts
+// with blanks and apostrophes, amounts stored as text).
+TEST_F(Bestandslisten, TierlisteWieDieSortierteAbfrage) {
+  for (const bool rau : {false, true}) {
+    SCOPED_TRACE(rau ? "rough" : "normal");
+    for (const char* t : {"Sauen", "Belegung", "\"Trächtigkeit\"", "Ferkelung", "Absetzung", "Verluste", "Verschiebung",
+                          "Behandlung", "Ferkelverkauf", "Bestandsoptionen"})
+      db().ausfuehren(QString("delete from %1").arg(t));
+    herdeerzeugen(db(), 12, 2, 7, rau);
+    struct Roh {
+      QVariant art, nummer, stallnr, ohrmarke, geburt, abgang, preis, gewicht, infos;
+    };
+    const QVariant null;
+    const Roh roh[] = {
+        {"Sau", null, "10", "DE 1", "2023-01-05", null, 12.5, 80.25, "a'b"},
+        {"Sau", "", "9", "de 1", "2023-01-05", "", "abc", "", " vorn"},
+        {"sau", "ab 7", null, "", 20230105, "2024-06-01", -3, 0, "hinten "},
+        {"SAU", "AB 7", "", "Ä1", 20230105.5, null, "1.005", 1e300, null},
+        {"Eber", "Ä1", "9", "ä1", "", "2025-06-30", null, null, "x"},
+        {"eber", "ä1", "09", "a1", "05.01.2023", null, 0.1, 2.675, ""},
+        {"Mast", "a1", "10 ", "A1", "2023-1-5", null, "", "7", "''"},
+        {"Ferkel", "9", "z", null, "2024-02-29", null, 1e-7, -0.005, "ü"},
+        {"Ferkel", "10", "Z", "z", null, null, 1234567.891, 99.994, null},
+        {null, " 10", "z", "Z", "2024-02-29 12:00", null, 5, 5, "5"},
+        {"Sau", "b2", "Z", "z", "Z 2023", null, 5, 5, null},
+        {"Sau", "a2", "z", "Z", "a 2023", null, 5, 5, null},
+        {"Sau", "c3", "9", "z", 20230104, null, 5, 5, null},
+        {"Sau", "a9", "9", "DE 0123456789 012", "", null, 5, 5, null},
+        {"Sau", "b9", "9", "de 0123456789 011", "", null, 5, 5, null},
+    };
+    for (const Roh& r : roh)
+      db().ausfuehren("insert into Sauen (Art, Nummer, Stallnr, Ohrmarke, Geburtsdatum, Abgangsdatum, Einkaufspreis, "
+                      "Zugangsgewicht_kg, Infos) values (?, ?, ?, ?, ?, ?, ?, ?, ?)",
+                      {r.art, r.nummer, r.stallnr, r.ohrmarke, r.geburt, r.abgang, r.preis, r.gewicht, r.infos});
+    Bestandslistenoptionen o;
+    o.bezugsdatum = "30.06.2024";
+    o.tagesdatum = "30.06.2025";
+    for (int sortierung = 0; sortierung < 5; ++sortierung) {
+      SCOPED_TRACE(sortierung);
+      o.sortierung = sortierung;
+      for (const bool alter : {false, true}) {
+        o.alter = alter;
+        o.nurimbetrieb = alter;
+        o.felder = {};
+        for (const int k : {0, 1, 3}) {
+          const Liste schnell = kategorieliste(db(), k, o), einzeln = kategorielisteEinzeln(db(), k, o);
+          EXPECT_EQ(schnell.zeilen, einzeln.zeilen) << k;
+          // The window's hand-off file from the compact rows, byte for byte.
+          ASSERT_TRUE(listeSchreiben(einzeln, ordner() + "liste.txt"));
+          ASSERT_TRUE(tierlisteSchreiben(kategorietierliste(db(), k, o), ordner() + "tierliste.txt"));
+          EXPECT_EQ(dateibytes(ordner() + "tierliste.txt"), dateibytes(ordner() + "liste.txt")) << k;
+          ASSERT_EQ(schnell.spaltenanzahl(), einzeln.spaltenanzahl());
+          for (int c = 0; c < schnell.spaltenanzahl(); ++c) {
+            EXPECT_EQ(schnell.spalten[c].schluessel, einzeln.spalten[c].schluessel);
+            EXPECT_EQ(schnell.spalten[c].titel, einzeln.spalten[c].titel);
+            EXPECT_EQ(schnell.spalten[c].typ, einzeln.spalten[c].typ);
+            EXPECT_EQ(schnell.spalten[c].ausrichtung, einzeln.spalten[c].ausrichtung);
+          }
+        }
+      }
+    }
+    // Every category, with a few chosen fields (the sort fields not among them).
+    o.sortierung = 4;
+    o.felder = {"Infos", "Einkaufspreis", "Tätowierung"};
+    for (const bool anwesend : {false, true}) {
+      o.nurimbetrieb = anwesend;
+      for (int k = 0; k < kBestandskategorien; ++k) {
+        const Liste einzeln = kategorielisteEinzeln(db(), k, o);
+        EXPECT_EQ(kategorieliste(db(), k, o).zeilen, einzeln.zeilen) << k;
+        const Tierliste t = kategorietierliste(db(), k, o);
+        EXPECT_EQ(t.zeilenanzahl(), einzeln.zeilenanzahl()) << k;
+        if (einzeln.zeilenanzahl() == 0) continue;
+        ASSERT_TRUE(listeSchreiben(einzeln, ordner() + "liste.txt"));
+        ASSERT_TRUE(tierlisteSchreiben(t, ordner() + "tierliste.txt"));
+        EXPECT_EQ(dateibytes(ordner() + "tierliste.txt"), dateibytes(ordner() + "liste.txt")) << k;
       }
     }
   }
