@@ -1,0 +1,194 @@
+// The spreadsheet export as a spreadsheet reader sees it: a list with every kind of column is
+// written and read back with openpyxl into a plain dump (sheet, cells with type, value, number
+// format, bold and alignment, column widths) that must not change; the archive must test clean.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include "core/listenexport.h"
+
+namespace ebrix {
+namespace {
+
+// Every cell in row order, then the widths of the columns, one line each.
+const char* const kLeser = R"PY(
+import sys, openpyxl
+wb = openpyxl.load_workbook(sys.argv[1])
+print("sheets", wb.sheetnames)
+ws = wb.active
+for row in ws.iter_rows():
+    for c in row:
+        if c.value is None and not c.has_style:
+            continue
+        v = c.value
+        if hasattr(v, "isoformat"):
+            v = v.isoformat()
+        print(c.coordinate, c.data_type, repr(v), repr(c.number_format), "b" if c.font.b else "-",
+              c.alignment.horizontal or "-")
+for k in sorted(ws.column_dimensions, key=lambda k: (len(k), k)):
+    d = ws.column_dimensions[k]
+    print("col", k, d.min, d.max, d.width, repr(d.number_format), d.alignment.horizontal or "-")
+)PY";
+
+bool openpyxlDa() {
+  QProcess p;
+  p.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), QStringLiteral("import openpyxl")});
+  return p.waitForFinished(20000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+}
+
+QString gelesen(const QString& datei) {
+  QProcess p;
+  p.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), QString::fromUtf8(kLeser), datei});
+  p.waitForFinished(60000);
+  return QString::fromUtf8(p.readAllStandardOutput()) + QString::fromUtf8(p.readAllStandardError());
+}
+
+bool zipGeprueft(const QString& datei, QString* ausgabe) {
+  QProcess p;
+  p.start(QStringLiteral("unzip"), {QStringLiteral("-t"), datei});
+  p.waitForFinished(20000);
+  *ausgabe = QString::fromUtf8(p.readAllStandardOutput()) + QString::fromUtf8(p.readAllStandardError());
+  return p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+}
+
+Liste alleSpaltenarten() {
+  Liste d;
+  d.spaltehinzufuegen("nr", "Nummer");
+  d.spaltehinzufuegen("text", "Bemerkung");
+  d.spaltehinzufuegen("geb", "Geburt", Listenspalte::Links, Listenspalte::Datum);
+  d.spaltehinzufuegen("abg", "Abgang", Listenspalte::Rechts, Listenspalte::Datum);
+  d.spaltehinzufuegen("preis", "Preis", Listenspalte::Rechts, Listenspalte::Geld);
+  d.spaltehinzufuegen("kosten", "Kosten", Listenspalte::Links, Listenspalte::Geld);
+  d.spaltehinzufuegen("anz", "Anzahl", Listenspalte::Rechts, Listenspalte::Zahl);
+  d.spaltehinzufuegen("gew", "Gewicht", Listenspalte::Rechts, Listenspalte::Zahl);
+  d.spaltehinzufuegen("wert", "Wert", Listenspalte::Rechts);
+  d.spaltehinzufuegen("zahl", "Zahl links");
+  d.spaltehinzufuegen("mitte", "", Listenspalte::Zentriert);
+  const QString lang = QStringLiteral("Sau mit langer Geschichte; ").repeated(6);
+  d.zeilehinzufuegen({"0815", "Müller & Söhne <Hof> \"Eber\" 'x'", "15.06.2024", "01.01.2023", "1.234,50 €", "0,50",
+                      "4446", "12,5", "1234567,89", "12,5", "m"});
+  d.zeilehinzufuegen({"4711", "=SUMME(A1:A2)", "", "", "-870,50 €", "", "3", "7", "-3", "-3", "ä"});
+  d.zeilehinzufuegen({"123456789012", QStringLiteral("Tab\there, Zeile\nzwei,\r Steuer\x01zeichen\x1f"), "3.1.12",
+                      "kein Datum", "12", "44.091,40", "0", "0,25", "0,", "+5", ""});
+  d.zeilehinzufuegen({"", lang, "29.02.2024", "31.12.1999", "1.250", "x", "", "", "", "", ""});
+  d.zeilehinzufuegen({"  Leerzeichen ", "ÄÖÜäöüß €", "1.1.1900", "", "0,00 €", "-0,01", "-12", "99999999999",
+                      "1.250,00", "00", "z"});
+  d.zeilehinzufuegen({"-,5", "", "", "", "1,5 €", "", "", "", ",5", ",5", ""});
+  d.zeilehinzufuegen({"kurz"});  // a row shorter than the columns
+  return d;
+}
+
+// The dump of the export as it was written by the library it replaced, read by openpyxl.
+const char* const kErwartet = R"(sheets ['Tabelle1']
+A1 d '2024-06-15T00:00:00' 'dd.mm.yyyy' - left
+A2 s 'Hof Müller & Co' 'General' b -
+A4 s 'Nummer' 'General' b -
+B4 s 'Bemerkung' 'General' b -
+C4 s 'Geburt' 'General' b -
+D4 s 'Abgang' 'General' b right
+E4 s 'Preis' 'General' b right
+F4 s 'Kosten' 'General' b -
+G4 s 'Anzahl' 'General' b right
+H4 s 'Gewicht' 'General' b right
+I4 s 'Wert' 'General' b right
+J4 s 'Zahl links' 'General' b -
+K4 n None 'General' b -
+A5 s '0815' 'General' - -
+B5 s 'Müller & Söhne <Hof> "Eber" \'x\'' 'General' - -
+C5 d '2024-06-15T00:00:00' 'dd.mm.yyyy' - left
+D5 d '2023-01-01T00:00:00' 'dd.mm.yyyy' - right
+E5 n 1234.5 '#,##0.00 "€"' - right
+F5 n 0.5 '#,##0.00 "€"' - -
+G5 n 4446 '#,##0' - right
+H5 n 12.5 '#,##0.00' - right
+I5 n 1234567.89 '#,##0.00' - right
+J5 n 12.5 'General' - -
+K5 s 'm' 'General' - -
+A6 n 4711 'General' - -
+B6 s '=SUMME(A1:A2)' 'General' - -
+E6 n -870.5 '#,##0.00 "€"' - right
+G6 n 3 '#,##0' - right
+H6 n 7 '#,##0.00' - right
+I6 n -3 '#,##0.00' - right
+J6 n -3 'General' - -
+K6 s 'ä' 'General' - -
+A7 s '123456789012' 'General' - -
+B7 s 'Tab\there, Zeile\nzwei,_x000D_ Steuer_x0001_zeichen_x001F_' 'General' - -
+C7 d '2012-01-03T00:00:00' 'dd.mm.yyyy' - left
+D7 s 'kein Datum' '#,##0.00' - right
+E7 n 12 '#,##0.00 "€"' - right
+F7 n 44091.4 '#,##0.00 "€"' - -
+G7 n 0 '#,##0' - right
+H7 n 0.25 '#,##0.00' - right
+I7 n 0 '#,##0.00' - right
+J7 n 5 'General' - -
+B8 s 'Sau mit langer Geschichte; Sau mit langer Geschichte; Sau mit langer Geschichte; Sau mit langer Geschichte; Sau mit langer Geschichte; Sau mit langer Geschichte; ' 'General' - -
+C8 d '2024-02-29T00:00:00' 'dd.mm.yyyy' - left
+D8 d '1999-12-31T00:00:00' 'dd.mm.yyyy' - right
+E8 n 1250 '#,##0.00 "€"' - right
+F8 s 'x' 'General' - -
+A9 s '  Leerzeichen ' 'General' - -
+B9 s 'ÄÖÜäöüß €' 'General' - -
+C9 d '1900-01-01T00:00:00' 'dd.mm.yyyy' - left
+E9 n 0 '#,##0.00 "€"' - right
+F9 n -0.01 '#,##0.00 "€"' - -
+G9 n -12 '#,##0' - right
+H9 n 99999999999 '#,##0.00' - right
+I9 s '1.250,00' '#,##0.00' - right
+J9 s '00' 'General' - -
+K9 s 'z' 'General' - -
+A10 n -0.5 'General' - -
+E10 n 1.5 '#,##0.00 "€"' - right
+I10 n 0.5 '#,##0.00' - right
+J10 n 0.5 'General' - -
+A11 s 'kurz' 'General' - -
+col A 1 1 16.7109375 'General' -
+col B 2 2 82.7109375 'General' -
+col C 3 3 12.7109375 'General' -
+col D 4 4 12.7109375 '#,##0.00' right
+col E 5 5 12.7109375 '#,##0.00 "€"' right
+col F 6 6 13.7109375 'General' -
+col G 7 7 8.7109375 '#,##0' right
+col H 8 8 19.7109375 '#,##0.00' right
+col I 9 9 14.7109375 '#,##0.00' right
+col J 10 10 12.7109375 'General' -
+col K 11 11 6.7109375 'General' -
+)";
+
+TEST(TabelleGelesen, AlleSpaltenartenWieGelesen) {
+  if (!openpyxlDa()) GTEST_SKIP() << "/usr/bin/python3 ohne openpyxl (Paket python3-openpyxl)";
+  QTemporaryDir dir;
+  const QString pfad = dir.filePath(QStringLiteral("liste.xlsx"));
+  QString fehler;
+  ASSERT_TRUE(tabelleSchreiben(alleSpaltenarten(), {QStringLiteral("Hof Müller & Co"), true, "15.06.2024"}, pfad, &fehler))
+      << fehler.toStdString();
+  QString zip;
+  EXPECT_TRUE(zipGeprueft(pfad, &zip)) << zip.toStdString();
+  EXPECT_EQ(gelesen(pfad).toStdString(), kErwartet);
+}
+
+// A file that cannot be written gives the German reason and leaves neither the file nor a half one.
+TEST(TabelleGelesen, SchreibfehlerOhneHalbeDatei) {
+  QTemporaryDir dir;
+  struct Fall {
+    const char* name;
+    QString pfad;
+  };
+  QDir(dir.path()).mkdir(QStringLiteral("ordner.xlsx"));  // a folder where the file should go
+  for (const Fall& f : {Fall{"fehlender Ordner", dir.filePath(QStringLiteral("fehlt/liste.xlsx"))},
+                        Fall{"Ordner statt Datei", dir.filePath(QStringLiteral("ordner.xlsx"))}}) {
+    QString fehler;
+    EXPECT_FALSE(tabelleSchreiben(alleSpaltenarten(), {}, f.pfad, &fehler)) << f.name;
+    EXPECT_TRUE(fehler.startsWith(QStringLiteral("Die Tabelle \"%1\" kann nicht ").arg(f.pfad))) << fehler.toStdString();
+    EXPECT_FALSE(QFileInfo(f.pfad).isFile()) << f.name;
+    EXPECT_FALSE(QFile::exists(f.pfad + QStringLiteral(".tmp"))) << f.name;
+  }
+  EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 0);
+}
+
+}  // namespace
+}  // namespace ebrix
