@@ -203,27 +203,34 @@ bool Zipschreiber::dateihinzufuegen(const QString& eintragsname, const QString& 
   return true;
 }
 
+bool Zipschreiber::datenhinzufuegen(const QString& eintragsname, QByteArray daten, int stufe) {
+  if (!z_) return false;
+  aufnahmen_.append({eintragsname, eintragsname, stufe, true, std::move(daten)});
+  return true;
+}
+
 bool Zipschreiber::schliessen() {
   if (!z_) {
     if (fehler_.isEmpty()) fehler_ = QString("Das Archiv %1 wurde nicht geschrieben.").arg(pfad_);
     return false;
   }
-  for (const Aufnahme& a : std::as_const(aufnahmen_)) {
+  for (Aufnahme& a : aufnahmen_) {
     auto scheitern = [&](const QString& was) {
       fehler_ = QString("%1 kann nicht in das Archiv aufgenommen werden: %2").arg(a.quelle, was);
       verwerfen();
       return false;
     };
     QFile datei(a.quelle);
-    if (!datei.open(QIODevice::ReadOnly)) return scheitern(schreibfehlergrund(errno));
+    if (!a.imspeicher && !datei.open(QIODevice::ReadOnly)) return scheitern(schreibfehlergrund(errno));
     auto g = std::make_unique<Gepackt>();
     zip_error_init(&g->fehler);
-    g->groesse = static_cast<quint64>(datei.size());
-    g->zeit = static_cast<time_t>(QFileInfo(datei).lastModified().toSecsSinceEpoch());
+    g->groesse = static_cast<quint64>(a.imspeicher ? a.daten.size() : datei.size());
+    g->zeit = static_cast<time_t>(a.imspeicher ? QDateTime::currentSecsSinceEpoch()
+                                               : QFileInfo(datei).lastModified().toSecsSinceEpoch());
     // mapped, not copied; a file that cannot be mapped (empty, special) is read
-    const char* daten = nullptr;
+    const char* daten = a.imspeicher ? a.daten.constData() : nullptr;
     QByteArray gelesen;
-    if (datei.size() > 0) daten = reinterpret_cast<const char*>(datei.map(0, datei.size()));
+    if (!daten && datei.size() > 0) daten = reinterpret_cast<const char*>(datei.map(0, datei.size()));
     if (!daten) {
       gelesen = datei.readAll();
       if (datei.error() != QFileDevice::NoError) return scheitern(schreibfehlergrund(errno));
@@ -232,6 +239,7 @@ bool Zipschreiber::schliessen() {
     }
     if (!deflateinbloecken(daten, static_cast<qint64>(g->groesse), a.stufe, &g->daten, &g->crc))
       return scheitern(zipfehlertext(ZIP_ER_MEMORY));
+    if (a.imspeicher) a.daten = QByteArray();  // deflated: the plain bytes are no longer needed
     datei.close();
     zip_source_t* s = zip_source_function(z_, &Gepackt::lesen, g.get());
     if (!s) return scheitern(zipfehlertext(z_));

@@ -41,6 +41,8 @@ class Zipschreiber {
   // at the close. False (with fehler()) when it cannot be added (no readable file); the archive
   // then cannot be closed.
   bool dateihinzufuegen(const QString& eintragsname, const QString& quelle, int stufe = 6);
+  // Adds bytes made in memory under eintragsname, deflated at the close like a file.
+  bool datenhinzufuegen(const QString& eintragsname, QByteArray daten, int stufe = 6);
   // Writes the archive. False (with fehler()) when anything failed on the way; nothing is left then.
   bool schliessen();
   QString fehler() const { return fehler_; }
@@ -49,6 +51,8 @@ class Zipschreiber {
   struct Aufnahme {
     QString name, quelle;
     int stufe = 6;
+    bool imspeicher = false;  // daten, not the file quelle
+    QByteArray daten;
   };
   struct Gepackt;
   void verwerfen();
