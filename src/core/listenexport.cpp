@@ -12,7 +12,8 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
-#include <string>
+#include <cstdlib>
+#include <new>
 #include <thread>
 #include <vector>
 
@@ -247,24 +248,39 @@ QByteArray dokumenteigenschaften() {
 // Bytes appended without a check per character: room is made once per cell.
 class Xmlpuffer {
  public:
+  Xmlpuffer() = default;
+  Xmlpuffer(const Xmlpuffer&) = delete;
+  Xmlpuffer& operator=(const Xmlpuffer&) = delete;
+  ~Xmlpuffer() { std::free(p_); }
   void platz(size_t n) {
-    if (n_ + n > s_.size()) s_.resize(std::max(s_.size() * 2, n_ + n + 4096));
+    if (n_ + n <= groesse_) return;
+    // grown without zeroing; a large block is moved by the system's page tables, not copied
+    const size_t neu = std::max(groesse_ * 2, n_ + n + 65536);
+    char* p = static_cast<char*>(std::realloc(p_, neu));
+    if (!p) throw std::bad_alloc();
+    p_ = p;
+    groesse_ = neu;
+  }
+  void leeren() {
+    std::free(p_);
+    p_ = nullptr;
+    n_ = groesse_ = 0;
   }
   void roh(const char* t, size_t n) {
     platz(n);
-    std::memcpy(s_.data() + n_, t, n);
+    std::memcpy(p_ + n_, t, n);
     n_ += n;
   }
   template <size_t N>
   void text(const char (&t)[N]) { roh(t, N - 1); }
   void zahl(long long v) {
     platz(24);
-    n_ = size_t(std::to_chars(s_.data() + n_, s_.data() + n_ + 24, v).ptr - s_.data());
+    n_ = size_t(std::to_chars(p_ + n_, p_ + n_ + 24, v).ptr - p_);
   }
   // The shortest text that reads back as the same double.
   void zahl(double v) {
     platz(32);
-    n_ = size_t(std::to_chars(s_.data() + n_, s_.data() + n_ + 32, v).ptr - s_.data());
+    n_ = size_t(std::to_chars(p_ + n_, p_ + n_ + 32, v).ptr - p_);
   }
   // UTF-8 with the XML escapes; control characters other than tab and line feed as _xHHHH_,
   // which is how a workbook writes characters XML cannot hold.
@@ -272,7 +288,7 @@ class Xmlpuffer {
     const char16_t* p = reinterpret_cast<const char16_t*>(t.constData());
     const qsizetype n = t.size();
     platz(size_t(n) * 7);
-    char* o = s_.data() + n_;
+    char* o = p_ + n_;
     for (qsizetype i = 0; i < n; ++i) {
       const char16_t c = p[i];
       if (c < 0x80) {
@@ -310,15 +326,18 @@ class Xmlpuffer {
         *o++ = char(0x80 | (u & 0x3F));
       }
     }
-    n_ = size_t(o - s_.data());
+    n_ = size_t(o - p_);
   }
   size_t groesse() const { return n_; }
-  const char* daten() const { return s_.data(); }
+  const char* daten() const { return p_ ? p_ : ""; }
 
  private:
-  std::string s_;
-  size_t n_ = 0;
+  char* p_ = nullptr;
+  size_t n_ = 0, groesse_ = 0;
 };
+
+// zlib's default level, as workbooks are usually packed.
+constexpr int kStufe = 6;
 
 // The column letters of a cell reference: A..Z, AA..
 QByteArray spaltenname(int c) {
@@ -465,7 +484,10 @@ bool tabelleSchreiben(const Listendaten& d, const Tabellenkopf& kopf, const QStr
 
   // The cells of every block; each block keeps the widest cell of each column and its cells' span.
   struct Block {
-    Xmlpuffer xml;
+    QByteArray gepackt;  // the block's rows, a piece of the sheet's deflate stream
+    qint64 laenge = 0;
+    quint32 crc = 0;
+    bool gut = true;
     QVector<int> breite;
     int ersteSpalte = INT_MAX, letzteSpalte = -1, letzteZeile = -1, ersteZeile = INT_MAX;
   };
@@ -474,7 +496,7 @@ bool tabelleSchreiben(const Listendaten& d, const Tabellenkopf& kopf, const QStr
   parallel([&](int b) {
     Block& blk = teile[size_t(b)];
     blk.breite.fill(0, n);
-    Xmlpuffer& x = blk.xml;
+    Xmlpuffer x;
     for (int r = b * kBlockzeilen, ende = std::min(zeilen, r + kBlockzeilen); r < ende; ++r) {
       const long long zeile = kopfzeile + 2 + r;  // from 1
       bool offen = false;
@@ -511,6 +533,9 @@ bool tabelleSchreiben(const Listendaten& d, const Tabellenkopf& kopf, const QStr
       }
       if (offen) x.text("</row>");
     }
+    blk.laenge = qint64(x.groesse());
+    blk.crc = crc32(x.daten(), blk.laenge);
+    blk.gut = deflatestueck(x.daten(), blk.laenge, kStufe, nullptr, 0, false, &blk.gepackt);
   }, true);
 
   // Above the rows: the heading and date, the captions in bold, the columns with their widths.
@@ -607,21 +632,28 @@ bool tabelleSchreiben(const Listendaten& d, const Tabellenkopf& kopf, const QStr
       "</sheetData><pageMargins left=\"0.7\" right=\"0.7\" top=\"0.75\" bottom=\"0.75\" header=\"0.3\" footer=\"0.3\"/>"
       "</worksheet>";
 
-  qsizetype gesamt = qsizetype(kopfxml.groesse() + oben.groesse() + sizeof ende - 1);
-  for (const Block& blk : teile) gesamt += qsizetype(blk.xml.groesse());
-  QByteArray blatt(gesamt, Qt::Uninitialized);
-  char* o = blatt.data();
-  auto anhaengen = [&](const char* p, size_t k) {
-    std::memcpy(o, p, k);
-    o += k;
-  };
-  anhaengen(kopfxml.daten(), kopfxml.groesse());
-  anhaengen(oben.daten(), oben.groesse());
+  // The sheet as one deflate stream: the part above the rows, the blocks, the end.
+  kopfxml.roh(oben.daten(), oben.groesse());
+  QByteArray anfang, schluss;
+  bool gut = deflatestueck(kopfxml.daten(), qint64(kopfxml.groesse()), kStufe, nullptr, 0, false, &anfang) &&
+             deflatestueck(ende, qint64(sizeof ende - 1), kStufe, nullptr, 0, true, &schluss);
+  qint64 laenge = qint64(kopfxml.groesse());
+  quint32 crc = crc32(kopfxml.daten(), laenge);
+  qsizetype gesamt = anfang.size() + schluss.size();
+  for (const Block& blk : teile) gesamt += blk.gepackt.size();
+  QByteArray blatt;
+  blatt.reserve(gesamt);
+  blatt.append(anfang);
   for (Block& blk : teile) {
-    anhaengen(blk.xml.daten(), blk.xml.groesse());
-    blk.xml = Xmlpuffer();
+    gut = gut && blk.gut;
+    blatt.append(blk.gepackt);
+    blk.gepackt = QByteArray();
+    crc = crc32verbinden(crc, blk.crc, blk.laenge);
+    laenge += blk.laenge;
   }
-  anhaengen(ende, sizeof ende - 1);
+  blatt.append(schluss);
+  crc = crc32verbinden(crc, crc32(ende, qint64(sizeof ende - 1)), qint64(sizeof ende - 1));
+  laenge += qint64(sizeof ende - 1);
 
   const QString temp = pfad + QStringLiteral(".tmp");
   QFile::remove(temp);
@@ -630,18 +662,18 @@ bool tabelleSchreiben(const Listendaten& d, const Tabellenkopf& kopf, const QStr
   teil("[Content_Types].xml", QByteArray(kInhaltstypen));
   teil("_rels/.rels", QByteArray(kBeziehungen));
   teil("xl/_rels/workbook.xml.rels", QByteArray(kMappenbeziehungen));
-  teil("xl/worksheets/sheet1.xml", std::move(blatt));
+  if (gut) zip.gepackthinzufuegen(QStringLiteral("xl/worksheets/sheet1.xml"), std::move(blatt), laenge, crc, kStufe);
   teil("xl/workbook.xml", QByteArray(kMappe));
   teil("xl/styles.xml", QByteArray(kStile));
   teil("docProps/core.xml", dokumenteigenschaften());
   teil("docProps/app.xml", QByteArray(kAnwendung));
-  const bool ok = zip.schliessen();
+  const bool ok = gut && zip.schliessen();
   if (fortschritt) fortschritt(zeilen, zeilen);
   if (!ok) {
     QFile::remove(temp);
     if (fehler) {
       // the archive's reason without its own words about the temporary file
-      const QString f = zip.fehler();
+      const QString f = gut ? zip.fehler() : QStringLiteral("Der Arbeitsspeicher reicht nicht aus.");
       const qsizetype pos = f.indexOf(QStringLiteral(": "), std::max<qsizetype>(0, f.indexOf(temp) + temp.size()));
       *fehler = QStringLiteral("Die Tabelle \"%1\" kann nicht geschrieben werden: %2").arg(pfad, pos < 0 ? f : f.mid(pos + 2));
     }
