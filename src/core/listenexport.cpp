@@ -9,6 +9,8 @@
 #include <atomic>
 #include <charconv>
 #include <climits>
+#include <condition_variable>
+#include <mutex>
 #include <cmath>
 #include <cstring>
 #include <functional>
@@ -426,22 +428,35 @@ bool tabelleSchreiben(const Listendaten& d, const Tabellenkopf& kopf, const QStr
   QVector<QByteArray> namen(n);
   for (int c = 0; c < n; ++c) namen[c] = spaltenname(c);
 
-  // The rows in blocks on several threads; the main thread works too and reports the progress.
   constexpr int kBlockzeilen = 4096;
   const int bloecke = (zeilen + kBlockzeilen - 1) / kBlockzeilen;
   const int threads = std::clamp(int(std::thread::hardware_concurrency()), 1, std::max(1, std::min(bloecke, 8)));
+  // The rows in blocks on several threads; the calling thread reports each block done, in order.
   auto parallel = [&](const std::function<void(int block)>& arbeit, bool melden) {
-    std::atomic<int> naechster{0}, fertig{0};
-    auto los = [&](bool hauptthread) {
+    std::atomic<int> naechster{0};
+    std::mutex m;
+    std::condition_variable cv;
+    std::vector<char> erledigt(size_t(bloecke), 0);
+    auto los = [&] {
       for (int b = naechster++; b < bloecke; b = naechster++) {
         arbeit(b);
-        const int f = ++fertig;
-        if (hauptthread && melden && fortschritt) fortschritt(std::min(zeilen, f * kBlockzeilen), zeilen);
+        {
+          std::lock_guard<std::mutex> l(m);
+          erledigt[size_t(b)] = 1;
+        }
+        cv.notify_one();
       }
     };
     std::vector<std::thread> helfer;
-    for (int t = 1; t < threads; ++t) helfer.emplace_back(los, false);
-    los(true);
+    for (int t = 0; t < threads; ++t) helfer.emplace_back(los);
+    if (melden && fortschritt)
+      for (int b = 0; b < bloecke; ++b) {
+        {
+          std::unique_lock<std::mutex> l(m);
+          cv.wait(l, [&] { return erledigt[size_t(b)] != 0; });
+        }
+        fortschritt(std::min(zeilen, (b + 1) * kBlockzeilen), zeilen);
+      }
     for (std::thread& t : helfer) t.join();
   };
 
