@@ -190,5 +190,27 @@ TEST(TabelleGelesen, SchreibfehlerOhneHalbeDatei) {
   EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 0);
 }
 
+// A text longer than a cell holds (32,767 characters) is left out; one that fits goes in whole, a
+// character outside the 16-bit range counting once.
+TEST(TabelleGelesen, UeberlangeTexteFehlen) {
+  if (!openpyxlDa()) GTEST_SKIP() << "/usr/bin/python3 ohne openpyxl (Paket python3-openpyxl)";
+  const QString pferd = QString::fromUtf8("\xF0\x9F\x90\x8E");  // one character, two UTF-16 units
+  Liste d;
+  d.spaltehinzufuegen("text", "Text");
+  d.zeilehinzufuegen({QString(32767, QLatin1Char('a'))});
+  d.zeilehinzufuegen({QString(32768, QLatin1Char('b'))});
+  d.zeilehinzufuegen({QString(32766, QLatin1Char('c')) + pferd});
+  d.zeilehinzufuegen({"ende"});
+  QTemporaryDir dir;
+  const QString pfad = dir.filePath(QStringLiteral("lang.xlsx"));
+  ASSERT_TRUE(tabelleSchreiben(d, {}, pfad));
+  QStringList zellen;
+  for (const QString& z : gelesen(pfad).split(QLatin1Char('\n')))
+    if (!z.startsWith(QLatin1String("col")) && !z.startsWith(QLatin1String("sheets")) && !z.isEmpty())
+      zellen << z.left(12) + QStringLiteral(" ") + QString::number(z.size());
+  EXPECT_EQ(zellen.join(QLatin1Char('|')).toStdString(),
+            "A1 s 'Text'  25|A2 s 'aaaaaa 32788|A4 s 'cccccc 32789|A5 s 'ende'  25");
+}
+
 }  // namespace
 }  // namespace ebrix
