@@ -138,6 +138,22 @@ Zellwert zellwert(const QString& text, int typ) {
   const bool ziffern = ganz > 0 || nachkomma > 1;
   const bool fuehrendeNull = ganz > 1 && text[anfang] == QLatin1Char('0');
   if (i == n && ganz <= 11 && ziffern && !fuehrendeNull) {
+    // Only signs, digits and a comma are left: read as ASCII with the comma as the point, the
+    // nearest double as the text reading gives it, without a copy of the text.
+    char ascii[64];
+    if (n < qsizetype(sizeof ascii)) {
+      qsizetype k = 0;
+      for (qsizetype j = text[0] == QLatin1Char('+') ? 1 : 0; j < n; ++j)
+        ascii[k++] = text[j] == QLatin1Char(',') ? '.' : char(text[j].unicode());
+      if (k > 0 && ascii[k - 1] == '.') --k;
+      double v = 0.0;
+      const auto r = std::from_chars(ascii, ascii + k, v);
+      if (r.ec == std::errc() && r.ptr == ascii + k) {
+        z.art = Zellart::Zahl;
+        z.zahl = v;
+        return z;
+      }
+    }
     QString t = text;
     t.replace(QLatin1Char(','), QLatin1Char('.'));
     if (t.endsWith(QLatin1Char('.'))) t.chop(1);

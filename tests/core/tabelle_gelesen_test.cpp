@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <cstring>
 
 #include "core/listenexport.h"
 
@@ -210,6 +211,37 @@ TEST(TabelleGelesen, UeberlangeTexteFehlen) {
       zellen << z.left(12) + QStringLiteral(" ") + QString::number(z.size());
   EXPECT_EQ(zellen.join(QLatin1Char('|')).toStdString(),
             "A1 s 'Text'  25|A2 s 'aaaaaa 32788|A4 s 'cccccc 32789|A5 s 'ende'  25");
+}
+
+// A number cell holds the double the text reading of Qt gives for the same text, to the last bit,
+// for every length of digits before and after the comma.
+TEST(TabelleGelesen, ZahlenWieQtSieLiest) {
+  quint32 zufall = 12345;
+  auto ziffer = [&] {
+    zufall = zufall * 1103515245u + 12345u;
+    return QChar(u'0' + char16_t((zufall >> 16) % 10));
+  };
+  int geprueft = 0;
+  for (int vorne = 0; vorne <= 11; ++vorne)
+    for (int hinten = 0; hinten <= 40; ++hinten)
+      for (const char* vorzeichen : {"", "-", "+"})
+        for (int wdh = 0; wdh < 8; ++wdh) {
+          QString t = QString::fromLatin1(vorzeichen);
+          for (int k = 0; k < vorne; ++k) t += k == 0 && vorne > 1 ? QChar(u'1' + char16_t(wdh % 9)) : ziffer();
+          if (hinten > 0 || wdh % 2) t += QLatin1Char(',');
+          for (int k = 0; k < hinten; ++k) t += ziffer();
+          QString punkt = t;
+          punkt.replace(QLatin1Char(','), QLatin1Char('.'));
+          if (punkt.endsWith(QLatin1Char('.'))) punkt.chop(1);
+          bool ok = false;
+          const double erwartet = punkt.toDouble(&ok);
+          const Zellwert z = zellwert(t, Listenspalte::Zahl);
+          if (!ok) continue;
+          ASSERT_EQ(int(z.art), int(Zellart::Zahl)) << t.toStdString();
+          ASSERT_EQ(std::memcmp(&z.zahl, &erwartet, sizeof erwartet), 0) << t.toStdString();
+          ++geprueft;
+        }
+  EXPECT_GT(geprueft, 10000);
 }
 
 }  // namespace
