@@ -444,6 +444,8 @@ bool tabelleSchreiben(const Listendaten& d, const Tabellenkopf& kopf, const QStr
   QVector<QByteArray> namen(n);
   for (int c = 0; c < n; ++c) namen[c] = spaltenname(c);
 
+  // the amount pattern is made and compiled here, before the threads share it
+  (void)zellwert(QStringLiteral("0"), Listenspalte::Geld);
   constexpr int kBlockzeilen = 4096;
   const int bloecke = (zeilen + kBlockzeilen - 1) / kBlockzeilen;
   const int threads = std::clamp(int(std::thread::hardware_concurrency()), 1, std::max(1, std::min(bloecke, 8)));
