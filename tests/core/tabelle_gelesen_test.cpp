@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cstring>
 
 #include "core/listenexport.h"
@@ -242,6 +243,34 @@ TEST(TabelleGelesen, ZahlenWieQtSieLiest) {
           ++geprueft;
         }
   EXPECT_GT(geprueft, 10000);
+}
+
+// Rows written in several blocks come out whole and in order, in one entry that tests clean.
+TEST(TabelleGelesen, VieleZeilenInBloecken) {
+  if (!openpyxlDa()) GTEST_SKIP() << "/usr/bin/python3 ohne openpyxl (Paket python3-openpyxl)";
+  Liste d;
+  d.spaltehinzufuegen("nr", "Nummer");
+  d.spaltehinzufuegen("anz", "Anzahl", Listenspalte::Rechts, Listenspalte::Zahl);
+  const int zeilen = 5000;
+  for (int i = 1; i <= zeilen; ++i) d.zeilehinzufuegen({QStringLiteral("Sau %1").arg(i), QString::number(i)});
+  d.zeilen[4500][1] = QStringLiteral("4500,5");  // one fraction far down makes the whole column decimal
+  QTemporaryDir dir;
+  const QString pfad = dir.filePath(QStringLiteral("viele.xlsx"));
+  QVector<int> gemeldet;
+  ASSERT_TRUE(tabelleSchreiben(d, {}, pfad, nullptr, [&](int wert, int) { gemeldet << wert; }));
+  QString zip;
+  EXPECT_TRUE(zipGeprueft(pfad, &zip)) << zip.toStdString();
+  const QStringList gelesenZeilen = gelesen(pfad).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+  QStringList erwartet{"sheets ['Tabelle1']", "A1 s 'Nummer' 'General' b -", "B1 s 'Anzahl' 'General' b right"};
+  for (int i = 1; i <= zeilen; ++i) {
+    erwartet << QStringLiteral("A%1 s 'Sau %2' 'General' - -").arg(i + 1).arg(i);
+    erwartet << QStringLiteral("B%1 n %2 '#,##0.00' - right").arg(i + 1).arg(i == 4501 ? QStringLiteral("4500.5") : QString::number(i));
+  }
+  erwartet << "col A 1 1 10.7109375 'General' -" << "col B 2 2 10.7109375 '#,##0.00' right";
+  EXPECT_EQ(gelesenZeilen.join(QLatin1Char('\n')).toStdString(), erwartet.join(QLatin1Char('\n')).toStdString());
+  EXPECT_EQ(gemeldet.value(0), 0);
+  EXPECT_EQ(gemeldet.value(gemeldet.size() - 1), zeilen);
+  EXPECT_TRUE(std::is_sorted(gemeldet.begin(), gemeldet.end()));
 }
 
 }  // namespace
