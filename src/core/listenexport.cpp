@@ -95,6 +95,55 @@ QStringList textauswertung(const Listendaten& d, const QString& trenner, bool da
 
 // ------------------------------------------------------------------ spreadsheet export
 
+namespace {
+
+Zellwert geldNachMuster(const QString& text, int typ);
+Zellwert zahlOderText(const QString& text);
+
+enum class Betrag { Ja, Nein, Muster };
+// The amount pattern read by hand, as the pattern would read it: "-1.234,50 €", "0,50", "12€".
+// Muster for what only the pattern itself decides alike: characters beyond ASCII (digits of other
+// scripts), a line feed at the end, texts too long for the buffer, a value out of range.
+Betrag geldbetrag(const QString& text, double* v) {
+  const qsizetype n = text.size();
+  const QChar* p = text.constData();
+  char a[72];
+  if (n == 0 || n > 64 || p[n - 1] == QLatin1Char('\n')) return n == 0 ? Betrag::Nein : Betrag::Muster;
+  for (qsizetype j = 0; j < n; ++j)
+    if (p[j].unicode() >= 0x80 && p[j] != QChar(u'€')) return Betrag::Muster;
+  auto ziffer = [&](qsizetype j) { return j < n && p[j] >= QLatin1Char('0') && p[j] <= QLatin1Char('9'); };
+  int k = 0;
+  qsizetype i = 0;
+  if (p[0] == QLatin1Char('-')) a[k++] = '-', ++i;
+  const qsizetype anfang = i;
+  while (ziffer(i)) a[k++] = char(p[i++].unicode());
+  if (i == anfang) return Betrag::Nein;
+  if (i < n && p[i] == QLatin1Char('.')) {
+    if (i - anfang > 3) return Betrag::Nein;
+    while (i < n && p[i] == QLatin1Char('.')) {
+      if (!ziffer(i + 1) || !ziffer(i + 2) || !ziffer(i + 3)) return Betrag::Nein;
+      for (int s = 1; s <= 3; ++s) a[k++] = char(p[i + s].unicode());
+      i += 4;
+    }
+    if (ziffer(i)) return Betrag::Nein;
+  }
+  if (i < n && p[i] == QLatin1Char(',')) {
+    a[k++] = '.';
+    const qsizetype komma = ++i;
+    while (ziffer(i)) a[k++] = char(p[i++].unicode());
+    if (i == komma) return Betrag::Nein;
+  }
+  if (i + 1 < n && p[i] == QLatin1Char(' ') && p[i + 1] == QChar(u'€'))
+    i += 2;
+  else if (i < n && p[i] == QChar(u'€'))
+    ++i;
+  if (i != n) return Betrag::Nein;
+  const auto r = std::from_chars(a, a + k, *v);
+  return r.ec == std::errc() && r.ptr == a + k ? Betrag::Ja : Betrag::Muster;
+}
+
+}  // namespace
+
 Zellwert zellwert(const QString& text, int typ) {
   Zellwert z;
   if (typ == Listenspalte::Datum) {
@@ -106,7 +155,25 @@ Zellwert zellwert(const QString& text, int typ) {
     }
   }
   if (typ == Listenspalte::Geld) {
-    // An amount as the reports write it: thousands points, decimal comma, maybe the euro sign.
+    double v = 0.0;
+    switch (geldbetrag(text, &v)) {
+      case Betrag::Ja:
+        z.art = Zellart::Zahl;
+        z.zahl = v;
+        return z;
+      case Betrag::Nein: break;
+      case Betrag::Muster: return geldNachMuster(text, typ);
+    }
+  }
+  return zahlOderText(text);
+}
+
+namespace {
+
+// An amount as the reports write it: thousands points, decimal comma, maybe the euro sign.
+Zellwert geldNachMuster(const QString& text, int) {
+  Zellwert z;
+  {
     static const QRegularExpression geld(QStringLiteral("^-?\\d{1,3}(\\.\\d{3})*(,\\d+)?( ?€)?$|^-?\\d+(,\\d+)?( ?€)?$"));
     if (geld.match(text).hasMatch()) {
       QString t = text;
@@ -120,8 +187,13 @@ Zellwert zellwert(const QString& text, int typ) {
       }
     }
   }
-  // A signed number of at most 11 digits before a comma and any after it, read by hand: a
-  // pattern match per cell would cost more than writing the cell.
+  return zahlOderText(text);
+}
+
+// A signed number of at most 11 digits before a comma and any after it, read by hand: a
+// pattern match per cell would cost more than writing the cell.
+Zellwert zahlOderText(const QString& text) {
+  Zellwert z;
   const qsizetype n = text.size();
   qsizetype i = 0;
   if (i < n && (text[i] == QLatin1Char('+') || text[i] == QLatin1Char('-'))) ++i;
@@ -167,6 +239,8 @@ Zellwert zellwert(const QString& text, int typ) {
   }
   return z;
 }
+
+}  // namespace
 
 int tabellenkopfzeilen(const Tabellenkopf& kopf) {
   const bool ueber = !kopf.ueberschrift.isEmpty();
@@ -445,7 +519,7 @@ bool tabelleSchreiben(const Listendaten& d, const Tabellenkopf& kopf, const QStr
   for (int c = 0; c < n; ++c) namen[c] = spaltenname(c);
 
   // the amount pattern is made and compiled here, before the threads share it
-  (void)zellwert(QStringLiteral("0"), Listenspalte::Geld);
+  (void)geldNachMuster(QStringLiteral("0"), Listenspalte::Geld);
   constexpr int kBlockzeilen = 4096;
   const int bloecke = (zeilen + kBlockzeilen - 1) / kBlockzeilen;
   const int threads = std::clamp(int(std::thread::hardware_concurrency()), 1, std::max(1, std::min(bloecke, 8)));

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstring>
@@ -271,6 +272,35 @@ TEST(TabelleGelesen, VieleZeilenInBloecken) {
   EXPECT_EQ(gemeldet.value(0), 0);
   EXPECT_EQ(gemeldet.value(gemeldet.size() - 1), zeilen);
   EXPECT_TRUE(std::is_sorted(gemeldet.begin(), gemeldet.end()));
+}
+
+// An amount cell is read as the amount pattern reads it ("-1.234,50 €"), to the last bit; what the
+// pattern refuses is read as any other cell.
+TEST(TabelleGelesen, BetraegeWieDasMuster) {
+  auto nachMuster = [](const QString& text) {
+    static const QRegularExpression geld(QStringLiteral("^-?\\d{1,3}(\\.\\d{3})*(,\\d+)?( ?€)?$|^-?\\d+(,\\d+)?( ?€)?$"));
+    if (!geld.match(text).hasMatch()) return zellwert(text, Listenspalte::Text);
+    QString t = text;
+    t.remove(QChar(u'€')).remove(QLatin1Char('.')).replace(QLatin1Char(','), QLatin1Char('.'));
+    bool ok = false;
+    Zellwert z;
+    z.zahl = t.trimmed().toDouble(&ok);
+    if (!ok) return zellwert(text, Listenspalte::Text);
+    z.art = Zellart::Zahl;
+    return z;
+  };
+  const QStringList faelle{
+      "1.234,50 €", "1.234,50€", "-870,50 €", "44.091,40", "0,50", "12", "-0,00 €", "12.345.678,9", "1.234", "999.999.999,99 €",
+      "1.2345", "1234.567", "12.34", ".234", "1.", "1.23", "12 ", " 12", "12  €", "€", "-", "-€", "0,", ",5", "--1",
+      "12\n", "1,5 €\n", "1,5 € ", "12,5\n", "\u0661\u0662", "\uFF11\uFF12", "1,5 \u20AC", "+5", "0815", "123456789012",
+      "123456789012,5 €", "1,000000000000000000000000000001", "0,1", "0,2", "0,3", "9007199254740993", "1e5", "nan", "",
+      "1.234.567.890.123.456.789,12 €", "1,23€€", "1 €", "1€ ", "-,5"};
+  for (const QString& t : faelle) {
+    const Zellwert soll = nachMuster(t);
+    const Zellwert ist = zellwert(t, Listenspalte::Geld);
+    EXPECT_EQ(int(ist.art), int(soll.art)) << t.toStdString();
+    if (soll.art == Zellart::Zahl) EXPECT_EQ(std::memcmp(&ist.zahl, &soll.zahl, sizeof soll.zahl), 0) << t.toStdString();
+  }
 }
 
 }  // namespace
