@@ -2,6 +2,7 @@
 // Prints "name: value unit" lines; the event report over every booking must stay under 2 s.
 #include <QApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QPainter>
 #include <QPrinter>
 #include <QTemporaryDir>
@@ -94,7 +95,7 @@ void uebergabedatei(const QTemporaryDir& ordner, const Liste& l, const QString& 
 
 // The floor of the spreadsheet export: the sheet's own XML bytes (taken from the written file) put
 // into a zip archive at the same level the same way (deflated in blocks on several threads).
-double tabelleSchreibenRoh(const QString& xlsx, const QString& pfad) {
+double tabelleSchreibenRoh(const QString& xlsx, const QString& pfad, qint64* xmlbytes) {
   const QString blatt = pfad + QStringLiteral(".xml");
   {
     Ziplesen z(xlsx);
@@ -106,7 +107,7 @@ double tabelleSchreibenRoh(const QString& xlsx, const QString& pfad) {
   QFile f(blatt);
   f.open(QIODevice::ReadOnly);
   QByteArray bytes = f.readAll();
-  std::printf("booking_list_spreadsheet_sheet_xml_bytes: %lld bytes\n", static_cast<long long>(bytes.size()));
+  *xmlbytes = bytes.size();
   return sekunden([&] {
     Zipschreiber z(pfad);
     z.datenhinzufuegen(QStringLiteral("xl/worksheets/sheet1.xml"), std::move(bytes));
@@ -120,8 +121,12 @@ void tabelleexportieren(const QTemporaryDir& ordner, const Liste& l, const QStri
   const QString pfad = ordner.filePath(QStringLiteral("liste.xlsx"));
   bool ok = false;
   const double t = sekunden([&] { ok = tabelleSchreiben(l, {}, pfad); });
-  const double boden = tabelleSchreibenRoh(pfad, ordner.filePath(QStringLiteral("roh.zip")));
+  qint64 xmlbytes = 0;
+  const double boden = tabelleSchreibenRoh(pfad, ordner.filePath(QStringLiteral("roh.zip")), &xmlbytes);
   std::printf("booking_list_spreadsheet_%s_rows: %d rows\n", qPrintable(name), l.zeilenanzahl());
+  std::printf("booking_list_spreadsheet_%s_sheet_xml: %lld bytes\n", qPrintable(name), static_cast<long long>(xmlbytes));
+  std::printf("booking_list_spreadsheet_%s_file: %lld bytes\n", qPrintable(name),
+              static_cast<long long>(QFileInfo(pfad).size()));
   std::printf("booking_list_spreadsheet_%s_ok: %d bool\n", qPrintable(name), ok ? 1 : 0);
   grenzzeile("booking_list_spreadsheet_" + name, t, 3.0, "s");
   zeile("booking_list_spreadsheet_floor_" + name, boden, "s");
