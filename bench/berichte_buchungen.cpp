@@ -1,9 +1,8 @@
 // Time of the booking lists, the event report and the animal field list on a generated farm.
 // Prints "name: value unit" lines; the event report over every booking must stay under 2 s.
-#include <xlsxwriter.h>
-
 #include <QApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QPainter>
 #include <QPrinter>
 #include <QTemporaryDir>
@@ -18,6 +17,7 @@
 #include "platform/datenbank.h"
 #include "platform/liste.h"
 #include "platform/textdatei.h"
+#include "platform/ziparchiv.h"
 #include "reports/buchungslisten.h"
 #include "messen.h"
 
@@ -93,53 +93,40 @@ void uebergabedatei(const QTemporaryDir& ordner, const Liste& l, const QString& 
   grenzzeile("event_report_all_sows_handoff_file_" + name + "_ratio_to_floor", t / boden, 4.0, "");
 }
 
-// The cells of the list converted beforehand, then written by the library alone: no format, no widths.
-double tabelleSchreibenRoh(const Liste& l, const QString& pfad) {
-  struct Roh {
-    Zellart art;
-    double zahl;
-    QByteArray text;
-  };
-  QVector<QVector<Roh>> zellen;
-  zellen.reserve(l.zeilenanzahl());
-  for (const QStringList& r : l.zeilen) {
-    QVector<Roh> z;
-    for (int c = 0; c < r.size(); ++c) {
-      const Zellwert w = zellwert(r[c], l.spalten.value(c).typ);
-      z.append({w.art, w.art == Zellart::Datum ? double(QDate(1899, 12, 30).daysTo(w.datum)) : w.zahl,
-                w.art == Zellart::Text ? r[c].toUtf8() : QByteArray()});
-    }
-    zellen.append(std::move(z));
+// The floor of the spreadsheet export: the sheet's own XML bytes (taken from the written file) put
+// into a zip archive at the same level the same way (deflated in blocks on several threads).
+double tabelleSchreibenRoh(const QString& xlsx, const QString& pfad, qint64* xmlbytes) {
+  const QString blatt = pfad + QStringLiteral(".xml");
+  {
+    Ziplesen z(xlsx);
+    QVector<Zipeintrag> eintraege;
+    z.eintraege(&eintraege);
+    for (int i = 0; i < eintraege.size(); ++i)
+      if (eintraege[i].name == QLatin1String("xl/worksheets/sheet1.xml")) z.auspacken(i, blatt, qint64(1) << 34);
   }
-  const double t = sekunden([&] {
-    lxw_workbook_options optionen{};
-    optionen.constant_memory = LXW_TRUE;  // as the export writes
-    lxw_workbook* wb = workbook_new_opt(QFile::encodeName(pfad).constData(), &optionen);
-    lxw_worksheet* ws = workbook_add_worksheet(wb, "Tabelle1");
-    for (int c = 0; c < l.spaltenanzahl(); ++c)
-      worksheet_write_string(ws, 0, lxw_col_t(c), l.spalten[c].titel.toUtf8().constData(), nullptr);
-    for (int r = 0; r < zellen.size(); ++r)
-      for (int c = 0; c < zellen[r].size(); ++c) {
-        const Roh& z = zellen[r][c];
-        if (z.art == Zellart::Text) {
-          if (!z.text.isEmpty()) worksheet_write_string(ws, lxw_row_t(r + 1), lxw_col_t(c), z.text.constData(), nullptr);
-        } else {
-          worksheet_write_number(ws, lxw_row_t(r + 1), lxw_col_t(c), z.zahl, nullptr);
-        }
-      }
-    workbook_close(wb);
+  QFile f(blatt);
+  f.open(QIODevice::ReadOnly);
+  QByteArray bytes = f.readAll();
+  *xmlbytes = bytes.size();
+  return sekunden([&] {
+    Zipschreiber z(pfad);
+    z.datenhinzufuegen(QStringLiteral("xl/worksheets/sheet1.xml"), std::move(bytes));
+    z.schliessen();
   });
-  return t;
 }
 
-// The spreadsheet export of a list as the list window writes it; the floor is the writer library
-// alone with every cell already converted (numbers as numbers, texts as UTF-8).
+// The spreadsheet export of a list as the list window writes it; the floor is zipping the sheet's
+// XML alone, every cell already turned into its text.
 void tabelleexportieren(const QTemporaryDir& ordner, const Liste& l, const QString& name) {
   const QString pfad = ordner.filePath(QStringLiteral("liste.xlsx"));
   bool ok = false;
   const double t = sekunden([&] { ok = tabelleSchreiben(l, {}, pfad); });
-  const double boden = tabelleSchreibenRoh(l, ordner.filePath(QStringLiteral("roh.xlsx")));
+  qint64 xmlbytes = 0;
+  const double boden = tabelleSchreibenRoh(pfad, ordner.filePath(QStringLiteral("roh.zip")), &xmlbytes);
   std::printf("booking_list_spreadsheet_%s_rows: %d rows\n", qPrintable(name), l.zeilenanzahl());
+  std::printf("booking_list_spreadsheet_%s_sheet_xml: %lld bytes\n", qPrintable(name), static_cast<long long>(xmlbytes));
+  std::printf("booking_list_spreadsheet_%s_file: %lld bytes\n", qPrintable(name),
+              static_cast<long long>(QFileInfo(pfad).size()));
   std::printf("booking_list_spreadsheet_%s_ok: %d bool\n", qPrintable(name), ok ? 1 : 0);
   grenzzeile("booking_list_spreadsheet_" + name, t, 3.0, "s");
   zeile("booking_list_spreadsheet_floor_" + name, boden, "s");

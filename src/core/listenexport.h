@@ -62,8 +62,9 @@ int tabellenkopfzeilen(const Tabellenkopf& kopf);
 // the cells by zellwert with their column's type (dates formatted "dd.mm.yyyy"), columns of
 // alignment 1 (up to column 52) right-aligned with the format "#,##0.00", every column as wide as
 // its widest text; the first column is wide enough for the date above the captions.
-// Written under a temporary name and renamed. False with a German reason. The progress counts the
-// rows written of all rows, from 0.
+// The rows are written and packed in blocks on several threads into one ordinary zip entry, texts
+// in their cells. Written under a temporary name and renamed. False with a German reason. The
+// progress counts the rows written of all rows, from 0, in the calling thread.
 bool tabelleSchreiben(const Listendaten& d, const Tabellenkopf& kopf, const QString& pfad,
                       QString* fehler = nullptr, const Fortschritt& fortschritt = {});
 

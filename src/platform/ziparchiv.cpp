@@ -70,9 +70,34 @@ quint32 crc32(const char* daten, qint64 laenge, quint32 start) {
 
 // ------------------------------------------------------------------ writing
 
+quint32 crc32verbinden(quint32 vorne, quint32 hinten, qint64 laengeHinten) {
+  return static_cast<quint32>(crc32_combine(vorne, hinten, static_cast<z_off_t>(laengeHinten)));
+}
+
+bool deflatestueck(const char* daten, qint64 laenge, int stufe, const char* davor, qint64 davorLaenge, bool letztes,
+                   QByteArray* aus) {
+  z_stream s{};
+  if (deflateInit2(&s, stufe, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY) != Z_OK) return false;
+  // the 32 KB before the piece as its dictionary: matches reach back as in one stream
+  if (davorLaenge > 0) {
+    const qint64 d = std::min<qint64>(32768, davorLaenge);
+    deflateSetDictionary(&s, reinterpret_cast<const Bytef*>(davor + davorLaenge - d), static_cast<uInt>(d));
+  }
+  aus->resize(static_cast<qsizetype>(deflateBound(&s, static_cast<uLong>(laenge)) + 64));
+  s.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(daten));
+  s.avail_in = static_cast<uInt>(laenge);
+  s.next_out = reinterpret_cast<Bytef*>(aus->data());
+  s.avail_out = static_cast<uInt>(aus->size());
+  // a piece not the last ends on a byte boundary (sync flush) without ending the stream
+  const int rc = deflate(&s, letztes ? Z_FINISH : Z_SYNC_FLUSH);
+  const bool ok = letztes ? rc == Z_STREAM_END : (rc == Z_OK && s.avail_in == 0 && s.avail_out > 0);
+  aus->resize(static_cast<qsizetype>(s.total_out));
+  deflateEnd(&s);
+  return ok;
+}
+
 bool deflateinbloecken(const char* daten, qint64 laenge, int stufe, QByteArray* aus, quint32* crc,
                        qint64 blockgroesse, int threads) {
-  constexpr qint64 fenster = 32768;
   const qint64 bloecke = std::max<qint64>(1, (laenge + blockgroesse - 1) / blockgroesse);
   std::vector<QByteArray> teile(static_cast<size_t>(bloecke));
   std::vector<quint32> crcs(static_cast<size_t>(bloecke));
@@ -82,29 +107,7 @@ bool deflateinbloecken(const char* daten, qint64 laenge, int stufe, QByteArray* 
     for (qint64 i = naechster++; i < bloecke && gut; i = naechster++) {
       const qint64 anfang = i * blockgroesse;
       const qint64 n = std::min(blockgroesse, laenge - anfang);
-      const bool letzter = i == bloecke - 1;
-      z_stream s{};
-      if (deflateInit2(&s, stufe, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY) != Z_OK) {
-        gut = false;
-        return;
-      }
-      // the 32 KB before the block as its dictionary: matches reach back as in one stream
-      if (anfang > 0) {
-        const qint64 d = std::min(fenster, anfang);
-        deflateSetDictionary(&s, reinterpret_cast<const Bytef*>(daten + anfang - d), static_cast<uInt>(d));
-      }
-      QByteArray& teil = teile[static_cast<size_t>(i)];
-      teil.resize(static_cast<qsizetype>(deflateBound(&s, static_cast<uLong>(n)) + 64));
-      s.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(daten + anfang));
-      s.avail_in = static_cast<uInt>(n);
-      s.next_out = reinterpret_cast<Bytef*>(teil.data());
-      s.avail_out = static_cast<uInt>(teil.size());
-      // a block not the last ends on a byte boundary (sync flush) without ending the stream
-      const int rc = deflate(&s, letzter ? Z_FINISH : Z_SYNC_FLUSH);
-      const bool ok = letzter ? rc == Z_STREAM_END : (rc == Z_OK && s.avail_in == 0 && s.avail_out > 0);
-      teil.resize(static_cast<qsizetype>(s.total_out));
-      deflateEnd(&s);
-      if (!ok) {
+      if (!deflatestueck(daten + anfang, n, stufe, daten, anfang, i == bloecke - 1, &teile[static_cast<size_t>(i)])) {
         gut = false;
         return;
       }
@@ -199,7 +202,20 @@ bool Zipschreiber::dateihinzufuegen(const QString& eintragsname, const QString& 
     verwerfen();  // a half-filled archive is never written
     return false;
   }
-  aufnahmen_.append({eintragsname, quelle, stufe});
+  aufnahmen_.append({eintragsname, quelle, stufe, false, {}, false, 0, 0});
+  return true;
+}
+
+bool Zipschreiber::datenhinzufuegen(const QString& eintragsname, QByteArray daten, int stufe) {
+  if (!z_) return false;
+  aufnahmen_.append({eintragsname, eintragsname, stufe, true, std::move(daten)});
+  return true;
+}
+
+bool Zipschreiber::gepackthinzufuegen(const QString& eintragsname, QByteArray deflatestrom, qint64 groesse,
+                                      quint32 crc, int stufe) {
+  if (!z_) return false;
+  aufnahmen_.append({eintragsname, eintragsname, stufe, true, std::move(deflatestrom), true, groesse, crc});
   return true;
 }
 
@@ -208,30 +224,37 @@ bool Zipschreiber::schliessen() {
     if (fehler_.isEmpty()) fehler_ = QString("Das Archiv %1 wurde nicht geschrieben.").arg(pfad_);
     return false;
   }
-  for (const Aufnahme& a : std::as_const(aufnahmen_)) {
+  for (Aufnahme& a : aufnahmen_) {
     auto scheitern = [&](const QString& was) {
       fehler_ = QString("%1 kann nicht in das Archiv aufgenommen werden: %2").arg(a.quelle, was);
       verwerfen();
       return false;
     };
     QFile datei(a.quelle);
-    if (!datei.open(QIODevice::ReadOnly)) return scheitern(schreibfehlergrund(errno));
+    if (!a.imspeicher && !datei.open(QIODevice::ReadOnly)) return scheitern(schreibfehlergrund(errno));
     auto g = std::make_unique<Gepackt>();
     zip_error_init(&g->fehler);
-    g->groesse = static_cast<quint64>(datei.size());
-    g->zeit = static_cast<time_t>(QFileInfo(datei).lastModified().toSecsSinceEpoch());
+    g->groesse = static_cast<quint64>(a.imspeicher ? a.daten.size() : datei.size());
+    g->zeit = static_cast<time_t>(a.imspeicher ? QDateTime::currentSecsSinceEpoch()
+                                               : QFileInfo(datei).lastModified().toSecsSinceEpoch());
     // mapped, not copied; a file that cannot be mapped (empty, special) is read
-    const char* daten = nullptr;
+    const char* daten = a.imspeicher ? a.daten.constData() : nullptr;
     QByteArray gelesen;
-    if (datei.size() > 0) daten = reinterpret_cast<const char*>(datei.map(0, datei.size()));
+    if (!daten && datei.size() > 0) daten = reinterpret_cast<const char*>(datei.map(0, datei.size()));
     if (!daten) {
       gelesen = datei.readAll();
       if (datei.error() != QFileDevice::NoError) return scheitern(schreibfehlergrund(errno));
       g->groesse = static_cast<quint64>(gelesen.size());
       daten = gelesen.constData();
     }
-    if (!deflateinbloecken(daten, static_cast<qint64>(g->groesse), a.stufe, &g->daten, &g->crc))
+    if (a.gepackt) {
+      g->daten = std::move(a.daten);
+      g->groesse = static_cast<quint64>(a.groesse);
+      g->crc = a.crc;
+    } else if (!deflateinbloecken(daten, static_cast<qint64>(g->groesse), a.stufe, &g->daten, &g->crc)) {
       return scheitern(zipfehlertext(ZIP_ER_MEMORY));
+    }
+    if (a.imspeicher) a.daten = QByteArray();  // deflated: the plain bytes are no longer needed
     datei.close();
     zip_source_t* s = zip_source_function(z_, &Gepackt::lesen, g.get());
     if (!s) return scheitern(zipfehlertext(z_));

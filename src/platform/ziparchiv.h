@@ -41,6 +41,11 @@ class Zipschreiber {
   // at the close. False (with fehler()) when it cannot be added (no readable file); the archive
   // then cannot be closed.
   bool dateihinzufuegen(const QString& eintragsname, const QString& quelle, int stufe = 6);
+  // Adds bytes made in memory under eintragsname, deflated at the close like a file.
+  bool datenhinzufuegen(const QString& eintragsname, QByteArray daten, int stufe = 6);
+  // Adds a raw deflate stream made by the caller (deflatestueck) of groesse bytes with that CRC-32.
+  bool gepackthinzufuegen(const QString& eintragsname, QByteArray deflatestrom, qint64 groesse, quint32 crc,
+                          int stufe = 6);
   // Writes the archive. False (with fehler()) when anything failed on the way; nothing is left then.
   bool schliessen();
   QString fehler() const { return fehler_; }
@@ -49,6 +54,11 @@ class Zipschreiber {
   struct Aufnahme {
     QString name, quelle;
     int stufe = 6;
+    bool imspeicher = false;  // daten, not the file quelle
+    QByteArray daten;
+    bool gepackt = false;  // daten is already deflated: groesse bytes with crc
+    qint64 groesse = 0;
+    quint32 crc = 0;
   };
   struct Gepackt;
   void verwerfen();
@@ -58,6 +68,16 @@ class Zipschreiber {
   QVector<Aufnahme> aufnahmen_;
   std::vector<std::unique_ptr<Gepackt>> gepackt_;  // read by libzip until the close
 };
+
+// The CRC-32 of two pieces one after the other, from the CRC of each and the length of the second.
+quint32 crc32verbinden(quint32 vorne, quint32 hinten, qint64 laengeHinten);
+
+// One piece of a raw deflate stream at the given level: primed with the (up to 32 KB) last bytes of
+// davor, the bytes before the piece, and ended on a byte boundary, or ending the stream when
+// letztes. Pieces made so in order, on any threads, form one ordinary stream; without davor a
+// piece only finds no matches before it. False only when zlib refuses (no memory).
+bool deflatestueck(const char* daten, qint64 laenge, int stufe, const char* davor, qint64 davorLaenge, bool letztes,
+                   QByteArray* aus);
 
 // Raw deflate of laenge bytes at daten at the given level, as Zipschreiber writes it: in blocks
 // of blockgroesse on up to threads threads (0: as many as the machine has); *crc receives the
