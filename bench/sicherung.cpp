@@ -1,8 +1,8 @@
 // Backup and restore of the generated farm (default 1,000 sows over 10 years): the checked archive
 // (snapshot, zip, read back) and the restore (checked unpacking, then the synced swap), each with
 // its limit and a ratio, with a limit of its own, to a floor measured in the same run that does the
-// work nothing can spare: for the backup, copying the database file and packing that copy into a
-// zip the way the backup packs (same level, same blocks on the same threads); for the restore,
+// work nothing can spare: for the backup, the snapshot of the database and packing it into a zip
+// the way the backup packs (same level, same blocks on the same threads); for the restore,
 // unpacking the archive's database entry (inflate and CRC) to a file and syncing it. Beside them
 // the ratios to copying the database file plainly. Arguments: --sauen N[,N...] --jahre J.
 #include <fcntl.h>
@@ -50,16 +50,22 @@ double prozessorzeit() {
 
 constexpr int kDurchgaenge = 3;
 
-// The backup's floor: the database file copied (as the snapshot is) and the copy packed alone
-// into a new zip at the backup's level, by the same writer.
-double packen(const QString& datenbank, const QString& ordner) {
+// The backup's floor: the snapshot of the open database made as the backup makes it (the engine's
+// compacting copy, not waited for on the disk) and packed alone into a new zip at the backup's
+// level by the same writer; what the backup does beyond that is reading the archive back and
+// checking the snapshot.
+double packen(Datenbank& db, const QString& ordner) {
   const QString kopie = ordner + "/boden.mdb", zip = ordner + "/boden.zip";
   QFile::remove(kopie);
   QFile::remove(zip);
   bool ok = false;
   const double t = sekunden([&] {
+    const QVariant vorher = db.wert("PRAGMA synchronous");
+    db.ausfuehren("PRAGMA synchronous=OFF");
+    db.ausfuehren("VACUUM INTO ?", {kopie});
+    db.ausfuehren("PRAGMA synchronous=" + QString::number(vorher.toInt()));
     Zipschreiber z(zip);
-    ok = QFile::copy(datenbank, kopie) && z.dateihinzufuegen("ebrix2.mdb", kopie, 6) && z.schliessen();
+    ok = z.dateihinzufuegen("ebrix2.mdb", kopie, 6) && z.schliessen();
   });
   if (!ok) throw DatenbankFehler("Der Boden der Datensicherung kann nicht gepackt werden.");
   QFile::remove(kopie);
@@ -114,18 +120,18 @@ int main(int argc, char** argv) {
     if (!ok) throw DatenbankFehler(fehler);
     // The ratio compares the best of three runs of the work and of its floor, taken in turns, so
     // that a burst of load on a shared machine does not decide it.
-    double bodenzip = packen(b.pfad, anderswo.path()), besteSicherung = sichern;
+    double bodenzip = packen(b.db, anderswo.path()), besteSicherung = sichern;
     for (int i = 1; i < kDurchgaenge; ++i) {
       besteSicherung = std::min(besteSicherung, sekunden([&] { ok = archiverstellen(b.db, daten, archiv, &fehler); }));
       if (!ok) throw DatenbankFehler(fehler);
-      bodenzip = std::min(bodenzip, packen(b.pfad, anderswo.path()));
+      bodenzip = std::min(bodenzip, packen(b.db, anderswo.path()));
     }
     std::printf("database_%s: %.1f MB\n", qPrintable(n), QFileInfo(b.pfad).size() / 1e6);
     std::printf("backup_archive_%s: %.2f MB\n", qPrintable(n), QFileInfo(archiv).size() / 1e6);
     grenzzeile("backup_" + n, sichern, 2.0, "s", 2);
-    zeile("floor_copy_and_zip_database_" + n, bodenzip, "s");
-    zeile("backup_best_of_3_" + n, besteSicherung, "s");
-    grenzzeile("backup_" + n + "_ratio_to_floor", besteSicherung / bodenzip, 3.0, "x", 2);
+    zeile("floor_snapshot_and_zip_database_" + n, bodenzip, "s");
+    zeile(QStringLiteral("backup_best_of_%1_").arg(kDurchgaenge) + n, besteSicherung, "s");
+    grenzzeile("backup_" + n + "_ratio_to_floor", besteSicherung / bodenzip, 2.0, "x", 2);
     zeile("backup_" + n + "_ratio_to_copy", sichern / boden, "x", 1);
     zeile("backup_" + n + "_processor_time", sicherncpu, "s", 2);
 
@@ -153,7 +159,7 @@ int main(int argc, char** argv) {
     }
     grenzzeile("restore_unpack_and_check_" + n, auspacken, 1.0, "s", 2);
     zeile("floor_unpack_database_synced_" + n, bodenentpacken, "s");
-    zeile("restore_unpack_and_check_best_of_3_" + n, besteRuecksicherung, "s");
+    zeile(QStringLiteral("restore_unpack_and_check_best_of_%1_").arg(kDurchgaenge) + n, besteRuecksicherung, "s");
     grenzzeile("restore_unpack_and_check_" + n + "_ratio_to_floor", besteRuecksicherung / bodenentpacken, 3.0, "x",
                2);
     zeile("restore_unpack_and_check_" + n + "_ratio_to_copy", auspacken / boden, "x", 1);
