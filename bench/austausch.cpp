@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QThread>
 #include <cstdio>
 
 #include "core/einstellungsnamen.h"
@@ -159,6 +160,12 @@ int main(int argc, char** argv) {
     still.alleFragen(false);
     EA_Ebrix fenster;
     if (!fenster.laden()) throw DatenbankFehler("Das Programm konnte nicht gestartet werden.");
+    // The start's page check reads the whole file on a connection of its own and a commit waits for
+    // it: figures are taken once it has ended, as in a program that has been open a moment.
+    while (fenster.seitenpruefunglaeuft()) {
+      QCoreApplication::processEvents();
+      QThread::msleep(5);
+    }
     Datenbank& db = datenbank();
     const QString n = QString("%1_sows_%2_years").arg(sauen).arg(jahre);
     std::printf("herd_%s_events: %d rows\n", qPrintable(n), u.buchungen);

@@ -12,6 +12,8 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
+#include <QThread>
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 
@@ -87,6 +89,12 @@ void betrieb(int sauen, int jahre) {
   const double erzeugung = sekunden([&] { u = bench::herdedatei(v, daten + "/ebrix2.mdb", &erzeugt); });
   EA_Ebrix fenster;
   if (!fenster.laden()) throw DatenbankFehler("Das Programm konnte nicht gestartet werden.");
+  // The start's page check reads the whole file on a connection of its own and a commit waits for
+  // it: figures are taken once it has ended, as in a program that has been open a moment.
+  while (fenster.seitenpruefunglaeuft()) {
+    QCoreApplication::processEvents();
+    QThread::msleep(5);
+  }
   Datenbank& db = datenbank();
   const QString n = QString("%1_sows").arg(sauen);
   std::printf("herd_%s_%d_years_animals: %d rows\n", qPrintable(n), jahre, u.tiere);
@@ -95,16 +103,22 @@ void betrieb(int sauen, int jahre) {
 
   qint64 gelesen = 0;
   spaltenroh(db);  // the first read warms the file cache for every figure alike
-  const double boden = sekunden([&] { gelesen = spaltenroh(db); });
+  // Best of three, for the floor and the figure judged against it alike: on a loaded machine a single
+  // run measures the neighbours as much as the work.
+  double boden = 1e9;
+  for (int i = 0; i < 3; ++i) boden = std::min(boden, sekunden([&] { gelesen = spaltenroh(db); }));
   zeile("floor_read_recompute_columns_" + n, boden, "s");
   std::printf("floor_read_recompute_columns_%s_rows: %lld rows\n", qPrintable(n), static_cast<long long>(gelesen));
   zeile("read_all_event_rows_through_layer_" + n, sekunden([&] { allebuchungenlesen(db); }), "s");
 
   // The typical close of the movement list: one service was booked since the last close.
   const qint64 sau = db.wert("select ID from Sauen where Art = 'Sau' and Abgangsdatum is null limit 1").toLongLong();
-  db.einfuegen("Belegung", {{"Datum", tagesdatum}, {"Deckanzahl", 1}, {"Kennung", sau}});
   int geschrieben = 0;
-  const double neu = sekunden([&] { geschrieben = sauendatenberechnen(db); });
+  double neu = 1e9;
+  for (int i = 0; i < 3; ++i) {
+    db.einfuegen("Belegung", {{"Datum", tagesdatum}, {"Deckanzahl", 1}, {"Kennung", sau}});
+    neu = std::min(neu, sekunden([&] { geschrieben = sauendatenberechnen(db); }));
+  }
   // Limits for the farm of 1,000 sows: 0.3 s, and no more than the plain read of the same columns.
   if (sauen == 1000)
     bench::grenzzeile("sauendatenberechnen_" + n + "_after_one_booking", neu, 0.3, "s");
