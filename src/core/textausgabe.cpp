@@ -160,8 +160,13 @@ QStringList umbrechen(const QString& zeile, const QFontMetricsF& fm, double brei
         if (n < bis) {
           if (breiteBis(n + 1) > breite)
             bis = n;
-          else
-            ++n;
+          else if (++n < bis && bis == laenge) {
+            // A rest a little wider than guessed mostly fits whole: one measurement settles that.
+            if (breiteBis(laenge) <= breite)
+              n = laenge;
+            else
+              bis = laenge - 1;
+          }
         }
       } else {
         bis = schaetzung - 1;

@@ -374,6 +374,8 @@ TEST_F(Textdruck, LangerBerichtStehtWortFuerWortWoDieSchlichteRegelIhnHinsetzt) 
     gemischt << z;
     if (i % 30 == 29) gemischt << QStringLiteral("#") << QStringLiteral(" # ");
   }
+  // Narrow letters after wide ones: many more characters fit than the wide line suggested.
+  gemischt << QStringLiteral("WWWW ").repeated(60) << QStringLiteral("iiii ").repeated(40) + QStringLiteral("Ende") << QStringLiteral("WW");
   QStringList breit;
   for (int i = 0; i < 260; ++i)
     breit << QStringLiteral("%1 Sau %2 belegt am 01.02.2024").arg(i, 5).arg(QString(40 + i % 36, QLatin1Char('x')));
