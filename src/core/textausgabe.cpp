@@ -129,24 +129,48 @@ double seitenbreite(QPrinter& drucker) {
 }
 
 // The line cut into pieces no wider than breite: each piece ends at its last blank that fits, or
-// where the width ends when it has none; the blanks at a cut are dropped.
-QStringList umbrechen(const QString& zeile, const QFontMetricsF& fm, double breite) {
+// where the width ends when it has none; the blanks at a cut are dropped. jezeichen carries the
+// mean width of a character last measured (0: none yet) from cut to cut and line to line.
+QStringList umbrechen(const QString& zeile, const QFontMetricsF& fm, double breite, double& jezeichen) {
   QStringList teile;
   QString rest = zeile;
   auto breiteBis = [&](int n) { return fm.horizontalAdvance(QStringView(rest).left(n).toString()); };
-  double ganz = 0;
-  while (!rest.isEmpty() && (ganz = fm.horizontalAdvance(rest)) > breite) {
-    // The longest start that fits (at least one character): a start never gets narrower when it
-    // grows, so halving the range finds it with a few measurements instead of one per character.
-    // The range starts around the share of the characters that the width holds: in a fixed-pitch
-    // font that share is the answer, found with two measurements.
-    int n = 1, bis = int(rest.size()) - 1;
-    const int schaetzung = qBound(1, int(breite / ganz * rest.size()), bis);
-    if (schaetzung > 1 && breiteBis(schaetzung) <= breite) {
-      n = schaetzung;
-      if (n < bis && breiteBis(n + 1) > breite) bis = n;
-    } else if (schaetzung > 1) {
-      bis = schaetzung - 1;
+  while (!rest.isEmpty()) {
+    // The longest start that fits (at least one character), the whole rest when it fits: a start
+    // never gets narrower when it grows, so halving the range finds it. The range starts at the
+    // characters the width holds at the mean width measured before: in a fixed-pitch font that is
+    // the answer, settled by measuring it and one character more, and the rest is never measured
+    // whole unless it fits.
+    const int laenge = int(rest.size());
+    int n = 1, bis = laenge;
+    if (jezeichen <= 0) {
+      const double ganz = breiteBis(laenge);
+      jezeichen = ganz / laenge;
+      if (ganz <= breite)
+        n = laenge;
+      else
+        bis = laenge - 1;
+    }
+    const int schaetzung = n < bis && jezeichen > 0 ? qBound(1, int(breite / jezeichen), bis) : 1;
+    if (schaetzung > 1) {
+      const double b = breiteBis(schaetzung);
+      if (b <= breite) {
+        n = schaetzung;
+        jezeichen = b / schaetzung;
+        if (n < bis) {
+          if (breiteBis(n + 1) > breite)
+            bis = n;
+          else if (++n < bis && bis == laenge) {
+            // A rest a little wider than guessed mostly fits whole: one measurement settles that.
+            if (breiteBis(laenge) <= breite)
+              n = laenge;
+            else
+              bis = laenge - 1;
+          }
+        }
+      } else {
+        bis = schaetzung - 1;
+      }
     }
     while (n < bis) {
       const int mitte = n + (bis - n + 1) / 2;
@@ -155,6 +179,7 @@ QStringList umbrechen(const QString& zeile, const QFontMetricsF& fm, double brei
       else
         bis = mitte - 1;
     }
+    if (n == laenge) break;  // the rest fits (or is a single character): the last piece
     const int blank = rest.lastIndexOf(QLatin1Char(' '), n);
     const int schnitt = blank > 0 && rest.left(blank).trimmed().size() > 0 ? blank : n;
     teile << rest.left(schnitt);
@@ -171,20 +196,23 @@ double druckschriftgroesse(QPrinter& drucker, const QStringList& zeilen, const D
   drucker.setPageOrientation(o.quer ? QPageLayout::Landscape : QPageLayout::Portrait);
   const QString davor(qMax(0, o.rand), QLatin1Char(' '));
   const double seite = seitenbreite(drucker);
-  auto breiteste = [&](double groesse) {
-    const QFontMetricsF fm(druckschrift(o, groesse), &drucker);
-    double b = 0;
-    for (const QString& z : zeilen)
-      if (!istseitenumbruch(z, Umbruchregel::Getrimmt)) b = qMax(b, fm.horizontalAdvance(davor + z));
-    return b;
-  };
+  // Widths grow with the size: scale, then step down in quarter points until it fits. Once one line
+  // is so wide that the scaling reaches the smallest size, no wider line can change that: the rest
+  // of the lines is not measured at that size, and none at the smallest size at all.
+  auto geschaetzt = [&](double groesse, double breite) { return std::floor(groesse * seite / breite * 4) / 4; };
   double groesse = o.groesse > 0 ? o.groesse : 10;
-  double breite = breiteste(groesse);
-  while (breite > seite && groesse > kMindestdruckgroesse) {
-    // Widths grow with the size: scale, then step down in quarter points until it fits.
-    const double geschaetzt = std::floor(groesse * seite / breite * 4) / 4;
-    groesse = qMax(kMindestdruckgroesse, qMin(groesse - 0.25, geschaetzt));
-    breite = breiteste(groesse);
+  while (groesse > kMindestdruckgroesse) {
+    const QFontMetricsF fm(druckschrift(o, groesse), &drucker);
+    double breite = 0;
+    for (const QString& z : zeilen) {
+      if (istseitenumbruch(z, Umbruchregel::Getrimmt)) continue;
+      const double b = fm.horizontalAdvance(davor + z);
+      if (b <= breite) continue;
+      breite = b;
+      if (breite > seite && geschaetzt(groesse, breite) <= kMindestdruckgroesse) break;
+    }
+    if (breite <= seite) break;
+    groesse = qMax(kMindestdruckgroesse, qMin(groesse - 0.25, geschaetzt(groesse, breite)));
   }
   return groesse;
 }
@@ -198,11 +226,12 @@ bool textdrucken(QPrinter& drucker, const QStringList& zeilen, const Druckoption
   {
     const QFontMetricsF fm(schrift, &drucker);
     const double platz = seitenbreite(drucker) - fm.horizontalAdvance(QString(qMax(0, o.rand), QLatin1Char(' ')));
+    double jezeichen = 0;
     for (const QString& z : zeilen) {
       if (istseitenumbruch(z, regel))
         gedruckt << z;
       else
-        gedruckt << umbrechen(z, fm, platz);
+        gedruckt << umbrechen(z, fm, platz, jezeichen);
     }
   }
   const double zeilenhoehe = QFontMetricsF(schrift, &drucker).lineSpacing();

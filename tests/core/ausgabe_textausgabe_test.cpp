@@ -2,6 +2,8 @@
 // into a PDF and reading it back, and the options the window restores and stores.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <QCheckBox>
 #include <QApplication>
 #include <QComboBox>
@@ -13,7 +15,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPainter>
 #include <QPrinter>
+#include <QProcess>
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -272,6 +276,155 @@ TEST_F(Textdruck, UmbruchStimmtMitDerZeichenweisenRegelUeberein) {
     for (const QString& seite : test::pdfseiten(pdf()))
       gedruckt += QString::fromStdString(test::seitenzeilen(seite)).split(QLatin1Char('\n'));
     EXPECT_EQ(gedruckt.join(QLatin1Char('\n')).toStdString(), erwartet.join(QLatin1Char('\n')).toStdString()) << schrift;
+  }
+}
+
+// The printout by the plain rule: every line measured at every size tried, each cut found one
+// character at a time, each printed line painted on its own at its place on its page.
+void schlichtdrucken(QPrinter& d, const QStringList& zeilen, const Druckoptionen& o, Umbruchregel regel) {
+  d.setPageOrientation(o.quer ? QPageLayout::Landscape : QPageLayout::Portrait);
+  const QRectF seite = d.pageLayout().paintRectPixels(d.resolution());
+  const QString davor(o.rand, QLatin1Char(' '));
+  auto schrift = [&](double groesse) {
+    QFont f;
+    f.setFamily(o.schriftart);
+    f.setPointSizeF(groesse);
+    f.setBold(o.fett);
+    f.setItalic(o.kursiv);
+    return f;
+  };
+  double groesse = o.groesse;
+  for (;;) {
+    const QFontMetricsF fm(schrift(groesse), &d);
+    double breite = 0;
+    for (const QString& z : zeilen)
+      if (!istseitenumbruch(z, Umbruchregel::Getrimmt)) breite = qMax(breite, fm.horizontalAdvance(davor + z));
+    if (breite <= seite.width() || groesse <= kMindestdruckgroesse) break;
+    groesse = qMax(kMindestdruckgroesse, qMin(groesse - 0.25, std::floor(groesse * seite.width() / breite * 4) / 4));
+  }
+  const QFont f = schrift(groesse);
+  const QFontMetricsF fm(f, &d);
+  const double platz = seite.width() - fm.horizontalAdvance(davor);
+  QStringList gedruckt;
+  for (const QString& z : zeilen) {
+    if (istseitenumbruch(z, regel)) {
+      gedruckt << z;
+      continue;
+    }
+    QString rest = z;
+    do {
+      if (fm.horizontalAdvance(rest) <= platz) {
+        gedruckt << rest;
+        break;
+      }
+      // From a guess, one character at a time down while the start is too wide, then up while it fits.
+      int n = qBound(1, int(platz / fm.horizontalAdvance(rest) * rest.size()), int(rest.size()));
+      while (n > 1 && fm.horizontalAdvance(rest.left(n)) > platz) --n;
+      while (n < rest.size() && fm.horizontalAdvance(rest.left(n + 1)) <= platz) ++n;
+      const int blank = int(rest.lastIndexOf(QLatin1Char(' '), n));
+      const int schnitt = blank > 0 && rest.left(blank).trimmed().size() > 0 ? blank : n;
+      gedruckt << rest.left(schnitt);
+      rest = rest.mid(schnitt);
+      while (rest.startsWith(QLatin1Char(' '))) rest.remove(0, 1);
+    } while (!rest.isEmpty());
+  }
+  const int jeseite = qMax(1, int(seite.height() / fm.lineSpacing()));
+  const QVector<QStringList> seiten = druckseiten(gedruckt, jeseite, regel, o.rand);
+  QPainter p(&d);
+  p.setFont(f);
+  for (int s = 0; s < seiten.size(); ++s) {
+    if (s > 0) d.newPage();
+    double y = fm.ascent();
+    for (const QString& z : seiten[s]) {
+      if (!z.isEmpty()) p.drawText(QPointF(0, y), z);
+      y += fm.lineSpacing();
+    }
+  }
+}
+
+// Every word of a PDF with its box, page by page, as pdftotext finds them.
+QStringList pdfwoerter(const QString& pdf) {
+  QProcess p;
+  p.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
+  if (!p.waitForFinished(60000) || p.exitCode() != 0) return {QStringLiteral("<pdftotext failed>")};
+  QStringList woerter;
+  for (const QString& z : QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n')))
+    if (z.contains(QLatin1String("<page")) || z.contains(QLatin1String("<word"))) woerter << z.trimmed();
+  return woerter;
+}
+
+// A long report prints word for word at the place the plain rule gives it: the same size, the same
+// cuts, the same lines on the same pages; for a wide table that wraps at the smallest size over
+// several pages, a proportional font with a margin across the page, lines that only shrink the
+// font, and lines that fit as they are.
+TEST_F(Textdruck, LangerBerichtStehtWortFuerWortWoDieSchlichteRegelIhnHinsetzt) {
+  QStringList tabelle{"Datum: 30.06.2025", "", QString(576, QLatin1Char('-'))};
+  for (int i = 0; i < 140; ++i) {
+    QString z;
+    for (int k = 0; z.size() < 560 + i % 17; ++k)
+      z += QStringLiteral("%1 | ").arg(QString::number(i * 7919 + k * 104729, 36), -(4 + (i + k) % 13));
+    tabelle << z;
+    if (i == 60) tabelle << QStringLiteral("  #  ") << QString();
+  }
+  QStringList gemischt;
+  for (int i = 0; i < 90; ++i) {
+    QString z;
+    for (int k = 0; z.size() < 60 + 7 * (i % 50); ++k)
+      z += i % 5 == 2 ? QStringLiteral("%1|iiWW.").arg(k) : QStringLiteral("Wort%1 AV Te ").arg(k * 31 % 97);
+    gemischt << z;
+    if (i % 30 == 29) gemischt << QStringLiteral("#") << QStringLiteral(" # ");
+  }
+  // Narrow letters after wide ones: many more characters fit than the wide line suggested.
+  gemischt << QStringLiteral("WWWW ").repeated(60) << QStringLiteral("iiii ").repeated(40) + QStringLiteral("Ende") << QStringLiteral("WW");
+  QStringList breit;
+  for (int i = 0; i < 260; ++i)
+    breit << QStringLiteral("%1 Sau %2 belegt am 01.02.2024").arg(i, 5).arg(QString(40 + i % 36, QLatin1Char('x')));
+  QStringList kurz;
+  for (int i = 0; i < 150; ++i) kurz << QStringLiteral("Zeile %1 Größe ß €").arg(i);
+  struct Fall {
+    const char* name;
+    const char* schrift;
+    int groesse;
+    int rand;
+    bool quer;
+    Umbruchregel regel;
+    QStringList zeilen;
+    int mindestseiten;
+  };
+  const Fall faelle[] = {
+      {"Tabelle", "DejaVu Sans Mono", 10, 0, false, Umbruchregel::Getrimmt, tabelle, 6},
+      {"proportional", "DejaVu Sans", 11, 3, true, Umbruchregel::Genau, gemischt, 4},
+      {"verkleinert", "DejaVu Sans Mono", 12, 2, false, Umbruchregel::Genau, breit, 2},
+      {"passt", "DejaVu Sans", 10, 1, false, Umbruchregel::Getrimmt, kurz, 2},
+  };
+  for (const Fall& f : faelle) {
+    Druckoptionen o;
+    o.schriftart = QString::fromLatin1(f.schrift);
+    o.groesse = f.groesse;
+    o.rand = f.rand;
+    o.quer = f.quer;
+    const QString neu = dir.filePath(QStringLiteral("neu.pdf"));
+    const QString schlicht = dir.filePath(QStringLiteral("schlicht.pdf"));
+    {
+      QPrinter d(QPrinter::HighResolution);
+      d.setOutputFormat(QPrinter::PdfFormat);
+      d.setOutputFileName(neu);
+      ASSERT_TRUE(textdrucken(d, f.zeilen, o, f.regel)) << f.name;
+    }
+    {
+      QPrinter d(QPrinter::HighResolution);
+      d.setOutputFormat(QPrinter::PdfFormat);
+      d.setOutputFileName(schlicht);
+      schlichtdrucken(d, f.zeilen, o, f.regel);
+    }
+    const QStringList erwartet = pdfwoerter(schlicht);
+    EXPECT_GE(erwartet.filter(QLatin1String("<page")).size(), f.mindestseiten) << f.name;
+    // The first word out of place, not two whole reports, when they differ.
+    const QStringList gedruckt = pdfwoerter(neu);
+    qsizetype i = 0;
+    while (i < gedruckt.size() && i < erwartet.size() && gedruckt[i] == erwartet[i]) ++i;
+    EXPECT_EQ(gedruckt.value(i).toStdString(), erwartet.value(i).toStdString()) << f.name << ", word " << i;
+    EXPECT_EQ(gedruckt.size(), erwartet.size()) << f.name;
   }
 }
 
