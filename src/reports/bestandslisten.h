@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <QVariant>
 #include <QVector>
+#include <atomic>
 #include <functional>
 #include <vector>
 
@@ -59,6 +60,14 @@ struct Tierliste {
   int zeilenanzahl() const { return zeilen.empty() ? 0 : int(zeilen.size()) + 1; }
 };
 Tierliste kategorietierliste(Datenbank& db, int kategorie, const Bestandslistenoptionen& o);
+// A big table in a database file (no open transaction) is read for these lists in rowid ranges on
+// several connections at once: at least jeteil rowids a part, at most eight parts; zuletzt is how
+// many parts the last list was read in. Tests lower jeteil to read a small herd in parts.
+struct Kategorieteilung {
+  std::atomic<qint64> jeteil{40000};
+  std::atomic<int> zuletzt{1};
+};
+extern Kategorieteilung kategorieteilung;
 // Writes it as listeSchreiben writes the list value of kategorieliste, byte for byte.
 bool tierlisteSchreiben(const Tierliste& liste, const QString& pfad, QString* fehler = nullptr,
                         const std::function<void(int wert, int maximum)>& fortschritt = {});
