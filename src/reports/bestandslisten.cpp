@@ -662,14 +662,12 @@ Liste kategorieliste(Datenbank& db, int kategorie, const Bestandslistenoptionen&
 
 Tierliste kategorietierliste(Datenbank& db, int kategorie, const Bestandslistenoptionen& o) {
   const Feldwahl w = feldwahl(db, o.felder);
-  // Each part's rows as the list holds them (its erstezelle counted within the part).
-  std::vector<Tierliste> teile;
   Tierliste t;
   t.folge = kategorielesen(
       db, kategorie, o, w,
       [&](int anzahl, qint64 n) {
-        teile.resize(size_t(anzahl));
-        for (Tierliste& teil : teile) {
+        t.teile.resize(size_t(anzahl));
+        for (Tierliste::Teil& teil : t.teile) {
           teil.zeilen.reserve(size_t(n));
           teil.erstezelle.reserve(size_t(n) + 1);
           teil.ende.reserve(size_t(n) * size_t(w.felder.size() + 1));
@@ -677,7 +675,7 @@ Tierliste kategorietierliste(Datenbank& db, int kategorie, const Bestandslisteno
         }
       },
       [&](int nr, const QStringList& z) {
-        Tierliste& teil = teile[size_t(nr)];
+        Tierliste::Teil& teil = t.teile[size_t(nr)];
         qsizetype laenge = 0;
         for (const QString& c : z) laenge += c.size();
         QString text(laenge, Qt::Uninitialized);
@@ -691,20 +689,14 @@ Tierliste kategorietierliste(Datenbank& db, int kategorie, const Bestandslisteno
         teil.zeilen.push_back(std::move(text));
         teil.erstezelle.push_back(quint32(teil.ende.size()));
       });
-  // The parts one after the other; the cells' ends lie within their rows and stay as they are.
-  t.zeilen = std::move(teile[0].zeilen);
-  t.ende = std::move(teile[0].ende);
-  t.erstezelle = std::move(teile[0].erstezelle);
-  for (size_t nr = 1; nr < teile.size(); ++nr) {
-    Tierliste& teil = teile[nr];
-    const quint32 vor = quint32(t.ende.size());
-    for (QString& z : teil.zeilen) t.zeilen.push_back(std::move(z));
-    t.ende.insert(t.ende.end(), teil.ende.begin(), teil.ende.end());
-    for (size_t r = 1; r < teil.erstezelle.size(); ++r) t.erstezelle.push_back(vor + teil.erstezelle[r]);
-    teil = Tierliste();
+  // The parts stay where they were built (copying them together would touch all their memory
+  // again); a row number is found in them by the parts' first rows.
+  int anfang = 0;
+  for (const Tierliste::Teil& teil : t.teile) {
+    t.teilanfang.push_back(anfang);
+    anfang += int(teil.zeilen.size());
   }
-  teile.clear();
-  if (t.zeilen.empty()) return t;
+  if (t.folge.empty()) return t;
   Liste l;
   listenspalten(l, w, o.alter, QStringLiteral("Alter_Jahre"));
   t.spalten = l.spalten;
@@ -714,7 +706,7 @@ Tierliste kategorietierliste(Datenbank& db, int kategorie, const Bestandslisteno
 
 bool tierlisteSchreiben(const Tierliste& t, const QString& pfad, QString* fehler,
                         const std::function<void(int, int)>& fortschritt) {
-  const int zeilen = int(t.zeilen.size());
+  const int zeilen = int(t.folge.size());
   return listeSchreiben(
       t.spalten, t.zeilenanzahl(),
       [&](int r, QVector<QStringView>* zellen) {
@@ -722,14 +714,18 @@ bool tierlisteSchreiben(const Tierliste& t, const QString& pfad, QString* fehler
           zellen->append(t.schlusszeile);
           return;
         }
-        const size_t z = size_t(t.folge[size_t(r)]);
-        const quint32 erste = t.erstezelle[z], anzahl = t.erstezelle[z + 1] - erste;
+        const int nummer = t.folge[size_t(r)];
+        const size_t p = size_t(std::upper_bound(t.teilanfang.begin(), t.teilanfang.end(), nummer) -
+                                t.teilanfang.begin()) - 1;
+        const Tierliste::Teil& teil = t.teile[p];
+        const size_t z = size_t(nummer - t.teilanfang[p]);
+        const quint32 erste = teil.erstezelle[z], anzahl = teil.erstezelle[z + 1] - erste;
         zellen->resize(anzahl);
         QStringView* zelle = zellen->data();
-        const QChar* text = t.zeilen[z].constData();
+        const QChar* text = teil.zeilen[z].constData();
         quint32 anfang = 0;
         for (quint32 k = 0; k < anzahl; ++k) {
-          const quint32 ende = t.ende[erste + k];
+          const quint32 ende = teil.ende[erste + k];
           zelle[k] = QStringView(text + anfang, qsizetype(ende - anfang));
           anfang = ende;
         }
