@@ -197,8 +197,10 @@ QString gesamtwert(qint64 anzahl, const QVariant& wert) {
   return zahlformat(double(anzahl) * double(zahlwert(sqltext(wert))), 2);
 }
 
-// The category's query: its condition and, with nurimbetrieb, the presence at the reference date.
-QString kategoriesql(const QString& spalten, int k, const Bestandslistenoptionen& o, bool sortiert, QVariantList& p) {
+// The category's query: its condition and, with nurimbetrieb, the presence at the reference date;
+// dazu is a further condition whose parameters come after p's.
+QString kategoriesql(const QString& spalten, int k, const Bestandslistenoptionen& o, bool sortiert, QVariantList& p,
+                     const QString& dazu = {}) {
   QString sql = QStringLiteral("select ") + spalten + QStringLiteral(" from Sauen");
   const QString b = kategoriebedingung(k);
   QStringList wo;
@@ -207,6 +209,7 @@ QString kategoriesql(const QString& spalten, int k, const Bestandslistenoptionen
     wo << QStringLiteral("(%1 IS NULL or Abgangsdatum >= ?)").arg(n("Abgangsdatum"));
     p << datumwert(o.bezugsdatum);
   }
+  if (!dazu.isEmpty()) wo << u'(' + dazu + u')';
   if (!wo.isEmpty()) sql += QStringLiteral(" where ") + wo.join(QStringLiteral(" and "));
   if (sortiert) sql += QStringLiteral(" order by ") + sortiertext(o.sortierung);
   return sql;
@@ -460,8 +463,7 @@ std::vector<int> kategorielesen(Datenbank& db, int kategorie, const Bestandslist
   static const char* const erstes[5] = {nullptr, "Art", "Stallnr", "Ohrmarke", "Geburtsdatum"};
   QStringList dazu{QStringLiteral("Geburtsdatum"), QStringLiteral("Nummer"), QStringLiteral("ID")};
   if (erstes[sortierung]) dazu << QString::fromLatin1(erstes[sortierung]);
-  QVariantList p;
-  const QString sql = kategoriesql(spaltenliste(w, dazu), std::clamp(kategorie, 0, 14), o, false, p);
+  const QString spalten = spaltenliste(w, dazu);
   const int geburtsspalte = n, nummerspalte = n + 1, idspalte = n + 2, erstespalte = n + 3;
   const bool erstesfaltet = sortierung != 4;  // the text fields fold case; the birth date does not
 
@@ -503,15 +505,12 @@ std::vector<int> kategorielesen(Datenbank& db, int kategorie, const Bestandslist
 
   auto lesen = [&](Datenbank& d, int t) {
     const bool bereich = anzahlteile > 1;
-    Anweisung q(d, bereich ? sql + (sql.contains(QLatin1String(" where ")) ? QStringLiteral(" and ")
-                                                                            : QStringLiteral(" where ")) +
-                                 QStringLiteral("rowid >= ? and rowid < ?")
-                           : sql);
+    QVariantList p;
+    const QString sql = kategoriesql(spalten, std::clamp(kategorie, 0, 14), o, false, p,
+                                     bereich ? QStringLiteral("rowid >= ? and rowid < ?") : QString());
+    if (bereich) p << erste + spanne * t / anzahlteile << erste + spanne * (t + 1) / anzahlteile;
+    Anweisung q(d, sql);
     for (int k = 0; k < p.size(); ++k) q.binden(k + 1, p[k]);
-    if (bereich) {
-      q.binden(int(p.size()) + 1, erste + spanne * t / anzahlteile);
-      q.binden(int(p.size()) + 2, erste + spanne * (t + 1) / anzahlteile);
-    }
     Teil teil;
     teil.schluessel.reserve(size_t(hoechstens));
     auto kurzfassen = [&voll = teil.voll](Sortwert&& s, Sortwert::Kurz& k) {
