@@ -451,10 +451,10 @@ namespace {
 // form shows them), and sorted here by the keys of the plain form's "order by" (ID last, so the
 // order is total): the engine would fetch the wide rows one by one through the number index.
 // A big table in a database file is read in rowid ranges, each on a connection of its own at
-// once; teile(n, hoechstens) is told how many parts there are and how many rows each holds at
-// most, zeile(t, cells) gets the rows of part t (the parts on threads of their own, each part's rows
-// on one thread, in storage order) and may take the cells it is handed. The parts joined one after
-// the other give the rows of a single pass; the returned order numbers them so.
+// once. teile(platz) is told for each part how many rows it holds at most; zeile(t, cells) gets
+// the rows of part t in storage order (the parts on threads of their own) and may take the cells
+// it is handed. The parts joined one after the other give the rows of a single pass; the returned
+// order numbers them so.
 template <class Teile, class Zeile>
 std::vector<int> kategorielesen(Datenbank& db, int kategorie, const Bestandslistenoptionen& o, const Feldwahl& w,
                                 Teile&& teile, Zeile&& zeile) {
@@ -499,20 +499,26 @@ std::vector<int> kategorielesen(Datenbank& db, int kategorie, const Bestandslist
     }
   }
   kategorieteilung.zuletzt = anzahlteile;
+  // Each part's rowids [von, bis); at most one row per rowid.
+  std::vector<qint64> von(size_t(anzahlteile) + 1);
+  for (int t = 0; t <= anzahlteile; ++t) von[size_t(t)] = erste + qint64(__int128(spanne) * t / anzahlteile);
+  std::vector<qint64> platz(size_t(anzahlteile), hoechstens);
+  if (anzahlteile > 1)
+    for (int t = 0; t < anzahlteile; ++t) platz[size_t(t)] = std::min(hoechstens, von[size_t(t) + 1] - von[size_t(t)]);
   // Room for every row of a part at once: growing the row and key arrays step by step would copy
   // and touch them twice; room never filled costs no memory.
-  teile(anzahlteile, hoechstens);
+  teile(platz);
 
   auto lesen = [&](Datenbank& d, int t) {
     const bool bereich = anzahlteile > 1;
     QVariantList p;
     const QString sql = kategoriesql(spalten, std::clamp(kategorie, 0, 14), o, false, p,
                                      bereich ? QStringLiteral("rowid >= ? and rowid < ?") : QString());
-    if (bereich) p << erste + spanne * t / anzahlteile << erste + spanne * (t + 1) / anzahlteile;
+    if (bereich) p << von[size_t(t)] << von[size_t(t) + 1];
     Anweisung q(d, sql);
     for (int k = 0; k < p.size(); ++k) q.binden(k + 1, p[k]);
     Teil teil;
-    teil.schluessel.reserve(size_t(hoechstens));
+    teil.schluessel.reserve(size_t(platz[size_t(t)]));
     auto kurzfassen = [&voll = teil.voll](Sortwert&& s, Sortwert::Kurz& k) {
       k = s.kurz();
       if (k.genau()) return -1;
@@ -639,9 +645,9 @@ Liste kategorieliste(Datenbank& db, int kategorie, const Bestandslistenoptionen&
   std::vector<QVector<QStringList>> teile;
   const std::vector<int> folge = kategorielesen(
       db, kategorie, o, w,
-      [&](int anzahl, qint64 n) {
-        teile.resize(size_t(anzahl));
-        for (QVector<QStringList>& t : teile) t.reserve(n);
+      [&](const std::vector<qint64>& platz) {
+        teile.resize(platz.size());
+        for (size_t t = 0; t < platz.size(); ++t) teile[t].reserve(platz[t]);
       },
       [&](int t, QStringList& z) { teile[size_t(t)].append(std::move(z)); });
   QVector<QStringList> zeilen = std::move(teile[0]);
@@ -664,9 +670,11 @@ Tierliste kategorietierliste(Datenbank& db, int kategorie, const Bestandslisteno
   Tierliste t;
   t.folge = kategorielesen(
       db, kategorie, o, w,
-      [&](int anzahl, qint64 n) {
-        t.teile.resize(size_t(anzahl));
-        for (Tierliste::Teil& teil : t.teile) {
+      [&](const std::vector<qint64>& platz) {
+        t.teile.resize(platz.size());
+        for (size_t nr = 0; nr < platz.size(); ++nr) {
+          Tierliste::Teil& teil = t.teile[nr];
+          const qint64 n = platz[nr];
           teil.zeilen.reserve(size_t(n));
           teil.erstezelle.reserve(size_t(n) + 1);
           teil.ende.reserve(size_t(n) * size_t(w.felder.size() + 1));
