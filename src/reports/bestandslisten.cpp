@@ -2,8 +2,11 @@
 
 #include <QDate>
 #include <QHash>
+#include <QThread>
 #include <algorithm>
 #include <cstring>
+#include <exception>
+#include <future>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -194,8 +197,10 @@ QString gesamtwert(qint64 anzahl, const QVariant& wert) {
   return zahlformat(double(anzahl) * double(zahlwert(sqltext(wert))), 2);
 }
 
-// The category's query: its condition and, with nurimbetrieb, the presence at the reference date.
-QString kategoriesql(const QString& spalten, int k, const Bestandslistenoptionen& o, bool sortiert, QVariantList& p) {
+// The category's query: its condition and, with nurimbetrieb, the presence at the reference date;
+// dazu is a further condition whose parameters come after p's.
+QString kategoriesql(const QString& spalten, int k, const Bestandslistenoptionen& o, bool sortiert, QVariantList& p,
+                     const QString& dazu = {}) {
   QString sql = QStringLiteral("select ") + spalten + QStringLiteral(" from Sauen");
   const QString b = kategoriebedingung(k);
   QStringList wo;
@@ -204,6 +209,7 @@ QString kategoriesql(const QString& spalten, int k, const Bestandslistenoptionen
     wo << QStringLiteral("(%1 IS NULL or Abgangsdatum >= ?)").arg(n("Abgangsdatum"));
     p << datumwert(o.bezugsdatum);
   }
+  if (!dazu.isEmpty()) wo << u'(' + dazu + u')';
   if (!wo.isEmpty()) sql += QStringLiteral(" where ") + wo.join(QStringLiteral(" and "));
   if (sortiert) sql += QStringLiteral(" order by ") + sortiertext(o.sortierung);
   return sql;
@@ -406,6 +412,8 @@ struct Spaltenzellen {
 
 }  // namespace
 
+Kategorieteilung kategorieteilung;
+
 const QStringList& bestandskategorien() {
   static const QStringList k{
       "Alle Tiere",
@@ -442,19 +450,20 @@ namespace {
 // The animals of a category read in storage order, each row's cells handed to zeile (as the plain
 // form shows them), and sorted here by the keys of the plain form's "order by" (ID last, so the
 // order is total): the engine would fetch the wide rows one by one through the number index.
-// Returns the rows in the list's order. platz(n) is told how many rows there are at most; zeile may
-// take the cells it is handed.
-template <class Platz, class Zeile>
+// A big table in a database file is read in rowid ranges, each on a connection of its own at
+// once. teile(platz) is told for each part how many rows it holds at most; zeile(t, cells) gets
+// the rows of part t in storage order (the parts on threads of their own) and may take the cells
+// it is handed. The parts joined one after the other give the rows of a single pass; the returned
+// order numbers them so.
+template <class Teile, class Zeile>
 std::vector<int> kategorielesen(Datenbank& db, int kategorie, const Bestandslistenoptionen& o, const Feldwahl& w,
-                                Platz&& platz, Zeile&& zeile) {
+                                Teile&& teile, Zeile&& zeile) {
   const int n = int(w.felder.size());
   const int sortierung = std::clamp(o.sortierung, 0, 4);
   static const char* const erstes[5] = {nullptr, "Art", "Stallnr", "Ohrmarke", "Geburtsdatum"};
   QStringList dazu{QStringLiteral("Geburtsdatum"), QStringLiteral("Nummer"), QStringLiteral("ID")};
   if (erstes[sortierung]) dazu << QString::fromLatin1(erstes[sortierung]);
-  QVariantList p;
-  Anweisung q(db, kategoriesql(spaltenliste(w, dazu), std::clamp(kategorie, 0, 14), o, false, p));
-  for (int k = 0; k < p.size(); ++k) q.binden(k + 1, p[k]);
+  const QString spalten = spaltenliste(w, dazu);
   const int geburtsspalte = n, nummerspalte = n + 1, idspalte = n + 2, erstespalte = n + 3;
   const bool erstesfaltet = sortierung != 4;  // the text fields fold case; the birth date does not
 
@@ -466,57 +475,145 @@ std::vector<int> kategorielesen(Datenbank& db, int kategorie, const Bestandslist
     int erstesvoll, nummervoll;  // index into voll, or -1
     int zeile;
   };
-  std::vector<Sortwert> voll;
-  auto kurzfassen = [&voll](Sortwert&& w, Sortwert::Kurz& k) {
-    k = w.kurz();
-    if (k.genau()) return -1;
-    voll.push_back(std::move(w));
-    return int(voll.size()) - 1;
+  struct Teil {
+    std::vector<Schluessel> schluessel;
+    std::vector<Sortwert> voll;
   };
-  std::vector<Schluessel> schluessel;
+
+  qint64 hoechstens = 0, erste = 0, spanne = 0;
   {
-    // Room for every animal at once: growing the row and key arrays step by step would copy and
-    // touch them twice; room never filled costs no memory.
     Anweisung anzahl(db, "select count(*) from Sauen");
-    const qint64 hoechstens = anzahl.schritt() ? anzahl.zahl(0) : 0;
-    schluessel.reserve(size_t(hoechstens));
-    platz(hoechstens);
+    hoechstens = anzahl.schritt() ? anzahl.zahl(0) : 0;
   }
-  Betragstexte betraege;
-  struct Feldzelle {
-    Feldtyp typ;
-    Betragstexte* betraege;
-    QString operator()(const Zelle& z) const { return zellentext(z, typ, *betraege); }
-  };
-  std::vector<Spaltenzellen<Feldzelle>> spalten;
-  spalten.reserve(size_t(n));
-  for (int k = 0; k < n; ++k) spalten.push_back({Feldzelle{w.felder[k].typ, &betraege}});
-  // The age as the plain form reckons it from the birth date read back from its list text; none
-  // without a valid birth date (marked by a null text).
-  struct Alterszelle {
-    QDate heute;
-    QString operator()(const Zelle& z) const {
-      const QDate geburt = datumlesen(abfragewert(z, true).toString());
-      return geburt.isValid() ? zahlformat(double(tage(geburt, heute)) / 365.0, 1) : QString();
+  const QString pfad = db.pfad();
+  const bool parallel = db.transaktionstiefe() == 0 && !pfad.isEmpty() && pfad != QLatin1String(":memory:") &&
+                        !pfad.startsWith(QLatin1String("file:")) && QThread::idealThreadCount() > 1;
+  int anzahlteile = 1;
+  if (parallel && hoechstens > 0) {
+    // Each bound asked on its own: min and max in one select would step through the whole table.
+    Anweisung g(db, "select (select min(rowid) from Sauen), (select max(rowid) from Sauen)");
+    if (g.schritt() && !g.istnull(0)) {
+      erste = g.zahl(0);
+      spanne = g.zahl(1) - erste + 1;
+      anzahlteile = int(std::clamp<qint64>(spanne / std::max<qint64>(1, kategorieteilung.jeteil), 1, 8));
     }
-  };
-  Spaltenzellen<Alterszelle> alter{Alterszelle{datumlesen(o.tagesdatum)}};
-  QStringList z;  // the row's cells; a consumer that keeps them takes them, else they are reused
-  while (q.schritt()) {
-    if (z.capacity() < (o.alter ? n + 1 : n)) z.reserve(o.alter ? n + 1 : n);
-    z.resize(n);
-    QString* zelle = z.data();
-    for (int k = 0; k < n; ++k) zelle[k] = spalten[size_t(k)](q.zelle(k));
-    if (o.alter)
-      if (QString a = alter(q.zelle(geburtsspalte)); !a.isNull()) z.append(std::move(a));
-    Schluessel k;
-    k.erstesvoll = erstes[sortierung] ? kurzfassen(sortwert(q.zelle(erstespalte), erstesfaltet), k.erstes) : -1;
-    k.nummervoll = kurzfassen(sortwert(q.zelle(nummerspalte), true), k.nummer);
-    k.id = q.zahl(idspalte);
-    k.zeile = int(schluessel.size());
-    schluessel.push_back(k);
-    zeile(z);
   }
+  kategorieteilung.zuletzt = anzahlteile;
+  // Each part's rowids [von, bis); at most one row per rowid.
+  std::vector<qint64> von(size_t(anzahlteile) + 1);
+  for (int t = 0; t <= anzahlteile; ++t) von[size_t(t)] = erste + qint64(__int128(spanne) * t / anzahlteile);
+  std::vector<qint64> platz(size_t(anzahlteile), hoechstens);
+  if (anzahlteile > 1)
+    for (int t = 0; t < anzahlteile; ++t) platz[size_t(t)] = std::min(hoechstens, von[size_t(t) + 1] - von[size_t(t)]);
+  // Room for every row of a part at once: growing the row and key arrays step by step would copy
+  // and touch them twice; room never filled costs no memory.
+  teile(platz);
+
+  auto lesen = [&](Datenbank& d, int t) {
+    const bool bereich = anzahlteile > 1;
+    QVariantList p;
+    const QString sql = kategoriesql(spalten, std::clamp(kategorie, 0, 14), o, false, p,
+                                     bereich ? QStringLiteral("rowid >= ? and rowid < ?") : QString());
+    if (bereich) p << von[size_t(t)] << von[size_t(t) + 1];
+    Anweisung q(d, sql);
+    for (int k = 0; k < p.size(); ++k) q.binden(k + 1, p[k]);
+    Teil teil;
+    teil.schluessel.reserve(size_t(platz[size_t(t)]));
+    auto kurzfassen = [&voll = teil.voll](Sortwert&& s, Sortwert::Kurz& k) {
+      k = s.kurz();
+      if (k.genau()) return -1;
+      voll.push_back(std::move(s));
+      return int(voll.size()) - 1;
+    };
+    // The caches of the cells are the part's own.
+    Betragstexte betraege;
+    struct Feldzelle {
+      Feldtyp typ;
+      Betragstexte* betraege;
+      QString operator()(const Zelle& z) const { return zellentext(z, typ, *betraege); }
+    };
+    std::vector<Spaltenzellen<Feldzelle>> spalten;
+    spalten.reserve(size_t(n));
+    for (int k = 0; k < n; ++k) spalten.push_back({Feldzelle{w.felder[k].typ, &betraege}});
+    // The age as the plain form reckons it from the birth date read back from its list text; none
+    // without a valid birth date (marked by a null text).
+    struct Alterszelle {
+      QDate heute;
+      QString operator()(const Zelle& z) const {
+        const QDate geburt = datumlesen(abfragewert(z, true).toString());
+        return geburt.isValid() ? zahlformat(double(tage(geburt, heute)) / 365.0, 1) : QString();
+      }
+    };
+    Spaltenzellen<Alterszelle> alter{Alterszelle{datumlesen(o.tagesdatum)}};
+    QStringList z;  // the row's cells; a consumer that keeps them takes them, else they are reused
+    while (q.schritt()) {
+      if (z.capacity() < (o.alter ? n + 1 : n)) z.reserve(o.alter ? n + 1 : n);
+      z.resize(n);
+      QString* zelle = z.data();
+      for (int k = 0; k < n; ++k) zelle[k] = spalten[size_t(k)](q.zelle(k));
+      if (o.alter)
+        if (QString a = alter(q.zelle(geburtsspalte)); !a.isNull()) z.append(std::move(a));
+      Schluessel k;
+      k.erstesvoll = erstes[sortierung] ? kurzfassen(sortwert(q.zelle(erstespalte), erstesfaltet), k.erstes) : -1;
+      k.nummervoll = kurzfassen(sortwert(q.zelle(nummerspalte), true), k.nummer);
+      k.id = q.zahl(idspalte);
+      k.zeile = int(teil.schluessel.size());
+      teil.schluessel.push_back(k);
+      zeile(t, z);
+    }
+    return teil;
+  };
+
+  std::vector<Teil> gelesen{size_t(anzahlteile)};
+  if (anzahlteile > 1) {
+    std::vector<std::future<void>> arbeit;
+    for (int t = 0; t < anzahlteile; ++t)
+      arbeit.push_back(std::async(std::launch::async, [&, t] {
+        Datenbank leser;
+        leser.oeffnen(pfad);
+        gelesen[size_t(t)] = lesen(leser, t);
+      }));
+    std::exception_ptr fehler;
+    for (std::future<void>& f : arbeit) {
+      try {
+        f.get();
+      } catch (...) {
+        if (!fehler) fehler = std::current_exception();
+      }
+    }
+    if (fehler) std::rethrow_exception(fehler);
+  } else {
+    gelesen[0] = lesen(db, 0);
+  }
+
+  // The parts one after the other, their row numbers and full values moved on by the parts before.
+  std::vector<Schluessel> schluessel;
+  std::vector<Sortwert> voll;
+  if (anzahlteile == 1) {
+    schluessel = std::move(gelesen[0].schluessel);
+    voll = std::move(gelesen[0].voll);
+  } else {
+    size_t zeilen = 0, volle = 0;
+    for (const Teil& t : gelesen) {
+      zeilen += t.schluessel.size();
+      volle += t.voll.size();
+    }
+    schluessel.reserve(zeilen);
+    voll.reserve(volle);
+    for (Teil& t : gelesen) {
+      const int zeilevor = int(schluessel.size()), vollvor = int(voll.size());
+      for (Schluessel k : t.schluessel) {
+        k.zeile += zeilevor;
+        if (k.erstesvoll >= 0) k.erstesvoll += vollvor;
+        if (k.nummervoll >= 0) k.nummervoll += vollvor;
+        schluessel.push_back(k);
+      }
+      for (Sortwert& s : t.voll) voll.push_back(std::move(s));
+      t = Teil();
+    }
+  }
+  gelesen.clear();
+
   // Equal short forms of exact keys are equal keys; otherwise both full values are kept.
   auto teil = [&voll](const Sortwert::Kurz& a, int av, const Sortwert::Kurz& b, int bv) {
     if (const int c = a.vergleich(b); c != 0) return c;
@@ -545,9 +642,18 @@ std::vector<int> kategorielesen(Datenbank& db, int kategorie, const Bestandslist
 
 Liste kategorieliste(Datenbank& db, int kategorie, const Bestandslistenoptionen& o) {
   const Feldwahl w = feldwahl(db, o.felder);
-  QVector<QStringList> zeilen;
+  std::vector<QVector<QStringList>> teile;
   const std::vector<int> folge = kategorielesen(
-      db, kategorie, o, w, [&](qint64 n) { zeilen.reserve(n); }, [&](QStringList& z) { zeilen.append(std::move(z)); });
+      db, kategorie, o, w,
+      [&](const std::vector<qint64>& platz) {
+        teile.resize(platz.size());
+        for (size_t t = 0; t < platz.size(); ++t) teile[t].reserve(platz[t]);
+      },
+      [&](int t, QStringList& z) { teile[size_t(t)].append(std::move(z)); });
+  QVector<QStringList> zeilen = std::move(teile[0]);
+  for (size_t t = 1; t < teile.size(); ++t)
+    for (QStringList& z : teile[t]) zeilen.append(std::move(z));
+  teile.clear();
   Liste l;
   if (zeilen.isEmpty()) return l;
   listenspalten(l, w, o.alter, QStringLiteral("Alter_Jahre"));
@@ -562,15 +668,21 @@ Liste kategorieliste(Datenbank& db, int kategorie, const Bestandslistenoptionen&
 Tierliste kategorietierliste(Datenbank& db, int kategorie, const Bestandslistenoptionen& o) {
   const Feldwahl w = feldwahl(db, o.felder);
   Tierliste t;
-  t.erstezelle.push_back(0);
   t.folge = kategorielesen(
       db, kategorie, o, w,
-      [&](qint64 n) {
-        t.zeilen.reserve(size_t(n));
-        t.erstezelle.reserve(size_t(n) + 1);
-        t.ende.reserve(size_t(n) * size_t(w.felder.size() + 1));
+      [&](const std::vector<qint64>& platz) {
+        t.teile.resize(platz.size());
+        for (size_t nr = 0; nr < platz.size(); ++nr) {
+          Tierliste::Teil& teil = t.teile[nr];
+          const qint64 n = platz[nr];
+          teil.zeilen.reserve(size_t(n));
+          teil.erstezelle.reserve(size_t(n) + 1);
+          teil.ende.reserve(size_t(n) * size_t(w.felder.size() + 1));
+          teil.erstezelle.push_back(0);
+        }
       },
-      [&](const QStringList& z) {
+      [&](int nr, const QStringList& z) {
+        Tierliste::Teil& teil = t.teile[size_t(nr)];
         qsizetype laenge = 0;
         for (const QString& c : z) laenge += c.size();
         QString text(laenge, Qt::Uninitialized);
@@ -579,12 +691,19 @@ Tierliste kategorietierliste(Datenbank& db, int kategorie, const Bestandslisteno
         for (const QString& c : z) {
           if (!c.isEmpty()) std::memcpy(static_cast<void*>(ziel + ende), c.constData(), size_t(c.size()) * sizeof(QChar));
           ende += quint32(c.size());
-          t.ende.push_back(ende);
+          teil.ende.push_back(ende);
         }
-        t.zeilen.push_back(std::move(text));
-        t.erstezelle.push_back(quint32(t.ende.size()));
+        teil.zeilen.push_back(std::move(text));
+        teil.erstezelle.push_back(quint32(teil.ende.size()));
       });
-  if (t.zeilen.empty()) return t;
+  // The parts stay where they were built (copying them together would touch all their memory
+  // again); a row number is found in them by the parts' first rows.
+  int anfang = 0;
+  for (const Tierliste::Teil& teil : t.teile) {
+    t.teilanfang.push_back(anfang);
+    anfang += int(teil.zeilen.size());
+  }
+  if (t.folge.empty()) return t;
   Liste l;
   listenspalten(l, w, o.alter, QStringLiteral("Alter_Jahre"));
   t.spalten = l.spalten;
@@ -594,7 +713,7 @@ Tierliste kategorietierliste(Datenbank& db, int kategorie, const Bestandslisteno
 
 bool tierlisteSchreiben(const Tierliste& t, const QString& pfad, QString* fehler,
                         const std::function<void(int, int)>& fortschritt) {
-  const int zeilen = int(t.zeilen.size());
+  const int zeilen = int(t.folge.size());
   return listeSchreiben(
       t.spalten, t.zeilenanzahl(),
       [&](int r, QVector<QStringView>* zellen) {
@@ -602,14 +721,18 @@ bool tierlisteSchreiben(const Tierliste& t, const QString& pfad, QString* fehler
           zellen->append(t.schlusszeile);
           return;
         }
-        const size_t z = size_t(t.folge[size_t(r)]);
-        const quint32 erste = t.erstezelle[z], anzahl = t.erstezelle[z + 1] - erste;
+        const int nummer = t.folge[size_t(r)];
+        const size_t p = size_t(std::upper_bound(t.teilanfang.begin(), t.teilanfang.end(), nummer) -
+                                t.teilanfang.begin()) - 1;
+        const Tierliste::Teil& teil = t.teile[p];
+        const size_t z = size_t(nummer - t.teilanfang[p]);
+        const quint32 erste = teil.erstezelle[z], anzahl = teil.erstezelle[z + 1] - erste;
         zellen->resize(anzahl);
         QStringView* zelle = zellen->data();
-        const QChar* text = t.zeilen[z].constData();
+        const QChar* text = teil.zeilen[z].constData();
         quint32 anfang = 0;
         for (quint32 k = 0; k < anzahl; ++k) {
-          const quint32 ende = t.ende[erste + k];
+          const quint32 ende = teil.ende[erste + k];
           zelle[k] = QStringView(text + anfang, qsizetype(ende - anfang));
           anfang = ende;
         }

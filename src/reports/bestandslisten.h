@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <QVariant>
 #include <QVector>
+#include <atomic>
 #include <functional>
 #include <vector>
 
@@ -49,16 +50,29 @@ Liste kategorieliste(Datenbank& db, int kategorie, const Bestandslistenoptionen&
 Liste gruppenliste(Datenbank& db, const Bestandsgruppe& gruppe, const Bestandslistenoptionen& o);
 // The same list in the form the list window's hand-off file is written from: every row's cells
 // back to back in one text (a third of the memory of a list value), the rows in the list's order.
+// The rows are kept in the parts they were read in (joined, they are the storage order).
 struct Tierliste {
+  struct Teil {
+    std::vector<QString> zeilen;      // in storage order
+    std::vector<quint32> ende;        // end of each cell within its row's text
+    std::vector<quint32> erstezelle;  // per row the index of its first cell in ende, and one past the last row
+  };
   QVector<Listenspalte> spalten;
-  std::vector<QString> zeilen;      // in storage order
-  std::vector<quint32> ende;        // end of each cell within its row's text
-  std::vector<quint32> erstezelle;  // per row the index of its first cell in ende, and one past the last row
-  std::vector<int> folge;           // the rows in the list's order
-  QString schlusszeile;             // "Anzahl Tiere:  n" after them
-  int zeilenanzahl() const { return zeilen.empty() ? 0 : int(zeilen.size()) + 1; }
+  std::vector<Teil> teile;
+  std::vector<int> teilanfang;  // the number of each part's first row
+  std::vector<int> folge;       // the row numbers in the list's order
+  QString schlusszeile;         // "Anzahl Tiere:  n" after them
+  int zeilenanzahl() const { return folge.empty() ? 0 : int(folge.size()) + 1; }
 };
 Tierliste kategorietierliste(Datenbank& db, int kategorie, const Bestandslistenoptionen& o);
+// A big table in a database file (no open transaction) is read for these lists in rowid ranges on
+// several connections at once: at least jeteil rowids a part, at most eight parts; zuletzt is how
+// many parts the last list was read in. Tests lower jeteil to read a small herd in parts.
+struct Kategorieteilung {
+  std::atomic<qint64> jeteil{40000};
+  std::atomic<int> zuletzt{1};
+};
+extern Kategorieteilung kategorieteilung;
 // Writes it as listeSchreiben writes the list value of kategorieliste, byte for byte.
 bool tierlisteSchreiben(const Tierliste& liste, const QString& pfad, QString* fehler = nullptr,
                         const std::function<void(int wert, int maximum)>& fortschritt = {});

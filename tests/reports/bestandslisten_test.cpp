@@ -388,5 +388,68 @@ TEST_F(Bestandslisten, TierlisteWieDieSortierteAbfrage) {
   }
 }
 
+// A herd read in rowid ranges on several connections gives the list of a single pass, byte for
+// byte; inside an open transaction the list is read on the program's own connection and shows
+// the rows not yet committed.
+TEST_F(Bestandslisten, InTeilenGelesenWieInEinemZug) {
+  struct Zurueck {
+    qint64 vorher = kategorieteilung.jeteil;
+    ~Zurueck() { kategorieteilung.jeteil = vorher; }
+  } zurueck;
+  for (const bool rau : {false, true}) {
+    SCOPED_TRACE(rau ? "rough" : "normal");
+    for (const char* t : {"Sauen", "Belegung", "\"Trächtigkeit\"", "Ferkelung", "Absetzung", "Verluste", "Verschiebung",
+                          "Behandlung", "Ferkelverkauf", "Bestandsoptionen"})
+      db().ausfuehren(QString("delete from %1").arg(t));
+    // Ear tags alike in their first sixteen bytes (sorted by their full values) in the first and
+    // in the last rows, so that they fall into different parts.
+    auto lange = [&](const QVariant& nummer, const QString& ohrmarke) {
+      db().ausfuehren("insert into Sauen (Art, Nummer, Ohrmarke) values ('Sau', ?, ?)", {nummer, ohrmarke});
+    };
+    lange("L1", "DE 0123456789 0129");
+    lange("L2", "DE 0123456789 0121");
+    lange("L3", "DE 0123456789 0125");
+    herdeerzeugen(db(), 12, 2, 11, rau);
+    lange("L4", "DE 0123456789 0120");
+    lange("L5", "DE 0123456789 0128");
+    lange("L6", "DE 0123456789 0122");
+    Bestandslistenoptionen o;
+    o.bezugsdatum = "30.06.2024";
+    o.tagesdatum = "30.06.2025";
+    o.alter = true;
+    struct Fall {
+      qint64 jeteil;
+      int kategorie, sortierung;
+      bool teile;  // read in more than one part
+    };
+    for (const Fall f : {Fall{1 << 30, 0, 3, false}, Fall{1, 0, 0, true}, Fall{1, 1, 3, true}, Fall{7, 0, 1, true},
+                         Fall{7, 3, 4, true}}) {
+      SCOPED_TRACE(testing::Message() << f.jeteil << " " << f.kategorie << " " << f.sortierung);
+      kategorieteilung.jeteil = f.jeteil;
+      o.sortierung = f.sortierung;
+      const Liste einzeln = kategorielisteEinzeln(db(), f.kategorie, o);
+      ASSERT_GT(einzeln.zeilenanzahl(), 8);
+      EXPECT_EQ(kategorieliste(db(), f.kategorie, o).zeilen, einzeln.zeilen);
+      EXPECT_EQ(kategorieteilung.zuletzt > 1, f.teile);
+      ASSERT_TRUE(listeSchreiben(einzeln, ordner() + "liste.txt"));
+      ASSERT_TRUE(tierlisteSchreiben(kategorietierliste(db(), f.kategorie, o), ordner() + "tierliste.txt"));
+      EXPECT_EQ(kategorieteilung.zuletzt > 1, f.teile);
+      EXPECT_EQ(dateibytes(ordner() + "tierliste.txt"), dateibytes(ordner() + "liste.txt"));
+    }
+  }
+  kategorieteilung.jeteil = 1;
+  {
+    Transaktion t(db());
+    tier("T_offen", "Sau");
+    Bestandslistenoptionen o;
+    o.felder = {"Nummer"};
+    const Liste l = kategorieliste(db(), 0, o);
+    EXPECT_EQ(kategorieteilung.zuletzt, 1);
+    EXPECT_TRUE(std::any_of(l.zeilen.begin(), l.zeilen.end(), [](const QStringList& z) { return z.value(0) == "T_offen"; }));
+    const Tierliste tl = kategorietierliste(db(), 0, o);
+    EXPECT_EQ(tl.zeilenanzahl(), l.zeilenanzahl());
+  }
+}
+
 }  // namespace
 }  // namespace ebrix
