@@ -432,6 +432,17 @@ bool Datenbank::spaltevorhanden(const QString& tabelle, const QString& feld) con
   return spalte(tabelle, feld) != nullptr;
 }
 
+bool Datenbank::nebenleserdarf() const {
+  return tiefe_ == 0 && !pfad_.isEmpty() && pfad_ != QLatin1String(":memory:") && !pfad_.startsWith(QLatin1String("file:"));
+}
+
+std::optional<std::pair<qint64, qint64>> Datenbank::rowidgrenzen(const QString& tabelle) {
+  const QString t = bezeichner(tabelle);
+  Abfrage g = abfrage(QStringLiteral("select (select min(rowid) from %1), (select max(rowid) from %1)").arg(t));
+  if (!g.naechste() || g.wert(0).isNull()) return std::nullopt;
+  return std::make_pair(g.wert(0).toLongLong(), g.wert(1).toLongLong());
+}
+
 QString Datenbank::bezeichner(const QString& tabelle) const {
   for (const QString& t : tabellen())
     if (t.compare(tabelle, Qt::CaseInsensitive) == 0) return quote(t);

@@ -8,6 +8,8 @@
 //   COUNTER  -> INTEGER PRIMARY KEY AUTOINCREMENT (an ID is never reused)
 
 #include <QString>
+#include <optional>
+#include <utility>
 #include <QStringList>
 #include <QVariant>
 #include <QVector>
@@ -146,6 +148,12 @@ class Datenbank {
   void bestaetigen();
   void zuruecknehmen();
   int transaktionstiefe() const { return tiefe_; }
+  // Whether other connections may read in parallel what this one sees: a database file and no
+  // open transaction (a reader elsewhere would miss what this one has not committed).
+  bool nebenleserdarf() const;
+  // First and last rowid of a table, each by its own lookup (min and max in one select would step
+  // through the whole table); nullopt when the table is empty.
+  std::optional<std::pair<qint64, qint64>> rowidgrenzen(const QString& tabelle);
 
   // Writes a compact, checked copy of the open database to ziel (VACUUM INTO). The copy is made
   // under a temporary name beside ziel and renamed when it is whole and sound; on failure nothing

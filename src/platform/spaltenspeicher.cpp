@@ -620,9 +620,7 @@ std::shared_ptr<Kompaktspeicher> kompaktLesenInTeilen(Datenbank& db, const Abfra
                                                       const QString& schluessel, int teile, std::vector<Zeile>* zeilen,
                                                       qint64 jeteil) {
   const QString pfad = db.pfad();
-  if (teile < 2 || db.transaktionstiefe() != 0 || pfad.isEmpty() || pfad == QLatin1String(":memory:") ||
-      pfad.startsWith(QLatin1String("file:")))
-    return {};
+  if (teile < 2 || !db.nebenleserdarf()) return {};
   // Only a plain pass over the table gives its rows in rowid order, so that the parts, one after
   // the other, give the rows in the order of the whole.
   {
@@ -635,16 +633,9 @@ std::shared_ptr<Kompaktspeicher> kompaktLesenInTeilen(Datenbank& db, const Abfra
     }
     if (zeilenImPlan != 1 || !durchlauf) return {};
   }
-  qint64 erste = 0, letzte = -1;
-  {
-    // Each bound asked on its own: min and max in one select would step through the whole table.
-    const QString t = db.bezeichner(tabelle);
-    Abfrage grenzen = db.abfrage(QStringLiteral("select (select min(rowid) from %1), (select max(rowid) from %1)").arg(t));
-    if (grenzen.naechste() && grenzen.wert(1).isValid()) {
-      erste = grenzen.wert(0).toLongLong();
-      letzte = grenzen.wert(1).toLongLong();
-    }
-  }
+  const auto grenzen = db.rowidgrenzen(tabelle);
+  if (!grenzen) return {};
+  const qint64 erste = grenzen->first, letzte = grenzen->second;
   if (letzte < erste) return {};
   teile = int(std::min<qint64>(teile, (letzte - erste + 1) / std::max<qint64>(1, jeteil)));
   if (teile < 2) return {};

@@ -370,6 +370,7 @@ struct Textschluessel {
 template <class Wandler>
 struct Spaltenzellen {
   static constexpr int kMerkgrenze = 4096;
+  Spaltenzellen(Wandler w) : wandeln(std::move(w)) {}  // NOLINT: built from its converter in braces
   Wandler wandeln;  // stored value -> the cell
   bool merken = true;
   qint64 gelesen = 0;  // cells asked for while remembering
@@ -486,15 +487,12 @@ std::vector<int> kategorielesen(Datenbank& db, int kategorie, const Bestandslist
     hoechstens = anzahl.schritt() ? anzahl.zahl(0) : 0;
   }
   const QString pfad = db.pfad();
-  const bool parallel = db.transaktionstiefe() == 0 && !pfad.isEmpty() && pfad != QLatin1String(":memory:") &&
-                        !pfad.startsWith(QLatin1String("file:")) && QThread::idealThreadCount() > 1;
+  const bool parallel = db.nebenleserdarf() && QThread::idealThreadCount() > 1;
   int anzahlteile = 1;
   if (parallel && hoechstens > 0) {
-    // Each bound asked on its own: min and max in one select would step through the whole table.
-    Anweisung g(db, "select (select min(rowid) from Sauen), (select max(rowid) from Sauen)");
-    if (g.schritt() && !g.istnull(0)) {
-      erste = g.zahl(0);
-      spanne = g.zahl(1) - erste + 1;
+    if (const auto g = db.rowidgrenzen(QStringLiteral("Sauen"))) {
+      erste = g->first;
+      spanne = g->second - erste + 1;
       anzahlteile = int(std::clamp<qint64>(spanne / std::max<qint64>(1, kategorieteilung.jeteil), 1, 8));
     }
   }

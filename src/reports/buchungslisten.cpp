@@ -514,13 +514,10 @@ struct Rowidteile {
 };
 
 Rowidteile rowidteile(Datenbank& db, int i) {
-  // Each bound asked on its own: min and max in one select would step through the whole table.
-  Anweisung g(db, QStringLiteral("select (select min(rowid) from %1), (select max(rowid) from %1)")
-                      .arg(zitiert(buchungstabellen()[i])));
   Rowidteile r;
-  if (g.schritt() && !g.istnull(0)) {
-    r.erste = g.zahl(0);
-    r.spanne = g.zahl(1) - r.erste + 1;
+  if (const auto g = db.rowidgrenzen(buchungstabellen()[i])) {
+    r.erste = g->first;
+    r.spanne = g->second - r.erste + 1;
     r.teile = int(std::clamp<qint64>(r.spanne / 40000, 1, 8));
   }
   return r;
@@ -535,8 +532,7 @@ Rowidteile rowidteile(Datenbank& db, int i) {
 bool ereignisberichtbauen(Datenbank& db, const Buchungslistenoptionen& o, int ntier, const QVector<int>& tierquelle,
                           const std::function<void(int)>& schritt, Liste& l, bool speicherfolge) {
   const QString pfad = db.pfad();
-  const bool parallel = db.transaktionstiefe() == 0 && !pfad.isEmpty() && pfad != QLatin1String(":memory:") &&
-                        !pfad.startsWith(QLatin1String("file:")) && QThread::idealThreadCount() > 1;
+  const bool parallel = db.nebenleserdarf() && QThread::idealThreadCount() > 1;
   std::optional<Ereignistiere> tiere;
   if (speicherfolge) tiere = ereignistierelesen(db, o, tierquelle);
   struct Auftrag {
@@ -1242,9 +1238,7 @@ Liste bauen(Datenbank& db, Buchungslistenoptionen o, const QVector<qint64>* tier
   // allows it (a file, no open transaction); the blocks go into the list in table order. The last
   // booking of each animal needs its whole table in one part.
   const QString pfad = db.pfad();
-  const bool parallel = !tiere && db.transaktionstiefe() == 0 && !pfad.isEmpty() &&
-                        pfad != QLatin1String(":memory:") && !pfad.startsWith(QLatin1String("file:")) &&
-                        QThread::idealThreadCount() > 1;
+  const bool parallel = !tiere && db.nebenleserdarf() && QThread::idealThreadCount() > 1;
   struct Auftrag {
     int tabelle;
     bool bereich;
