@@ -8,6 +8,8 @@
 //
 // Prints one "name: value unit" line per figure; the import's ratio to the floor has its limit
 // line (4 x).
+#include <algorithm>
+
 #include <QApplication>
 #include <QCryptographicHash>
 #include <QDir>
@@ -208,6 +210,9 @@ int main(int argc, char** argv) {
     QHash<QString, qint64> vorher;
     for (const QString& t : db.tabellen())
       if (db.spaltevorhanden(t, "ID")) vorher.insert(t, db.wert(QString("select ifnull(max(ID), 0) from \"%1\"").arg(t)).toLongLong());
+    // The state before the import, for the repeated runs the ratio is judged by.
+    const QString vorimport = ordner.filePath("vor_import.mdb");
+    db.kompaktkopie(vorimport);
 
     Pocketimportergebnis e;
     Pocketimportplan plan;
@@ -227,8 +232,33 @@ int main(int argc, char** argv) {
     std::printf("pocketimport_%d_lines_booked: %d lines\n", zeilen, e.gebucht);
     std::printf("pocketimport_%d_lines_piglets_created: %lld rows\n", zeilen,
                 db.wert("select count(*) from Sauen where Stallnr like 'P%'").toLongLong());
-    // The limit is a ratio to the floor of the same run, so a loaded machine is judged fairly.
-    grenzzeile(QString("pocketimport_%1_lines_ratio_to_floor").arg(zeilen), gesamt / boden, 4.0, "x", 1);
+    // The limit is a ratio to the floor of the same run, so a loaded machine is judged fairly: the
+    // best of three imports, each into a copy of the data as they were before, against the best of
+    // their floors (one run of each measures the neighbours on a loaded machine as much as the work).
+    // The import books through the program's connection only: it is opened on each copy in turn.
+    double besterimport = gesamt, besterboden = boden;
+    const QString original = db.pfad();
+    for (int k = 0; k < 3; ++k) {
+      const QString kopie = ordner.filePath(QString("import_%1.mdb").arg(k));
+      QFile::remove(kopie);
+      QFile::copy(vorimport, kopie);
+      Datenbank& d = db;
+      d.schliessen();
+      d.oeffnen(kopie);
+      Pocketimportantworten w;
+      const double t = sekunden([&] {
+        const Pocketimportplan p = pocketimportlesen(d, datei);
+        for (const Absetzfrage& f : absetzfragen(d, p, w)) w.kappen.insert(f.index, f.lebend);
+        pocketimportbuchen(d, p, w);
+      });
+      besterimport = std::min(besterimport, t);
+      besterboden = std::min(besterboden, gleichezeilen(d, vorher));
+    }
+    db.schliessen();
+    db.oeffnen(original);
+    zeile(QString("pocketimport_%1_lines_best_of_4_%2").arg(zeilen).arg(n), besterimport, "s");
+    zeile(QString("floor_insert_and_commit_rows_of_pocketimport_%1_lines_best_of_4").arg(zeilen), besterboden, "s");
+    grenzzeile(QString("pocketimport_%1_lines_ratio_to_floor").arg(zeilen), besterimport / besterboden, 4.0, "x", 1);
     zeile("sauendatenberechnen_after_import_" + n, sekunden([&] { sauendatenberechnen(db); }), "s");
     fenster.close();
     db.schliessen();
