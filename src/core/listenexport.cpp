@@ -6,6 +6,7 @@
 #include <QRegularExpression>
 #include <QVector>
 #include <algorithm>
+#include <cstdio>
 #include <atomic>
 #include <charconv>
 #include <climits>
@@ -786,8 +787,8 @@ bool tabelleSchreiben(const Listendaten& d, const Tabellenkopf& kopf, const QStr
     }
     return false;
   }
-  QFile::remove(pfad);
-  if (!QFile::rename(temp, pfad)) {
+  // One rename replaces the old file: until it succeeds the old one stays whole.
+  if (std::rename(QFile::encodeName(temp).constData(), QFile::encodeName(pfad).constData()) != 0) {
     QFile::remove(temp);
     if (fehler) *fehler = QStringLiteral("Die Tabelle \"%1\" kann nicht geschrieben werden.").arg(pfad);
     return false;

@@ -303,5 +303,21 @@ TEST(TabelleGelesen, BetraegeWieDasMuster) {
   }
 }
 
+// A new export replaces the file of an earlier one in one step: the same name holds the new
+// workbook, nothing is left beside it.
+TEST(TabelleGelesen, NeueTabelleErsetztDieAlte) {
+  QTemporaryDir dir;
+  const QString pfad = dir.filePath(QStringLiteral("liste.xlsx"));
+  Liste klein;
+  klein.spaltehinzufuegen(QStringLiteral("a"), QStringLiteral("A"));
+  klein.zeilehinzufuegen({QStringLiteral("x")});
+  ASSERT_TRUE(tabelleSchreiben(klein, {}, pfad));
+  const qint64 vorher = QFileInfo(pfad).size();
+  QString fehler;
+  ASSERT_TRUE(tabelleSchreiben(alleSpaltenarten(), {}, pfad, &fehler)) << fehler.toStdString();
+  EXPECT_NE(QFileInfo(pfad).size(), vorher);
+  EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("liste.xlsx")});
+}
+
 }  // namespace
 }  // namespace ebrix
