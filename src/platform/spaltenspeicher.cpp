@@ -643,25 +643,12 @@ std::shared_ptr<Kompaktspeicher> kompaktLesenInTeilen(Datenbank& db, const Abfra
   const qint64 spanne = letzte - erste + 1;
   std::vector<std::shared_ptr<Kompaktspeicher>> speicher(static_cast<size_t>(teile));
   std::vector<std::vector<Zeile>> teilzeilen(static_cast<size_t>(teile));
-  std::vector<std::future<void>> arbeit;
-  for (int t = 0; t < teile; ++t)
-    arbeit.push_back(std::async(std::launch::async, [&, t] {
-      Datenbank leser;
-      leser.oeffnen(pfad);
-      QVariantList p = parameter;
-      p << erste + spanne * t / teile << erste + spanne * (t + 1) / teile;
-      Abfrage a = leser.abfrage(teilsql, p);
-      speicher[size_t(t)] = kompaktLesen(a, 1, &teilzeilen[size_t(t)], nullptr, nullptr, &typen);
-    }));
-  std::exception_ptr fehler;
-  for (std::future<void>& f : arbeit) {
-    try {
-      f.get();
-    } catch (...) {
-      if (!fehler) fehler = std::current_exception();
-    }
-  }
-  if (fehler) std::rethrow_exception(fehler);
+  nebenlesen(pfad, teile, [&](Datenbank& leser, int t) {
+    QVariantList p = parameter;
+    p << erste + spanne * t / teile << erste + spanne * (t + 1) / teile;
+    Abfrage a = leser.abfrage(teilsql, p);
+    speicher[size_t(t)] = kompaktLesen(a, 1, &teilzeilen[size_t(t)], nullptr, nullptr, &typen);
+  });
   return kompaktVerbinden(std::move(speicher), std::move(teilzeilen), zeilen);
 }
 

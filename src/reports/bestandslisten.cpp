@@ -564,22 +564,7 @@ std::vector<int> kategorielesen(Datenbank& db, int kategorie, const Bestandslist
 
   std::vector<Teil> gelesen{size_t(anzahlteile)};
   if (anzahlteile > 1) {
-    std::vector<std::future<void>> arbeit;
-    for (int t = 0; t < anzahlteile; ++t)
-      arbeit.push_back(std::async(std::launch::async, [&, t] {
-        Datenbank leser;
-        leser.oeffnen(pfad);
-        gelesen[size_t(t)] = lesen(leser, t);
-      }));
-    std::exception_ptr fehler;
-    for (std::future<void>& f : arbeit) {
-      try {
-        f.get();
-      } catch (...) {
-        if (!fehler) fehler = std::current_exception();
-      }
-    }
-    if (fehler) std::rethrow_exception(fehler);
+    nebenlesen(pfad, anzahlteile, [&](Datenbank& leser, int t) { gelesen[size_t(t)] = lesen(leser, t); });
   } else {
     gelesen[0] = lesen(db, 0);
   }

@@ -555,23 +555,10 @@ bool ereignisberichtbauen(Datenbank& db, const Buchungslistenoptionen& o, int nt
     if (k + 1 == auftraege.size() || auftraege[k + 1].tabelle != auftraege[k].tabelle) schritt(auftraege[k].tabelle);
   };
   if (parallel) {
-    std::vector<std::future<void>> arbeit;
-    for (size_t k = 0; k < auftraege.size(); ++k)
-      arbeit.push_back(std::async(std::launch::async, [&, k] {
-        Datenbank leser;
-        leser.oeffnen(pfad);
-        teile[k] = lesen(leser, auftraege[k]);
-      }));
-    std::exception_ptr fehler;
-    for (size_t k = 0; k < arbeit.size(); ++k) {
-      try {
-        arbeit[k].get();
-      } catch (...) {
-        if (!fehler) fehler = std::current_exception();
-      }
-      fertig(k);
-    }
-    if (fehler) std::rethrow_exception(fehler);
+    nebenlesen(
+        pfad, int(auftraege.size()),
+        [&](Datenbank& leser, int k) { teile[size_t(k)] = lesen(leser, auftraege[size_t(k)]); },
+        [&](int k) { fertig(size_t(k)); });
   } else {
     for (size_t k = 0; k < auftraege.size(); ++k) {
       teile[k] = lesen(db, auftraege[k]);
