@@ -459,8 +459,8 @@ bool zulang(const QString& t) {
 
 bool randleer(char16_t c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
 
-// One cell as an inline text (the sheet holds its texts in their cells, so rows go out in order).
-void textzelle(Xmlpuffer& x, const QByteArray& spalte, long long zeile, int stil, const QString& t) {
+// The start of a cell up to its attributes: reference and, when not the default, its style.
+void zellenanfang(Xmlpuffer& x, const QByteArray& spalte, long long zeile, int stil) {
   x.text("<c r=\"");
   x.roh(spalte.constData(), size_t(spalte.size()));
   x.zahl(zeile);
@@ -468,6 +468,11 @@ void textzelle(Xmlpuffer& x, const QByteArray& spalte, long long zeile, int stil
     x.text("\" s=\"");
     x.zahl(static_cast<long long>(stil));
   }
+}
+
+// One cell as an inline text (the sheet holds its texts in their cells, so rows go out in order).
+void textzelle(Xmlpuffer& x, const QByteArray& spalte, long long zeile, int stil, const QString& t) {
+  zellenanfang(x, spalte, zeile, stil);
   if (t.isEmpty()) {
     x.text("\"/>");
     return;
@@ -482,13 +487,7 @@ void textzelle(Xmlpuffer& x, const QByteArray& spalte, long long zeile, int stil
 
 template <typename Zahl>
 void zahlzelle(Xmlpuffer& x, const QByteArray& spalte, long long zeile, int stil, Zahl v) {
-  x.text("<c r=\"");
-  x.roh(spalte.constData(), size_t(spalte.size()));
-  x.zahl(zeile);
-  if (stil) {
-    x.text("\" s=\"");
-    x.zahl(static_cast<long long>(stil));
-  }
+  zellenanfang(x, spalte, zeile, stil);
   x.text("\"><v>");
   x.zahl(v);
   x.text("</v></c>");
