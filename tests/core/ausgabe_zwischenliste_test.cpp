@@ -244,7 +244,7 @@ class Tabelle : public ::testing::Test {
 
 TEST_F(Tabelle, ZahlenDatumTextUndFormate) {
   const Listendaten d = liste({{"nr", "Nummer", 0}, {"geb", "Geburt", 0, Listenspalte::Datum}, {"preis", "Preis", 1},
-                               {"anz", "Anzahl", 0}},
+                               {"anz", "Anzahl", 0, Listenspalte::Zahl}},
                               {{"0815", "15.06.2024", "1234567,89", "12,5"},
                                {"Sau Ä", "", "1.250,00", "-3"},
                                {"4711", "01.01.2023", "250,5", "x"}});
