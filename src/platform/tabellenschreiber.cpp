@@ -532,7 +532,7 @@ void jeBlock(int bloecke, const std::function<void(int block)>& arbeit, const st
 // How the cells of a column go in: their kind and the styles of its numbers, dates and texts.
 struct Spaltenformat {
   int typ = Listenspalte::Text;
-  bool rechts = false;     // right-aligned (up to column 52)
+  bool rechts = false;     // right-aligned
   bool nurText = false;    // a left-aligned or centred text column: every cell as written
   int zahlstil = Standard, datumstil = Datum, textstil = Standard;
   int nachkomma = -1;      // decimals shown; -1: as written
@@ -546,7 +546,7 @@ QVector<Spaltenformat> spaltenformate(const Liste& d, int zeilen, const std::fun
   QVector<int> zaehlspalten;
   for (int c = 0; c < n; ++c) {
     f[c].typ = d.spalten[c].typ;
-    f[c].rechts = c < kHoechstspalten && d.spalten[c].ausrichtung == Listenspalte::Rechts;
+    f[c].rechts = d.spalten[c].ausrichtung == Listenspalte::Rechts;
     f[c].nurText = f[c].typ == Listenspalte::Text && d.spalten[c].ausrichtung != Listenspalte::Rechts;
     if (f[c].rechts && f[c].typ == Listenspalte::Zahl) zaehlspalten << c;
   }

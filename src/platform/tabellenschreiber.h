@@ -19,7 +19,7 @@ namespace ebrix {
 // two-digit years 00..29 are 20xx, 30..99 are 19xx); an invalid date for every other text.
 QDate alsdatum(const QString& text);
 
-// The most columns the text export writes and the spreadsheet export formats (A to AZ).
+// The most columns the text export writes (A to AZ); the spreadsheet formats every column.
 inline constexpr int kHoechstspalten = 52;
 // What one sheet holds: rows in all, characters in a cell.
 inline constexpr int kTabellenzeilen = 1048576;
@@ -65,7 +65,7 @@ using Tabellenfortschritt = std::function<void(int wert, int maximum)>;
 // the cells by their column's type: dates as date cells "dd.mm.yyyy" (before 01.03.1900, which the
 // workbook's calendar cannot show, as that text), amounts as numbers in euros with two decimals,
 // numbers of right-aligned number columns whole or with two decimals, texts of left-aligned text
-// columns as written. Columns of alignment 1 (up to column 52) are right-aligned, every column as
+// columns as written. Columns of alignment 1 are right-aligned, every column as
 // wide as its widest text; the first column is wide enough for the date above the captions.
 // Characters a workbook cannot hold are replaced (U+FFFD) or written in its own escape (_x0001_),
 // texts over 32,767 characters cut, rows beyond the sheet's last left out; *bericht counts them.

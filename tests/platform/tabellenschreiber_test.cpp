@@ -143,6 +143,25 @@ TEST(Tabellenschreiber, ZahlenUndDaten) {
   for (const Fall& f : faelle) EXPECT_EQ(zellxml(einspaltig({f.text}, f.ausrichtung, f.typ)), f.xml) << f.name;
 }
 
+// Every column has its format, also beyond the 52nd (a crosstab of weeks): counts whole, right-aligned.
+TEST(Tabellenschreiber, JedeSpalteFormatiert) {
+  Liste d;
+  QStringList zeile;
+  for (int c = 0; c < 60; ++c) {
+    d.spaltehinzufuegen(QString::number(c), QString::number(c), Listenspalte::Rechts, Listenspalte::Zahl);
+    zeile << QStringLiteral("7");
+  }
+  d.zeilehinzufuegen(zeile);
+  QTemporaryDir dir;
+  const QString pfad = dir.filePath(QStringLiteral("t.xlsx"));
+  ASSERT_TRUE(tabelleSchreiben(d, {}, pfad));
+  const QByteArray z = zeilenxml(pfad);
+  // column 60 is BH; style 7 whole numbers, style 3 a bold caption on the right
+  EXPECT_TRUE(z.contains("<c r=\"BH1\" s=\"3\" t=\"inlineStr\"><is><t>59</t></is></c>")) << z.toStdString();
+  EXPECT_TRUE(z.contains("<c r=\"BH2\" s=\"7\"><v>7</v></c>")) << z.toStdString();
+  EXPECT_TRUE(teile(pfad).value("xl/worksheets/sheet1.xml").contains("<col min=\"60\" max=\"60\" width=\"6.7109375\" style=\"7\" customWidth=\"1\"/>"));
+}
+
 // Two-digit years: 00 to 29 are this century, 30 to 99 the last.
 TEST(Tabellenschreiber, ZweistelligeJahre) {
   struct Fall {
