@@ -336,7 +336,7 @@ TEST_F(Tabelle, NurDatumsspaltenWerdenDatumszellen) {
   EXPECT_EQ(z["B2"].format.toStdString(), "dd.mm.yyyy");
 }
 
-TEST_F(Tabelle, SechzigSpaltenFormatiertBisAZ) {
+TEST_F(Tabelle, SechzigSpaltenAlleFormatiert) {
   Listendaten d;
   QStringList zeile;
   for (int i = 1; i <= 60; ++i) {
@@ -348,7 +348,7 @@ TEST_F(Tabelle, SechzigSpaltenFormatiertBisAZ) {
   const auto z = xlsxlesen(pfad());
   EXPECT_EQ(z["AZ2"].format.toStdString(), "#,##0.00");
   EXPECT_EQ(z["AZ2"].wert.toStdString(), "52.5");
-  EXPECT_EQ(z["BA2"].format.toStdString(), "General");
+  EXPECT_EQ(z["BA2"].format.toStdString(), "#,##0.00");
   EXPECT_EQ(z["BH2"].wert.toStdString(), "60.5");
   EXPECT_EQ(z["BH1"].wert.toStdString(), "S60");
 }
@@ -586,6 +586,18 @@ TEST_F(Listenfenster, ExcelAuswertungZeigtSanduhrUndZeilenfortschritt) {
   EXPECT_TRUE(immerSichtbar);
   EXPECT_TRUE(meter->isHidden());
   EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+// A text too long for a cell is cut, and the farmer is told so once after the export.
+TEST_F(Listenfenster, ExcelAuswertungSagtGekuerzteTexte) {
+  uebergeben({QString(40000, u'x') + "\t01.02.2024\t1,00"});
+  Skriptdialoge s;
+  s.meldung("Ein Text war länger als die 32.767 Zeichen, die eine Zelle fasst, und wurde gekürzt.");
+  EA_Zwischenliste w;
+  w.laden();
+  w.comexcel_Click();
+  EXPECT_EQ(s.bericht(), "");
+  EXPECT_EQ(geoeffnet.size(), 1);
 }
 
 TEST_F(Listenfenster, HtmlSeitenMaskiertUndMitFusszeilen) {
