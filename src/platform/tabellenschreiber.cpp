@@ -658,21 +658,23 @@ std::vector<Block> zeilenSchreiben(int zeilen, int kopfzeile, const QVector<Spal
   return teile;
 }
 
-// The sheet's XML above the rows: the dimension, the columns with their widths, the heading and
-// date, the captions in bold.
-void blattkopf(Xmlpuffer& kopfxml, const Liste& d, const Tabellenkopf& kopf, const QVector<Spaltenformat>& f,
-               const QVector<QByteArray>& namen, const std::vector<Block>& teile, int* gekuerzt) {
-  const int n = int(f.size());
-  const int kopfzeile = tabellenkopfzeilen(kopf);
-  QVector<int> breite(n);
-  for (int c = 0; c < n; ++c) breite[c] = int(d.spalten[c].titel.size());
+// The span of the sheet's cells, for its dimension.
+struct Ausdehnung {
   int ersteZeile = INT_MAX, letzteZeile = -1, ersteSpalte = INT_MAX, letzteSpalte = -1;
-  auto erfassen = [&](int zeile, int spalte) {
+  void erfassen(int zeile, int spalte) {
     ersteZeile = std::min(ersteZeile, zeile);
     letzteZeile = std::max(letzteZeile, zeile);
     ersteSpalte = std::min(ersteSpalte, spalte);
     letzteSpalte = std::max(letzteSpalte, spalte);
-  };
+  }
+};
+
+// The rows above the list: the date, the heading, the captions in bold. True when the date is a
+// date cell.
+bool obereZeilen(Xmlpuffer& oben, const Liste& d, const Tabellenkopf& kopf, const QVector<Spaltenformat>& f,
+                 const QVector<QByteArray>& namen, Ausdehnung* raum, int* gekuerzt) {
+  const int n = int(f.size());
+  const int kopfzeile = tabellenkopfzeilen(kopf);
   // a heading or caption too long for a cell is cut as any other text
   auto kopftext = [&](const QString& t) {
     QString kurz;
@@ -680,7 +682,6 @@ void blattkopf(Xmlpuffer& kopfxml, const Liste& d, const Tabellenkopf& kopf, con
     ++*gekuerzt;
     return kurz;
   };
-  Xmlpuffer oben;
   const QByteArray a = spaltenname(0);
   const QDate tag = kopf.datum ? alsdatum(kopf.tagesdatum) : QDate();
   if (kopf.datum && (tag.isValid() || !kopf.tagesdatum.isEmpty())) {
@@ -690,7 +691,7 @@ void blattkopf(Xmlpuffer& kopfxml, const Liste& d, const Tabellenkopf& kopf, con
     else
       textzelle(oben, a, 1, Standard, kopftext(kopf.tagesdatum));
     oben.text("</row>");
-    erfassen(1, 0);
+    raum->erfassen(1, 0);
   }
   if (!kopf.ueberschrift.isEmpty()) {
     const int z = kopf.datum ? 2 : 1;
@@ -699,7 +700,7 @@ void blattkopf(Xmlpuffer& kopfxml, const Liste& d, const Tabellenkopf& kopf, con
     oben.text("\">");
     textzelle(oben, a, z, Fett, kopftext(kopf.ueberschrift));
     oben.text("</row>");
-    erfassen(z, 0);
+    raum->erfassen(z, 0);
   }
   if (n > 0) {
     oben.text("<row r=\"");
@@ -708,32 +709,28 @@ void blattkopf(Xmlpuffer& kopfxml, const Liste& d, const Tabellenkopf& kopf, con
     for (int c = 0; c < n; ++c)
       textzelle(oben, namen[c], kopfzeile + 1, f[c].rechts ? FettRechts : Fett, kopftext(d.spalten[c].titel));
     oben.text("</row>");
-    erfassen(kopfzeile + 1, 0);
-    erfassen(kopfzeile + 1, n - 1);
+    raum->erfassen(kopfzeile + 1, 0);
+    raum->erfassen(kopfzeile + 1, n - 1);
   }
-  for (const Block& blk : teile) {
-    for (int c = 0; c < n; ++c) breite[c] = std::max(breite[c], blk.breite[c]);
-    if (blk.letzteZeile >= 0) {
-      erfassen(blk.ersteZeile, blk.ersteSpalte);
-      erfassen(blk.letzteZeile, blk.letzteSpalte);
-    }
-  }
-  // The date above the captions is a date cell: a narrower column would show it as "###".
-  if (tag.isValid() && n > 0) breite[0] = std::max(breite[0], 10);
+  return tag.isValid();
+}
 
+// The start of the sheet up to its rows: the dimension, the columns with their widths and styles.
+void blattanfang(Xmlpuffer& kopfxml, const Ausdehnung& raum, const QVector<int>& breite, const QVector<Spaltenformat>& f) {
+  const int n = int(f.size());
   kopfxml.text("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
                "<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" "
                "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\"><dimension ref=\"");
-  if (letzteZeile < 0) {
+  if (raum.letzteZeile < 0) {
     kopfxml.text("A1");
   } else {
-    const QByteArray von = spaltenname(ersteSpalte), bis = spaltenname(letzteSpalte);
+    const QByteArray von = spaltenname(raum.ersteSpalte), bis = spaltenname(raum.letzteSpalte);
     kopfxml.roh(von.constData(), size_t(von.size()));
-    kopfxml.zahl(static_cast<long long>(ersteZeile));
-    if (ersteZeile != letzteZeile || ersteSpalte != letzteSpalte) {
+    kopfxml.zahl(static_cast<long long>(raum.ersteZeile));
+    if (raum.ersteZeile != raum.letzteZeile || raum.ersteSpalte != raum.letzteSpalte) {
       kopfxml.text(":");
       kopfxml.roh(bis.constData(), size_t(bis.size()));
-      kopfxml.zahl(static_cast<long long>(letzteZeile));
+      kopfxml.zahl(static_cast<long long>(raum.letzteZeile));
     }
   }
   kopfxml.text("\"/><sheetViews><sheetView tabSelected=\"1\" workbookViewId=\"0\"/></sheetViews>"
@@ -760,6 +757,28 @@ void blattkopf(Xmlpuffer& kopfxml, const Liste& d, const Tabellenkopf& kopf, con
     kopfxml.text("</cols>");
   }
   kopfxml.text("<sheetData>");
+}
+
+// The sheet's XML above the rows: its start with every column as wide as its widest text, then the
+// date, heading and captions.
+void blattkopf(Xmlpuffer& kopfxml, const Liste& d, const Tabellenkopf& kopf, const QVector<Spaltenformat>& f,
+               const QVector<QByteArray>& namen, const std::vector<Block>& teile, int* gekuerzt) {
+  const int n = int(f.size());
+  Ausdehnung raum;
+  Xmlpuffer oben;
+  const bool tag = obereZeilen(oben, d, kopf, f, namen, &raum, gekuerzt);
+  QVector<int> breite(n);
+  for (int c = 0; c < n; ++c) breite[c] = int(d.spalten[c].titel.size());
+  for (const Block& blk : teile) {
+    for (int c = 0; c < n; ++c) breite[c] = std::max(breite[c], blk.breite[c]);
+    if (blk.letzteZeile >= 0) {
+      raum.erfassen(blk.ersteZeile, blk.ersteSpalte);
+      raum.erfassen(blk.letzteZeile, blk.letzteSpalte);
+    }
+  }
+  // The date above the captions is a date cell: a narrower column would show it as "###".
+  if (tag && n > 0) breite[0] = std::max(breite[0], 10);
+  blattanfang(kopfxml, raum, breite, f);
   kopfxml.roh(oben.daten(), oben.groesse());
 }
 
