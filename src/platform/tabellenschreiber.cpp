@@ -298,6 +298,14 @@ QByteArray dokumenteigenschaften() {
          "<dcterms:modified xsi:type=\"dcterms:W3CDTF\">" + jetzt + "</dcterms:modified></cp:coreProperties>";
 }
 
+// Whether the text at p reads "_xHHHH_", the workbook's escape of a character.
+bool escapeform(const char16_t* p, qsizetype n) {
+  if (n < 7 || p[1] != 'x' || p[6] != '_') return false;
+  for (int k = 2; k < 6; ++k)
+    if (!((p[k] >= '0' && p[k] <= '9') || (p[k] >= 'A' && p[k] <= 'F') || (p[k] >= 'a' && p[k] <= 'f'))) return false;
+  return true;
+}
+
 // Bytes appended without a check per character: room is made once per cell.
 class Xmlpuffer {
  public:
@@ -336,7 +344,8 @@ class Xmlpuffer {
     n_ = size_t(std::to_chars(p_ + n_, p_ + n_ + 32, v).ptr - p_);
   }
   // UTF-8 with the XML escapes; control characters other than tab and line feed as _xHHHH_,
-  // which is how a workbook writes characters XML cannot hold.
+  // which is how a workbook writes characters XML cannot hold, and the underscore of a text that
+  // reads so as _x005F_.
   void xmltext(const QString& t) {
     const char16_t* p = reinterpret_cast<const char16_t*>(t.constData());
     const qsizetype n = t.size();
@@ -345,7 +354,9 @@ class Xmlpuffer {
     for (qsizetype i = 0; i < n; ++i) {
       const char16_t c = p[i];
       if (c < 0x80) {
-        if (c >= 0x20 && c != '&' && c != '<' && c != '>') {
+        if (c == '_' && escapeform(p + i, n - i)) {
+          std::memcpy(o, "_x005F_", 7), o += 7;  // a text that reads like the escape keeps its underscore
+        } else if (c >= 0x20 && c != '&' && c != '<' && c != '>') {
           *o++ = char(c);
         } else if (c == '&') {
           std::memcpy(o, "&amp;", 5), o += 5;

@@ -72,8 +72,9 @@ TEST(Tabellenschreiber, MappeHatAlleTeile) {
 }
 
 // Every class of character as the sheet holds it: XML's own escapes, tab and line feed as they
-// are, other control characters in the workbook's escape, UTF-8 of one to four bytes, and the
-// replacement character for what XML 1.0 cannot hold at all (a lone half of a pair, U+FFFE, U+FFFF).
+// are, other control characters in the workbook's escape (and a text that reads like that escape
+// with its underscore escaped), UTF-8 of one to four bytes, and the replacement character for what
+// XML 1.0 cannot hold at all (a lone half of a pair, U+FFFE, U+FFFF).
 TEST(Tabellenschreiber, JedeZeichenklasse) {
   struct Fall {
     const char* name;
@@ -94,6 +95,8 @@ TEST(Tabellenschreiber, JedeZeichenklasse) {
       {"verkehrtes Paar", QString(QChar(0xDC00)) + QChar(0xD800), "\xEF\xBF\xBD\xEF\xBF\xBD"},
       {"U+FFFE", QString::fromUtf16(u"a") + QChar(0xFFFE) + u'b', "a\xEF\xBF\xBD" "b"},
       {"U+FFFF", QString::fromUtf16(u"a") + QChar(0xFFFF), "a\xEF\xBF\xBD"},
+      {"Text wie das Escape", QStringLiteral("_x0041_ _X0041_ _x00_ _x004g_ _x1aF0_"),
+       "_x005F_x0041_ _X0041_ _x00_ _x004g_ _x005F_x1aF0_"},
   };
   for (const Fall& f : faelle)
     EXPECT_EQ(zellxml(einspaltig({f.text})), "<c r=\"A2\" t=\"inlineStr\"><is><t>" + f.xml + "</t></is></c>") << f.name;
