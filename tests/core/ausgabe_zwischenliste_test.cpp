@@ -14,6 +14,7 @@
 #include "common/knopftasten.h"
 #include "common/bildschirm.h"
 #include "common/testdatenbank.h"
+#include "core/einstellungsnamen.h"
 #include "core/globals.h"
 #include "core/textausgabe.h"
 #include "core/zwischenliste.h"
@@ -595,6 +596,35 @@ TEST_F(Listenfenster, ExcelAuswertungSagtGekuerzteTexte) {
   s.meldung("Ein Text war länger als die 32.767 Zeichen, die eine Zelle fasst, und wurde gekürzt.");
   EA_Zwischenliste w;
   w.laden();
+  w.comexcel_Click();
+  EXPECT_EQ(s.bericht(), "");
+  EXPECT_EQ(geoeffnet.size(), 1);
+}
+
+// A list longer than a sheet: the farmer is asked first; "Nein" writes nothing, "Ja" writes the
+// rows that fit and says how many were left out.
+TEST_F(Listenfenster, ExcelAuswertungFragtVorZuLangerListe) {
+  Liste l;
+  l.spaltehinzufuegen("nummer", "Nummer");
+  l.zeilen.fill(QStringList{QStringLiteral("Sau")}, 1048575 + 2);
+  l.schluessel.fill(0, l.zeilen.size());
+  ASSERT_TRUE(listeSchreiben(l, ordner() + "gridli.txt"));
+  einstellungszahl[ez::BerichtskopfDatum] = 0;
+  einstellungstext[et::Berichtskopftext] = QString();
+  const QString frage = "Die Liste hat 1.048.577 Zeilen, ein Tabellenprogramm zeigt aber nur die ersten 1.048.576 "
+                        "Zeilen eines Blattes. Sollen die Zeilen geschrieben werden, die darin Platz haben?";
+  Skriptdialoge s;
+  s.frage(frage, false);
+  EA_Zwischenliste w;
+  w.laden();
+  w.comexcel_Click();
+  EXPECT_EQ(s.bericht(), "");
+  EXPECT_TRUE(geoeffnet.isEmpty());
+  EXPECT_TRUE(QDir(ordner() + "Excel").entryList(QDir::Files).isEmpty());
+
+  s.frage(frage, true);
+  s.meldung("Die letzten 2 Zeilen der Liste stehen nicht in der Tabelle: ein Tabellenprogramm zeigt nur die ersten "
+            "1.048.576 Zeilen.");
   w.comexcel_Click();
   EXPECT_EQ(s.bericht(), "");
   EXPECT_EQ(geoeffnet.size(), 1);
