@@ -39,7 +39,7 @@ const char* const kHinweis =
 EB_Bestandsregister::EB_Bestandsregister(QWidget* eltern)
     : Berichtsfenster(QStringLiteral("EB_Bestandsregister"), QStringLiteral("Bestandsregister nach § 24 c VVVO"),
                       eltern) {
-  ok = new QPushButton(QStringLiteral("Listen"), this);
+  ok = new QPushButton(QStringLiteral("&Listen"), this);
   ok->setObjectName(QStringLiteral("ok"));
   auto* rahmen = new QGroupBox(QStringLiteral("Einstellungen / Betriebsdaten"), this);
   auto* g = new QGridLayout(rahmen);

@@ -709,8 +709,8 @@ TEST_F(Hauptliste, DatenblattDruckenSchreibtListeTxt) {
 TEST_F(Hauptliste, MenuesUndWerkzeugleisteMitIhrenTexten) {
   EXPECT_EQ(w->menuepunkt("XB_neueschweine")->text(), "Neue Schweine &eingeben (Sauen, Eber, Masttiere)");
   EXPECT_EQ(w->menuepunkt("XB_beenden")->text(), " &Beenden");
-  EXPECT_EQ(w->menuepunkt("A_awbestandsregister")->text(), "Bestandsregister nach § 24 c VVVO");
-  EXPECT_EQ(w->menuepunkt("V_Terminverwaltung")->text(), "Terminverwaltung (zyklusunabhängige Termine)");
+  EXPECT_EQ(w->menuepunkt("A_awbestandsregister")->text(), "Bestands&register nach § 24 c VVVO");
+  EXPECT_EQ(w->menuepunkt("V_Terminverwaltung")->text(), "&Terminverwaltung (zyklusunabhängige Termine)");
   EXPECT_EQ(w->menue("XE_Eingabe")->title(), "&Eingabe");
   EXPECT_EQ(w->menuepunktnamen().size(), 54);
   EXPECT_EQ(w->knopfschluessel().size(), 18);
