@@ -60,7 +60,7 @@ EB_Arbeitsplan::EB_Arbeitsplan(QWidget* eltern)
     connect(allearplan[size_t(i)], &QPushButton::clicked, this, [this, i] { allearplan_Click(i); });
   }
   planlage->addLayout(planknoepfe);
-  comarbplanoptionen = new QPushButton(QStringLiteral("Arbeitsplan-Optionen"), planrahmen);
+  comarbplanoptionen = new QPushButton(QStringLiteral("Arbeitsplan-&Optionen"), planrahmen);
   comarbplanoptionen->setAutoDefault(false);
   connect(comarbplanoptionen, &QPushButton::clicked, this, [this] { comarbplanoptionen_Click(); });
   planlage->addWidget(comarbplanoptionen);

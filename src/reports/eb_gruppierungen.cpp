@@ -25,6 +25,26 @@ QComboBox* auswahlliste(QWidget* eltern, const QStringList& eintraege, const QSt
   return k;
 }
 
+// The letters of the window's own buttons (Listen, Hilfe, Schließen, the box assignment), which no
+// frame may use.
+const QString kFensterbuchstaben = QStringLiteral("lhsz");
+
+// Underlines the caption's first letter not yet taken (taken collects it). The evaluation buttons
+// outnumber the keys, so each frame has letters of its own and Alt+letter steps through the buttons
+// that share one; a caption whose letters are all taken shares its first one the window leaves free.
+QString mitbuchstabe(const QString& text, QString& taken) {
+  int geteilt = -1;
+  for (int i = 0; i < text.size(); ++i) {
+    const QChar c = text[i].toLower();
+    if (!c.isLetter() || kFensterbuchstaben.contains(c)) continue;
+    if (geteilt < 0) geteilt = i;
+    if (taken.contains(c)) continue;
+    taken += c;
+    return text.left(i) + QLatin1Char('&') + text.mid(i);
+  }
+  return geteilt < 0 ? text : text.left(geteilt) + QLatin1Char('&') + text.mid(geteilt);
+}
+
 }  // namespace
 
 EB_Gruppierungen::EB_Gruppierungen(QWidget* eltern)
@@ -32,8 +52,9 @@ EB_Gruppierungen::EB_Gruppierungen(QWidget* eltern)
   auto* rahmen0 = new QGroupBox(QStringLiteral("Tierbezogene Gruppierungen (aktueller Bestand)"), this);
   rahmen0->setObjectName(QStringLiteral("Frame20"));
   auto* l0 = new QGridLayout(rahmen0);
+  QString buchstaben = kFensterbuchstaben;
   for (int i = 0; i < int(gruppeok.size()); ++i) {
-    gruppeok[i] = knopf(rahmen0, bestandsgruppenfelder()[i], QStringLiteral("gruppeok%1").arg(i));
+    gruppeok[i] = knopf(rahmen0, mitbuchstabe(bestandsgruppenfelder()[i], buchstaben), QStringLiteral("gruppeok%1").arg(i));
     l0->addWidget(gruppeok[i], i / 5, i % 5);
     connect(gruppeok[i], &QPushButton::clicked, this, [this, i] { gruppeok_Click(i); });
   }
@@ -41,11 +62,12 @@ EB_Gruppierungen::EB_Gruppierungen(QWidget* eltern)
   auto* rahmen1 = new QGroupBox(QStringLiteral("Kosten je Kostenart und Tier (aktueller Bestand)"), this);
   rahmen1->setObjectName(QStringLiteral("Frame21"));
   auto* l1 = new QGridLayout(rahmen1);
+  buchstaben = kFensterbuchstaben;
   kom[0] = auswahlliste(rahmen1, gruppierfelder(), QStringLiteral("kom0"));
   l1->addWidget(new QLabel(QStringLiteral("Gruppiert nach:"), rahmen1), 0, 0);
   l1->addWidget(kom[0], 0, 1, 1, 2);
   for (int i = 0; i < int(gruppekostenjetier.size()); ++i) {
-    gruppekostenjetier[i] = knopf(rahmen1, kostentabellen()[i], QStringLiteral("gruppekostenjetier%1").arg(i));
+    gruppekostenjetier[i] = knopf(rahmen1, mitbuchstabe(kostentabellen()[i], buchstaben), QStringLiteral("gruppekostenjetier%1").arg(i));
     l1->addWidget(gruppekostenjetier[i], 1 + i / 3, i % 3);
     connect(gruppekostenjetier[i], &QPushButton::clicked, this, [this, i] { gruppekostenjetier_Click(i); });
   }
@@ -56,8 +78,8 @@ EB_Gruppierungen::EB_Gruppierungen(QWidget* eltern)
   kom[1] = auswahlliste(rahmen2, altersfelder(), QStringLiteral("kom1"));
   l2->addWidget(new QLabel(QStringLiteral("Pivot nach:"), rahmen2), 0, 0);
   l2->addWidget(kom[1], 0, 1);
-  const QStringList sonstige{"Bestandsalter nach Jahren", "Bestandsalter nach Monaten",
-                             "Stall/Box-Zuordnung der Ferkel in Tagen"};
+  const QStringList sonstige{"Bestandsalter nach &Jahren", "Bestandsalter nach &Monaten",
+                             "Stall/Box-&Zuordnung der Ferkel in Tagen"};
   for (int i = 0; i < 3; ++i) {
     sonstigeok[i] = knopf(this, sonstige[i], QStringLiteral("sonstigeok%1").arg(i));
     connect(sonstigeok[i], &QPushButton::clicked, this, [this, i] { sonstigeok_Click(i); });
@@ -70,11 +92,12 @@ EB_Gruppierungen::EB_Gruppierungen(QWidget* eltern)
   auto* rahmen3 = new QGroupBox(QStringLiteral("Sonstige Auswertungen"), this);
   rahmen3->setObjectName(QStringLiteral("Frame23"));
   auto* l3 = new QGridLayout(rahmen3);
+  buchstaben = kFensterbuchstaben;
   kom[2] = auswahlliste(rahmen3, gruppierfelder(), QStringLiteral("kom2"));
   l3->addWidget(new QLabel(QStringLiteral("Gruppiert nach:"), rahmen3), 0, 0);
   l3->addWidget(kom[2], 0, 1, 1, 2);
   for (int i = 0; i < kKreuzauswertungen; ++i) {
-    auswertungok[i] = knopf(rahmen3, kreuzauswertungstitel()[i], QStringLiteral("auswertungok%1").arg(i));
+    auswertungok[i] = knopf(rahmen3, mitbuchstabe(kreuzauswertungstitel()[i], buchstaben), QStringLiteral("auswertungok%1").arg(i));
     l3->addWidget(auswertungok[i], 1 + i / 3, i % 3);
     connect(auswertungok[i], &QPushButton::clicked, this, [this, i] { auswertungok_Click(i); });
   }
@@ -119,7 +142,7 @@ EB_Gruppierungen::EB_Gruppierungen(QWidget* eltern)
 void EB_Gruppierungen::auswerten(QPushButton* knopf, const std::function<Gruppenergebnis()>& auswertung) {
   Gruppenergebnis e;
   const bool gut = berichtausfuehren([&](const Fortschritt&) { e = auswertung(); });
-  Label1->setText(QStringLiteral("Ergebnis (") + knopf->text() + QLatin1Char(')'));
+  Label1->setText(QStringLiteral("Ergebnis (") + QString(knopf->text()).remove(QLatin1Char('&')) + QLatin1Char(')'));
   // A new evaluation replaces the last one, also when it failed.
   datali->liste(gut ? e.liste : Liste{});
   if (gut && !e.hinweis.isEmpty()) dialoge().meldung(e.hinweis);

@@ -10,6 +10,7 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QGroupBox>
 #include <QKeySequence>
 #include <QLabel>
 #include <QMap>
@@ -46,11 +47,14 @@ inline void tastenpruefen(const QString& ort, const QStringList& texte, QStringL
 }
 
 // The pages a control lies on: for each stack (tab control, wizard) above it, the page. Two controls
-// on different pages of one stack are never shown together and may share a letter.
-inline QMap<const QWidget*, const QWidget*> seitenvon(const QWidget* w, const QWidget* fenster) {
+// on different pages of one stack are never shown together and may share a letter. With rahmen, the
+// frames count as pages too (a window with more buttons than keys: Alt+letter steps through them).
+inline QMap<const QWidget*, const QWidget*> seitenvon(const QWidget* w, const QWidget* fenster, bool rahmen) {
   QMap<const QWidget*, const QWidget*> seiten;
-  for (; w && w != fenster; w = w->parentWidget())
+  for (; w && w != fenster; w = w->parentWidget()) {
     if (auto* stapel = qobject_cast<const QStackedWidget*>(w->parentWidget())) seiten.insert(stapel, w);
+    if (rahmen && qobject_cast<const QGroupBox*>(w)) seiten.insert(fenster, w);
+  }
   return seiten;
 }
 
@@ -58,8 +62,8 @@ inline QMap<const QWidget*, const QWidget*> seitenvon(const QWidget* w, const QW
 // such as an open message, are theirs); buttons in a tool bar or a grid that carry no caption are
 // not reached by a letter, nor are buttons that show a picture (an arrow) instead of a word.
 // nurknoepfe: only push buttons must have a letter; check boxes, option buttons and labels are
-// checked for letters they share.
-inline QStringList zugriffstastenfehler(QWidget& fenster, bool nurknoepfe = false) {
+// checked for letters they share. rahmen: see seitenvon.
+inline QStringList zugriffstastenfehler(QWidget& fenster, bool nurknoepfe = false, bool rahmen = false) {
   struct Steuer {
     QString text;
     QMap<const QWidget*, const QWidget*> seiten;
@@ -72,9 +76,9 @@ inline QStringList zugriffstastenfehler(QWidget& fenster, bool nurknoepfe = fals
       // a picture such as an arrow is a button's icon, not its caption
       const bool bild = std::none_of(k->text().cbegin(), k->text().cend(), [](QChar c) { return c.isLetterOrNumber(); });
       if (qobject_cast<QToolButton*>(k) || bild) continue;
-      alle << Steuer{k->text(), seitenvon(w, &fenster), !nurknoepfe || qobject_cast<QPushButton*>(k)};
+      alle << Steuer{k->text(), seitenvon(w, &fenster, rahmen), !nurknoepfe || qobject_cast<QPushButton*>(k)};
     } else if (auto* l = qobject_cast<QLabel*>(w); l && l->buddy()) {
-      alle << Steuer{l->text(), seitenvon(w, &fenster), !nurknoepfe};
+      alle << Steuer{l->text(), seitenvon(w, &fenster, rahmen), !nurknoepfe};
     } else if (auto* m = qobject_cast<QMenuBar*>(w)) {
       // the top menus open with Alt+letter in the same window
       for (QAction* a : m->actions())
