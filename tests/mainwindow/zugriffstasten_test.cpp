@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -165,7 +166,10 @@ TEST_F(Zugriffstasten, AltUndBuchstabeDrueckenDenKnopf) {
     for (const QString& a : andere)
       nicht << std::make_shared<QSignalSpy>(fenster.findChild<QPushButton*>(a), &QAbstractButton::clicked);
     QTest::keyClick(ziel, taste, Qt::AltModifier);
-    QTRY_COMPARE(gedrueckt.count(), 1);  // a letter presses its button as a click does, with its short press
+    // a letter presses its button as a click does, with the button shown down for a moment
+    QDeadlineTimer frist(3000);
+    while (gedrueckt.isEmpty() && !frist.hasExpired()) QTest::qWait(10);
+    EXPECT_EQ(gedrueckt.count(), 1) << knopf.toStdString();
     for (const auto& n : nicht) EXPECT_EQ(n->count(), 0) << knopf.toStdString();
   };
   {
