@@ -139,7 +139,7 @@ EO_Pocketexport::EO_Pocketexport(QWidget* eltern) : Pocketschrittfenster(eltern)
     f->addWidget(optisort[i]);
   }
   v->addWidget(Frame1);
-  konnursauen = new QCheckBox(QStringLiteral("Nur Sauen exportieren"), this);
+  konnursauen = new QCheckBox(QStringLiteral("&Nur Sauen exportieren"), this);
   konnursauen->setObjectName("konnursauen");
   v->addWidget(konnursauen);
   auto* d = new QHBoxLayout;
@@ -302,7 +302,7 @@ EO_Pocketimport::EO_Pocketimport(QWidget* eltern) : Pocketschrittfenster(eltern)
     z->addWidget(ok[i]);
     z->addWidget(Label3[i], 1);
     if (i == 1) {
-      koneindatum = new QCheckBox(QStringLiteral("Je Maßnahme, Tag und Tier nur eine Buchung zulassen"), this);
+      koneindatum = new QCheckBox(QStringLiteral("&Je Maßnahme, Tag und Tier nur eine Buchung zulassen"), this);
       koneindatum->setObjectName("koneindatum");
       // Ticked from the start: a second import of the same bookings is the costlier mistake.
       koneindatum->setChecked(true);

@@ -107,9 +107,9 @@ EB_Bestand::EB_Bestand(QWidget* eltern)
   }
 
   auto* sonstiges = new QGroupBox(QStringLiteral("Sonstige Auswahloptionen"), this);
-  konbestand = new QCheckBox(QStringLiteral("Nur Bestände listen, die am Bezugsdatum im Betrieb waren."), sonstiges);
+  konbestand = new QCheckBox(QStringLiteral("&Nur Bestände listen, die am Bezugsdatum im Betrieb waren."), sonstiges);
   konbestand->setObjectName(QStringLiteral("konbestand"));
-  konalter = new QCheckBox(QStringLiteral("Das Alter der Tiere mit in die Liste aufnehmen (in Jahren)"), sonstiges);
+  konalter = new QCheckBox(QStringLiteral("Das Alter der Tiere mit in die Liste aufnehmen (in &Jahren)"), sonstiges);
   konalter->setObjectName(QStringLiteral("konalter"));
   tdat = datumsbox(sonstiges, QStringLiteral("tdat"));
   calender = kalenderknopf(sonstiges, QStringLiteral("calender"));

@@ -67,9 +67,9 @@ EB_Bestandsregister::EB_Bestandsregister(QWidget* eltern)
     g->addWidget(new QLabel(titel[i], rahmen), i + 2, 0);
     g->addWidget(t[i], i + 2, 1);
   }
-  kon = new QCheckBox(QStringLiteral("Ferkel (Zu- und Abgänge) berücksichtigen"), rahmen);
+  kon = new QCheckBox(QStringLiteral("&Ferkel (Zu- und Abgänge) berücksichtigen"), rahmen);
   kon->setObjectName(QStringLiteral("kon"));
-  konadd = new QCheckBox(QStringLiteral("Die Bestände für jeden Tag addieren"), rahmen);
+  konadd = new QCheckBox(QStringLiteral("Die Bestände für jeden Tag a&ddieren"), rahmen);
   konadd->setObjectName(QStringLiteral("konadd"));
   g->addWidget(kon, 7, 0, 1, 2);
   g->addWidget(konadd, 8, 0, 1, 2);

@@ -129,7 +129,7 @@ EB_Statistiken::EB_Statistiken(QWidget* eltern)
 
   auto* periode = new QGroupBox(QStringLiteral("Bei Auswertung je Sau"), this);
   periode->setObjectName(QStringLiteral("Frame2_3"));
-  kon[0] = new QCheckBox(QStringLiteral("Nur für folgenden Zeitraum"), periode);
+  kon[0] = new QCheckBox(QStringLiteral("&Nur für folgenden Zeitraum"), periode);
   kon[0]->setObjectName(QStringLiteral("kon0"));
   auto* pl = new QGridLayout(periode);
   pl->addWidget(kon[0], 0, 0, 1, 3);
