@@ -137,12 +137,30 @@ TEST_F(Seitenpruefungstart, DiePruefungAllein) {
   EXPECT_EQ(seitenpruefung(pfad), beschaedigtmeldung(pfad));
   const std::atomic<bool> abbruch{true};
   EXPECT_EQ(seitenpruefung(pfad, &abbruch), "");
+  int gemeldet = 0;
+  QString befund;
   {
     Seitenpruefung p;
-    bool gemeldet = false;
-    p.starten(pfad, [&](const QString&) { gemeldet = true; });
+    p.starten(pfad, [&](const QString& b) {
+      ++gemeldet;
+      befund = b;
+    });
   }  // destroyed at once: waits for the thread, reports nothing afterwards
   QCoreApplication::processEvents();
+  EXPECT_EQ(gemeldet, 0);
+  // Left to run, the same check reports the damage once, on this thread.
+  {
+    Seitenpruefung p;
+    p.starten(pfad, [&](const QString& b) {
+      ++gemeldet;
+      befund = b;
+    });
+    const QDeadlineTimer frist(30000);
+    while (p.laeuft() && !frist.hasExpired()) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    QCoreApplication::processEvents();
+  }
+  EXPECT_EQ(gemeldet, 1);
+  EXPECT_EQ(befund, beschaedigtmeldung(pfad));
 }
 
 // A booking made right after the start, before the check has spoken: on a damaged file it is
