@@ -496,11 +496,31 @@ bool EA_Ebrix::laden() {
 void EA_Ebrix::seitenpruefungstarten() {
   if (!seitenpruefung_) seitenpruefung_ = std::make_unique<Seitenpruefung>();
   const QString pfad = datenbankpfad;
-  seitenpruefung_->starten(pfad, [pfad](const QString& befund) {
-    if (befund.isEmpty() || !datenbank().offen() || datenbank().pfad() != pfad) return;
-    datenbank().schreibsperre(befund);
-    dialoge().meldung(befund, Symbol::Kritisch);
+  seitenpruefung_->starten(pfad, [this, pfad](const QString& befund) {
+    // Only for the connection it held: a file closed or found damaged since then is not meant.
+    if (!datenbank().schreibenangehalten() || datenbank().pfad() != pfad) return;
+    datenbank().schreibenanhalten(nullptr);
+    if (!befund.isEmpty()) schadenmelden(befund);
   });
+  // Nothing is written into a file not yet checked: a booking waits for the check's finding.
+  datenbank().schreibenanhalten([selbst = QPointer<EA_Ebrix>(this)] {
+    if (!selbst || !selbst->seitenpruefung_) return;
+    Sanduhr uhr;
+    selbst->seitenpruefung_->abwarten();
+  });
+}
+
+void EA_Ebrix::schadenmelden(const QString& befund) {
+  if (!datenbank().offen() || datenbank().schreibsperrgrund() == befund) return;
+  datenbank().schreibsperre(befund);
+  dialoge().meldung(befund, Symbol::Kritisch);
+}
+
+bool EA_Ebrix::lesefehlermelden(const DatenbankFehler& e) {
+  // A page the list cannot read is the check's finding, before the check itself has got there.
+  if (!schadenscode(e.sqlitecode) || !datenbank().offen()) return false;
+  schadenmelden(beschaedigtmeldung(datenbank().pfad()));
+  return true;
 }
 
 bool EA_Ebrix::seitenpruefunglaeuft() const { return seitenpruefung_ && seitenpruefung_->laeuft(); }
@@ -530,7 +550,7 @@ void EA_Ebrix::aktivieren() {
     try {
       ebrix::statussetzen(datenbank());
     } catch (const DatenbankFehler& e) {
-      dialoge().meldung(e.meldung, Symbol::Warnung);
+      if (!lesefehlermelden(e)) dialoge().meldung(e.meldung, Symbol::Warnung);
     }
     statusneuberechnen = 0;
     listeneuladen = 1;
@@ -544,7 +564,7 @@ void EA_Ebrix::aktivieren() {
   }
   if (erstaktivierung == 0) {
     erstaktivierung = 1;
-    if (datali->zeilenanzahl() == 0) dialoge().meldung(ersthinweis(), Symbol::Information);
+    if (datali->zeilenanzahl() == 0 && listegelesen_) dialoge().meldung(ersthinweis(), Symbol::Information);
     // The prompt leads into the update window; without that window there is nothing to prompt for.
     if (startzaehlen(einstellungszahl[ez::Programmstarts]) && fensterregistriert("KV_Updatemanager")) {
       dialoge().meldung(kUpdatehinweis, Symbol::Keins);
@@ -636,11 +656,13 @@ void EA_Ebrix::datenschweinelesen() {
                                         einstellungstext[et::HauptlisteSortierung2], &sortiertabfrage);
   datali->zeichnensperren(true);
   datali->zeilenkopfspalte(einstellungszahl[ez::HauptlisteLaufendeNummer] != 1 ? 2 : 0);  // the animal number, or row numbers
+  listegelesen_ = true;
   try {
     datali->datensatzquelle(datenbank(), "Sauen", sql);
   } catch (const DatenbankFehler& e) {
+    listegelesen_ = false;
     datali->gitterleeren(false);
-    dialoge().meldung(e.meldung, Symbol::Warnung);
+    if (!lesefehlermelden(e)) dialoge().meldung(e.meldung, Symbol::Warnung);
   }
   datali->spaltenbreitenladen("EBRIX", "datali");
   sortierungbegrenzen(einstellungszahl[ez::HauptlisteSortierspalte], einstellungszahl[ez::HauptlisteSortierrichtung],
