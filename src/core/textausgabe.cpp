@@ -115,7 +115,7 @@ QStringList editorzeilen(const QString& text) {
   return z;
 }
 
-void druckrandsetzen(QPrinter& drucker) {
+void druckrandSetzen(QPrinter& drucker) {
   QPageLayout l = drucker.pageLayout();
   l.setUnits(QPageLayout::Millimeter);
   const QMarginsF jetzt = l.margins(), mindest = l.minimumMargins();
@@ -129,7 +129,7 @@ void druckrandsetzen(QPrinter& drucker) {
 }
 
 int zeilenjeseite(QPrinter& drucker, const Druckoptionen& o) {
-  druckrandsetzen(drucker);
+  druckrandSetzen(drucker);
   const QFontMetricsF fm(druckschrift(o), &drucker);
   const QRectF seite = drucker.pageLayout().paintRectPixels(drucker.resolution());
   const double zeile = fm.lineSpacing();
@@ -209,7 +209,7 @@ QStringList umbrechen(const QString& zeile, const QFontMetricsF& fm, double brei
 
 double druckschriftgroesse(QPrinter& drucker, const QStringList& zeilen, const Druckoptionen& o) {
   drucker.setPageOrientation(o.quer ? QPageLayout::Landscape : QPageLayout::Portrait);
-  druckrandsetzen(drucker);
+  druckrandSetzen(drucker);
   const QString davor(qMax(0, o.rand), QLatin1Char(' '));
   const double seite = seitenbreite(drucker);
   // Widths grow with the size: scale, then step down in quarter points until it fits. Once one line

@@ -49,7 +49,7 @@ std::array<EE_Bewegungsdaten::Eingabefabrik, bewegungsartenanzahl>& formularregi
 }
 
 // The amounts of the bookings with two decimals, as the program shows money everywhere else.
-void betraegezeigen(Gitter& li, const QString& tabelle) {
+void betraegeZeigen(Gitter& li, const QString& tabelle) {
   Liste l = li.liste();
   QVector<int> betraege;
   for (int c = 0; c < l.spalten.size(); ++c) {
@@ -348,7 +348,7 @@ void EE_Bewegungsdaten::bewegungeneinlesen() {
                                         .arg(bewegungstabelle(bewegungsart)),
                                     {id.isEmpty() ? QVariant() : QVariant(id.toLongLong())});
     li->datensatzquelle(a);
-    betraegezeigen(*li, bewegungstabelle(bewegungsart));
+    betraegeZeigen(*li, bewegungstabelle(bewegungsart));
   } catch (const DatenbankFehler& e) {
     li->gitterleeren(false);
     dialoge().meldung(e.meldung, Symbol::Kritisch);

@@ -314,7 +314,7 @@ const Druckerziel::Schrift& Druckerziel::schriftfuer(int punkte, bool fett) cons
 }
 
 bool Druckerziel::beginnen() {
-  druckrandsetzen(drucker_);
+  druckrandSetzen(drucker_);
   if (!maler_->begin(&drucker_)) {
     fehler_ = kKeinDrucker;
     return false;

@@ -104,7 +104,7 @@ class Druckaufzeichnung : public Druckziel {
 class Druckerziel : public Druckziel {
  public:
   // The printer must be set up (printer name or PDF file); it must outlive the sink. The margins
-  // are set by druckrandsetzen, and a card wider than the space between them is drawn smaller.
+  // are set by druckrandSetzen, and a card wider than the space between them is drawn smaller.
   explicit Druckerziel(QPrinter& drucker);
   ~Druckerziel() override;
 

@@ -70,14 +70,14 @@ TEST(Druckrand, DesDruckersEigenerRandGehtVor) {
   l.setMargins(QMarginsF(0, 0, 0, 0));
   ASSERT_TRUE(d.setPageLayout(l));
   ASSERT_EQ(d.pageLayout().minimumMargins(), QMarginsF(15, 12, 16, 20));
-  druckrandsetzen(d);
+  druckrandSetzen(d);
   EXPECT_EQ(d.pageLayout().margins(QPageLayout::Millimeter), QMarginsF(15, 12, 16, 20));
   EXPECT_EQ(d.pageLayout().mode(), QPageLayout::StandardMode);
 
   QPrinter p(QPrinter::HighResolution);
   p.setOutputFormat(QPrinter::PdfFormat);
   p.setPageMargins(QMarginsF(2, 25, 0, 3), QPageLayout::Millimeter);
-  druckrandsetzen(p);
+  druckrandSetzen(p);
   EXPECT_EQ(p.pageLayout().margins(QPageLayout::Millimeter), QMarginsF(10.5, 25, 10.5, 10.5));
 }
 
