@@ -1,6 +1,7 @@
 #pragma once
-// Record procedures on the program database datenbank(): pick-list keywords, free piglet
-// numbers, litter numbers, the withdrawal-period warning and the removal of an animal's bookings.
+// Record procedures on the program database datenbank(), or on the connection a form with a
+// Datenbank& is given: pick-list keywords, free piglet numbers, litter numbers, the
+// withdrawal-period warning and the removal of an animal's bookings.
 
 #include <QHash>
 #include <QSet>
