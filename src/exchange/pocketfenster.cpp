@@ -427,6 +427,19 @@ void EO_Pocketimport::schritt2() {
   textdatei = datenordner + QStringLiteral("LISTE.TXT");
   if (!textdateiSchreiben(textdatei, e.bericht, &fehler)) dialoge().meldung(fehler, Symbol::Warnung);
 
+  // Every line was there already (or refused): nothing to look at in the movement list.
+  if (e.gebucht == 0 && e.neuesauen.isEmpty()) {
+    if (e.hinweise.isEmpty()) {
+      dialoge().meldung(QStringLiteral("Es wurde nichts importiert: Alle Buchungen der Datei sind bereits in der "
+                                       "Datenbank eingetragen."));
+    } else {
+      dialoge().meldung(QStringLiteral("Es wurde nichts importiert. Im Anschluss öffnet sich ein Fenster, in dem die "
+                                       "Zeilen angezeigt werden, die nicht importiert werden konnten."));
+      textausgabeAnzeigen(this);
+    }
+    cmdschliessen_Click();
+    return;
+  }
   dialoge().meldung(QStringLiteral("Der Import wurde abgeschlossen. Im Anschluss öffnet sich ein Fenster, in dem alle "
                                    "importierten Buchungen angezeigt werden."));
   textausgabeAnzeigen(this);
@@ -438,6 +451,8 @@ void EO_Pocketimport::schritt2() {
                     "Es wird jetzt das Modul für die Bewegungsdaten geöffnet. Bitte schließen Sie dieses Modul gleich "
                     "wieder. Damit werden die Datenimport mit den Sauen im Hauptmodul abgeglichen!");
   bewegungsart = 0;
+  // The movement list copies the main list's animals: the sows just created must be in it first.
+  if (!e.neuesauen.isEmpty()) hauptlisteneuladen();
   // The movement list recomputes every animal when it closes; without it (headless), the same here.
   if (!fensteroeffnen(QStringLiteral("EE_Bewegungsdaten"), this)) sauendatenberechnen(db);
   statusneuberechnen = 1;
