@@ -7,8 +7,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QRegularExpression>
 #include <QSet>
 #include <QVector>
+#include <algorithm>
 #include <thread>
 
 #include "backup/sicherung.h"
@@ -326,8 +328,18 @@ Wiederaufnahme unterbrocheneruecksicherung(const QString& datenordner) {
 }
 
 void beiseitelegungenbegrenzen(const QString& datenordner, int behalten) {
+  // Only folders of the exact name the restore gives, holding plain files only: a folder named
+  // alike by hand, or one the user has put more into, is not the program's to delete.
+  static const QRegularExpression form(QStringLiteral("^vor_ruecksicherung_\\d{4}_\\d{2}_\\d{2}_\\d{6}$"));
   QDir d(datenordner);
-  const QStringList ordner = d.entryList({beiseitemuster}, QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
+  QStringList ordner;
+  for (const QString& n : d.entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks, QDir::Name)) {
+    if (!form.match(n).hasMatch()) continue;
+    const QFileInfoList inhalt =
+        QDir(d.filePath(n)).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+    if (std::all_of(inhalt.begin(), inhalt.end(), [](const QFileInfo& f) { return f.isFile() && !f.isSymLink(); }))
+      ordner << n;
+  }
   for (qsizetype i = 0; i + behalten < ordner.size(); ++i) QDir(d.filePath(ordner[i])).removeRecursively();
 }
 

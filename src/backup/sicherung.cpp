@@ -136,7 +136,7 @@ bool archiverstellen(Datenbank& db, const QString& datenordner, const QString& a
   const QStringList dateien = QDir(ordner).entryList(QDir::Files, QDir::Name);
   // The work folder lies inside the data folder: the same file system, so the rename is atomic,
   // and as a subfolder it never goes into an archive itself.
-  QTemporaryDir arbeit(ordner + "sicherung-XXXXXX");
+  QTemporaryDir arbeit(ordner + sicherungsarbeitsvorlage);
   const int arbeitsgrund = errno;
   if (!arbeit.isValid())
     return fehlersetzen(fehler, "Im Datenordner " + ordner + " kann kein Arbeitsordner angelegt werden: " +
