@@ -8,7 +8,8 @@
 //   if (!ruecksicherungeinsetzen(arbeit.path(), datenordner, beiseite, &fehler)) ... // all back
 //
 // The swap of the files is recoverable: while it runs, the marker file ruecksicherungsmarke in
-// the data folder names every file and both folders, and the next start finishes or undoes it
+// the data folder names every file and both folders (relative to the data folder, so they are
+// found wherever the folder is next reached), and the next start finishes or undoes it
 // (unterbrocheneruecksicherung).
 
 #include <QString>
@@ -66,6 +67,8 @@ void einsetzunterbrechungSetzen(std::function<bool(int schritt)> weiter);
 // The start-up's repair of a swap that did not end: none (gefunden false), finished (the
 // archive's data are in use), undone (the previous data are in use), or neither possible (ok
 // false; nothing was touched). meldung says in German which data are in use and where the others lie.
+// A marker an earlier version wrote for another folder (it named its folders in full) is not acted
+// on: ok false, and meldung names both folders.
 struct Wiederaufnahme {
   bool gefunden = false;
   bool ok = true;
