@@ -181,10 +181,15 @@ bool eintragsnamezulaessig(const QString& name) {
   if (name.isEmpty() || name == "." || name == ".." || name.contains('/') || name.contains('\\') ||
       name.contains(':') || name.contains(".."))
     return false;
+  // A blank or dot at the end (or a blank in front) the program never writes: on Windows such a
+  // name would stand for the file without it.
+  if (name.trimmed() != name || name.endsWith('.') || zulangername(name)) return false;
   for (const QChar c : name)
     if (c.unicode() < 0x20 || c.unicode() == 0x7F) return false;
   return indiesicherung(name);
 }
+
+bool zulangername(const QString& name) { return name.toUtf8().size() > 255; }
 
 namespace {
 const QStringList& eigenenamen() {
@@ -223,6 +228,9 @@ bool archivauspacken(const QString& archiv, const QString& ordner, const QString
     if (e.ordner) return fehlersetzen(fehler, kopf + "Der Eintrag " + e.name + " ist ein Ordner.");
     // an older archive may carry the program's temporary files and safety copies: not restored
     if (!e.name.contains('/') && !e.name.contains('\\') && programmeigenedatei(e.name)) continue;
+    if (zulangername(e.name))
+      return fehlersetzen(fehler, kopf + "Der Name des Eintrags " + e.name.left(40) + "… ist mit " +
+                                      QString::number(e.name.size()) + " Zeichen zu lang für einen Dateinamen.");
     if (!eintragsnamezulaessig(e.name))
       return fehlersetzen(fehler, kopf + "Der Eintrag " + e.name + " ist kein zulässiger Dateiname einer Datensicherung.");
     if (e.verschluesselt) return fehlersetzen(fehler, kopf + "Der Eintrag " + e.name + " ist verschlüsselt.");

@@ -125,6 +125,8 @@ QString schreibfehlergrund(int fehlernummer) {
     case ENOTDIR: return "Der Ordner ist nicht vorhanden.";
     case EISDIR: return "Unter diesem Namen besteht ein Ordner.";
     case EIO: return "Der Datenträger hat einen Fehler gemeldet.";
+    case ENAMETOOLONG: return "Der Name der Datei ist zu lang.";
+    case ELOOP: return "Der Name führt über Verknüpfungen, die im Kreis verweisen.";
     default: return QString("Fehlernummer %1 des Systems.").arg(fehlernummer);
   }
 }
