@@ -74,7 +74,9 @@ bool arbeitsordnerrest(Arbeitsordner art, const QString& pfad) {
   for (const QFileInfo& f : inhalt) {
     if (f.isSymLink() || !f.isFile()) return false;
     const QString n = f.fileName();
-    if (art == Arbeitsordner::Ruecksicherung ? !ruecksicherungsarbeitsdatei(n) : !sicherungsarbeitsdatei(n)) return false;
+    const bool eigene =
+        art == Arbeitsordner::Ruecksicherung ? ruecksicherungsarbeitsdatei(n) : sicherungsarbeitsdatei(n);
+    if (!eigene) return false;
     kopieda = kopieda || n == QLatin1String("datenbank.kopie");
   }
   return art != Arbeitsordner::AlteSicherung || kopieda;

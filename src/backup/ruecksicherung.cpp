@@ -293,7 +293,8 @@ bool ruecksicherungeinsetzen(const QString& ausgepackt, const QString& datenordn
   m.arbeit = ordnermitstrich(QFileInfo(ausgepackt).absoluteFilePath());
   m.daten = ordnermitstrich(QFileInfo(datenordner).absoluteFilePath());
   m.beiseite = ordnermitstrich(QFileInfo(beiseite).absoluteFilePath());
-  if (!imdatenordner(QDir(m.daten).relativeFilePath(m.arbeit)) || !imdatenordner(QDir(m.daten).relativeFilePath(m.beiseite)))
+  const QDir daten(m.daten);
+  if (!imdatenordner(daten.relativeFilePath(m.arbeit)) || !imdatenordner(daten.relativeFilePath(m.beiseite)))
     return fehlersetzen(fehler, "Der Arbeitsordner " + nativ(m.arbeit) + " und der Ordner " + nativ(m.beiseite) +
                                     " müssen im Datenordner " + nativ(m.daten) + " liegen.");
   m.neu = QDir(m.arbeit).entryList(QDir::Files | QDir::Hidden, QDir::Name);

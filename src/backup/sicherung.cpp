@@ -63,8 +63,8 @@ bool ersetzen(const QString& von, const QString& nach, QString* fehler) {
 
 bool synchronersetzen(const QString& von, const QString& nach, QString* fehler) {
   if (!synchronisieren(von, false))
-    return fehlersetzen(fehler, QDir::toNativeSeparators(von) + " kann nicht auf den Datenträger geschrieben werden: " +
-                                    schreibfehlergrund(errno));
+    return fehlersetzen(fehler, QDir::toNativeSeparators(von) +
+                                    " kann nicht auf den Datenträger geschrieben werden: " + schreibfehlergrund(errno));
   if (!ersetzen(von, nach, fehler)) return false;
   // the new name made lasting; without it a power cut leaves the old state, which is whole too
   synchronisieren(QFileInfo(nach).absolutePath(), true);

@@ -145,7 +145,8 @@ QString dateilesefehler(const QString& pfad, int fehlernummer) {
   if (QFileInfo(pfad).isDir()) fehlernummer = EISDIR;
   // a link whose target is gone: the name is there, the file it names is not
   if (fehlernummer == ENOENT && QFileInfo(pfad).isSymLink())
-    return QString("Die Datei \"%1\" kann nicht gelesen werden: Sie ist eine Verknüpfung auf %2, die nicht vorhanden ist.")
+    return QString("Die Datei \"%1\" kann nicht gelesen werden: Sie ist eine Verknüpfung auf %2, die nicht "
+                   "vorhanden ist.")
         .arg(QDir::toNativeSeparators(pfad), QDir::toNativeSeparators(QFileInfo(pfad).symLinkTarget()));
   return QString("Die Datei \"%1\" kann nicht gelesen werden: %2")
       .arg(QDir::toNativeSeparators(pfad), lesefehlergrund(fehlernummer));

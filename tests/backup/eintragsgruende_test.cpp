@@ -38,16 +38,18 @@ TEST_F(Archivgruende, ANameTwiceIsToldAsSuch) {
   QByteArray roh = dateiinhalt(archiv);
   roh.replace("ebrix2.mdX", "ebrix2.mdb");
   ASSERT_TRUE(dateischreiben(archiv, roh));
-  EXPECT_EQ(auspacken(),
-            kopf() + "Das Archiv " + archiv + " kann nicht gelesen werden: Ein Name kommt im Archiv mehrfach vor.");
+  EXPECT_EQ(auspacken().toStdString(),
+            (kopf() + "Das Archiv " + archiv + " kann nicht gelesen werden: Ein Name kommt im Archiv mehrfach vor.")
+                .toStdString());
 }
 
 TEST_F(Archivgruende, ANameTooLongForAFileIsToldAsSuch) {
   u.tier("4711");
   const QByteArray lang = QByteArray(296, 'a') + ".kx2";
   ASSERT_TRUE(rohesarchiv(archiv, {{"ebrix2.mdb", dateiinhalt(u.datei("ebrix2.mdb"))}, {lang, "1\r\n"}}));
-  EXPECT_EQ(auspacken(), kopf() + "Der Name des Eintrags " + QString(40, 'a') +
-                             "… ist mit 300 Zeichen zu lang für einen Dateinamen.");
+  EXPECT_EQ(auspacken().toStdString(), (kopf() + "Der Name des Eintrags " + QString(40, 'a') +
+                                         "… ist mit 300 Zeichen zu lang für einen Dateinamen.")
+                                            .toStdString());
   EXPECT_FALSE(eintragsnamezulaessig(QString::fromLatin1(lang)));
   EXPECT_TRUE(eintragsnamezulaessig(QString(251, 'a') + ".kx2"));  // 255: the longest a file may have
 }
@@ -57,7 +59,7 @@ TEST(Systemgruende, NamesAndLinksAreToldInGerman) {
     EXPECT_FALSE(schreibfehlergrund(nummer).startsWith("Fehlernummer")) << nummer;
     EXPECT_FALSE(lesefehlergrund(nummer).startsWith("Fehlernummer")) << nummer;
   }
-  EXPECT_EQ(schreibfehlergrund(ENAMETOOLONG), "Der Name der Datei ist zu lang.");
+  EXPECT_EQ(schreibfehlergrund(ENAMETOOLONG).toStdString(), "Der Name der Datei ist zu lang.");
 }
 
 }  // namespace

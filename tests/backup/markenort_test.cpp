@@ -19,15 +19,6 @@ using namespace ebrix::test;
 
 namespace {
 
-QMap<QString, QByteArray> abbild(const QString& ordner) {
-  QMap<QString, QByteArray> a;
-  QDirIterator it(ordner, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDirIterator::Subdirectories);
-  while (it.hasNext()) {
-    const QString p = it.next();
-    a[QDir(ordner).relativeFilePath(p)] = it.fileInfo().isDir() ? QByteArray("<Ordner>") : dateiinhalt(p);
-  }
-  return a;
-}
 
 bool kopieren(const QString& von, const QString& nach) {
   QDirIterator it(von, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDirIterator::Subdirectories);
@@ -77,6 +68,7 @@ struct Unterbrochen : ::testing::Test {
     EXPECT_EQ(dateiinhalt(ordner + beiseitename + "Einstellungen.kx2"), QByteArray("Abend\r\n"));
     EXPECT_FALSE(QFile::exists(ordner + ruecksicherungsmarke));
     EXPECT_FALSE(QDir(ordner + "ebrix2-ruecksicherung-Ab12Cd").exists());
+    ASSERT_TRUE(QFile::exists(ordner + "ebrix2.mdb"));
     Datenbank db;
     db.oeffnen(ordner + "ebrix2.mdb");
     EXPECT_EQ(db.wert("select count(*) from Sauen").toInt(), 1);
@@ -88,7 +80,7 @@ TEST_F(Unterbrochen, AFolderFoundUnderAnotherPathIsFinishedThereAndTheOldPlaceIs
   const Wiederaufnahme w = unterbrocheneruecksicherung(neu());
   fertigin(neu(), w);
   EXPECT_FALSE(w.meldung.contains(nativ(u.ordner()))) << w.meldung.toStdString();
-  EXPECT_EQ(abbild(u.ordner()), alt);  // the copy left behind is still as the kill left it
+  EXPECT_EQ(abbildunterschied(alt, abbild(u.ordner())).toStdString(), "");  // the copy left behind is still as the kill left it
 }
 
 TEST_F(Unterbrochen, AFolderWhoseOldPathIsGoneIsFinished) {
@@ -111,12 +103,14 @@ TEST_F(Unterbrochen, AMarkerWithFullPathsCountsOnlyInItsOwnFolder) {
   const Wiederaufnahme fremd = unterbrocheneruecksicherung(neu());
   EXPECT_TRUE(fremd.gefunden);
   EXPECT_FALSE(fremd.ok);
-  EXPECT_EQ(fremd.meldung, "Im Datenordner " + nativ(neu()) + " liegt die Markierungsdatei ruecksicherung.laeuft "
-                           "einer unterbrochenen Rücksicherung, die zum Datenordner " + nativ(u.ordner()) +
-                           " gehört. Sie wurde hier nicht ausgeführt; es wurde nichts verändert. Bitte prüfen Sie "
-                           "Ihre Daten und löschen Sie danach die Datei " + nativ(neu() + ruecksicherungsmarke) + ".");
-  EXPECT_EQ(abbild(u.ordner()), alt);
-  EXPECT_EQ(abbild(neu()), hier);
+  EXPECT_EQ(fremd.meldung.toStdString(),
+            ("Im Datenordner " + nativ(neu()) + " liegt die Markierungsdatei ruecksicherung.laeuft einer "
+             "unterbrochenen Rücksicherung, die zum Datenordner " + nativ(u.ordner()) +
+             " gehört. Sie wurde hier nicht ausgeführt; es wurde nichts verändert. Bitte prüfen Sie Ihre Daten und "
+             "löschen Sie danach die Datei " + nativ(neu() + ruecksicherungsmarke) + ".")
+                .toStdString());
+  EXPECT_EQ(abbildunterschied(alt, abbild(u.ordner())).toStdString(), "");
+  EXPECT_EQ(abbildunterschied(hier, abbild(neu())).toStdString(), "");
 
   fertigin(u.ordner(), unterbrocheneruecksicherung(u.ordner()));
 }
@@ -130,8 +124,8 @@ TEST_F(Unterbrochen, AMarkerPointingOutOfTheFolderIsNotActedOn) {
   const QMap<QString, QByteArray> alt = abbild(u.ordner()), hier = abbild(neu());
   const Wiederaufnahme w = unterbrocheneruecksicherung(neu());
   EXPECT_FALSE(w.ok);
-  EXPECT_EQ(abbild(u.ordner()), alt);
-  EXPECT_EQ(abbild(neu()), hier);
+  EXPECT_EQ(abbildunterschied(alt, abbild(u.ordner())).toStdString(), "");
+  EXPECT_EQ(abbildunterschied(hier, abbild(neu())).toStdString(), "");
 }
 
 }  // namespace

@@ -26,21 +26,6 @@ using namespace ebrix::test;
 
 namespace {
 
-// Every entry below the folder with what it is: a file's bytes, a link's target, "<Ordner>".
-QMap<QString, QByteArray> abbild(const QString& ordner) {
-  QMap<QString, QByteArray> a;
-  QDirIterator it(ordner, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
-                  QDirIterator::Subdirectories);
-  while (it.hasNext()) {
-    const QString p = it.next();
-    const QFileInfo f = it.fileInfo();
-    const QString name = QDir(ordner).relativeFilePath(p);
-    if (f.isSymLink()) a[name] = "-> " + f.symLinkTarget().toUtf8();
-    else if (f.isDir()) a[name] = "<Ordner>";
-    else a[name] = dateiinhalt(p);
-  }
-  return a;
-}
 
 // Runs code in a child process that is killed (ends at once, nothing cleaned) where code says.
 void getoetet(const std::function<void()>& code) {
@@ -114,12 +99,12 @@ TEST(Startreste, KilledRunsLeftoversGoAndTheFarmersLookAlikesStayByteForByte) {
   for (const QString& n : QDir(u.ordner()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden))
     if (!vorher.contains(n)) reste << n;
   // what each killed run left: its work folder or its temporary file
-  const QStringList formen = {"^ebrix2-sicherung-\\w{6}$", "^ebrix2-ruecksicherung-\\w{6}$", "^ebrix2\\.\\$\\$\\$\\.teil$",
-                              "^Einstellungen\\.kx2\\.~\\d+-0$"};
+  const QStringList formen = {"^ebrix2-sicherung-\\w{6}$", "^ebrix2-ruecksicherung-\\w{6}$",
+                              "^ebrix2\\.\\$\\$\\$\\.teil$", "^Einstellungen\\.kx2\\.~\\d+-0$"};
   for (const QString& f : formen) EXPECT_EQ(reste.filter(QRegularExpression(f)).size(), 1) << f.toStdString();
 
   ASSERT_TRUE(datenordnerbeimstart(u.ordner()));
-  EXPECT_EQ(abbild(u.ordner()), vorher);
+  EXPECT_EQ(abbildunterschied(vorher, abbild(u.ordner())).toStdString(), "");
 }
 
 }  // namespace

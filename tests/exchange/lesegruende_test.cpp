@@ -94,8 +94,10 @@ TEST_F(Rueckdatei, ANameThatIsThereButCannotBeReadIsToldWithItsReason) {
   };
   const Fall faelle[] = {
       {"Verknuepfung ins Leere", ordner() + "weg.kx2",
-       gelesen.arg(nativ(pfad), "Sie ist eine Verknüpfung auf " + nativ(ordner() + "weg.kx2") + ", die nicht vorhanden ist.")},
-      {"Verknuepfung im Kreis", pfad, gelesen.arg(nativ(pfad), "Der Name führt über Verknüpfungen, die im Kreis verweisen.")},
+       gelesen.arg(nativ(pfad),
+                   "Sie ist eine Verknüpfung auf " + nativ(ordner() + "weg.kx2") + ", die nicht vorhanden ist.")},
+      {"Verknuepfung im Kreis", pfad,
+       gelesen.arg(nativ(pfad), "Der Name führt über Verknüpfungen, die im Kreis verweisen.")},
   };
   for (const Fall& f : faelle) {
     SCOPED_TRACE(f.name);
