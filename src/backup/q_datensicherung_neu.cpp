@@ -822,7 +822,7 @@ void Q_Datensicherung_neu::weiter_backuprettung_Click() {
 
   Sanduhr uhr;
   QString fehler;
-  QTemporaryDir arbeit(datenordner + "ruecksicherung-XXXXXX");
+  QTemporaryDir arbeit(datenordner + ruecksicherungsarbeitsvorlage);
   const int arbeitsgrund = errno;
   bool ok = arbeit.isValid();
   if (!ok) fehler = "Im Datenordner kann kein Arbeitsordner angelegt werden: " + schreibfehlergrund(arbeitsgrund);

@@ -1,9 +1,14 @@
 #include "exchange/pocketfenster.h"
 
+#include <sys/stat.h>
+
+#include <cerrno>
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QDate>
 #include <QFile>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -359,7 +364,15 @@ void EO_Pocketimport::schritt1() {
 
 void EO_Pocketimport::schritt2() {
   const QString pfad = datenordner + pocketimportdateiname;
-  if (!QFile::exists(pfad)) {
+  // Only a name that is not there at all is "no file yet"; one that is there but cannot be
+  // reached (a link to nowhere, no right to the folder) is told with its reason.
+  struct stat info {};
+  if (::stat(QFile::encodeName(pfad).constData(), &info) != 0) {
+    const int nummer = errno;
+    if (nummer != ENOENT || QFileInfo(pfad).isSymLink()) {
+      dialoge().meldung(dateilesefehler(pfad, nummer), Symbol::Kritisch);
+      return;
+    }
     dialoge().meldung("Es ist noch keine Datei zum Importieren vorhanden. Bitte kopieren Sie zuerst die Datei " +
                       pocketimportdateiname + " vom Pocket-PC in den Datenordner (Import Schritt 1).");
     return;

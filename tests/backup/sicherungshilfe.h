@@ -7,7 +7,9 @@
 
 #include <QByteArray>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QMap>
 #include <QStringList>
 
@@ -92,6 +94,38 @@ inline bool dateischreiben(const QString& pfad, const QByteArray& inhalt) {
 // The files of a folder (names, sorted), without subfolders.
 inline QStringList dateienin(const QString& ordner) {
   return QDir(ordner).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+}
+
+// Every entry below a folder with what it is: a file's bytes, a link's target, "<Ordner>".
+inline QMap<QString, QByteArray> abbild(const QString& ordner) {
+  QMap<QString, QByteArray> a;
+  QDirIterator it(ordner, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
+                  QDirIterator::Subdirectories);
+  while (it.hasNext()) {
+    const QString p = it.next();
+    const QFileInfo f = it.fileInfo();
+    const QString name = QDir(ordner).relativeFilePath(p);
+    if (f.isSymLink()) a[name] = "-> " + f.symLinkTarget().toUtf8();
+    else if (f.isDir()) a[name] = "<Ordner>";
+    else a[name] = dateiinhalt(p);
+  }
+  return a;
+}
+
+// How a folder's picture differs from an earlier one, by names: "" when not at all.
+inline QString abbildunterschied(const QMap<QString, QByteArray>& vorher, const QMap<QString, QByteArray>& nachher) {
+  QStringList fehlt, neu, anders;
+  for (auto i = vorher.cbegin(); i != vorher.cend(); ++i) {
+    if (!nachher.contains(i.key())) fehlt << i.key();
+    else if (nachher.value(i.key()) != i.value()) anders << i.key();
+  }
+  for (auto i = nachher.cbegin(); i != nachher.cend(); ++i)
+    if (!vorher.contains(i.key())) neu << i.key();
+  QStringList t;
+  if (!fehlt.isEmpty()) t << "fehlt: " + fehlt.join(", ");
+  if (!neu.isEmpty()) t << "neu: " + neu.join(", ");
+  if (!anders.isEmpty()) t << "verändert: " + anders.join(", ");
+  return t.join("; ");
 }
 
 }  // namespace ebrix::test
