@@ -642,6 +642,11 @@ int zelleSchreiben(Xmlpuffer& x, const QByteArray& name, long long zeile, const 
   if (f.nurDatum && z.art == Zellart::Zahl) z = Zellwert{};
   switch (z.art) {
     case Zellart::Zahl:
+      // a fraction in a count column (a file edited elsewhere) is shown as it is, not rounded
+      if (f.zahlstil == Ganz && z.zahl != std::floor(z.zahl)) {
+        zahlzelle(x, name, zeile, Standard, z.zahl);
+        return int(t.size());
+      }
       zahlzelle(x, name, zeile, f.zahlstil, z.zahl);
       return f.nachkomma >= 0 ? gezeigtebreite(z.zahl, f.nachkomma) + (f.typ == Listenspalte::Geld ? 2 : 0) : int(t.size());
     case Zellart::Datum:

@@ -361,7 +361,7 @@ Liste buchungsabschnitte() {
   d.zeilehinzufuegen({"BELEGUNG"});
   d.zeilehinzufuegen({"NUMMER", "STALLNR", "DATUM", "DECKANZAHL", "KOSTEN", "KOMMENTAR"});
   d.zeilehinzufuegen({"0815", "12,50", "03.01.2025", "2", "13,50", "+5"});
-  d.zeilehinzufuegen({"4711", "1,", "", "", "0,00", "01.02.2025"});
+  d.zeilehinzufuegen({"4711", "1,", "", "2,5", "0,00", "01.02.2025"});
   d.zeilehinzufuegen({});
   d.zeilehinzufuegen({});
   d.zeilehinzufuegen({"FERKELUNG"});
@@ -396,7 +396,7 @@ TEST(TabelleGelesen, AbschnitteNachDenFeldernIhrerTabelle) {
 }
 
 // Worked out by hand: the table and caption rows bold; dates as date cells, amounts in euros,
-// counts whole, weights with two decimals; texts as shown ("12,50", "1,", "+5", a date-like
+// counts whole (a fraction there as it is), weights with two decimals; texts as shown ("12,50", "1,", "+5", a date-like
 // comment, "12", the lone "BELEGUNG"), a text in a date or count column as written.
 const char* const kAbschnitteErwartet = R"(sheets ['Tabelle1']
 A1 n None 'General' b -
@@ -420,6 +420,7 @@ E4 n 13.5 '#,##0.00 "€"' - -
 F4 s '+5' 'General' - -
 A5 s '4711' 'General' - -
 B5 s '1,' 'General' - -
+D5 n 2.5 'General' - -
 E5 n 0 '#,##0.00 "€"' - -
 F5 s '01.02.2025' 'General' - -
 A8 s 'FERKELUNG' 'General' b -
