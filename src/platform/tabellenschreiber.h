@@ -44,7 +44,7 @@ Zellwert zellwert(const QString& text, int typ = Listenspalte::Text);
 // A column of a section: its type (Listenspalte::Typ) and, for a number, whether it counts.
 struct Abschnittsspalte {
   int typ = Listenspalte::Text;
-  bool ganz = false;  // whole numbers "0"; otherwise numbers have two decimals "0,00"
+  bool ganz = false;  // whole numbers "0" (a fraction as it is); otherwise two decimals "0,00"
 };
 // A list made of sections, each with a heading row and a row of captions of its own, and its own
 // columns below them: from row zeile (from 0) the first kopfzeilen rows are written in bold as
@@ -79,7 +79,8 @@ QString tabellenhinweis(const Tabellenbericht& bericht);
 using Tabellenfortschritt = std::function<void(int wert, int maximum)>;
 
 // Writes the list as a workbook with one sheet: the heading and date rows, the captions in bold,
-// the cells by their column's type: dates as date cells "dd.mm.yyyy" (before 01.03.1900, which the
+// the rows of each section of kopf.abschnitte by the section's columns (see Tabellenabschnitt),
+// the other cells by their column's type: dates as date cells "dd.mm.yyyy" (before 01.03.1900, which the
 // workbook's calendar cannot show, as that text), amounts as numbers in euros with two decimals,
 // numbers of right-aligned number columns whole or with two decimals, texts of left-aligned text
 // columns as written. Columns of alignment 1 are right-aligned, every column as

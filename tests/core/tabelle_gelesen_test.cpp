@@ -457,5 +457,33 @@ TEST(TabelleGelesen, AbschnitteMitEigenenSpaltenarten) {
   EXPECT_EQ(dump.left(dump.indexOf(QStringLiteral("\ncol ")) + 1).toStdString(), kAbschnitteErwartet);
 }
 
+// A section whose heading rows straddle two blocks of rows: the rows before it keep the section
+// above, the caption row in the next block is still bold, the rows after it take its columns.
+TEST(TabelleGelesen, AbschnittUeberBlockgrenze) {
+  if (!openpyxlDa()) GTEST_SKIP() << "/usr/bin/python3 ohne openpyxl (Paket python3-openpyxl)";
+  Liste d;
+  d.spaltehinzufuegen("spalte1", QString());
+  d.spaltehinzufuegen("spalte2", QString());
+  d.zeilehinzufuegen({"ABSETZUNG"});
+  d.zeilehinzufuegen({"DATUM", "ANZAHL_FERKEL"});
+  while (d.zeilenanzahl() < 4095) d.zeilehinzufuegen({"01.01.2024", "3"});
+  d.zeilehinzufuegen({"BELEGUNG"});                // list row 4095, the last of the first block
+  d.zeilehinzufuegen({"KOMMENTAR", "DATUM"});       // the first of the second
+  d.zeilehinzufuegen({"01.01.2024", "02.01.2024"});
+  Tabellenkopf kopf;
+  kopf.abschnitte = listenabschnitte(d);
+  ASSERT_EQ(kopf.abschnitte.size(), 2);
+  QTemporaryDir dir;
+  const QString pfad = dir.filePath(QStringLiteral("liste.xlsx"));
+  ASSERT_TRUE(tabelleSchreiben(d, kopf, pfad));
+  const QStringList zeilen = gelesen(pfad).split(u'\n');
+  // list row r is sheet row r + 2, below the row of (empty) captions
+  for (const char* z : {"A4096 d '2024-01-01T00:00:00' 'dd.mm.yyyy' - left", "B4096 n 3 '0' - -",
+                        "A4097 s 'BELEGUNG' 'General' b -", "A4098 s 'KOMMENTAR' 'General' b -",
+                        "B4098 s 'DATUM' 'General' b -", "A4099 s '01.01.2024' 'General' - -",
+                        "B4099 d '2024-01-02T00:00:00' 'dd.mm.yyyy' - left"})
+    EXPECT_TRUE(zeilen.contains(QString::fromUtf8(z))) << z;
+}
+
 }  // namespace
 }  // namespace ebrix
