@@ -678,7 +678,7 @@ std::vector<Block> zeilenSchreiben(int zeilen, int kopfzeile, const QVector<Spal
     Block& blk = teile[size_t(b)];
     blk.breite.fill(0, n);
     Xmlpuffer x;
-    // the section of the block's first row; the next section's first row
+    // a: the first section that starts after the row at hand; the one before it holds that row
     const int anfang = b * kBlockzeilen;
     size_t a = size_t(std::upper_bound(abschnitte.begin(), abschnitte.end(), anfang,
                                        [](int r, const Abschnittsformat& t) { return r < t.zeile; }) -
