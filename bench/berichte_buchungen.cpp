@@ -10,6 +10,7 @@
 
 #include "core/datenbankschema.h"
 #include "core/globals.h"
+#include "core/listenabschnitte.h"
 #include "core/listenexport.h"
 #include "core/textausgabe.h"
 #include "testhilfe/herdengenerator.h"
@@ -116,11 +117,16 @@ double tabelleSchreibenRoh(const QString& xlsx, const QString& pfad, qint64* xml
 }
 
 // The spreadsheet export of a list as the list window writes it; the floor is zipping the sheet's
-// XML alone, every cell already turned into its text.
-void tabelleexportieren(const QTemporaryDir& ordner, const Liste& l, const QString& name) {
+// XML alone, every cell already turned into its text. A list in sections is written by the
+// sections' own columns, found as the window finds them.
+void tabelleexportieren(const QTemporaryDir& ordner, const Liste& l, const QString& name, bool abschnitte = false) {
   const QString pfad = ordner.filePath(QStringLiteral("liste.xlsx"));
   bool ok = false;
-  const double t = sekunden([&] { ok = tabelleSchreiben(l, {}, pfad); });
+  const double t = sekunden([&] {
+    Tabellenkopf kopf;
+    if (abschnitte) kopf.abschnitte = listenabschnitte(l);
+    ok = tabelleSchreiben(l, kopf, pfad);
+  });
   qint64 xmlbytes = 0;
   const double boden = tabelleSchreibenRoh(pfad, ordner.filePath(QStringLiteral("roh.zip")), &xmlbytes);
   std::printf("booking_list_spreadsheet_%s_rows: %d rows\n", qPrintable(name), l.zeilenanzahl());
@@ -181,6 +187,7 @@ void betrieb(int sauen, int jahre) {
   });
   zeile("booking_tables_read_once_" + name, boden, "s");
   grenzzeile("booking_list_all_fields_" + name + "_ratio_to_floor", t / boden, 8.0, "");
+  tabelleexportieren(farm.ordner, l, "all_fields_" + name, true);
   liste.zeitraum = Buchungslistenoptionen::LetzteJeTier;
   t = neu(liste);
   grenzzeile("booking_list_latest_per_animal_" + name, t, 1.0, "s");

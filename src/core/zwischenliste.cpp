@@ -22,6 +22,7 @@
 #include "core/einstellungsnamen.h"
 #include "core/feldhandler.h"
 #include "core/globals.h"
+#include "core/listenabschnitte.h"
 #include "core/sanduhr.h"
 #include "core/textausgabe.h"
 #include "platform/dialoge.h"
@@ -263,6 +264,7 @@ void EA_Zwischenliste::comexcel_Click() {
   QString fehler;
   Listendaten d = listendaten(*gridli);
   for (int c = 0; c < d.spalten.size(); ++c) d.spalten[c].typ = spaltentypen_.value(c, Listenspalte::Text);
+  kopf.abschnitte = listenabschnitte(d);
   if (d.zeilenanzahl() > tabellenzeilenplatz(kopf)) {
     uhr.beenden();
     if (!dialoge().frage(QStringLiteral("Die Liste hat %1 Zeilen, ein Tabellenprogramm zeigt aber nur die ersten "

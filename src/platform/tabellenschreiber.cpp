@@ -213,7 +213,9 @@ int tabellenkopfzeilen(const Tabellenkopf& kopf) {
 namespace {
 
 // The workbook's styles by their index in styles.xml; a column's cells and the column itself refer to them.
-enum Stil : int { Standard = 0, Datum, Fett, FettRechts, RechtsDatum, RechtsGeld, Geld, RechtsGanz, RechtsZahl };
+enum Stil : int {
+  Standard = 0, Datum, Fett, FettRechts, RechtsDatum, RechtsGeld, Geld, RechtsGanz, RechtsZahl, Ganz, Zweistellig
+};
 
 const char* const kStile =
     "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
@@ -226,7 +228,7 @@ const char* const kStile =
     "<fills count=\"2\"><fill><patternFill patternType=\"none\"/></fill><fill><patternFill patternType=\"gray125\"/></fill></fills>"
     "<borders count=\"1\"><border><left/><right/><top/><bottom/><diagonal/></border></borders>"
     "<cellStyleXfs count=\"1\"><xf numFmtId=\"0\" fontId=\"0\" fillId=\"0\" borderId=\"0\"/></cellStyleXfs>"
-    "<cellXfs count=\"9\">"
+    "<cellXfs count=\"11\">"
     "<xf numFmtId=\"0\" fontId=\"0\" fillId=\"0\" borderId=\"0\" xfId=\"0\"/>"
     "<xf numFmtId=\"164\" fontId=\"0\" fillId=\"0\" borderId=\"0\" xfId=\"0\" applyNumberFormat=\"1\" applyAlignment=\"1\"><alignment horizontal=\"left\"/></xf>"
     "<xf numFmtId=\"0\" fontId=\"1\" fillId=\"0\" borderId=\"0\" xfId=\"0\" applyFont=\"1\"/>"
@@ -236,6 +238,8 @@ const char* const kStile =
     "<xf numFmtId=\"165\" fontId=\"0\" fillId=\"0\" borderId=\"0\" xfId=\"0\" applyNumberFormat=\"1\"/>"
     "<xf numFmtId=\"166\" fontId=\"0\" fillId=\"0\" borderId=\"0\" xfId=\"0\" applyNumberFormat=\"1\" applyAlignment=\"1\"><alignment horizontal=\"right\"/></xf>"
     "<xf numFmtId=\"167\" fontId=\"0\" fillId=\"0\" borderId=\"0\" xfId=\"0\" applyNumberFormat=\"1\" applyAlignment=\"1\"><alignment horizontal=\"right\"/></xf>"
+    "<xf numFmtId=\"1\" fontId=\"0\" fillId=\"0\" borderId=\"0\" xfId=\"0\" applyNumberFormat=\"1\"/>"
+    "<xf numFmtId=\"2\" fontId=\"0\" fillId=\"0\" borderId=\"0\" xfId=\"0\" applyNumberFormat=\"1\"/>"
     "</cellXfs><cellStyles count=\"1\"><cellStyle name=\"Normal\" xfId=\"0\" builtinId=\"0\"/></cellStyles>"
     "<dxfs count=\"0\"/><tableStyles count=\"0\" defaultTableStyle=\"TableStyleMedium9\" defaultPivotStyle=\"PivotStyleLight16\"/>"
     "</styleSheet>";
@@ -545,6 +549,7 @@ struct Spaltenformat {
   int typ = Listenspalte::Text;
   bool rechts = false;     // right-aligned
   bool nurText = false;    // a left-aligned or centred text column: every cell as written
+  bool nurDatum = false;   // a date or, when it is none, the text as written
   int zahlstil = Standard, datumstil = Datum, textstil = Standard;
   int nachkomma = -1;      // decimals shown; -1: as written
 };
@@ -592,6 +597,32 @@ QVector<Spaltenformat> spaltenformate(const Liste& d, int zeilen, const std::fun
   return f;
 }
 
+// The formats of a section: its heading rows in bold, its rows by its own columns.
+struct Abschnittsformat {
+  int zeile = 0, kopfzeilen = 0;
+  QVector<Spaltenformat> f;
+};
+
+std::vector<Abschnittsformat> abschnittsformate(const QVector<Tabellenabschnitt>& abschnitte, int n) {
+  std::vector<Abschnittsformat> a;
+  for (const Tabellenabschnitt& t : abschnitte) {
+    Abschnittsformat x{t.zeile, t.kopfzeilen, QVector<Spaltenformat>(n)};
+    for (int c = 0; c < n; ++c) {
+      Spaltenformat& s = x.f[c];
+      const Abschnittsspalte sp = t.spalten.value(c);
+      s.typ = sp.typ;
+      s.nurText = sp.typ == Listenspalte::Text;
+      s.nurDatum = sp.typ == Listenspalte::Datum;
+      if (sp.typ == Listenspalte::Geld || sp.typ == Listenspalte::Zahl) {
+        s.zahlstil = sp.typ == Listenspalte::Geld ? Geld : sp.ganz ? Ganz : Zweistellig;
+        s.nachkomma = s.zahlstil == Ganz ? 0 : 2;
+      }
+    }
+    a.push_back(std::move(x));
+  }
+  return a;
+}
+
 // The rows of one block, a piece of the sheet's deflate stream, with the widest cell of each column,
 // the span of its cells and the texts it had to cut.
 struct Block {
@@ -607,9 +638,15 @@ struct Block {
 // One cell of the rows into x; returns the width it shows.
 int zelleSchreiben(Xmlpuffer& x, const QByteArray& name, long long zeile, const Spaltenformat& f, const QString& t,
                    int* gekuerzt) {
-  const Zellwert z = f.nurText ? Zellwert{} : zellwert(t, f.typ);
+  Zellwert z = f.nurText ? Zellwert{} : zellwert(t, f.typ);
+  if (f.nurDatum && z.art == Zellart::Zahl) z = Zellwert{};
   switch (z.art) {
     case Zellart::Zahl:
+      // a fraction in a count column (a file edited elsewhere) is shown as it is, not rounded
+      if (f.zahlstil == Ganz && z.zahl != std::floor(z.zahl)) {
+        zahlzelle(x, name, zeile, Standard, z.zahl);
+        return int(t.size());
+      }
       zahlzelle(x, name, zeile, f.zahlstil, z.zahl);
       return f.nachkomma >= 0 ? gezeigtebreite(z.zahl, f.nachkomma) + (f.typ == Listenspalte::Geld ? 2 : 0) : int(t.size());
     case Zellart::Datum:
@@ -629,18 +666,29 @@ int zelleSchreiben(Xmlpuffer& x, const QByteArray& name, long long zeile, const 
 
 // The rows below the captions, written and packed in blocks on several threads.
 std::vector<Block> zeilenSchreiben(int zeilen, int kopfzeile, const QVector<Spaltenformat>& f,
-                                   const QVector<QByteArray>& namen,
+                                   const std::vector<Abschnittsformat>& abschnitte, const QVector<QByteArray>& namen,
                                    const std::function<const QString&(int, int)>& zelle,
                                    const Tabellenfortschritt& fortschritt) {
   const int n = int(f.size());
   const int bloecke = (zeilen + kBlockzeilen - 1) / kBlockzeilen;
   std::vector<Block> teile(static_cast<size_t>(bloecke));
+  QVector<Spaltenformat> fett(n);
+  for (Spaltenformat& s : fett) s.nurText = true, s.textstil = Fett;
   const auto arbeit = [&](int b) {
     Block& blk = teile[size_t(b)];
     blk.breite.fill(0, n);
     Xmlpuffer x;
-    for (int r = b * kBlockzeilen, ende = std::min(zeilen, r + kBlockzeilen); r < ende; ++r) {
+    // a: the first section that starts after the row at hand; the one before it holds that row
+    const int anfang = b * kBlockzeilen;
+    size_t a = size_t(std::upper_bound(abschnitte.begin(), abschnitte.end(), anfang,
+                                       [](int r, const Abschnittsformat& t) { return r < t.zeile; }) -
+                      abschnitte.begin());
+    for (int r = anfang, ende = std::min(zeilen, r + kBlockzeilen); r < ende; ++r) {
       const long long zeile = kopfzeile + 2 + r;  // from 1
+      while (a < abschnitte.size() && abschnitte[a].zeile <= r) ++a;
+      const Abschnittsformat* abschnitt = a > 0 ? &abschnitte[a - 1] : nullptr;
+      const QVector<Spaltenformat>& fz =
+          !abschnitt ? f : r < abschnitt->zeile + abschnitt->kopfzeilen ? fett : abschnitt->f;
       bool offen = false;
       for (int c = 0; c < n; ++c) {
         const QString& t = zelle(r, c);
@@ -655,7 +703,7 @@ std::vector<Block> zeilenSchreiben(int zeilen, int kopfzeile, const QVector<Spal
         }
         blk.ersteSpalte = std::min(blk.ersteSpalte, c);
         blk.letzteSpalte = std::max(blk.letzteSpalte, c);
-        blk.breite[c] = std::max(blk.breite[c], zelleSchreiben(x, namen[c], zeile, f[c], t, &blk.gekuerzt));
+        blk.breite[c] = std::max(blk.breite[c], zelleSchreiben(x, namen[c], zeile, fz[c], t, &blk.gekuerzt));
       }
       if (offen) x.text("</row>");
     }
@@ -914,7 +962,8 @@ bool tabelleSchreiben(const Liste& d, const Tabellenkopf& kopf, const QString& p
     if (fortschritt) fortschritt(0, alle);
     Tabellenfortschritt jeBlockFertig;
     if (fortschritt) jeBlockFertig = [&](int wert, int) { fortschritt(wert, alle); };
-    std::vector<Block> teile = zeilenSchreiben(zeilen, tabellenkopfzeilen(kopf), formate, namen, zelle, jeBlockFertig);
+    std::vector<Block> teile = zeilenSchreiben(zeilen, tabellenkopfzeilen(kopf), formate,
+                                               abschnittsformate(kopf.abschnitte, n), namen, zelle, jeBlockFertig);
     int gekuerzt = 0;
     for (const Block& blk : teile) gekuerzt += blk.gekuerzt;
     Xmlpuffer kopfxml;

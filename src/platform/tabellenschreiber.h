@@ -8,6 +8,7 @@
 
 #include <QDate>
 #include <QString>
+#include <QVector>
 #include <atomic>
 #include <functional>
 
@@ -40,10 +41,26 @@ struct Zellwert {
 // text column: its cells stay text exactly as shown.
 Zellwert zellwert(const QString& text, int typ = Listenspalte::Text);
 
+// A column of a section: its type (Listenspalte::Typ) and, for a number, whether it counts.
+struct Abschnittsspalte {
+  int typ = Listenspalte::Text;
+  bool ganz = false;  // whole numbers "0" (a fraction as it is); otherwise two decimals "0,00"
+};
+// A list made of sections, each with a heading row and a row of captions of its own, and its own
+// columns below them: from row zeile (from 0) the first kopfzeilen rows are written in bold as
+// text, the rows after them up to the next section by the section's columns (texts as written,
+// dates as date cells, amounts in euros). Sections are in row order.
+struct Tabellenabschnitt {
+  int zeile = 0;
+  int kopfzeilen = 0;
+  QVector<Abschnittsspalte> spalten;  // columns beyond these are text
+};
+
 struct Tabellenkopf {
   QString ueberschrift;  // the report heading; "" for none
   bool datum = false;    // the day's date above it
   QString tagesdatum;
+  QVector<Tabellenabschnitt> abschnitte;  // none: every row by the list's own columns
 };
 // The row (from 0) of the column captions: 0, 2 with a heading or a date, 3 with both.
 int tabellenkopfzeilen(const Tabellenkopf& kopf);
@@ -62,7 +79,8 @@ QString tabellenhinweis(const Tabellenbericht& bericht);
 using Tabellenfortschritt = std::function<void(int wert, int maximum)>;
 
 // Writes the list as a workbook with one sheet: the heading and date rows, the captions in bold,
-// the cells by their column's type: dates as date cells "dd.mm.yyyy" (before 01.03.1900, which the
+// the rows of each section of kopf.abschnitte by the section's columns (see Tabellenabschnitt),
+// the other cells by their column's type: dates as date cells "dd.mm.yyyy" (before 01.03.1900, which the
 // workbook's calendar cannot show, as that text), amounts as numbers in euros with two decimals,
 // numbers of right-aligned number columns whole or with two decimals, texts of left-aligned text
 // columns as written. Columns of alignment 1 are right-aligned, every column as

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "core/listenabschnitte.h"
 #include "core/listenexport.h"
 
 namespace ebrix {
@@ -349,6 +350,139 @@ TEST(TabelleGelesen, NeueTabelleErsetztDieAlte) {
   ASSERT_TRUE(tabelleSchreiben(alleSpaltenarten(), {}, pfad, &fehler)) << fehler.toStdString();
   EXPECT_NE(QFileInfo(pfad).size(), vorher);
   EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("liste.xlsx")});
+}
+
+// A list in sections as the booking lists lay it out: columns without captions, each section a
+// row naming its table, a row of its field names, its bookings. The last "BELEGUNG" is a booking's
+// text, not a section: the row after it names no fields.
+Liste buchungsabschnitte() {
+  Liste d;
+  for (int c = 1; c <= 6; ++c) d.spaltehinzufuegen(QStringLiteral("spalte%1").arg(c), QString());
+  d.zeilehinzufuegen({"BELEGUNG"});
+  d.zeilehinzufuegen({"NUMMER", "STALLNR", "DATUM", "DECKANZAHL", "KOSTEN", "KOMMENTAR"});
+  d.zeilehinzufuegen({"0815", "12,50", "03.01.2025", "2", "13,50", "+5"});
+  d.zeilehinzufuegen({"4711", "1,", "", "2,5", "0,00", "01.02.2025"});
+  d.zeilehinzufuegen({});
+  d.zeilehinzufuegen({});
+  d.zeilehinzufuegen({"FERKELUNG"});
+  d.zeilehinzufuegen({"NUMMER", "DATUM", "LNRJAHR", QStringLiteral("STÜCK_GEWICHT_KG"), "KOSTEN", "BEMERKUNG"});
+  d.zeilehinzufuegen({"0815", "15.04.2025", "2025", "1,50", "1234,50", "12"});
+  d.zeilehinzufuegen({"BELEGUNG"});
+  d.zeilehinzufuegen({"4712", "kein Datum", "x", "", "", ""});
+  return d;
+}
+
+TEST(TabelleGelesen, AbschnitteNachDenFeldernIhrerTabelle) {
+  const QVector<Tabellenabschnitt> a = listenabschnitte(buchungsabschnitte());
+  ASSERT_EQ(a.size(), 2);
+  auto typen = [](const Tabellenabschnitt& t) {
+    std::string s;
+    for (const Abschnittsspalte& c : t.spalten) s += "TZDG"[c.typ] + std::string(c.ganz ? "0 " : " ");
+    return s;
+  };
+  EXPECT_EQ(a[0].zeile, 0);
+  EXPECT_EQ(a[0].kopfzeilen, 2);
+  EXPECT_EQ(typen(a[0]), "T T D Z0 G T ");
+  EXPECT_EQ(a[1].zeile, 6);
+  EXPECT_EQ(typen(a[1]), "T D Z0 Z G T ");
+
+  // A caption row that names a field its table lacks, or a table row with a second cell, starts none.
+  Liste d = buchungsabschnitte();
+  d.zeilen[1][3] = "FERKEL_TOT";
+  d.zeilen[6] << "x";
+  EXPECT_TRUE(listenabschnitte(d).isEmpty());
+  // A list with captions of its own and no such rows has none.
+  EXPECT_TRUE(listenabschnitte(alleSpaltenarten()).isEmpty());
+}
+
+// Worked out by hand: the table and caption rows bold; dates as date cells, amounts in euros,
+// counts whole (a fraction there as it is), weights with two decimals; texts as shown ("12,50", "1,", "+5", a date-like
+// comment, "12", the lone "BELEGUNG"), a text in a date or count column as written.
+const char* const kAbschnitteErwartet = R"(sheets ['Tabelle1']
+A1 n None 'General' b -
+B1 n None 'General' b -
+C1 n None 'General' b -
+D1 n None 'General' b -
+E1 n None 'General' b -
+F1 n None 'General' b -
+A2 s 'BELEGUNG' 'General' b -
+A3 s 'NUMMER' 'General' b -
+B3 s 'STALLNR' 'General' b -
+C3 s 'DATUM' 'General' b -
+D3 s 'DECKANZAHL' 'General' b -
+E3 s 'KOSTEN' 'General' b -
+F3 s 'KOMMENTAR' 'General' b -
+A4 s '0815' 'General' - -
+B4 s '12,50' 'General' - -
+C4 d '2025-01-03T00:00:00' 'dd.mm.yyyy' - left
+D4 n 2 '0' - -
+E4 n 13.5 '#,##0.00 "€"' - -
+F4 s '+5' 'General' - -
+A5 s '4711' 'General' - -
+B5 s '1,' 'General' - -
+D5 n 2.5 'General' - -
+E5 n 0 '#,##0.00 "€"' - -
+F5 s '01.02.2025' 'General' - -
+A8 s 'FERKELUNG' 'General' b -
+A9 s 'NUMMER' 'General' b -
+B9 s 'DATUM' 'General' b -
+C9 s 'LNRJAHR' 'General' b -
+D9 s 'STÜCK_GEWICHT_KG' 'General' b -
+E9 s 'KOSTEN' 'General' b -
+F9 s 'BEMERKUNG' 'General' b -
+A10 s '0815' 'General' - -
+B10 d '2025-04-15T00:00:00' 'dd.mm.yyyy' - left
+C10 n 2025 '0' - -
+D10 n 1.5 '0.00' - -
+E10 n 1234.5 '#,##0.00 "€"' - -
+F10 s '12' 'General' - -
+A11 s 'BELEGUNG' 'General' - -
+A12 s '4712' 'General' - -
+B12 s 'kein Datum' 'General' - -
+C12 s 'x' 'General' - -
+)";
+
+TEST(TabelleGelesen, AbschnitteMitEigenenSpaltenarten) {
+  if (!openpyxlDa()) GTEST_SKIP() << "/usr/bin/python3 ohne openpyxl (Paket python3-openpyxl)";
+  QTemporaryDir dir;
+  const QString pfad = dir.filePath(QStringLiteral("liste.xlsx"));
+  const Liste d = buchungsabschnitte();
+  Tabellenkopf kopf;
+  kopf.abschnitte = listenabschnitte(d);
+  QString fehler;
+  ASSERT_TRUE(tabelleSchreiben(d, kopf, pfad, &fehler)) << fehler.toStdString();
+  QString zip;
+  EXPECT_TRUE(zipGeprueft(pfad, &zip)) << zip.toStdString();
+  const QString dump = gelesen(pfad);
+  EXPECT_EQ(dump.left(dump.indexOf(QStringLiteral("\ncol ")) + 1).toStdString(), kAbschnitteErwartet);
+}
+
+// A section whose heading rows straddle two blocks of rows: the rows before it keep the section
+// above, the caption row in the next block is still bold, the rows after it take its columns.
+TEST(TabelleGelesen, AbschnittUeberBlockgrenze) {
+  if (!openpyxlDa()) GTEST_SKIP() << "/usr/bin/python3 ohne openpyxl (Paket python3-openpyxl)";
+  Liste d;
+  d.spaltehinzufuegen("spalte1", QString());
+  d.spaltehinzufuegen("spalte2", QString());
+  d.zeilehinzufuegen({"ABSETZUNG"});
+  d.zeilehinzufuegen({"DATUM", "ANZAHL_FERKEL"});
+  while (d.zeilenanzahl() < 4095) d.zeilehinzufuegen({"01.01.2024", "3"});
+  d.zeilehinzufuegen({"BELEGUNG"});                // list row 4095, the last of the first block
+  d.zeilehinzufuegen({"KOMMENTAR", "DATUM"});       // the first of the second
+  d.zeilehinzufuegen({"01.01.2024", "02.01.2024"});
+  Tabellenkopf kopf;
+  kopf.abschnitte = listenabschnitte(d);
+  ASSERT_EQ(kopf.abschnitte.size(), 2);
+  QTemporaryDir dir;
+  const QString pfad = dir.filePath(QStringLiteral("liste.xlsx"));
+  ASSERT_TRUE(tabelleSchreiben(d, kopf, pfad));
+  const QStringList zeilen = gelesen(pfad).split(u'\n');
+  // list row r is sheet row r + 2, below the row of (empty) captions
+  for (const char* z : {"A4096 d '2024-01-01T00:00:00' 'dd.mm.yyyy' - left", "B4096 n 3 '0' - -",
+                        "A4097 s 'BELEGUNG' 'General' b -", "A4098 s 'KOMMENTAR' 'General' b -",
+                        "B4098 s 'DATUM' 'General' b -", "A4099 s '01.01.2024' 'General' - -",
+                        "B4099 d '2024-01-02T00:00:00' 'dd.mm.yyyy' - left"})
+    EXPECT_TRUE(zeilen.contains(QString::fromUtf8(z))) << z;
 }
 
 }  // namespace
