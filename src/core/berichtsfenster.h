@@ -1,9 +1,9 @@
 #pragma once
 // The frame of every report window (the contract of a report is in core/bericht.h). A report
 // window derives from it, builds its own inputs, restores its options in its constructor (Load)
-// and stores them in optionenspeichern, which only "&Schließen" runs: closing by the title bar or
-// Esc keeps the values stored before. Its ok button gathers the inputs, calls the report function
-// inside berichtausfuehren and hands the result on:
+// and stores them in optionenspeichern, which only "&Schließen" runs; Esc presses "&Schließen", so it
+// stores them too, while closing by the title bar keeps the values stored before. Its ok button
+// gathers the inputs, calls the report function inside berichtausfuehren and hands the result on:
 //
 //   EB_Beispiel::EB_Beispiel(QWidget* eltern) : Berichtsfenster("EB_Beispiel", "Beispiel", eltern) {
 //     tierauswahlanlegen("Alle Schweine (aktueller Bestand)", false);   // optional
