@@ -329,6 +329,20 @@ class GitterDelegat : public QStyledItemDelegate {
   Gitter::Intern* d_;
 };
 
+// The grid's view. Tab leaves the list for the next control, as in every other box of a window;
+// arrows move from row to row. A first focus makes no row current: Qt would take the first cell,
+// and the mark follows the current row, so a window would open with a row marked.
+class Gitteransicht : public QTableView {
+ public:
+  Gitteransicht(Gitter::Intern* d, QWidget* parent) : QTableView(parent), d_(d) { setTabKeyNavigation(false); }
+
+ protected:
+  void focusInEvent(QFocusEvent* e) override;
+
+ private:
+  Gitter::Intern* d_;
+};
+
 // The row headers: as wide as the widest row-header text of all rows. Qt's own header measures
 // only the first and last hundred rows, and a refill with as many rows as before kept the old
 // measure, which cut off longer texts (animal numbers after a renumbering). After a reset, sort or
@@ -481,6 +495,14 @@ class Zeilenkopf : public QHeaderView {
   mutable std::array<qreal, 256> zeichen_{};  // advance of each Latin-1 character
 };
 
+void Gitteransicht::focusInEvent(QFocusEvent* e) {
+  const bool keine = !currentIndex().isValid();
+  ++d_->intern;
+  QTableView::focusInEvent(e);
+  if (keine && currentIndex().isValid()) selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
+  --d_->intern;
+}
+
 // ------------------------------------------------------------------------------------ Spaltenobjekt
 
 bool Spaltenobjekt::gueltig() const { return gitter_ && spalte_ >= 1 && spalte_ <= gitter_->spaltenanzahl(); }
@@ -518,7 +540,7 @@ void Spaltenobjekt::breite(int twips) {
 // ------------------------------------------------------------------------------------ Gitter
 
 Gitter::Gitter(QWidget* parent) : QWidget(parent), d(std::make_unique<Intern>()) {
-  d->ansicht = new QTableView(this);
+  d->ansicht = new Gitteransicht(d.get(), this);
   d->modell = new GitterModell(this, d.get());
   d->ansicht->setVerticalHeader(new Zeilenkopf(
       [this] { return d->kopfspalte == 0 && !isSignalConnected(QMetaMethod::fromSignal(&Gitter::zeilenkopftext)); },

@@ -5,6 +5,9 @@
 #include <QFile>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <QApplication>
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -175,6 +178,74 @@ TEST(Gitter, MouseAndKeyboardMarkRowsAndRaiseTheirEvents) {
   QTest::keyClick(v, Qt::Key_Return);
   ASSERT_EQ(doppel.count(), 2);
   EXPECT_EQ(doppel[0][0].toInt(), 3);
+}
+
+// A window with a grid between two buttons, shown and active as on a desktop: the focus reaches
+// the list by Tab, and nothing is marked until the user moves; Tab leaves the list again.
+TEST(Gitter, FirstFocusMarksNothingAndTabLeavesTheList) {
+  QWidget fenster;
+  auto* vorher = new QPushButton("vorher", &fenster);
+  auto* g = new Gitter(&fenster);
+  auto* nachher = new QPushButton("nachher", &fenster);
+  auto* lage = new QVBoxLayout(&fenster);
+  lage->addWidget(vorher);
+  lage->addWidget(g);
+  lage->addWidget(nachher);
+  g->allowmultiselect(true);
+  g->allowedit(true);  // typing edits a cell; Tab still leaves
+  g->spaltehinzufuegen("A", "A");
+  g->spaltehinzufuegen("B", "B");
+  for (int i = 1; i <= 4; ++i) g->zeilehinzufuegen(QString("%1\tx").arg(i));
+  fenster.resize(400, 300);
+  fenster.show();
+  QApplication::setActiveWindow(&fenster);
+  vorher->setFocus(Qt::OtherFocusReason);
+  QSignalSpy gewechselt(g, &Gitter::zeilegewechselt);
+  QSignalSpy marken(g, &Gitter::markierunggeaendert);
+
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+  ASSERT_EQ(QApplication::focusWidget(), g->ansicht());
+  EXPECT_EQ(g->markiertanzahl(), 0);
+  EXPECT_EQ(g->aktuellezeile(), 0);
+  EXPECT_EQ(gewechselt.count(), 0);
+  EXPECT_EQ(marken.count(), 0);
+
+  QTest::keyClick(g->ansicht(), Qt::Key_Tab);  // not into the next cell: out of the list
+  EXPECT_EQ(QApplication::focusWidget(), nachher);
+  QTest::keyClick(nachher, Qt::Key_Backtab, Qt::ShiftModifier);
+  EXPECT_EQ(QApplication::focusWidget(), g->ansicht());
+  EXPECT_EQ(g->markiertanzahl(), 0);
+
+  // The user's own moves mark: the first arrow takes the first row, Shift extends, Ctrl+Space toggles.
+  QTest::keyClick(g->ansicht(), Qt::Key_Down);
+  EXPECT_EQ(g->aktuellezeile(), 1);
+  EXPECT_TRUE(g->zeilemarkiert(1));
+  QTest::keyClick(g->ansicht(), Qt::Key_Down, Qt::ShiftModifier);
+  EXPECT_EQ(g->markiertanzahl(), 2);
+  QTest::keyClick(g->ansicht(), Qt::Key_Down, Qt::ControlModifier);
+  QTest::keyClick(g->ansicht(), Qt::Key_Space, Qt::ControlModifier);
+  EXPECT_EQ(g->aktuellezeile(), 3);
+  EXPECT_EQ(g->markiertanzahl(), 3);
+  QTest::keyClick(g->ansicht(), Qt::Key_Tab);
+  EXPECT_EQ(QApplication::focusWidget(), nachher);
+  QTest::keyClick(nachher, Qt::Key_Backtab, Qt::ShiftModifier);  // coming back keeps row and marks
+  EXPECT_EQ(g->aktuellezeile(), 3);
+  EXPECT_EQ(g->markiertanzahl(), 3);
+
+  // A refill leaves no row current: the next focus again marks nothing.
+  g->gitterleeren(false);
+  for (int i = 1; i <= 4; ++i) g->zeilehinzufuegen(QString("%1\tx").arg(i));
+  nachher->setFocus(Qt::OtherFocusReason);
+  QTest::keyClick(nachher, Qt::Key_Backtab, Qt::ShiftModifier);
+  ASSERT_EQ(QApplication::focusWidget(), g->ansicht());
+  EXPECT_EQ(g->markiertanzahl(), 0);
+  EXPECT_EQ(g->aktuellezeile(), 0);
+
+  // A click still marks the row under the mouse alone.
+  QTableView* v = g->ansicht();
+  QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, v->visualRect(v->model()->index(2, 0)).center());
+  EXPECT_EQ(g->aktuellezeile(), 3);
+  EXPECT_EQ(g->markiertanzahl(), 1);
 }
 
 // ------------------------------------------------------------------ sorting
