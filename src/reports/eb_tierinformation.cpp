@@ -55,6 +55,7 @@ EB_Tierinformation_Schweine::EB_Tierinformation_Schweine(QWidget* eltern)
   fl->addWidget(liste, 0, 0, 1, 2);
   fl->addWidget(alletier[0], 1, 0);
   fl->addWidget(alletier[1], 1, 1);
+  knoepfehinter(liste, {alletier[0], alletier[1]});
 
   tierauswahlanlegen(QStringLiteral("Alle Schweine"), false, QStringLiteral("Tierauswahl"));
 
