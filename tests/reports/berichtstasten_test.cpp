@@ -3,7 +3,6 @@
 // input runs the window's main button (or nothing), never the help.
 #include <gtest/gtest.h>
 
-#include <QAbstractButton>
 #include <QApplication>
 #include <QPushButton>
 #include <QTableView>
@@ -12,7 +11,7 @@
 #include <memory>
 
 #include "common/fenstertasten.h"
-#include "common/layoutpruefung.h"
+#include "common/bildschirm.h"
 #include "common/tastatur.h"
 #include "common/testdatenbank.h"
 #include "core/berichtsfenster.h"
@@ -78,30 +77,11 @@ class Berichtstasten : public test::Testdatenbank, public ::testing::WithParamIn
 
 using Berichtstastenfolge = Berichtstasten;
 
-// The available area of a 1024 x 768 screen less a task bar of 40 pixels and a window frame with
-// its title bar.
-constexpr QSize kFrei1024(1024 - 2 * 4, 768 - 40 - 30 - 4);
-
-// The window fits that area: it can be made that small, then every button lies inside it and no
-// control is squeezed below its least size or cut off.
+// The window fits the available area of a 1024 x 768 screen: it can be made that small, then every
+// button lies inside it and no control is squeezed below its least size or cut off.
 TEST_P(Berichtstasten, FitsTheAvailableAreaOfA1024x768Screen) {
   auto f = GetParam().oeffnen();
-  f->show();
-  QApplication::processEvents();
-  const QSize mindest = f->minimumSizeHint().expandedTo(f->minimumSize());
-  EXPECT_LE(mindest.width(), kFrei1024.width());
-  EXPECT_LE(mindest.height(), kFrei1024.height());
-  f->resize(f->size().boundedTo(kFrei1024));
-  QApplication::processEvents();
-  EXPECT_LE(f->width(), kFrei1024.width());
-  EXPECT_LE(f->height(), kFrei1024.height());
-  EXPECT_EQ(test::layoutfehler(f.get()), QStringList());
-  for (QAbstractButton* k : f->findChildren<QAbstractButton*>()) {
-    // A list's corner button of no size is nothing to reach.
-    if (!k->isVisibleTo(f.get()) || k->window() != f.get() || k->size().isEmpty()) continue;
-    const QRect r(k->mapTo(f.get(), QPoint(0, 0)), k->size());
-    EXPECT_TRUE(f->rect().contains(r)) << k->objectName().toStdString() << " " << k->text().toStdString();
-  }
+  EXPECT_EQ(test::fehler1024(*f), QStringList());
 }
 
 TEST_P(Berichtstasten, FocusStartsInTheFirstInputAndTabEndsWithHelpAndClose) {
