@@ -52,7 +52,7 @@ EB_Sauenkarte::EB_Sauenkarte(QWidget* eltern) : Berichtsfenster("EB_Sauenkarte",
   datali->setObjectName(QStringLiteral("datali"));
   datali->allowmultiselect(true);
   const QStringList titel = {QStringLiteral("&Alle"), QStringLiteral("&Keine"),
-                             QStringLiteral("Nur Sauen mit aktualisierten Daten"), QStringLiteral("Selektierte Sauen")};
+                             QStringLiteral("&Nur Sauen mit aktualisierten Daten"), QStringLiteral("Selek&tierte Sauen")};
   auto* knoepfe = new QHBoxLayout;
   for (int i = 0; i < 4; ++i) {
     alletier[size_t(i)] = knopf(Frame1, titel[i], QStringLiteral("alletier%1").arg(i));
@@ -71,7 +71,7 @@ EB_Sauenkarte::EB_Sauenkarte(QWidget* eltern) : Berichtsfenster("EB_Sauenkarte",
   rahmen->addWidget(Label1);
   knoepfehinter(datali->ansicht(), {alletier[0], alletier[1], alletier[2], alletier[3]});
 
-  Bezeichnung1 = new QLabel(QStringLiteral("Drucker:"), this);
+  Bezeichnung1 = new QLabel(QStringLiteral("&Drucker:"), this);
   Bezeichnung1->setObjectName(QStringLiteral("Bezeichnung1"));
   komdrucker = new QComboBox(this);
   komdrucker->setObjectName(QStringLiteral("komdrucker"));

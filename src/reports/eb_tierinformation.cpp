@@ -189,7 +189,7 @@ EB_Tierinformation_Buchungen::EB_Tierinformation_Buchungen(QWidget* eltern)
   fl->addWidget(alletier[0], 8, 0);
   fl->addWidget(alletier[1], 8, 1);
 
-  tierleer = new QCheckBox(QStringLiteral("Zwischen den Tieren eine Leerzeile einfügen"), this);
+  tierleer = new QCheckBox(QStringLiteral("&Zwischen den Tieren eine Leerzeile einfügen"), this);
   tierleer->setObjectName(QStringLiteral("tierleer"));
   konereignis = new QCheckBox(
       QStringLiteral("Die Auswertung in Form eines Ereignisberichts darstellen (es werden nur bestimmte Datenfelder "
