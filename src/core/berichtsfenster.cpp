@@ -1,5 +1,6 @@
 #include "core/berichtsfenster.h"
 
+#include <algorithm>
 #include <QApplication>
 #include <QLineEdit>
 #include <QToolButton>
@@ -119,7 +120,9 @@ void Berichtsfenster::tastaturordnen() {
     // No button is drawn as, or acts as, the default: Enter in a box is the frame's business.
     k->setAutoDefault(false);
     k->setDefault(false);
-    if (k != hilfe && k != beenden) knoepfe << k;
+    const bool beimFeld = std::any_of(hinterfeldern_.cbegin(), hinterfeldern_.cend(),
+                                      [k](const auto& p) { return p.second.contains(k); });
+    if (k != hilfe && k != beenden && !beimFeld) knoepfe << k;
   }
   knoepfe << hilfe << beenden;
   // The chain is a ring that starts after the window. The order is set only between widgets that
@@ -127,6 +130,14 @@ void Berichtsfenster::tastaturordnen() {
   // the last control round the ring, would stay first.
   const Qt::FocusPolicy eigene = focusPolicy();
   setFocusPolicy(Qt::TabFocus);
+  // Buttons that work on an input (Alle, Keine beside a list) follow it, in reading order.
+  for (const auto& [feld, folge] : hinterfeldern_) {
+    QWidget* vorher = feld;
+    for (QPushButton* k : folge) {
+      QWidget::setTabOrder(vorher, k);
+      vorher = k;
+    }
+  }
   QWidget* letzter = previousInFocusChain();
   while (letzter != this && letzter->focusPolicy() == Qt::NoFocus) letzter = letzter->previousInFocusChain();
   for (QPushButton* k : knoepfe) {
@@ -140,6 +151,10 @@ void Berichtsfenster::tastaturordnen() {
     gewaehlteoption(w)->setFocus(Qt::TabFocusReason);
     break;
   }
+}
+
+void Berichtsfenster::knoepfehinter(QWidget* feld, const QList<QPushButton*>& knoepfe) {
+  hinterfeldern_.append({feld, knoepfe});
 }
 
 void Berichtsfenster::keyPressEvent(QKeyEvent* ereignis) {

@@ -1,9 +1,9 @@
 #pragma once
 // The frame of every report window (the contract of a report is in core/bericht.h). A report
 // window derives from it, builds its own inputs, restores its options in its constructor (Load)
-// and stores them in optionenspeichern, which only "&Schließen" runs: closing by the title bar or
-// Esc keeps the values stored before. Its ok button gathers the inputs, calls the report function
-// inside berichtausfuehren and hands the result on:
+// and stores them in optionenspeichern, which only "&Schließen" runs; Esc presses "&Schließen", so it
+// stores them too, while closing by the title bar keeps the values stored before. Its ok button
+// gathers the inputs, calls the report function inside berichtausfuehren and hands the result on:
 //
 //   EB_Beispiel::EB_Beispiel(QWidget* eltern) : Berichtsfenster("EB_Beispiel", "Beispiel", eltern) {
 //     tierauswahlanlegen("Alle Schweine (aktueller Bestand)", false);   // optional
@@ -117,6 +117,8 @@ class Berichtsfenster : public QDialog {
   // The button Enter runs from a box that does not use Enter itself (a box that moves on keeps
   // doing so); none where the window has no single main action, and then Enter there does nothing.
   void hauptknopfsetzen(QPushButton* knopf) { hauptknopf_ = knopf; }
+  // Tab reaches these buttons right after feld, in this order (Alle, Keine beside their list).
+  void knoepfehinter(QWidget* feld, const QList<QPushButton*>& knoepfe);
 
   // Builds the animal set: six option buttons in a frame and the two step buttons; option 0 is
   // captioned alleText, the step buttons "&Vorheriger"/"&Nächster" or, with saechlich,
@@ -138,11 +140,12 @@ class Berichtsfenster : public QDialog {
   void tierauswahlzeigen();
   // On the first show: no button is the dialog's default, Tab runs through the inputs in the
   // order they were built (top to bottom), then the buttons, "&Hilfe" and "&Schließen" last,
-  // and the focus starts in the first input.
+  // and the focus starts in the first input. Buttons given to knoepfehinter follow their input.
   void tastaturordnen();
 
   QPushButton* hauptknopf_ = nullptr;
   bool geordnet_ = false;
+  QList<QPair<QWidget*, QList<QPushButton*>>> hinterfeldern_;
 };
 
 }  // namespace ebrix

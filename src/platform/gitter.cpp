@@ -3,32 +3,29 @@
 #include <QAbstractTableModel>
 #include <QApplication>
 #include <QDesktopServices>
-#include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
-#include <QLineEdit>
 #include <QMetaMethod>
 #include <QMouseEvent>
 #include <QProcess>
 #include <QRegularExpression>
-#include <QSettings>
-#include <QStyledItemDelegate>
 #include <QTableView>
 #include <QThread>
 #include <QUrl>
 #include <QVBoxLayout>
 #include <algorithm>
-#include <array>
 #include <cmath>
-#include <optional>
 #include <exception>
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif
 
 #include "platform/datenbank.h"
+#include "platform/gitterbreiten.h"
+#include "platform/gitterdelegat.h"
+#include "platform/gitterzeilenkopf.h"
 #include "platform/spaltenspeicher.h"
 #include "platform/dialoge.h"
 #include "platform/textdatei.h"
@@ -39,13 +36,7 @@ namespace ebrix {
 namespace {
 
 constexpr int kTwipsJePixel = 15;
-const QString kBreitendatei = QStringLiteral("Spaltenbreiten.ini");
 const QString kSchluesselfeld = QStringLiteral("__gitterschluessel");
-
-QString& speicherordnerRef() {
-  static QString ordner;
-  return ordner;
-}
 
 struct Gitterspalte {
   QString schluessel;
@@ -295,191 +286,27 @@ bool GitterModell::setData(const QModelIndex& index, const QVariant& wert, int r
   return true;
 }
 
-// Enter and Tab finish an in-place edit; they do not walk on into the next cell.
-class GitterDelegat : public QStyledItemDelegate {
+// The grid's view. Tab leaves the list for the next control, as in every other box of a window;
+// arrows move from row to row. A first focus makes no row current: Qt would take the first cell,
+// and the mark follows the current row, so a window would open with a row marked.
+class Gitteransicht : public QTableView {
  public:
-  GitterDelegat(Gitter::Intern* d, QObject* parent) : QStyledItemDelegate(parent), d_(d) {}
-  QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
-                        const QModelIndex& index) const override {
-    auto* e = new QLineEdit(parent);
-    e->setFrame(false);
-    if (d_->db && index.isValid()) {
-      const Spalte* sp = d_->db->spalte(d_->tabelle, d_->spalten[size_t(index.column())].schluessel);
-      if (sp && sp->typ == Feldtyp::Text && sp->breite > 0) e->setMaxLength(sp->breite);
-    }
-    Q_UNUSED(option);
-    return e;
-  }
+  Gitteransicht(Gitter::Intern* d, QWidget* parent) : QTableView(parent), d_(d) { setTabKeyNavigation(false); }
 
  protected:
-  bool eventFilter(QObject* objekt, QEvent* ereignis) override {
-    auto* editor = qobject_cast<QWidget*>(objekt);
-    if (editor && ereignis->type() == QEvent::KeyPress) {
-      const int k = static_cast<QKeyEvent*>(ereignis)->key();
-      if (k == Qt::Key_Tab || k == Qt::Key_Backtab || k == Qt::Key_Return || k == Qt::Key_Enter) {
-        emit commitData(editor);
-        emit closeEditor(editor, QAbstractItemDelegate::NoHint);
-        return true;
-      }
-    }
-    return QStyledItemDelegate::eventFilter(objekt, ereignis);
-  }
+  void focusInEvent(QFocusEvent* e) override;
 
  private:
   Gitter::Intern* d_;
 };
 
-// The row headers: as wide as the widest row-header text of all rows. Qt's own header measures
-// only the first and last hundred rows, and a refill with as many rows as before kept the old
-// measure, which cut off longer texts (animal numbers after a renumbering). After a reset, sort or
-// removal the width is measured again once the event loop runs (one pass per fill, however many
-// steps it took); added or changed rows only widen it. Plain row numbers need only the last row.
-class Zeilenkopf : public QHeaderView {
- public:
-  // nurNummern: true while nobody replaces the row numbers (zeilenkopftext unconnected).
-  // zelle: the header text of a row without asking the model, while the texts are cells that no
-  // handler replaces; false otherwise.
-  Zeilenkopf(std::function<bool()> nurNummern, std::function<bool(int, QStringView*)> zelle, QWidget* parent)
-      : QHeaderView(Qt::Vertical, parent), nurNummern_(std::move(nurNummern)), zelle_(std::move(zelle)) {}
-
-  void setModel(QAbstractItemModel* modell) override {
-    if (model()) disconnect(model(), nullptr, this, nullptr);
-    QHeaderView::setModel(modell);
-    neuMessen();
-    if (!modell) return;
-    auto neu = [this] { neuMessen(); };
-    connect(modell, &QAbstractItemModel::modelReset, this, neu);
-    connect(modell, &QAbstractItemModel::layoutChanged, this, neu);
-    connect(modell, &QAbstractItemModel::rowsRemoved, this, neu);
-    connect(modell, &QAbstractItemModel::headerDataChanged, this, neu);
-    connect(modell, &QAbstractItemModel::rowsInserted, this, [this](const QModelIndex&, int von, int bis) {
-      zeilenmessen(von, bis);
-      // Inserting above the end renumbers the rows below: the last row's text may have grown.
-      if (!nurNummern_()) zeilenmessen(model()->rowCount() - 1, model()->rowCount() - 1);
-    });
-    connect(modell, &QAbstractItemModel::dataChanged, this,
-            [this](const QModelIndex& a, const QModelIndex& b) { zeilenmessen(a.row(), b.row()); });
-  }
-
-  // The width is measured again before the view next lays out.
-  void neuMessen() {
-    veraltet_ = true;
-    if (angestossen_) return;
-    angestossen_ = true;
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-          angestossen_ = false;
-          if (veraltet_) emit geometriesChanged();  // the table view asks sizeHint again
-        },
-        Qt::QueuedConnection);
-  }
-
-  QSize sizeHint() const override {
-    if (veraltet_) {
-      veraltet_ = false;
-      breite_ = 0;
-      text_ = -1;
-      const int n = model() ? model()->rowCount() : 0;
-      nummern_ = n;
-      breitesteSuchen(nurNummern_() ? std::max(0, n - 1) : 0, n - 1);
-    }
-    return QSize(breite_, defaultSectionSize());
-  }
-
- protected:
-  void changeEvent(QEvent* e) override {
-    if (e->type() == QEvent::FontChange || e->type() == QEvent::StyleChange) {
-      schrift_.reset();
-      neuMessen();
-    }
-    QHeaderView::changeEvent(e);
-  }
-
- private:
-  // Width of a header text. Measuring every text with text shaping costs too much for a big list:
-  // Latin-1 texts add up their characters' advances from a table (no kerning); the widest then
-  // gets Qt's own measure, plus whatever the sum found beyond it.
-  qreal textbreite(QStringView t) const {
-    if (!schrift_) {
-      QFont f = font();
-      f.setBold(true);  // Qt sizes header sections by their text in bold
-      schrift_.emplace(f);
-      for (int c = 0; c < 256; ++c) zeichen_[size_t(c)] = schrift_->horizontalAdvance(QChar(char16_t(c)));
-    }
-    qreal b = 0;
-    for (QChar c : t) {
-      if (c.unicode() >= 256) return schrift_->horizontalAdvance(t.toString());
-      b += zeichen_[c.unicode()];
-    }
-    return b;
-  }
-
-  // Measures the texts of rows von..bis; the header widens when one needs more room. True then.
-  bool breitesteSuchen(int von, int bis) const {
-    int breitesteZeile = -1;
-    QString breitester;
-    QStringView v;
-    if (von <= bis && zelle_(std::max(0, von), &v)) {
-      // Cells as header texts: measured where they are, without a text per row.
-      for (int r = std::max(0, von); r <= bis; ++r) {
-        zelle_(r, &v);
-        const qreal b = textbreite(v);
-        if (b > text_) {
-          text_ = b;
-          breitesteZeile = r;
-        }
-      }
-      if (breitesteZeile >= 0) breitester = model()->headerData(breitesteZeile, Qt::Vertical).toString();
-    } else {
-      for (int r = std::max(0, von); r <= bis; ++r) {
-        QString t = model()->headerData(r, Qt::Vertical).toString();
-        const qreal b = textbreite(t);
-        if (b > text_) {
-          text_ = b;
-          breitesteZeile = r;
-          breitester = std::move(t);
-        }
-      }
-    }
-    if (breitesteZeile < 0) return false;
-    const int mehr = std::max(0, int(std::ceil(text_ - schrift_->horizontalAdvance(breitester))));
-    breite_ = std::max(breite_, sectionSizeFromContents(breitesteZeile).width() + mehr);
-    return true;
-  }
-
-  void zeilenmessen(int von, int bis) {
-    if (veraltet_ || !model()) return;
-    const int n = model()->rowCount();
-    if (nurNummern_()) {
-      // Row numbers grow only with another digit.
-      if (text_ >= 0 && stellen(n) <= stellen(nummern_)) return;
-      nummern_ = n;
-      von = bis = n - 1;
-    }
-    if (bis - von > 1000) {
-      neuMessen();
-      return;
-    }
-    if (breitesteSuchen(von, std::min(bis, n - 1))) emit geometriesChanged();
-  }
-
-  static int stellen(int n) {
-    int k = 1;
-    for (; n >= 10; n /= 10) ++k;
-    return k;
-  }
-
-  std::function<bool()> nurNummern_;
-  std::function<bool(int, QStringView*)> zelle_;
-  mutable int nummern_ = 0;  // row count at the last measure of plain row numbers
-  bool angestossen_ = false;
-  mutable bool veraltet_ = true;
-  mutable int breite_ = 0;  // of the header column
-  mutable qreal text_ = -1;  // of the widest text measured
-  mutable std::optional<QFontMetricsF> schrift_;
-  mutable std::array<qreal, 256> zeichen_{};  // advance of each Latin-1 character
-};
+void Gitteransicht::focusInEvent(QFocusEvent* e) {
+  const bool keine = !currentIndex().isValid();
+  ++d_->intern;
+  QTableView::focusInEvent(e);
+  if (keine && currentIndex().isValid()) selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
+  --d_->intern;
+}
 
 // ------------------------------------------------------------------------------------ Spaltenobjekt
 
@@ -518,7 +345,7 @@ void Spaltenobjekt::breite(int twips) {
 // ------------------------------------------------------------------------------------ Gitter
 
 Gitter::Gitter(QWidget* parent) : QWidget(parent), d(std::make_unique<Intern>()) {
-  d->ansicht = new QTableView(this);
+  d->ansicht = new Gitteransicht(d.get(), this);
   d->modell = new GitterModell(this, d.get());
   d->ansicht->setVerticalHeader(new Zeilenkopf(
       [this] { return d->kopfspalte == 0 && !isSignalConnected(QMetaMethod::fromSignal(&Gitter::zeilenkopftext)); },
@@ -531,7 +358,13 @@ Gitter::Gitter(QWidget* parent) : QWidget(parent), d(std::make_unique<Intern>())
       },
       d->ansicht));
   d->ansicht->setModel(d->modell);
-  d->ansicht->setItemDelegate(new GitterDelegat(d.get(), this));
+  // A text field of the bound table takes no more characters than the field holds.
+  d->ansicht->setItemDelegate(new GitterDelegat(
+      [this](int spalte) {
+        const Spalte* sp = d->db ? d->db->spalte(d->tabelle, d->spalten[size_t(spalte)].schluessel) : nullptr;
+        return sp && sp->typ == Feldtyp::Text ? sp->breite : 0;
+      },
+      this));
   d->ansicht->setSelectionMode(QAbstractItemView::NoSelection);
   d->ansicht->setEditTriggers(QAbstractItemView::NoEditTriggers);
   d->ansicht->setWordWrap(false);
@@ -637,9 +470,9 @@ void Gitter::zeilenkopfspalte(int spalte) {
 
 int Gitter::zeilenkopfspalte() const { return d->kopfspalte; }
 
-void Gitter::speicherordnerSetzen(const QString& ordner) { speicherordnerRef() = ordner; }
+void Gitter::speicherordnerSetzen(const QString& ordner) { spaltenbreitenordnerSetzen(ordner); }
 
-QString Gitter::speicherordner() { return speicherordnerRef(); }
+QString Gitter::speicherordner() { return spaltenbreitenordner(); }
 
 QTableView* Gitter::ansicht() const { return d->ansicht; }
 
@@ -963,7 +796,6 @@ static bool sortierenNach(Gitter::Intern* d, const std::vector<int>& spalten, bo
   return true;
 }
 
-
 bool Gitter::spaltesortieren(int spalte, int zustand) {
   if (spalte < 1 || spalte > int(d->spalten.size())) return false;
   if (d->ausstehend) modellNeu(d.get());
@@ -1217,36 +1049,20 @@ bool Gitter::eventFilter(QObject* objekt, QEvent* ereignis) {
 // ---- column widths
 
 bool Gitter::spaltenbreitenladen(const QString& anwendung, const QString& abschnitt, const QString& schluessel) {
-  const QString ordner = speicherordner();
-  if (ordner.isEmpty()) return false;
-  QSettings s(QDir(ordner).filePath(kBreitendatei), QSettings::IniFormat);
-  const QStringList liste = s.value(anwendung + QLatin1Char('/') + abschnitt + QLatin1Char('/') + schluessel).toStringList();
-  if (liste.isEmpty()) return false;
-  for (const QString& eintrag : liste) {
-    const int p = int(eintrag.lastIndexOf(QLatin1Char('=')));
-    if (p <= 0) continue;
-    bool ok = false;
-    int b = eintrag.mid(p + 1).toInt(&ok);
-    const QString key = eintrag.left(p).toCaseFolded();
-    if (!ok || b <= 0) continue;
-    b = std::min(b, kHoechstbreite);  // a damaged store must not make a column endless
-    for (Gitterspalte& sp : d->spalten)
-      if (sp.schluessel.toCaseFolded() == key) sp.breite = b;
-  }
+  const std::optional<QHash<QString, int>> breiten = spaltenbreitenLesen(speicherordner(), anwendung, abschnitt, schluessel);
+  if (!breiten) return false;
+  for (Gitterspalte& sp : d->spalten)
+    if (const auto it = breiten->constFind(sp.schluessel.toCaseFolded()); it != breiten->cend()) sp.breite = it.value();
   breitenAnwenden();
   return true;
 }
 
 bool Gitter::spaltenbreitenspeichern(const QString& anwendung, const QString& abschnitt, const QString& schluessel) {
-  const QString ordner = speicherordner();
-  if (ordner.isEmpty() || d->spalten.empty()) return false;
+  if (d->spalten.empty()) return false;
   QStringList liste;
   for (int i = 0; i < int(d->spalten.size()); ++i)
     liste << d->spalten[size_t(i)].schluessel + QLatin1Char('=') + QString::number(spaltenobjekt(i + 1).breite());
-  QSettings s(QDir(ordner).filePath(kBreitendatei), QSettings::IniFormat);
-  s.setValue(anwendung + QLatin1Char('/') + abschnitt + QLatin1Char('/') + schluessel, liste);
-  s.sync();
-  return s.status() == QSettings::NoError;
+  return spaltenbreitenSchreiben(speicherordner(), anwendung, abschnitt, schluessel, liste);
 }
 
 // ---- hand-off file and list value

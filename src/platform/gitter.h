@@ -17,7 +17,8 @@
 // Current row and marks: the current row is the focus row; marks are the selected rows.
 // Setting the current row from code moves the mark with it while at most one row is marked
 // (as a click does); with two or more marked rows the marks stay as they are. A fill leaves no
-// row current and none marked.
+// row current and none marked, and the list's first focus changes neither: marks follow the user's
+// own moves. Tab leaves the list for the next control; arrows move from row to row.
 //
 // Hand-off file (listespeichern / listeladen, normally gridli.txt; read and written as plain
 // functions over the list value in platform/liste.h): Windows-1252 text, CR LF.

@@ -64,6 +64,9 @@ EB_Arbeitsplan::EB_Arbeitsplan(QWidget* eltern)
   comarbplanoptionen->setAutoDefault(false);
   connect(comarbplanoptionen, &QPushButton::clicked, this, [this] { comarbplanoptionen_Click(); });
   planlage->addWidget(comarbplanoptionen);
+  for (int i = 0; i < 2; ++i) allearplan[size_t(i)]->setObjectName(QStringLiteral("allearplan%1").arg(i));
+  comarbplanoptionen->setObjectName(QStringLiteral("comarbplanoptionen"));
+  knoepfehinter(liarplan, {allearplan[0], allearplan[1], comarbplanoptionen});
   raster->addWidget(planrahmen, 0, 0, 3, 1);
 
   // Period
@@ -86,6 +89,9 @@ EB_Arbeitsplan::EB_Arbeitsplan(QWidget* eltern)
     connect(woche[size_t(i)], &QPushButton::clicked, this, [this, i] { woche_Click(i); });
   }
   raster->addWidget(zeitrahmen, 0, 1, 1, 2);
+  for (int i = 0; i < 4; ++i) woche[size_t(i)]->setObjectName(QStringLiteral("woche%1").arg(i));
+  calender->setObjectName(QStringLiteral("calender"));
+  knoepfehinter(calender, {woche[0], woche[1], woche[2], woche[3]});
   datumsfeldanlegen(tdat, calender, [this] { tdat_LostFocus(); });
 
   // Fields and sort

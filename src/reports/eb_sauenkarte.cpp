@@ -9,6 +9,7 @@
 #include <QPrinterInfo>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTableView>
 #include <QVBoxLayout>
 
 #include "core/einstellungsnamen.h"
@@ -68,6 +69,7 @@ EB_Sauenkarte::EB_Sauenkarte(QWidget* eltern) : Berichtsfenster("EB_Sauenkarte",
   rahmen->addWidget(datali, 1);
   rahmen->addLayout(knoepfe);
   rahmen->addWidget(Label1);
+  knoepfehinter(datali->ansicht(), {alletier[0], alletier[1], alletier[2], alletier[3]});
 
   Bezeichnung1 = new QLabel(QStringLiteral("&Drucker:"), this);
   Bezeichnung1->setObjectName(QStringLiteral("Bezeichnung1"));

@@ -55,6 +55,7 @@ EB_Tierinformation_Schweine::EB_Tierinformation_Schweine(QWidget* eltern)
   fl->addWidget(liste, 0, 0, 1, 2);
   fl->addWidget(alletier[0], 1, 0);
   fl->addWidget(alletier[1], 1, 1);
+  knoepfehinter(liste, {alletier[0], alletier[1]});
 
   tierauswahlanlegen(QStringLiteral("Alle Schweine"), false, QStringLiteral("Tierauswahl"));
 
@@ -179,13 +180,14 @@ EB_Tierinformation_Buchungen::EB_Tierinformation_Buchungen(QWidget* eltern)
     li[i]->setMinimumHeight(90);
     auto* titel = new QLabel(buchungstabellentitel()[i], feldrahmen);
     titel->setObjectName(QStringLiteral("Bezeichnung1%1").arg(i + 1));
-    fl->addWidget(titel, (i / 4) * 2, i % 4);
-    fl->addWidget(li[i], (i / 4) * 2 + 1, i % 4);
+    // Two lists side by side, not four: four made the window wider than a 1024-pixel screen.
+    fl->addWidget(titel, (i / 2) * 2, i % 2);
+    fl->addWidget(li[i], (i / 2) * 2 + 1, i % 2);
   }
   alletier = {knopf(feldrahmen, QStringLiteral("&Alle"), QStringLiteral("alletier0")),
               knopf(feldrahmen, QStringLiteral("&Keine"), QStringLiteral("alletier1"))};
-  fl->addWidget(alletier[0], 4, 2);
-  fl->addWidget(alletier[1], 4, 3);
+  fl->addWidget(alletier[0], 8, 0);
+  fl->addWidget(alletier[1], 8, 1);
 
   tierleer = new QCheckBox(QStringLiteral("&Zwischen den Tieren eine Leerzeile einfügen"), this);
   tierleer->setObjectName(QStringLiteral("tierleer"));
@@ -201,6 +203,9 @@ EB_Tierinformation_Buchungen::EB_Tierinformation_Buchungen(QWidget* eltern)
   // The long caption wraps instead of widening the window past the screen.
   auto* ereignistext = new QLabel(konereignis->text(), this);
   ereignistext->setWordWrap(true);
+  // The window's least height counts the wrapped lines at the least width, so nothing above is squeezed.
+  ereignistext->setMinimumWidth(260);
+  ereignistext->setMinimumHeight(ereignistext->heightForWidth(260));
   ereignistext->setBuddy(konereignis);
   konereignis->setText(QString());
   konereignis->setAccessibleName(ereignistext->text());

@@ -12,6 +12,8 @@
 #include <QTest>
 #include <QWidget>
 
+#include "common/layoutpruefung.h"
+
 namespace ebrix::test {
 
 inline QStringList bildschirmfehler(QWidget& fenster) {
@@ -39,6 +41,32 @@ inline QStringList bildschirmfehler(QWidget& fenster) {
     if (!k->isVisibleTo(&fenster) || k->window() != &fenster) continue;
     const QRect r(k->mapToGlobal(QPoint(0, 0)), k->size());
     if (!innerhalb(r, sichtbar)) fehler << k->objectName() + QStringLiteral(" ") + text(r);
+  }
+  return fehler;
+}
+
+// The available area of a 1024 x 768 screen less a task bar of 40 pixels and a window frame with
+// its title bar.
+inline constexpr QSize kFrei1024(1024 - 2 * 4, 768 - 40 - 30 - 4);
+
+// A shown window made as small as that area: its least size fits, every visible button lies inside
+// it (a list's corner button of no size is nothing to reach), and layoutfehler finds nothing.
+inline QStringList fehler1024(QWidget& fenster) {
+  QStringList fehler;
+  fenster.show();
+  QApplication::processEvents();
+  const QSize mindest = fenster.minimumSizeHint().expandedTo(fenster.minimumSize());
+  if (mindest.width() > kFrei1024.width() || mindest.height() > kFrei1024.height())
+    fehler << QStringLiteral("mindestens %1x%2").arg(mindest.width()).arg(mindest.height());
+  fenster.resize(fenster.size().boundedTo(kFrei1024));
+  QApplication::processEvents();
+  if (fenster.width() > kFrei1024.width() || fenster.height() > kFrei1024.height())
+    fehler << QStringLiteral("Größe %1x%2").arg(fenster.width()).arg(fenster.height());
+  fehler << layoutfehler(&fenster);
+  for (QAbstractButton* k : fenster.findChildren<QAbstractButton*>()) {
+    if (!k->isVisibleTo(&fenster) || k->window() != &fenster || k->size().isEmpty()) continue;
+    const QRect r(k->mapTo(&fenster, QPoint(0, 0)), k->size());
+    if (!fenster.rect().contains(r)) fehler << QStringLiteral("außerhalb: %1 %2").arg(k->objectName(), k->text());
   }
   return fehler;
 }

@@ -62,14 +62,15 @@ class Enterzaehler : public QObject {
 };
 
 // Faults of the Tab order: a button before an input, an input above the one before it in the same
-// column, "hilfe" and "beenden" not the last two.
-inline QStringList tabfolgefehler(QWidget& fenster) {
+// column, "hilfe" and "beenden" not the last two. Buttons named in beiFeldern work on the input
+// before them (Alle, Keine under a list) and count as inputs.
+inline QStringList tabfolgefehler(QWidget& fenster, const QStringList& beiFeldern = {}) {
   QStringList fehler;
   const QList<QWidget*> kette = tabsteuerelemente(fenster);
   const QWidget* knopf = nullptr;
   const QWidget* vorher = nullptr;
   for (const QWidget* w : kette) {
-    if (istdruckknopf(w)) {
+    if (istdruckknopf(w) && !beiFeldern.contains(steuername(w))) {
       if (!knopf) knopf = w;
       continue;
     }

@@ -5,10 +5,17 @@
 #include <QFile>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <QApplication>
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
+#include <QAbstractItemView>
+#include <QFontMetrics>
+#include <QPointer>
 
 #include "platform/datenbank.h"
 #include "platform/dialoge.h"
@@ -175,6 +182,74 @@ TEST(Gitter, MouseAndKeyboardMarkRowsAndRaiseTheirEvents) {
   QTest::keyClick(v, Qt::Key_Return);
   ASSERT_EQ(doppel.count(), 2);
   EXPECT_EQ(doppel[0][0].toInt(), 3);
+}
+
+// A window with a grid between two buttons, shown and active as on a desktop: the focus reaches
+// the list by Tab, and nothing is marked until the user moves; Tab leaves the list again.
+TEST(Gitter, FirstFocusMarksNothingAndTabLeavesTheList) {
+  QWidget fenster;
+  auto* vorher = new QPushButton("vorher", &fenster);
+  auto* g = new Gitter(&fenster);
+  auto* nachher = new QPushButton("nachher", &fenster);
+  auto* lage = new QVBoxLayout(&fenster);
+  lage->addWidget(vorher);
+  lage->addWidget(g);
+  lage->addWidget(nachher);
+  g->allowmultiselect(true);
+  g->allowedit(true);  // typing edits a cell; Tab still leaves
+  g->spaltehinzufuegen("A", "A");
+  g->spaltehinzufuegen("B", "B");
+  for (int i = 1; i <= 4; ++i) g->zeilehinzufuegen(QString("%1\tx").arg(i));
+  fenster.resize(400, 300);
+  fenster.show();
+  QApplication::setActiveWindow(&fenster);
+  vorher->setFocus(Qt::OtherFocusReason);
+  QSignalSpy gewechselt(g, &Gitter::zeilegewechselt);
+  QSignalSpy marken(g, &Gitter::markierunggeaendert);
+
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+  ASSERT_EQ(QApplication::focusWidget(), g->ansicht());
+  EXPECT_EQ(g->markiertanzahl(), 0);
+  EXPECT_EQ(g->aktuellezeile(), 0);
+  EXPECT_EQ(gewechselt.count(), 0);
+  EXPECT_EQ(marken.count(), 0);
+
+  QTest::keyClick(g->ansicht(), Qt::Key_Tab);  // not into the next cell: out of the list
+  EXPECT_EQ(QApplication::focusWidget(), nachher);
+  QTest::keyClick(nachher, Qt::Key_Backtab, Qt::ShiftModifier);
+  EXPECT_EQ(QApplication::focusWidget(), g->ansicht());
+  EXPECT_EQ(g->markiertanzahl(), 0);
+
+  // The user's own moves mark: the first arrow takes the first row, Shift extends, Ctrl+Space toggles.
+  QTest::keyClick(g->ansicht(), Qt::Key_Down);
+  EXPECT_EQ(g->aktuellezeile(), 1);
+  EXPECT_TRUE(g->zeilemarkiert(1));
+  QTest::keyClick(g->ansicht(), Qt::Key_Down, Qt::ShiftModifier);
+  EXPECT_EQ(g->markiertanzahl(), 2);
+  QTest::keyClick(g->ansicht(), Qt::Key_Down, Qt::ControlModifier);
+  QTest::keyClick(g->ansicht(), Qt::Key_Space, Qt::ControlModifier);
+  EXPECT_EQ(g->aktuellezeile(), 3);
+  EXPECT_EQ(g->markiertanzahl(), 3);
+  QTest::keyClick(g->ansicht(), Qt::Key_Tab);
+  EXPECT_EQ(QApplication::focusWidget(), nachher);
+  QTest::keyClick(nachher, Qt::Key_Backtab, Qt::ShiftModifier);  // coming back keeps row and marks
+  EXPECT_EQ(g->aktuellezeile(), 3);
+  EXPECT_EQ(g->markiertanzahl(), 3);
+
+  // A refill leaves no row current: the next focus again marks nothing.
+  g->gitterleeren(false);
+  for (int i = 1; i <= 4; ++i) g->zeilehinzufuegen(QString("%1\tx").arg(i));
+  nachher->setFocus(Qt::OtherFocusReason);
+  QTest::keyClick(nachher, Qt::Key_Backtab, Qt::ShiftModifier);
+  ASSERT_EQ(QApplication::focusWidget(), g->ansicht());
+  EXPECT_EQ(g->markiertanzahl(), 0);
+  EXPECT_EQ(g->aktuellezeile(), 0);
+
+  // A click still marks the row under the mouse alone.
+  QTableView* v = g->ansicht();
+  QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, v->visualRect(v->model()->index(2, 0)).center());
+  EXPECT_EQ(g->aktuellezeile(), 3);
+  EXPECT_EQ(g->markiertanzahl(), 1);
 }
 
 // ------------------------------------------------------------------ sorting
@@ -758,4 +833,160 @@ TEST(Gitter, PlainRowNumbersGetRoomForTheLastRowsNumber) {
   g.zeilehinzufuegen("x");
   QApplication::processEvents();
   EXPECT_EQ(koepfe->width(), einstellig);
+}
+
+// ------------------------------------------------------------------ view, store and row headers
+
+TEST(Gitter, AColumnsDefaultWidthFitsItsCaption) {
+  Gitter g;
+  g.resize(1200, 400);
+  const QStringList titel = {"Belegungsstation", "Verabreichungsart", "Anz_Ferkel_Gesamt_und_lebend", "A"};
+  for (const QString& t : titel) g.spaltehinzufuegen(t, t);
+  QHeaderView* h = g.ansicht()->horizontalHeader();
+  const QFontMetrics fm(h->font());
+  for (int c = 0; c < titel.size(); ++c) {
+    EXPECT_GE(h->sectionSize(c), fm.horizontalAdvance(titel[c])) << titel[c].toStdString();
+    EXPECT_GE(h->sectionSize(c), h->sectionSizeHint(c)) << titel[c].toStdString();
+  }
+  EXPECT_EQ(h->sectionSize(3), h->defaultSectionSize());  // a short caption keeps the default
+  // Also after a fill from a value and from the hand-off file.
+  Liste l;
+  for (const QString& t : titel) l.spaltehinzufuegen(t, t);
+  Gitter k;
+  k.liste(l);
+  for (int c = 0; c < titel.size(); ++c)
+    EXPECT_GE(k.ansicht()->horizontalHeader()->sectionSize(c), fm.horizontalAdvance(titel[c]));
+}
+
+// The grid's filters and connections are taken off before its view is taken apart (with the
+// sanitizers, events into the half-destroyed view were reported as undefined behaviour).
+TEST(Gitter, DestroyingAFocusedGridWithMarksAndAnEditor) {
+  struct Fall {
+    const char* titel;
+    bool editor;
+    bool alleine;  // deleted on its own, not with its window
+  };
+  for (const Fall& f : {Fall{"with its window", false, false}, Fall{"editing, with its window", true, false},
+                        Fall{"editing, on its own", true, true}}) {
+    SCOPED_TRACE(f.titel);
+    auto* fenster = new QWidget;
+    auto* g = new Gitter(fenster);
+    g->allowedit(true);
+    g->allowmultiselect(true);
+    g->spaltehinzufuegen("A", "A");
+    g->zeilehinzufuegen("x");
+    g->zeilehinzufuegen("y");
+    fenster->show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(fenster));
+    g->ansicht()->setFocus();
+    g->aktuellezeile(2);
+    g->zeilemarkiert(1, true);
+    if (f.editor) g->zellebearbeiten(1, 1);
+    // the state the name promises, before anything is taken apart
+    ASSERT_EQ(g->markiertanzahl(), 2);
+    // the focus in the grid: on its view, or on the open editor inside it
+    QWidget* fokus = QApplication::focusWidget();
+    ASSERT_TRUE(fokus == g->ansicht() || g->ansicht()->isAncestorOf(fokus))
+        << (fokus ? fokus->metaObject()->className() : "none");
+    EXPECT_EQ(fokus != g->ansicht(), f.editor);
+    QPointer<QWidget> ansicht = g->ansicht();
+    QPointer<QWidget> editor = f.editor ? fokus : nullptr;
+    if (f.alleine) {
+      delete g;
+      EXPECT_TRUE(fenster->findChildren<QAbstractItemView*>().isEmpty());
+    } else {
+      delete fenster;
+      fenster = nullptr;
+    }
+    // events after the fall reach no part of the grid: the view and its editor are gone
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(ansicht.isNull());
+    EXPECT_TRUE(editor.isNull());
+    delete fenster;
+  }
+}
+
+// A column with more distinct values than codes keeps its texts as they are; mixed value types,
+// Null and empty texts, dates and numbers come out as the plain reading gives them.
+TEST(Gitter, ABoundGridHoldsEveryKindOfValueAndManyDistinctOnes) {
+  QTemporaryDir dir;
+  Datenbank db;
+  db.oeffnen(dir.filePath("k.mdb"));
+  db.jetddl("create table T(N TEXT (20), Z LONG, F SINGLE, D DATETIME, M TEXT (10), ID COUNTER)");
+  {
+    Transaktion t(db);
+    for (int i = 0; i < 70000; ++i)
+      db.ausfuehren("insert into T(N, Z, F, D, M) values (?, ?, ?, ?, ?)",
+                    {QString("N%1").arg(i), i % 5 == 0 ? QVariant() : QVariant(i % 300), QVariant(i * 0.5 + 0.1),
+                     i % 3 == 0 ? QVariant() : QVariant(QString("2024-%1-15").arg(1 + i % 12, 2, 10, QChar('0'))),
+                     i % 4 == 0 ? QVariant(i) : i % 4 == 1 ? QVariant(QString()) : QVariant(QString("t%1").arg(i % 9))});
+    t.bestaetigen();
+  }
+  Gitter g;
+  g.datensatzquelle(db, "T", "select * from T order by ID");
+  ASSERT_EQ(g.zeilenanzahl(), 70000);
+  Abfrage q = db.abfrage("select * from T order by ID");
+  for (int r = 1; q.naechste(); ++r) {
+    for (int c = 0; c < 6; ++c) {
+      const QVariant v = q.wert(c);
+      QString erwartet = v.isNull() ? QString() : v.toString();
+      if (v.typeId() == QMetaType::Double) erwartet = QString::number(v.toDouble(), 'f', QLocale::FloatingPointShortest).replace('.', ',');
+      ASSERT_EQ(g.zellentext(r, c + 1), erwartet) << r << " " << c;
+    }
+  }
+  EXPECT_EQ(g.zellentext(3, "D"), "15.03.2024");
+  int t1 = 0;
+  for (int i = 0; i < 70000; ++i) t1 += i % 4 >= 2 && i % 9 == 1;
+  EXPECT_EQ(g.haeufigkeiten(5).value("t1"), t1);
+  EXPECT_EQ(g.haeufigkeiten(2).value(""), 70000 / 5);
+  // An edit gives the row cells of its own; the others stay.
+  g.zellebearbeiten(2, 1);
+  EXPECT_TRUE(g.zeilesuchen("N", "N69999"));
+  EXPECT_EQ(g.aktuellezeile(), 70000);
+  g.spaltesortieren(1, 2);
+  EXPECT_EQ(g.zellentext(1, 1), "N9999");
+  // A sort of a big list keeps rows with equal keys in their order (here: N descending).
+  const QStringList vorher = [&] {
+    QStringList l;
+    for (int r = 1; r <= g.zeilenanzahl(); ++r) l << g.zellentext(r, 2) + "|" + g.zellentext(r, 1);
+    return l;
+  }();
+  QStringList erwartet = vorher;
+  std::stable_sort(erwartet.begin(), erwartet.end(), [](const QString& a, const QString& b) {
+    const QString x = a.section('|', 0, 0), y = b.section('|', 0, 0);
+    if (x.isEmpty() || y.isEmpty()) return x.isEmpty() && !y.isEmpty();  // empty (Null) first
+    return x.toInt() < y.toInt();
+  });
+  g.spaltesortieren(2, 1);
+  QStringList nachher;
+  for (int r = 1; r <= g.zeilenanzahl(); ++r) nachher << g.zellentext(r, 2) + "|" + g.zellentext(r, 1);
+  EXPECT_EQ(nachher, erwartet);
+}
+
+// Row headers that show a column: each row's cell, the header as wide as the widest of them.
+TEST(Gitter, RowHeadersShowAColumnAndFitItsWidestCell) {
+  Gitter g;
+  g.resize(600, 400);
+  g.spaltehinzufuegen("Art", "Art");
+  g.spaltehinzufuegen("Nummer", "Nummer");
+  Liste l;
+  l.spaltehinzufuegen("Art", "Art");
+  l.spaltehinzufuegen("Nummer", "Nummer");
+  for (int i = 0; i < 3000; ++i) l.zeilehinzufuegen({"Sau", QString::number(i)});
+  l.zeilen[1234][1] = "Sehr-lange-Nummer-4711";
+  g.liste(l);
+  g.zeilenkopfspalte(2);
+  g.show();
+  QCoreApplication::processEvents();
+  QHeaderView* h = g.ansicht()->verticalHeader();
+  EXPECT_EQ(g.ansicht()->model()->headerData(1234, Qt::Vertical).toString(), "Sehr-lange-Nummer-4711");
+  EXPECT_EQ(g.ansicht()->model()->headerData(7, Qt::Vertical).toString(), "7");
+  QFont f = h->font();
+  f.setBold(true);
+  EXPECT_GE(h->width(), QFontMetrics(f).horizontalAdvance("Sehr-lange-Nummer-4711"));
+  // A handler still has the last word.
+  QObject::connect(&g, &Gitter::zeilenkopftext, [](int zeile, QString* text) { *text += QString("/%1").arg(zeile); });
+  EXPECT_EQ(g.ansicht()->model()->headerData(7, Qt::Vertical).toString(), "7/8");
+  g.zeilenkopfspalte(0);
+  EXPECT_EQ(g.ansicht()->model()->headerData(7, Qt::Vertical).toString(), "8/8");
 }

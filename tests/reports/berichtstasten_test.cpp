@@ -3,15 +3,20 @@
 // input runs the window's main button (or nothing), never the help.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QPushButton>
+#include <QTableView>
+#include <QTest>
 #include <functional>
 #include <memory>
 
 #include "common/fenstertasten.h"
+#include "common/bildschirm.h"
 #include "common/tastatur.h"
 #include "common/testdatenbank.h"
 #include "core/berichtsfenster.h"
 #include "platform/dialoge.h"
+#include "platform/gitter.h"
 #include "reports/eb_arbeitsplan.h"
 #include "reports/eb_bestand.h"
 #include "reports/eb_bestandsregister.h"
@@ -31,6 +36,7 @@ struct Fensterfall {
   std::function<std::unique_ptr<Berichtsfenster>()> oeffnen;
   const char* erstesfeld;  // where the focus starts
   const char* hauptknopf;  // what Enter in an input presses, "" for nothing
+  QStringList beiFeldern = {};  // buttons that follow the input they work on
 };
 
 template <class F>
@@ -39,14 +45,15 @@ std::function<std::unique_ptr<Berichtsfenster>()> fenster() {
 }
 
 const Fensterfall kFenster[] = {
-    {"Infobericht", fenster<EB_Tierinformation_Schweine>(), "liste", "ok"},
+    {"Infobericht", fenster<EB_Tierinformation_Schweine>(), "liste", "ok", {"alletier0", "alletier1"}},
     {"Buchungen", fenster<EB_Tierinformation_Buchungen>(), "optitieraus0", "ok"},
-    {"Arbeitsplan", fenster<EB_Arbeitsplan>(), "liarplan", ""},
+    {"Arbeitsplan", fenster<EB_Arbeitsplan>(), "liarplan", "",
+     {"allearplan0", "allearplan1", "comarbplanoptionen", "woche0", "woche1", "woche2", "woche3"}},
     {"Bestand", fenster<EB_Bestand>(), "libestand", ""},
     {"Bestandsregister", fenster<EB_Bestandsregister>(), "tdat0", "ok"},
     {"Deckungsbeitrag", fenster<EB_Deckungsbeitrag>(), "optitieraus0", "ok"},
     {"Gruppierungen", fenster<EB_Gruppierungen>(), "kom0", ""},
-    {"Sauenkarte", fenster<EB_Sauenkarte>(), "datali", "ok"},
+    {"Sauenkarte", fenster<EB_Sauenkarte>(), "datali", "ok", {"alletier0", "alletier1", "alletier2", "alletier3"}},
     {"Statusplan", fenster<EB_Statusplan>(), "libelegt", "ok"},
     {"Logiktest", fenster<EB_Logiktest>(), "kon0", "ok"},
     {"Wartezeiten", fenster<EB_Wartezeiten>(), "gridli", "ok"},
@@ -68,12 +75,21 @@ class Berichtstasten : public test::Testdatenbank, public ::testing::WithParamIn
   std::unique_ptr<Skriptdialoge> skript;
 };
 
+using Berichtstastenfolge = Berichtstasten;
+
+// The window fits the available area of a 1024 x 768 screen: it can be made that small, then every
+// button lies inside it and no control is squeezed below its least size or cut off.
+TEST_P(Berichtstasten, FitsTheAvailableAreaOfA1024x768Screen) {
+  auto f = GetParam().oeffnen();
+  EXPECT_EQ(test::fehler1024(*f), QStringList());
+}
+
 TEST_P(Berichtstasten, FocusStartsInTheFirstInputAndTabEndsWithHelpAndClose) {
   auto f = GetParam().oeffnen();
   test::alsfensterzeigen(*f);
   EXPECT_EQ(test::fokusname(), GetParam().erstesfeld);
   EXPECT_FALSE(f->hilfe->isDefault());
-  EXPECT_EQ(test::tabfolgefehler(*f), QStringList());
+  EXPECT_EQ(test::tabfolgefehler(*f, GetParam().beiFeldern), QStringList());
 }
 
 TEST_P(Berichtstasten, EnterInAnInputRunsTheMainButtonOrNothingNeverTheHelp) {
@@ -82,6 +98,39 @@ TEST_P(Berichtstasten, EnterInAnInputRunsTheMainButtonOrNothingNeverTheHelp) {
   for (QPushButton* k : f->findChildren<QPushButton*>())
     EXPECT_FALSE(k->isDefault()) << k->objectName().toStdString();
   EXPECT_EQ(test::enterfehler(*f, GetParam().hauptknopf), QStringList());
+}
+
+// Tab pressed as a desktop sends it: from a list on to the next control, never from cell to cell;
+// buttons that work on an input right after it, in reading order; the window's buttons last.
+TEST_F(Berichtstastenfolge, TabRunsInReadingOrderAndLeavesEveryList) {
+  struct Fall {
+    const char* name;
+    std::function<std::unique_ptr<Berichtsfenster>()> oeffnen;
+    const char* von;
+    QStringList weiter;
+  };
+  const Fall faelle[] = {
+      {"Infobericht", fenster<EB_Tierinformation_Schweine>(), "liste", {"alletier0", "alletier1", "optitieraus0"}},
+      {"Arbeitsplan", fenster<EB_Arbeitsplan>(), "liarplan", {"allearplan0", "allearplan1", "comarbplanoptionen", "tdat0"}},
+      {"Arbeitsplan", fenster<EB_Arbeitsplan>(), "tdat0", {"calender", "woche0", "woche1", "woche2", "woche3", "kon0"}},
+      {"Sauenkarte", fenster<EB_Sauenkarte>(), "datali", {"alletier0", "alletier1", "alletier2", "alletier3", "komdrucker", "ok"}},
+      {"Statusplan", fenster<EB_Statusplan>(), "libelegt", {"ok", "hilfe", "beenden"}},
+      {"Wartezeiten", fenster<EB_Wartezeiten>(), "gridli", {"ok", "hilfe", "beenden"}},
+  };
+  for (const Fall& fall : faelle) {
+    auto f = fall.oeffnen();
+    test::alsfensterzeigen(*f);
+    QWidget* start = f->findChild<QWidget*>(fall.von);
+    ASSERT_NE(start, nullptr) << fall.name;
+    if (auto* g = qobject_cast<Gitter*>(start)) start = g->ansicht();
+    start->setFocus(Qt::TabFocusReason);
+    QStringList weg;
+    for (qsizetype i = 0; i < fall.weiter.size(); ++i) {
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+      weg << test::fokusname();
+    }
+    EXPECT_EQ(weg, fall.weiter) << fall.name << " von " << fall.von;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Fenster, Berichtstasten, ::testing::ValuesIn(kFenster),

@@ -23,9 +23,11 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include "common/layoutpruefung.h"
 #include "common/pdfraender.h"
+#include "common/tastatur.h"
 #include "common/testdatenbank.h"
 #include "core/einstellungsnamen.h"
 #include "core/globals.h"
@@ -619,6 +621,33 @@ TEST_F(Sauenkartenfenster, LayoutShowsEveryControlWhole) {
   EB_Sauenkarte f;
   f.show();
   EXPECT_EQ(test::layoutfehler(&f), QStringList());
+}
+
+// Shown as on a desktop, the first focus lands in the list and marks no sow: Alt+L ("&Listen")
+// asks for marks and prints nothing. Tab leaves the list for the buttons beside it, the printer
+// box and the window's buttons.
+TEST_F(Sauenkartenfenster, OpensWithNothingMarkedAndTabLeavesTheList) {
+  EB_Sauenkarte f;
+  test::alsfensterzeigen(f);
+  EXPECT_EQ(test::fokusname(), "datali");
+  EXPECT_TRUE(markiert(f).isEmpty());
+  {
+    Skriptdialoge s;
+    s.meldung(kNichtsMarkiert);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_L, Qt::AltModifier);
+    QTest::qWaitFor([&] { return s.bericht().isEmpty(); });  // a button's accelerator clicks once the loop runs
+    EXPECT_EQ(s.bericht(), "");
+  }
+  EXPECT_TRUE(gewaehlt.isEmpty());
+  EXPECT_EQ(aenderung(b), "X");
+  QStringList weg;
+  for (int i = 0; i < 9; ++i) {
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    weg << test::fokusname();
+  }
+  EXPECT_EQ(weg, QStringList({"alletier0", "alletier1", "alletier2", "alletier3", "komdrucker", "ok", "hilfe",
+                              "beenden", "datali"}));
+  EXPECT_TRUE(markiert(f).isEmpty());
 }
 
 TEST_F(Sauenkartenfenster, NothingMarkedOrAnsweredNoPrintsNothingAndKeepsTheMarks) {
