@@ -57,7 +57,7 @@ KV_Updatemanager::KV_Updatemanager(QWidget* eltern) : QDialog(eltern) {
     t->setReadOnly(true);
     t->setPlainText(kStarttext + "\n");
   }
-  cmdschliessen = new QPushButton("Schließen", this);
+  cmdschliessen = new QPushButton("&Schließen", this);
   cmdschliessen->setObjectName("cmdschliessen");
   cmdschliessen->setAutoDefault(false);
   g->addWidget(Label1[0], 0, 0);

@@ -160,12 +160,12 @@ void Q_Datensicherung_neu::sicherungsstartanlegen() {
   auto* s = new QWidget;
   auto* l = new QVBoxLayout(s);
   start_sicherung = knopf("start_sicherung",
-                          "Klicken Sie hier, um die Datensicherung zu starten. Dies sollte mindestens alle 2 "
+                          "&Klicken Sie hier, um die Datensicherung zu starten. Dies sollte mindestens alle 2 "
                           "Wochen gemacht werden.",
                           s);
   kon_backupkonzept = new QCheckBox(konzeptkastentext(), s);
   kon_backupkonzept->setObjectName("kon_backupkonzept");
-  cominfo = knopf("cominfo", "Infos zum Backup-Konzept", s);
+  cominfo = knopf("cominfo", "&Infos zum Backup-Konzept", s);
   l->addWidget(start_sicherung);
   l->addWidget(kon_backupkonzept);
   l->addWidget(cominfo);
@@ -180,7 +180,7 @@ void Q_Datensicherung_neu::laufwerkwahlanlegen() {
   l->addWidget(textlabel("Laufwerk auswählen, wo sich der externe Datenträger (USB, externe Festplatte) befindet:", s));
   drive = new QComboBox(s);
   drive->setObjectName("drive");
-  comlaufwerke = knopf("comlaufwerke", "Laufwerke neu einlesen", s);
+  comlaufwerke = knopf("comlaufwerke", "&Laufwerke neu einlesen", s);
   auto* z = new QHBoxLayout;
   z->addWidget(drive, 1);
   z->addWidget(comlaufwerke);
@@ -201,7 +201,7 @@ void Q_Datensicherung_neu::laufwerkwahlanlegen() {
   l->addLayout(bilder);
   l->addStretch(1);
   zurueck_laufwerkwahl = knopf("zurueck_laufwerkwahl", "&Zurück", s);
-  weiter_laufwerkwahl = knopf("weiter_laufwerkwahl", "Weiter", s);
+  weiter_laufwerkwahl = knopf("weiter_laufwerkwahl", "&Weiter", s);
   knopfzeile(l, zurueck_laufwerkwahl, weiter_laufwerkwahl);
   tabsicherung->addTab(s, "Laufwerk-Wahl");
 }
@@ -224,7 +224,7 @@ void Q_Datensicherung_neu::backuperstellenanlegen() {
   datei2->setObjectName("datei2");
   l->addWidget(datei2, 1);
   zurueck_backuperstellen = knopf("zurueck_backuperstellen", "&Zurück", s);
-  weiter_backuperstellen = knopf("weiter_backuperstellen", "Weiter", s);
+  weiter_backuperstellen = knopf("weiter_backuperstellen", "&Weiter", s);
   knopfzeile(l, zurueck_backuperstellen, weiter_backuperstellen);
   tabsicherung->addTab(s, "Backup erstellen");
 }
@@ -251,10 +251,10 @@ void Q_Datensicherung_neu::backupcloudanlegen() {
   verzeichnis->setModel(ordnermodell_);
   for (int c = 1; c < ordnermodell_->columnCount(); ++c) verzeichnis->hideColumn(c);
   l->addWidget(verzeichnis, 1);
-  comcloud = knopf("comcloud", "Unteren Ordner übernehmen", s);
+  comcloud = knopf("comcloud", "&Unteren Ordner übernehmen", s);
   l->addWidget(comcloud);
   zurueck_cloud = knopf("zurueck_cloud", "&Zurück", s);
-  weiter_cloud = knopf("weiter_cloud", "Weiter", s);
+  weiter_cloud = knopf("weiter_cloud", "&Weiter", s);
   knopfzeile(l, zurueck_cloud, weiter_cloud);
   tabsicherung->addTab(s, "Backup-Cloud");
 }
@@ -275,7 +275,7 @@ void Q_Datensicherung_neu::endebackupanlegen() {
   }
   l->addStretch(1);
   zurueck_endebackup = knopf("zurueck_endebackup", "&Zurück", s);
-  weiter_endebackup = knopf("weiter_endebackup", "Fertigstellen", s);
+  weiter_endebackup = knopf("weiter_endebackup", "&Fertigstellen", s);
   knopfzeile(l, zurueck_endebackup, weiter_endebackup);
   tabsicherung->addTab(s, "Ende Backup");
 }
@@ -315,7 +315,7 @@ void Q_Datensicherung_neu::rettungsstartanlegen() {
   auto* s = new QWidget;
   auto* l = new QVBoxLayout(s);
   start_rettung = knopf("start_rettung",
-                        "Klicken Sie hier, um eine Datensicherung einzulesen (Datenrettung). Dies sollten Sie nur "
+                        "&Klicken Sie hier, um eine Datensicherung einzulesen (Datenrettung). Dies sollten Sie nur "
                         "dann machen, wenn Ihnen Daten verloren gegangen sind und Sie auf eine vorherige "
                         "Datensicherung zurückgreifen möchten.",
                         s);
@@ -332,7 +332,7 @@ void Q_Datensicherung_neu::backupauswahlanlegen() {
   l->addWidget(infotext[4]);
   drive2 = new QComboBox(s);
   drive2->setObjectName("drive2");
-  comlaufwerke2 = knopf("comlaufwerke2", "USB-Laufwerk neu einlesen", s);
+  comlaufwerke2 = knopf("comlaufwerke2", "&USB-Laufwerk neu einlesen", s);
   auto* z = new QHBoxLayout;
   z->addWidget(drive2, 1);
   z->addWidget(comlaufwerke2);
@@ -354,7 +354,7 @@ void Q_Datensicherung_neu::backupauswahlanlegen() {
   }
   l->addLayout(listen, 1);
   zurueck_backuprettung = knopf("zurueck_backuprettung", "&Zurück", s);
-  weiter_backuprettung = knopf("weiter_backuprettung", "Ausgewähltes Backup einlesen", s);
+  weiter_backuprettung = knopf("weiter_backuprettung", "&Ausgewähltes Backup einlesen", s);
   knopfzeile(l, zurueck_backuprettung, weiter_backuprettung);
   tabrettung->addTab(s, "Backup-Auswahl");
 }

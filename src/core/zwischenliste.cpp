@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHBoxLayout>
+#include <QLocale>
 #include <QMenu>
 #include <QMimeDatabase>
 #include <QProcess>
@@ -262,12 +263,21 @@ void EA_Zwischenliste::comexcel_Click() {
   QString fehler;
   Listendaten d = listendaten(*gridli);
   for (int c = 0; c < d.spalten.size(); ++c) d.spalten[c].typ = spaltentypen_.value(c, Listenspalte::Text);
+  if (d.zeilenanzahl() > tabellenzeilenplatz(kopf)) {
+    uhr.beenden();
+    if (!dialoge().frage(QStringLiteral("Die Liste hat %1 Zeilen, ein Tabellenprogramm zeigt aber nur die ersten "
+                                        "1.048.576 Zeilen eines Blattes. Sollen die Zeilen geschrieben werden, "
+                                        "die darin Platz haben?")
+                             .arg(QLocale(QLocale::German, QLocale::Germany).toString(d.zeilenanzahl()))))
+      return;
+  }
   meter->setRange(0, 0);
   meter->show();
+  Tabellenbericht bericht;
   const bool ok = tabelleSchreiben(d, kopf, pfad, &fehler, [this](int zeile, int zeilen) {
     if (meter->maximum() != zeilen) meter->setRange(0, zeilen);
     meter->setValue(zeile);
-  });
+  }, &bericht);
   meter->hide();
   uhr.beenden();
   if (!ok) {
@@ -275,6 +285,7 @@ void EA_Zwischenliste::comexcel_Click() {
     return;
   }
   letztetabelle_ = pfad;
+  if (!tabellenhinweis(bericht).isEmpty()) dialoge().meldung(tabellenhinweis(bericht), Symbol::Information);
   if (!dateioeffnen(pfad)) {
     dialoge().meldung(QStringLiteral("Excel konnte nicht geöffnet werden!") + zeilenumbruch + zeilenumbruch +
                           QStringLiteral("Die Tabelle wurde gespeichert unter:") + zeilenumbruch +

@@ -29,7 +29,7 @@ EO_Update::EO_Update(QWidget* eltern) : QDialog(eltern) {
   l->addWidget(Label1[1]);
   auto* h = new QHBoxLayout;
   verzeichnis = new QLineEdit;
-  ordnerwahl = new QPushButton("Ordner wählen ...");
+  ordnerwahl = new QPushButton("&Ordner wählen ...");
   h->addWidget(verzeichnis, 1);
   h->addWidget(ordnerwahl);
   l->addLayout(h);
@@ -41,7 +41,7 @@ EO_Update::EO_Update(QWidget* eltern) : QDialog(eltern) {
   t->setReadOnly(true);
   l->addWidget(t, 1);
   auto* k = new QHBoxLayout;
-  start = new QPushButton("Start");
+  start = new QPushButton("S&tart");
   beenden = new QPushButton("&Schließen");
   k->addWidget(start);
   k->addStretch();

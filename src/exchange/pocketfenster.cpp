@@ -139,7 +139,7 @@ EO_Pocketexport::EO_Pocketexport(QWidget* eltern) : Pocketschrittfenster(eltern)
     f->addWidget(optisort[i]);
   }
   v->addWidget(Frame1);
-  konnursauen = new QCheckBox(QStringLiteral("Nur Sauen exportieren"), this);
+  konnursauen = new QCheckBox(QStringLiteral("&Nur Sauen exportieren"), this);
   konnursauen->setObjectName("konnursauen");
   v->addWidget(konnursauen);
   auto* d = new QHBoxLayout;
@@ -150,7 +150,7 @@ EO_Pocketexport::EO_Pocketexport(QWidget* eltern) : Pocketschrittfenster(eltern)
   d->addWidget(tdat);
   v->addLayout(d);
   datumsfeld(tdat);
-  const char* knoepfe[] = {"Export Schritt 1", "Export Schritt 2"};
+  const char* knoepfe[] = {"Export Schritt &1", "Export Schritt &2"};
   const QString erklaerungen[] = {
       "Erstellt die Exportdatei " + pocketexportdateiname +
           " im Datenordner. Wurden auf dem Pocket-PC schon Daten geändert, sollte zuerst ein Import ausgeführt und "
@@ -282,7 +282,7 @@ EO_Pocketimport::EO_Pocketimport(QWidget* eltern) : Pocketschrittfenster(eltern)
   setWindowTitle(QStringLiteral("Datenimport vom Pocket-PC"));
   auto* v = new QVBoxLayout(this);
   v->setSizeConstraint(QLayout::SetMinimumSize);
-  const char* knoepfe[] = {"Import Schritt 1", "Import Schritt 2"};
+  const char* knoepfe[] = {"Import Schritt &1", "Import Schritt &2"};
   const QString erklaerungen[] = {
       "Holt die Importdaten auf den Computer: kopiert die Datei " + pocketimportdateiname +
           " aus dem Austauschordner (oder mit dem eingestellten Kopierprogramm vom Gerät) in den Datenordner. Die "
@@ -302,7 +302,7 @@ EO_Pocketimport::EO_Pocketimport(QWidget* eltern) : Pocketschrittfenster(eltern)
     z->addWidget(ok[i]);
     z->addWidget(Label3[i], 1);
     if (i == 1) {
-      koneindatum = new QCheckBox(QStringLiteral("Je Maßnahme, Tag und Tier nur eine Buchung zulassen"), this);
+      koneindatum = new QCheckBox(QStringLiteral("&Je Maßnahme, Tag und Tier nur eine Buchung zulassen"), this);
       koneindatum->setObjectName("koneindatum");
       // Ticked from the start: a second import of the same bookings is the costlier mistake.
       koneindatum->setChecked(true);

@@ -81,7 +81,7 @@ Q_Importtabelle::Q_Importtabelle(QWidget* eltern) : QDialog(eltern) {
 
   auto* s1 = new QWidget;
   auto* l1 = new QVBoxLayout(s1);
-  comoeffnen = new QPushButton("Datei für den Import auswählen");
+  comoeffnen = new QPushButton("&Datei für den Import auswählen");
   Label1 = new QLabel;
   Label1->setWordWrap(true);
   Text1 = new QPlainTextEdit;
@@ -115,7 +115,7 @@ Q_Importtabelle::Q_Importtabelle(QWidget* eltern) : QDialog(eltern) {
 
   auto* s3 = new QWidget;
   auto* l3 = new QVBoxLayout(s3);
-  ok = new QPushButton("Hier klicken, um den Import zu starten");
+  ok = new QPushButton("&Hier klicken, um den Import zu starten");
   bez = new QLabel;
   l3->addWidget(ok, 0, Qt::AlignLeft);
   l3->addWidget(bez);

@@ -105,12 +105,12 @@ void EA_Ebrix::oberflaecheaufbauen() {
     knoepfe[0]->setChecked(true);
   };
   auto* anzeigebox = new QHBoxLayout;
-  gruppe(optianzeige, {"Alle Tiere", "Sauen", "Eber", "Masttiere", "Absetzferkel"}, anzeigebox,
+  gruppe(optianzeige, {"Alle T&iere", "Sa&uen", "Ebe&r", "&Masttiere", "Absetzfer&kel"}, anzeigebox,
          &EA_Ebrix::optianzeige_Click);
   filterzeile->addLayout(anzeigebox);
   filterzeile->addSpacing(20);
   auto* verkauftbox = new QHBoxLayout;
-  gruppe(optiverkauft, {"Bestand", "Abgang", "Alles"}, verkauftbox, &EA_Ebrix::optiverkauft_Click);
+  gruppe(optiverkauft, {"Bestan&d", "Abga&ng", "Alle&s"}, verkauftbox, &EA_Ebrix::optiverkauft_Click);
   filterzeile->addLayout(verkauftbox);
   filterzeile->addStretch(1);
   Label3 = new QLabel("Suche Saunr--->", mitte);
@@ -131,7 +131,7 @@ void EA_Ebrix::oberflaecheaufbauen() {
   Frame1_2->setObjectName("Frame1_2");
   auto* sauenbox = new QHBoxLayout(Frame1_2);
   sauenbox->setContentsMargins(4, 0, 4, 0);
-  gruppe(optisauen, {"Alle", "Belegt", "Tragend", "Säugend", "Güst", "Nicht tragend"}, sauenbox,
+  gruppe(optisauen, {"A&lle", "Bele&gt", "&Tragend", "S&äugend", "G&üst", "Ni&cht tragend"}, sauenbox,
          &EA_Ebrix::optisauen_Click);
   sauenzeile->addWidget(Frame1_2);
   sauenzeile->addStretch(1);
@@ -168,7 +168,7 @@ void EA_Ebrix::oberflaecheaufbauen() {
   abwaerts[0]->setToolTip("Nächstes Tier");
   connect(abwaerts[0], &QToolButton::clicked, this, [this] { abwaerts_Click(0); });
   connect(abwaerts[1], &QToolButton::clicked, this, [this] { abwaerts_Click(1); });
-  cmdok = new QPushButton("Tier-Info anzeigen", panel_);
+  cmdok = new QPushButton("Tier-In&fo anzeigen", panel_);
   connect(cmdok, &QPushButton::clicked, this, [this] { cmdok_Click(); });
   comdrucken = new QToolButton(panel_);
   comdrucken->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
@@ -233,19 +233,19 @@ void EA_Ebrix::menuesaufbauen() {
   punkt(b, "XB_neueschweine", "Neue Schweine &eingeben (Sauen, Eber, Masttiere)", [this] { neuesschwein("Neu"); });
   punkt(b, "XB_schweinändern", "Aktuelles Schwein &ändern", [this] { neuesschwein("Ändern"); });
   punkt(b, "XB_schweinlöschen", "Aktuelles Schwein &löschen", [this] { schweinloeschen(); });
-  QMenu* sonstige = b->addMenu("Sonstige Aktionen");
+  QMenu* sonstige = b->addMenu("Sonstige &Aktionen");
   sonstige->setObjectName("XB_Sonstigeaktionen");
   sonstige->menuAction()->setObjectName("XB_Sonstigeaktionen");
   menues_.insert("XB_Sonstigeaktionen", sonstige);
-  punkt(sonstige, "XB_Stallnrneuzuordnen", "Markierten Schweinen neue Stallnr zuordnen",
+  punkt(sonstige, "XB_Stallnrneuzuordnen", "Markierten Schweinen neue &Stallnr zuordnen",
         [this] { stallnrneuzuordnen(*listenzugriff_); });
-  punkt(sonstige, "XB_Markierte_Ferkel_in_Mast", "Markierte Ferkel als Masttiere führen",
+  punkt(sonstige, "XB_Markierte_Ferkel_in_Mast", "Markierte &Ferkel als Masttiere führen",
         [this] { markierteferkelinmast(*listenzugriff_); });
-  punkt(sonstige, "XB_Feste_Saunummer_zuordnen", "Saunummer auf feste Länge anpassen",
+  punkt(sonstige, "XB_Feste_Saunummer_zuordnen", "Saunummer auf feste &Länge anpassen",
         [this] { festesaunummerzuordnen(*listenzugriff_); });
   b->addSeparator();
   fensterpunkt(b, "XB_ferkeleinverkauf", "&Ferkel Ein- und Verkauf", "EB_Verkauf_Ferkel");
-  fensterpunkt(b, "XB_VerlusteFerkel", "Verluste von Ferkel", "EB_Verluste_Ferkel");
+  fensterpunkt(b, "XB_VerlusteFerkel", "Ve&rluste von Ferkel", "EB_Verluste_Ferkel");
   punkt(b, "XB_verkaufschweine", "&Verkauf Sauen, Eber, Masttiere",
         [this] { fenstermitstatus("EB_Verkauf_Schweine"); });
   b->addSeparator();
@@ -277,59 +277,59 @@ void EA_Ebrix::menuesaufbauen() {
   punkt(e, "XE_behandlung", "Be&handlung", [this] { bewegung(7); });
 
   QMenu* a = oben("A_Auswertungen", "&Auswertungen");
-  fensterpunkt(a, "a_awsauenkarte", "Sauenkarte", "EB_Sauenkarte");
-  fensterpunkt(a, "a_awschweine", "Schweine (Infobericht)", "EB_Tierinformation_Schweine");
-  fensterpunkt(a, "a_awschweinebuchungen", "Schweine (Buchungen)", "EB_Tierinformation_Buchungen");
+  fensterpunkt(a, "a_awsauenkarte", "Sauen&karte", "EB_Sauenkarte");
+  fensterpunkt(a, "a_awschweine", "Schweine (&Infobericht)", "EB_Tierinformation_Schweine");
+  fensterpunkt(a, "a_awschweinebuchungen", "Schweine (B&uchungen)", "EB_Tierinformation_Buchungen");
   a->addSeparator();
-  fensterpunkt(a, "A_awarbeitspläne", "Arbeitspläne", "EB_Arbeitsplan");
-  fensterpunkt(a, "A_awbestandsberichte", "Bestandsberichte", "EB_Bestand");
-  fensterpunkt(a, "A_awbestandsregister", "Bestandsregister nach § 24 c VVVO", "EB_Bestandsregister");
-  fensterpunkt(a, "A_awdeckungsbeiträge", "Deckungsbeiträge", "EB_Deckungsbeitrag");
+  fensterpunkt(a, "A_awarbeitspläne", "&Arbeitspläne", "EB_Arbeitsplan");
+  fensterpunkt(a, "A_awbestandsberichte", "&Bestandsberichte", "EB_Bestand");
+  fensterpunkt(a, "A_awbestandsregister", "Bestands&register nach § 24 c VVVO", "EB_Bestandsregister");
+  fensterpunkt(a, "A_awdeckungsbeiträge", "&Deckungsbeiträge", "EB_Deckungsbeitrag");
   a->addSeparator();
-  fensterpunkt(a, "A_awstatusplan", "Statusplan", "EB_Statusplan");
-  fensterpunkt(a, "A_awwartezeiten", "Wartezeiten", "EB_Wartezeiten");
+  fensterpunkt(a, "A_awstatusplan", "&Statusplan", "EB_Statusplan");
+  fensterpunkt(a, "A_awwartezeiten", "&Wartezeiten", "EB_Wartezeiten");
   a->addSeparator();
-  fensterpunkt(a, "A_awstatistiken", "Statistiken", "EB_Statistiken");
-  fensterpunkt(a, "A_awgruppierungen", "Gruppierungen", "EB_Gruppierungen");
+  fensterpunkt(a, "A_awstatistiken", "S&tatistiken", "EB_Statistiken");
+  fensterpunkt(a, "A_awgruppierungen", "&Gruppierungen", "EB_Gruppierungen");
   a->addSeparator();
-  fensterpunkt(a, "A_awlogikpruefung", "Logik-Prüfung Sauen", "EB_Logiktest");
+  fensterpunkt(a, "A_awlogikpruefung", "&Logik-Prüfung Sauen", "EB_Logiktest");
 
   QMenu* v = oben("V_Verwaltung", "&Verwaltung");
-  fensterpunkt(v, "V_Bestandsdaten", "Bestandsdaten", "EV_Bestandsdaten");
-  fensterpunkt(v, "V_Arbeitspläne", "Arbeitsplandaten", "EV_Arbeitsplandaten");
+  fensterpunkt(v, "V_Bestandsdaten", "&Bestandsdaten", "EV_Bestandsdaten");
+  fensterpunkt(v, "V_Arbeitspläne", "&Arbeitsplandaten", "EV_Arbeitsplandaten");
   v->addSeparator();
-  fensterpunkt(v, "V_Medizinundwartezeiten", "Medizin und Wartezeiten", "EV_Medizin");
+  fensterpunkt(v, "V_Medizinundwartezeiten", "&Medizin und Wartezeiten", "EV_Medizin");
   v->addSeparator();
-  fensterpunkt(v, "V_Stichwortverwaltung", "Stichwortverwaltung", "EV_Stichworte");
+  fensterpunkt(v, "V_Stichwortverwaltung", "&Stichwortverwaltung", "EV_Stichworte");
   v->addSeparator();
-  fensterpunkt(v, "V_Terminverwaltung", "Terminverwaltung (zyklusunabhängige Termine)", "EV_Termine");
+  fensterpunkt(v, "V_Terminverwaltung", "&Terminverwaltung (zyklusunabhängige Termine)", "EV_Termine");
 
   QMenu* o = oben("O_Optionen", "&Optionen");
-  fensterpunkt(o, "O_Einstellungen", "Einstellungen", "EO_Einstellungen");
+  fensterpunkt(o, "O_Einstellungen", "&Einstellungen", "EO_Einstellungen");
   o->addSeparator();
-  fensterpunkt(o, "O_Datensicherung", "Datensicherung", "Q_Datensicherung_neu");
-  punkt(o, "O_Datenbankkomprimieren", "Datenbank komprimieren", [this] { datenbankkomprimieren(); });
+  fensterpunkt(o, "O_Datensicherung", "&Datensicherung", "Q_Datensicherung_neu");
+  punkt(o, "O_Datenbankkomprimieren", "Datenbank &komprimieren", [this] { datenbankkomprimieren(); });
   o->addSeparator();
-  fensterpunkt(o, "O_ImportExcelCSV", "Import Excel", "Q_Importtabelle");
-  fensterpunkt(o, "O_Exportpocketpc", "Export an Pocket-PC", "EO_Pocketexport");
-  punkt(o, "O_Importpocketpc", "Import von Pocket-PC", [this] { fenstermitstatus("EO_Pocketimport"); });
+  fensterpunkt(o, "O_ImportExcelCSV", "&Import Excel", "Q_Importtabelle");
+  fensterpunkt(o, "O_Exportpocketpc", "E&xport an Pocket-PC", "EO_Pocketexport");
+  punkt(o, "O_Importpocketpc", "Import von &Pocket-PC", [this] { fenstermitstatus("EO_Pocketimport"); });
   o->addSeparator();
-  punkt(o, "O_Updatemanager", "Update-Manager", [this] {
+  punkt(o, "O_Updatemanager", "&Update-Manager", [this] {
     if (fensterzeigen("KV_Updatemanager", false)) aktivieren();
   });
-  fensterpunkt(o, "O_Datenausebrix1", "Datenübernahme aus EBRIX 1.0", "EO_Update");
+  fensterpunkt(o, "O_Datenausebrix1", "Datenü&bernahme aus EBRIX 1.0", "EO_Update");
 
   QMenu* h = oben("H_Hilfe", "&Hilfe");
   punkt(h, "hilfestartmenue", "Das Start&menue", [this] { hilfe("Hilfe_Startmenue"); });
   h->addSeparator();
-  punkt(h, "hilfewiemacheich", "Wie mache ich...", [this] { hilfe("Hilfe_Wiemacheich"); });
+  punkt(h, "hilfewiemacheich", "&Wie mache ich...", [this] { hilfe("Hilfe_Wiemacheich"); });
   punkt(h, "hilfewieanfangen", "Wie &Fangen Sie an", [this] { hilfe("Hilfe_Wieanfangen"); });
   h->addSeparator();
-  punkt(h, "hilfebestand", "Bestand", [this] { hilfe("Hilfe_Bestand"); });
-  punkt(h, "hilfeeingabe", "Eingabe", [this] { hilfe("Hilfe_Eingabe"); });
-  punkt(h, "hilfeauswertungen", "Auswertungen", [this] { hilfe("Hilfe_Auswertungen"); });
-  punkt(h, "hilfeverwaltung", "Verwaltung", [this] { hilfe("Hilfe_Verwaltung"); });
-  punkt(h, "H_Hilfeoptionen", "Optionen", [this] { hilfe("Hilfe_Optionen"); });
+  punkt(h, "hilfebestand", "&Bestand", [this] { hilfe("Hilfe_Bestand"); });
+  punkt(h, "hilfeeingabe", "&Eingabe", [this] { hilfe("Hilfe_Eingabe"); });
+  punkt(h, "hilfeauswertungen", "&Auswertungen", [this] { hilfe("Hilfe_Auswertungen"); });
+  punkt(h, "hilfeverwaltung", "&Verwaltung", [this] { hilfe("Hilfe_Verwaltung"); });
+  punkt(h, "H_Hilfeoptionen", "&Optionen", [this] { hilfe("Hilfe_Optionen"); });
 
   // The items that open a window in their own way.
   for (const char* n : {"XB_neueschweine", "XB_schweinändern"}) formfuer_.insert(QString::fromUtf8(n), "EB_Neues_Schwein");
@@ -347,8 +347,8 @@ void EA_Ebrix::menuesaufbauen() {
   popupliste = new QMenu("Hieb", this);
   popupliste->setObjectName("popupliste");
   menues_.insert("popupliste", popupliste);
-  const QStringList popup = {"&Neu",  "&Ändern",    "&Löschen",  "-",        "Belegung",      "Trächtigkeitsfeststellung",
-                             "Ferkelung", "Absetzung", "Verschiebung", "Verluste", "Ferkelverkauf", "Behandlung"};
+  const QStringList popup = {"&Neu",  "&Ändern",    "&Löschen",  "-",        "&Belegung",      "&Trächtigkeitsfeststellung",
+                             "&Ferkelung", "&Absetzung", "&Verschiebung", "Ve&rluste", "Ferkelver&kauf", "Be&handlung"};
   for (int i = 0; i < popup.size(); ++i) {
     if (popup[i] == "-") {
       popupliste->addSeparator();
@@ -496,11 +496,31 @@ bool EA_Ebrix::laden() {
 void EA_Ebrix::seitenpruefungstarten() {
   if (!seitenpruefung_) seitenpruefung_ = std::make_unique<Seitenpruefung>();
   const QString pfad = datenbankpfad;
-  seitenpruefung_->starten(pfad, [pfad](const QString& befund) {
-    if (befund.isEmpty() || !datenbank().offen() || datenbank().pfad() != pfad) return;
-    datenbank().schreibsperre(befund);
-    dialoge().meldung(befund, Symbol::Kritisch);
+  seitenpruefung_->starten(pfad, [this, pfad](const QString& befund) {
+    // Only for the connection it held: a file closed or found damaged since then is not meant.
+    if (!datenbank().schreibenangehalten() || datenbank().pfad() != pfad) return;
+    datenbank().schreibenanhalten(nullptr);
+    if (!befund.isEmpty()) schadenmelden(befund);
   });
+  // Nothing is written into a file not yet checked: a booking waits for the check's finding.
+  datenbank().schreibenanhalten([selbst = QPointer<EA_Ebrix>(this)] {
+    if (!selbst || !selbst->seitenpruefung_) return;
+    Sanduhr uhr;
+    selbst->seitenpruefung_->abwarten();
+  });
+}
+
+void EA_Ebrix::schadenmelden(const QString& befund) {
+  if (!datenbank().offen() || datenbank().schreibsperrgrund() == befund) return;
+  datenbank().schreibsperre(befund);
+  dialoge().meldung(befund, Symbol::Kritisch);
+}
+
+bool EA_Ebrix::lesefehlermelden(const DatenbankFehler& e) {
+  // A page the list cannot read is the check's finding, before the check itself has got there.
+  if (!schadenscode(e.sqlitecode) || !datenbank().offen()) return false;
+  schadenmelden(beschaedigtmeldung(datenbank().pfad()));
+  return true;
 }
 
 bool EA_Ebrix::seitenpruefunglaeuft() const { return seitenpruefung_ && seitenpruefung_->laeuft(); }
@@ -530,7 +550,7 @@ void EA_Ebrix::aktivieren() {
     try {
       ebrix::statussetzen(datenbank());
     } catch (const DatenbankFehler& e) {
-      dialoge().meldung(e.meldung, Symbol::Warnung);
+      if (!lesefehlermelden(e)) dialoge().meldung(e.meldung, Symbol::Warnung);
     }
     statusneuberechnen = 0;
     listeneuladen = 1;
@@ -544,7 +564,7 @@ void EA_Ebrix::aktivieren() {
   }
   if (erstaktivierung == 0) {
     erstaktivierung = 1;
-    if (datali->zeilenanzahl() == 0) dialoge().meldung(ersthinweis(), Symbol::Information);
+    if (datali->zeilenanzahl() == 0 && listegelesen_) dialoge().meldung(ersthinweis(), Symbol::Information);
     // The prompt leads into the update window; without that window there is nothing to prompt for.
     if (startzaehlen(einstellungszahl[ez::Programmstarts]) && fensterregistriert("KV_Updatemanager")) {
       dialoge().meldung(kUpdatehinweis, Symbol::Keins);
@@ -636,11 +656,13 @@ void EA_Ebrix::datenschweinelesen() {
                                         einstellungstext[et::HauptlisteSortierung2], &sortiertabfrage);
   datali->zeichnensperren(true);
   datali->zeilenkopfspalte(einstellungszahl[ez::HauptlisteLaufendeNummer] != 1 ? 2 : 0);  // the animal number, or row numbers
+  listegelesen_ = true;
   try {
     datali->datensatzquelle(datenbank(), "Sauen", sql);
   } catch (const DatenbankFehler& e) {
+    listegelesen_ = false;
     datali->gitterleeren(false);
-    dialoge().meldung(e.meldung, Symbol::Warnung);
+    if (!lesefehlermelden(e)) dialoge().meldung(e.meldung, Symbol::Warnung);
   }
   datali->spaltenbreitenladen("EBRIX", "datali");
   sortierungbegrenzen(einstellungszahl[ez::HauptlisteSortierspalte], einstellungszahl[ez::HauptlisteSortierrichtung],

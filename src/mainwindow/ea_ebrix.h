@@ -28,6 +28,7 @@ class QHBoxLayout;
 namespace ebrix {
 
 class Seitenpruefung;
+class DatenbankFehler;
 
 class Gitter;
 class Gitterzugriff;
@@ -135,6 +136,10 @@ class EA_Ebrix : public QMainWindow {
   bool druckerpruefen();
   void sofortbeenden();
   void seitenpruefungstarten();
+  // A damaged file: every write refused from now on, said once.
+  void schadenmelden(const QString& befund);
+  // A read that hit damage counts as the page check's finding; false for any other failure.
+  bool lesefehlermelden(const DatenbankFehler& e);
 
   std::unique_ptr<Gitterzugriff> listenzugriff_;  // the list as the actions on marked animals see it
   QHash<QString, QAction*> punkte_;
@@ -151,6 +156,7 @@ class EA_Ebrix : public QMainWindow {
   bool beendet_ = false;
   bool sofortende_ = false;
   bool ersteanzeige_ = true;
+  bool listegelesen_ = false;  // the last fill of the list read without a failure
 };
 
 }  // namespace ebrix

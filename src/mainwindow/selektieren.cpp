@@ -91,20 +91,20 @@ EB_Selektieren::EB_Selektieren(std::function<void()> neuladen, QWidget* eltern)
   setWindowTitle("Schweine selektieren");
   setModal(true);
 
-  kon = new QCheckBox("Alte Selektion vor neuer Selektion löschen");
+  kon = new QCheckBox("Alte Selektion vor neuer Selektion &löschen");
   kon->setObjectName("kon");
 
-  static const char* const texte[11] = {"Alle Schweine entselektieren",
-                                        "Alle Schweine selektieren",
-                                        "Schweine selektieren der Art --->",
-                                        "Schweine selektieren der Gruppe --->",
-                                        "Schweine selektieren der Rasse --->",
-                                        "Schweine selektieren ab x Belegungen--->",
-                                        "Schweine selektieren ab x Ferkelungen --->",
-                                        "Mechanische Ammen selektieren",
-                                        "Sauen selektieren mit Belegung und ohne Ferkelung",
-                                        "Sauen selektieren mit Ferkelung und ohne Belegung",
-                                        "Schweine selektieren mit Stallnr --->"};
+  static const char* const texte[11] = {"Alle Schweine &entselektieren",
+                                        "&Alle Schweine selektieren",
+                                        "Schweine selektieren der Ar&t --->",
+                                        "Schweine selektieren der &Gruppe --->",
+                                        "Schweine selektieren der &Rasse --->",
+                                        "Schweine selektieren ab x &Belegungen--->",
+                                        "Schweine selektieren ab x &Ferkelungen --->",
+                                        "&Mechanische Ammen selektieren",
+                                        "Sauen selektieren mit Belegung und &ohne Ferkelung",
+                                        "Sauen selektieren mit Ferkelung &und ohne Belegung",
+                                        "Schweine selektieren mit Stall&nr --->"};
   for (int i = 0; i < 11; ++i) {
     entselekt[i] = new QPushButton(QString::fromUtf8(texte[i]));
     entselekt[i]->setObjectName(QString("entselekt_%1").arg(i));

@@ -1,7 +1,5 @@
 #include "mainwindow/startpruefungen.h"
 
-#include <sqlite3.h>
-
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -100,74 +98,52 @@ QString beschaedigtmeldung(const QString& pfad) {
       .arg(QDir::toNativeSeparators(pfad));
 }
 
-QString seitenpruefung(const QString& pfad, const std::atomic<bool>* abbruch, sqlite3** verbindung,
-                       std::mutex* verbindungssperre) {
-  sqlite3* h = nullptr;
-  const QByteArray name = pfad.toUtf8();
-  if (sqlite3_open_v2(name.constData(), &h, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
-    sqlite3_close_v2(h);
-    return {};
-  }
-  // Waits as the main connection does while a write of the program holds the file.
-  sqlite3_busy_timeout(h, 5000);
-  const auto setzen = [&](sqlite3* wert) {
-    if (!verbindung) return;
-    std::lock_guard<std::mutex> l(*verbindungssperre);
-    *verbindung = wert;
-  };
-  setzen(h);
-  QString befund;
-  if (!(abbruch && *abbruch)) {
-    sqlite3_stmt* st = nullptr;
-    int rc = sqlite3_prepare_v2(h, "PRAGMA quick_check(1)", -1, &st, nullptr);
-    QString ergebnis = QStringLiteral("ok");
-    if (rc == SQLITE_OK) {
-      rc = sqlite3_step(st);
-      if (rc == SQLITE_ROW) ergebnis = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
-    }
-    sqlite3_finalize(st);
-    const int art = rc & 0xff;
-    // Only damage counts: a check interrupted, kept waiting or short of memory says nothing.
-    const bool schaden = (rc == SQLITE_ROW && ergebnis != "ok") || art == SQLITE_CORRUPT || art == SQLITE_NOTADB ||
-                         art == SQLITE_IOERR;
-    if (schaden && !(abbruch && *abbruch)) befund = beschaedigtmeldung(pfad);
-  }
-  setzen(nullptr);
-  sqlite3_close_v2(h);
-  return befund;
+QString seitenpruefung(const QString& pfad, const std::atomic<bool>* abbruch) {
+  if (abbruch && *abbruch) return {};
+  Seitenpruefer p;
+  if (p.pruefen(pfad) != Seitenpruefer::Befund::Beschaedigt || (abbruch && *abbruch)) return {};
+  return beschaedigtmeldung(pfad);
 }
 
 Seitenpruefung::~Seitenpruefung() { abbrechen(); }
 
 void Seitenpruefung::abbrechen() {
-  abbruch_ = true;
-  {
-    std::lock_guard<std::mutex> l(sperre_);
-    if (verbindung_) sqlite3_interrupt(verbindung_);
-  }
+  pruefer_.abbrechen();
   if (faden_.joinable()) faden_.join();
   laeuft_ = false;
+  fertig_ = nullptr;
 }
 
 void Seitenpruefung::starten(const QString& pfad, std::function<void(const QString&)> fertig) {
   abbrechen();
-  abbruch_ = false;
+  pruefer_.zuruecksetzen();
+  befund_.clear();
+  fertig_ = std::move(fertig);
   laeuft_ = true;
   const int lauf = ++lauf_;
-  faden_ = std::thread([this, lauf, pfad, fertig = std::move(fertig)] {
-    const QString befund = seitenpruefung(pfad, &abbruch_, &verbindung_, &sperre_);
-    if (abbruch_) return;
-    // Back on the GUI thread; dropped when this object is gone by then.
+  faden_ = std::thread([this, lauf, pfad] {
+    if (pruefer_.pruefen(pfad) == Seitenpruefer::Befund::Beschaedigt) befund_ = beschaedigtmeldung(pfad);
+    if (pruefer_.abgebrochen()) return;
+    // Back on the GUI thread; dropped when this object is gone by then or abwarten has reported.
     QMetaObject::invokeMethod(
         this,
-        [this, lauf, befund, fertig] {
-          if (lauf != lauf_) return;
-          if (faden_.joinable()) faden_.join();
-          laeuft_ = false;
-          if (fertig) fertig(befund);
+        [this, lauf] {
+          if (lauf == lauf_ && laeuft_) melden();
         },
         Qt::QueuedConnection);
   });
+}
+
+void Seitenpruefung::abwarten() {
+  if (laeuft_) melden();
+}
+
+void Seitenpruefung::melden() {
+  if (faden_.joinable()) faden_.join();
+  laeuft_ = false;
+  const auto fertig = std::move(fertig_);
+  fertig_ = nullptr;
+  if (fertig) fertig(befund_);
 }
 
 bool startzaehlen(int& zaehler) {

@@ -6,10 +6,9 @@
 #include <QString>
 #include <atomic>
 #include <functional>
-#include <mutex>
 #include <thread>
 
-struct sqlite3;
+#include "platform/datenbank.h"
 
 namespace ebrix {
 
@@ -54,29 +53,31 @@ inline const QString kUpdatehinweis =
 
 // The whole page check of a database file on a read-only connection of its own: "" when every page
 // is sound, else the German message that the file is damaged and nothing more is saved. A check
-// that could not run to its end (interrupted, the file held by another program) gives "".
-// Safe to call on any thread; abbruch, when set, ends it early.
-QString seitenpruefung(const QString& pfad, const std::atomic<bool>* abbruch = nullptr, sqlite3** verbindung = nullptr,
-                       std::mutex* verbindungssperre = nullptr);
+// that could not run to its end (broken off, the file held by another program) gives "".
+QString seitenpruefung(const QString& pfad, const std::atomic<bool>* abbruch = nullptr);
 
 // Runs seitenpruefung on a thread of its own while the program works on; the main connection stays
-// on the GUI thread. fertig gets the finding on the GUI thread (the object's thread). Destroying
-// the object interrupts a running check and waits for its end.
+// on the GUI thread. fertig gets the finding on the GUI thread (the object's thread), once: when
+// the check's report arrives there or, earlier, when abwarten is called. Destroying the object
+// interrupts a running check and waits for its end; it reports nothing then.
 class Seitenpruefung : public QObject {
  public:
   explicit Seitenpruefung(QObject* eltern = nullptr) : QObject(eltern) {}
   ~Seitenpruefung() override;
   void starten(const QString& pfad, std::function<void(const QString& befund)> fertig);
   void abbrechen();
+  // Waits on the GUI thread for the running check and reports its finding now.
+  void abwarten();
   bool laeuft() const { return laeuft_; }
 
  private:
+  void melden();
   std::thread faden_;
-  std::atomic<bool> abbruch_{false};
+  Seitenpruefer pruefer_;
   std::atomic<bool> laeuft_{false};
-  int lauf_ = 0;  // which start a finding belongs to
-  std::mutex sperre_;
-  sqlite3* verbindung_ = nullptr;  // the check's connection while it runs, for an interrupt
+  int lauf_ = 0;  // which start a report belongs to
+  QString befund_;  // written by the thread, read after joining it
+  std::function<void(const QString&)> fertig_;
 };
 
 // The message of a damaged file found after opening; every write is refused from then on.

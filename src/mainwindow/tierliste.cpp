@@ -158,7 +158,7 @@ QString komprimierungsdateiname(const QString& pfad) { return pfad.left(pfad.siz
 
 QString komprimierungverweigert(Datenbank& db, const QString& pfad) {
   // The rename would replace even a file the user may not write: its folder allows it.
-  const bool schreibbar = db.offen() ? sqlite3_db_readonly(db.handle(), "main") == 0 : true;
+  const bool schreibbar = !db.nurlesbar();
   if (schreibbar && ::access(QFile::encodeName(pfad).constData(), W_OK) == 0) return {};
   return fehlermeldung(SQLITE_READONLY, {});
 }

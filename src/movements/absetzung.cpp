@@ -273,7 +273,7 @@ EE_Bewegungsdaten_Absetzung::EE_Bewegungsdaten_Absetzung(Bewegungskontext& konte
     kom[i]->setEditable(true);
     kom[i]->setMinimumWidth(i == 2 ? 120 : 210);
   }
-  kon = new QCheckBox(QStringLiteral("Die abgesetzen Ferkel gleich als Masttiere einbuchen"), this);
+  kon = new QCheckBox(QStringLiteral("Die abgesetzen Ferkel gleich als &Masttiere einbuchen"), this);
   kon->setObjectName("kon");
 
   feldlayout()->addRow(

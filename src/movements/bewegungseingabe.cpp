@@ -119,7 +119,7 @@ Bewegungseingabe::Bewegungseingabe(Bewegungskontext& kontext, int art, QWidget* 
 
   auto* knoepfe = new QHBoxLayout;
   for (int i = 0; i < 2; ++i) {
-    nextschwein[i] = new QPushButton(QStringLiteral("Schwein"), this);
+    nextschwein[i] = new QPushButton(i == 0 ? QStringLiteral("< &Schwein") : QStringLiteral("Schw&ein >"), this);
     nextschwein[i]->setObjectName(QString("nextschwein%1").arg(i));
     nextschwein[i]->setToolTip(i == 0 ? QStringLiteral("Vorheriges Schwein") : QStringLiteral("Nächstes Schwein"));
     nextschwein[i]->setAutoDefault(false);

@@ -157,7 +157,7 @@ EE_Bewegungsdaten::EE_Bewegungsdaten(const Gitter* datali, QWidget* eltern)
   stallzeile->addWidget(kom);
   stallzeile->addWidget(Label1[2]);
   links->addLayout(stallzeile);
-  konalt = new QCheckBox(QStringLiteral("Vorherige Auswahl belassen"), this);
+  konalt = new QCheckBox(QStringLiteral("&Vorherige Auswahl belassen"), this);
   konalt->setObjectName("konalt");
   links->addWidget(konalt);
   oben->addLayout(links);

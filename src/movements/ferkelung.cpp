@@ -118,9 +118,9 @@ EE_Bewegungsdaten_Ferkelung::EE_Bewegungsdaten_Ferkelung(Bewegungskontext& konte
   feldlayout()->addRow(QStringLiteral("Kosten:"), tz[4]);
   feldlayout()->addRow(QStringLiteral("Kommentar:"), kom[0]);
   feldlayout()->addRow(QStringLiteral("Bemerkung:"), kom[1]);
-  ok_Verschiebung = new QPushButton(QStringLiteral("Gleich Verschiebungen eintragen"), this);
+  ok_Verschiebung = new QPushButton(QStringLiteral("Gleich Ve&rschiebungen eintragen"), this);
   ok_Verschiebung->setObjectName("ok_Verschiebung");
-  roCommand1 = new QPushButton(QStringLiteral("Gleich Absetzungen eintragen"), this);
+  roCommand1 = new QPushButton(QStringLiteral("Gleich A&bsetzungen eintragen"), this);
   roCommand1->setObjectName("roCommand1");
   for (QPushButton* k : {ok_Verschiebung, roCommand1}) k->setAutoDefault(false);
   auto* uebergabe = new QHBoxLayout;

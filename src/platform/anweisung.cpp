@@ -32,7 +32,7 @@ int wertbinden(sqlite3_stmt* st, int i, const QVariant& v) {
   }
 }
 
-Anweisung::Anweisung(Datenbank& db, std::string_view sql) : db_(db.handle()) {
+Anweisung::Anweisung(Datenbank& db, std::string_view sql) : db_(db.handle()), quelle_(&db) {
   if (!db_) throw DatenbankFehler("Die Datenbank ist nicht geöffnet.");
   const char* rest = nullptr;
   if (const int rc = sqlite3_prepare_v2(db_, sql.data(), int(sql.size()), &st_, &rest); rc != SQLITE_OK) fehler(rc);
@@ -44,6 +44,13 @@ Anweisung::Anweisung(Datenbank& db, std::string_view sql) : db_(db.handle()) {
       throw DatenbankFehler("Interner Fehler: mehrere SQL-Anweisungen in einem Aufruf.");
     }
   }
+  try {
+    db.vorderaenderung(st_);
+  } catch (...) {
+    sqlite3_finalize(st_);
+    st_ = nullptr;
+    throw;
+  }
 }
 
 Anweisung::Anweisung(Datenbank& db, const QString& sql) : Anweisung(db, std::string_view(sql.toUtf8().toStdString())) {}
@@ -52,12 +59,13 @@ Anweisung::~Anweisung() {
   if (st_) sqlite3_finalize(st_);
 }
 
-Anweisung::Anweisung(Anweisung&& o) noexcept : db_(o.db_), st_(o.st_) { o.st_ = nullptr; }
+Anweisung::Anweisung(Anweisung&& o) noexcept : db_(o.db_), quelle_(o.quelle_), st_(o.st_) { o.st_ = nullptr; }
 
 Anweisung& Anweisung::operator=(Anweisung&& o) noexcept {
   if (this != &o) {
     if (st_) sqlite3_finalize(st_);
     db_ = o.db_;
+    quelle_ = o.quelle_;
     st_ = o.st_;
     o.st_ = nullptr;
   }
@@ -154,6 +162,9 @@ void Anweisung::pruefen(int rc) const {
 }
 
 void Anweisung::fehler(int rc) const {
+  // A file found damaged refuses writes with its own reason, as the layer's other statements do.
+  if (quelle_ && (rc & 0xff) == SQLITE_READONLY && !quelle_->schreibsperrgrund().isEmpty())
+    throw DatenbankFehler(quelle_->schreibsperrgrund(), rc);
   throw DatenbankFehler(fehlermeldung(rc, QString::fromUtf8(sqlite3_errmsg(db_))), rc);
 }
 

@@ -78,6 +78,7 @@ class Anweisung {
   void pruefen(int rc) const;
   [[noreturn]] void fehler(int rc) const;
   sqlite3* db_ = nullptr;
+  const Datenbank* quelle_ = nullptr;  // for the reason of a write lock
   sqlite3_stmt* st_ = nullptr;
 };
 

@@ -259,10 +259,12 @@ void Datenbank::schliessen() {
   tiefe_ = 0;
   spaltencache_.clear();
   sperrgrund_.clear();
+  anhalt_ = nullptr;
 }
 
 void Datenbank::schreibsperre(const QString& grund) {
   if (!db_) return;
+  anhalt_ = nullptr;
   sperrgrund_ = grund;
   // The engine itself refuses every change of the file from here on, whatever statement tries it.
   sqlite3_exec(db_, "PRAGMA query_only = 1", nullptr, nullptr, nullptr);
@@ -296,6 +298,7 @@ sqlite3_stmt* Datenbank::vorbereiten(const QString& sql, const QVariantList& par
   }
   try {
     binden(db_, st, parameter);
+    vorderaenderung(st);
   } catch (...) {
     sqlite3_finalize(st);
     throw;
@@ -667,6 +670,66 @@ void nebenlesen(const QString& pfad, int anzahl, const std::function<void(Datenb
     if (fertig) fertig(t);
   }
   if (fehler) std::rethrow_exception(fehler);
+}
+
+// ---------------------------------------------------------------- the page check and the hold
+
+void Datenbank::schreibenanhalten(std::function<void()> bisgeprueft) { anhalt_ = std::move(bisgeprueft); }
+
+void Datenbank::vorderaenderung(sqlite3_stmt* st) {
+  if (!anhalt_ || !st || sqlite3_stmt_readonly(st)) return;
+  // BEGIN IMMEDIATE only reserves the file: the daily start's status transaction stays quick.
+  const QByteArray sql = QByteArray(sqlite3_sql(st)).trimmed();
+  if (sql.left(5).compare("BEGIN", Qt::CaseInsensitive) == 0) return;
+  // Called once; the hold stands while it waits (a copy runs, for the wait may end the hold itself).
+  const std::function<void()> warten = anhalt_;
+  warten();
+  anhalt_ = nullptr;
+}
+
+bool Datenbank::nurlesbar() const { return db_ && sqlite3_db_readonly(db_, "main") != 0; }
+
+bool schadenscode(int sqlitecode) {
+  const int art = sqlitecode & 0xff;
+  return art == SQLITE_CORRUPT || art == SQLITE_NOTADB || art == SQLITE_IOERR;
+}
+
+Seitenpruefer::Befund Seitenpruefer::pruefen(const QString& pfad) {
+  sqlite3* h = nullptr;
+  if (sqlite3_open_v2(pfad.toUtf8().constData(), &h, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
+    sqlite3_close_v2(h);
+    return Befund::Offen;
+  }
+  // Waits as the main connection does while a write of the program holds the file.
+  sqlite3_busy_timeout(h, 5000);
+  {
+    std::lock_guard<std::mutex> l(sperre_);
+    verbindung_ = h;
+  }
+  int rc = SQLITE_INTERRUPT;
+  bool gesund = true;
+  if (!abbruch_) {
+    sqlite3_stmt* st = nullptr;
+    rc = sqlite3_prepare_v2(h, "PRAGMA quick_check(1)", -1, &st, nullptr);
+    if (rc == SQLITE_OK) rc = sqlite3_step(st);
+    if (rc == SQLITE_ROW) gesund = qstrcmp(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)), "ok") == 0;
+    sqlite3_finalize(st);
+  }
+  {
+    std::lock_guard<std::mutex> l(sperre_);
+    verbindung_ = nullptr;
+  }
+  sqlite3_close_v2(h);
+  if (abbruch_) return Befund::Offen;
+  // Only damage counts: a check interrupted, kept waiting or short of memory says nothing.
+  if ((rc == SQLITE_ROW && !gesund) || schadenscode(rc)) return Befund::Beschaedigt;
+  return rc == SQLITE_ROW ? Befund::Gesund : Befund::Offen;
+}
+
+void Seitenpruefer::abbrechen() {
+  abbruch_ = true;
+  std::lock_guard<std::mutex> l(sperre_);
+  if (verbindung_) sqlite3_interrupt(verbindung_);
 }
 
 }  // namespace ebrix

@@ -16,7 +16,9 @@
 #include <QVector>
 #include <QHash>
 #include <QPair>
+#include <atomic>
 #include <memory>
+#include <mutex>
 #include <stdexcept>
 
 struct sqlite3;
@@ -165,6 +167,16 @@ class Datenbank {
   // DatenbankFehler(grund). For a file found damaged after it was opened. Closing lifts it.
   void schreibsperre(const QString& grund);
   QString schreibsperrgrund() const { return sperrgrund_; }
+  // Holds every change of the file while a check of it runs beside this connection: the first
+  // statement that would change it (a transaction's begin only reserves it and passes) first calls
+  // bisgeprueft, once; that ends the hold, with schreibsperre when the file is damaged. Reads pass.
+  // Closing, schreibsperre or an empty function end the hold without a call.
+  void schreibenanhalten(std::function<void()> bisgeprueft);
+  bool schreibenangehalten() const { return bool(anhalt_); }
+  // The same hold for a statement prepared on handle() outside this class.
+  void vorderaenderung(sqlite3_stmt* st);
+  // The file was opened for reading only (write-protected).
+  bool nurlesbar() const;
 
  private:
   friend class Abfrage;
@@ -174,6 +186,7 @@ class Datenbank {
   QString pfad_;
   int tiefe_ = 0;
   QString sperrgrund_;
+  std::function<void()> anhalt_;
   mutable QHash<QString, QVector<Spalte>> spaltencache_;
   mutable int spaltenfehler_ = 0;  // engine code of the last failed read of a table's fields
 };
@@ -204,5 +217,27 @@ QString textfalten(const QString& s);
 // given, is told of each part in order once it has ended. The first failure is thrown again.
 void nebenlesen(const QString& pfad, int anzahl, const std::function<void(Datenbank& leser, int teil)>& lesen,
                 const std::function<void(int teil)>& fertig = {});
+
+// Whether an engine result code says the file itself is damaged: not busy, interrupted or short
+// of memory. A failing disk (input/output error) counts.
+bool schadenscode(int sqlitecode);
+
+// The whole page check of a database file on a read-only connection of its own, for a check that
+// runs beside the program's work. pruefen runs on any thread; abbrechen from another thread ends a
+// running check early, and every later one until zuruecksetzen.
+class Seitenpruefer {
+ public:
+  // Offen: the check could not run to its end (broken off, the file held by another program).
+  enum class Befund { Gesund, Beschaedigt, Offen };
+  Befund pruefen(const QString& pfad);
+  void abbrechen();
+  void zuruecksetzen() { abbruch_ = false; }
+  bool abgebrochen() const { return abbruch_; }
+
+ private:
+  std::atomic<bool> abbruch_{false};
+  std::mutex sperre_;
+  sqlite3* verbindung_ = nullptr;  // the check's connection while it runs, for an interrupt
+};
 
 }  // namespace ebrix

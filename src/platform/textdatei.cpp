@@ -145,6 +145,14 @@ QString dateilesefehler(const QString& pfad, int fehlernummer) {
       .arg(QDir::toNativeSeparators(pfad), lesefehlergrund(fehlernummer));
 }
 
+bool dateiErsetzbar(const QString& pfad, QString* fehler) {
+  const QByteArray ziel = QFile::encodeName(pfad);
+  struct stat alt {};
+  if (::stat(ziel.constData(), &alt) != 0 || S_ISDIR(alt.st_mode) || schreibrechte(alt, ziel)) return true;
+  return fehlersetzen(fehler, QString("Die Datei \"%1\" kann nicht geschrieben werden: %2")
+                                  .arg(QDir::toNativeSeparators(pfad), schreibfehlergrund(EACCES)));
+}
+
 bool dateiSchreibenAtomar(const QString& pfad, const QByteArray& daten, QString* fehler) {
   return dateiSchreibenAtomarStueckweise(
       pfad, [&](const std::function<bool(QByteArrayView)>& schreiben) { schreiben(daten); }, fehler);

@@ -18,6 +18,10 @@ QString cp1252dekodieren(const QByteArray& bytes);
 // Whether cp1252kodieren keeps the character (does not turn it into "?").
 bool cp1252darstellbar(QChar c);
 
+// False with the German reason the text files give when a file at pfad may not be replaced by
+// this user (read-only, another's); true when there is none or it may be.
+bool dateiErsetzbar(const QString& pfad, QString* fehler = nullptr);
+
 // Reads a whole file; lines split at CR LF, LF or CR. False when it cannot be read.
 bool textdateiLesen(const QString& pfad, QStringList* zeilen);
 bool textdateiLesen(const QString& pfad, QString* inhalt);

@@ -1444,8 +1444,12 @@ Liste tierfeldlisteBauen(Datenbank& db, const Tierfeldlistenoptionen& o, bool ei
   QStringList spalten;
   for (const Spalte& s : p.felder) {
     const bool zahl = istzahl(s.typ);
-    l.spaltehinzufuegen(s.name, s.name, zahl ? Listenspalte::Rechts : Listenspalte::Links,
-                        zahl ? Listenspalte::Zahl : (s.typ == Feldtyp::Datum ? Listenspalte::Datum : Listenspalte::Text));
+    // prices go to the spreadsheet as amounts in euros
+    const int typ = s.typ == Feldtyp::Currency ? Listenspalte::Geld
+                    : zahl                     ? Listenspalte::Zahl
+                    : s.typ == Feldtyp::Datum  ? Listenspalte::Datum
+                                               : Listenspalte::Text;
+    l.spaltehinzufuegen(s.name, s.name, zahl ? Listenspalte::Rechts : Listenspalte::Links, typ);
     spalten << zitiert(s.name);
   }
   QVariantList par;

@@ -60,7 +60,7 @@ EB_Arbeitsplan::EB_Arbeitsplan(QWidget* eltern)
     connect(allearplan[size_t(i)], &QPushButton::clicked, this, [this, i] { allearplan_Click(i); });
   }
   planlage->addLayout(planknoepfe);
-  comarbplanoptionen = new QPushButton(QStringLiteral("Arbeitsplan-Optionen"), planrahmen);
+  comarbplanoptionen = new QPushButton(QStringLiteral("Arbeitsplan-&Optionen"), planrahmen);
   comarbplanoptionen->setAutoDefault(false);
   connect(comarbplanoptionen, &QPushButton::clicked, this, [this] { comarbplanoptionen_Click(); });
   planlage->addWidget(comarbplanoptionen);
@@ -112,8 +112,8 @@ EB_Arbeitsplan::EB_Arbeitsplan(QWidget* eltern)
 
   // Switches and marks
   auto* weitere = new QVBoxLayout;
-  konnurweiblich = new QCheckBox(QStringLiteral("Nur Sauen berücksichtigen"), this);
-  wartezeit = new QCheckBox(QStringLiteral("Wartezeit (Fleischverkauf) listen"), this);
+  konnurweiblich = new QCheckBox(QStringLiteral("&Nur Sauen berücksichtigen"), this);
+  wartezeit = new QCheckBox(QStringLiteral("&Wartezeit (Fleischverkauf) listen"), this);
   weitere->addWidget(konnurweiblich);
   weitere->addWidget(wartezeit);
   const QStringList markentexte = {QStringLiteral("= Anzeige bei vorhandenem Termin (nur tabellarische Liste)"),

@@ -58,8 +58,8 @@ EB_Bestand::EB_Bestand(QWidget* eltern)
   libestand = new QListWidget(gruppenrahmen);
   libestand->setObjectName(QStringLiteral("libestand"));
   for (const Bestandsgruppe& g : gruppen_) libestand->addItem(g.name);
-  ok[0] = knopf(gruppenrahmen, QStringLiteral("Listen"), QStringLiteral("ok0"));
-  ok[2] = knopf(gruppenrahmen, QStringLiteral("Gesamtübersicht Stückzahlen"), QStringLiteral("ok2"));
+  ok[0] = knopf(gruppenrahmen, QStringLiteral("&Listen"), QStringLiteral("ok0"));
+  ok[2] = knopf(gruppenrahmen, QStringLiteral("&Gesamtübersicht Stückzahlen"), QStringLiteral("ok2"));
   bestandsoptionen = knopf(gruppenrahmen, QStringLiteral("Bestands-&Optionen bearbeiten"), QStringLiteral("bestandsoptionen"));
   auto* gl = new QGridLayout(gruppenrahmen);
   gl->addWidget(libestand, 0, 0, 1, 3);
@@ -75,8 +75,8 @@ EB_Bestand::EB_Bestand(QWidget* eltern)
     optibest[k]->installEventFilter(this);
     kl->addWidget(optibest[k]);
   }
-  ok[1] = knopf(kategorierahmen, QStringLiteral("Listen"), QStringLiteral("ok1"));
-  ok[3] = knopf(kategorierahmen, QStringLiteral("Gesamtübersicht Stückzahlen"), QStringLiteral("ok3"));
+  ok[1] = knopf(kategorierahmen, QStringLiteral("L&isten"), QStringLiteral("ok1"));
+  ok[3] = knopf(kategorierahmen, QStringLiteral("Gesamtübersicht Stück&zahlen"), QStringLiteral("ok3"));
   auto* kk = new QHBoxLayout;
   kk->addWidget(ok[1]);
   kk->addWidget(ok[3]);
@@ -107,9 +107,9 @@ EB_Bestand::EB_Bestand(QWidget* eltern)
   }
 
   auto* sonstiges = new QGroupBox(QStringLiteral("Sonstige Auswahloptionen"), this);
-  konbestand = new QCheckBox(QStringLiteral("Nur Bestände listen, die am Bezugsdatum im Betrieb waren."), sonstiges);
+  konbestand = new QCheckBox(QStringLiteral("&Nur Bestände listen, die am Bezugsdatum im Betrieb waren."), sonstiges);
   konbestand->setObjectName(QStringLiteral("konbestand"));
-  konalter = new QCheckBox(QStringLiteral("Das Alter der Tiere mit in die Liste aufnehmen (in Jahren)"), sonstiges);
+  konalter = new QCheckBox(QStringLiteral("Das Alter der Tiere mit in die Liste aufnehmen (in &Jahren)"), sonstiges);
   konalter->setObjectName(QStringLiteral("konalter"));
   tdat = datumsbox(sonstiges, QStringLiteral("tdat"));
   calender = kalenderknopf(sonstiges, QStringLiteral("calender"));

@@ -39,7 +39,7 @@ const char* const kHinweis =
 EB_Bestandsregister::EB_Bestandsregister(QWidget* eltern)
     : Berichtsfenster(QStringLiteral("EB_Bestandsregister"), QStringLiteral("Bestandsregister nach § 24 c VVVO"),
                       eltern) {
-  ok = new QPushButton(QStringLiteral("Listen"), this);
+  ok = new QPushButton(QStringLiteral("&Listen"), this);
   ok->setObjectName(QStringLiteral("ok"));
   auto* rahmen = new QGroupBox(QStringLiteral("Einstellungen / Betriebsdaten"), this);
   auto* g = new QGridLayout(rahmen);
@@ -67,9 +67,9 @@ EB_Bestandsregister::EB_Bestandsregister(QWidget* eltern)
     g->addWidget(new QLabel(titel[i], rahmen), i + 2, 0);
     g->addWidget(t[i], i + 2, 1);
   }
-  kon = new QCheckBox(QStringLiteral("Ferkel (Zu- und Abgänge) berücksichtigen"), rahmen);
+  kon = new QCheckBox(QStringLiteral("&Ferkel (Zu- und Abgänge) berücksichtigen"), rahmen);
   kon->setObjectName(QStringLiteral("kon"));
-  konadd = new QCheckBox(QStringLiteral("Die Bestände für jeden Tag addieren"), rahmen);
+  konadd = new QCheckBox(QStringLiteral("Die Bestände für jeden Tag a&ddieren"), rahmen);
   konadd->setObjectName(QStringLiteral("konadd"));
   g->addWidget(kon, 7, 0, 1, 2);
   g->addWidget(konadd, 8, 0, 1, 2);

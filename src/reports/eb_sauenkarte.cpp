@@ -51,7 +51,7 @@ EB_Sauenkarte::EB_Sauenkarte(QWidget* eltern) : Berichtsfenster("EB_Sauenkarte",
   datali->setObjectName(QStringLiteral("datali"));
   datali->allowmultiselect(true);
   const QStringList titel = {QStringLiteral("&Alle"), QStringLiteral("&Keine"),
-                             QStringLiteral("Nur Sauen mit aktualisierten Daten"), QStringLiteral("Selektierte Sauen")};
+                             QStringLiteral("&Nur Sauen mit aktualisierten Daten"), QStringLiteral("Selek&tierte Sauen")};
   auto* knoepfe = new QHBoxLayout;
   for (int i = 0; i < 4; ++i) {
     alletier[size_t(i)] = knopf(Frame1, titel[i], QStringLiteral("alletier%1").arg(i));
@@ -69,7 +69,7 @@ EB_Sauenkarte::EB_Sauenkarte(QWidget* eltern) : Berichtsfenster("EB_Sauenkarte",
   rahmen->addLayout(knoepfe);
   rahmen->addWidget(Label1);
 
-  Bezeichnung1 = new QLabel(QStringLiteral("Drucker:"), this);
+  Bezeichnung1 = new QLabel(QStringLiteral("&Drucker:"), this);
   Bezeichnung1->setObjectName(QStringLiteral("Bezeichnung1"));
   komdrucker = new QComboBox(this);
   komdrucker->setObjectName(QStringLiteral("komdrucker"));

@@ -187,7 +187,7 @@ EB_Tierinformation_Buchungen::EB_Tierinformation_Buchungen(QWidget* eltern)
   fl->addWidget(alletier[0], 4, 2);
   fl->addWidget(alletier[1], 4, 3);
 
-  tierleer = new QCheckBox(QStringLiteral("Zwischen den Tieren eine Leerzeile einfügen"), this);
+  tierleer = new QCheckBox(QStringLiteral("&Zwischen den Tieren eine Leerzeile einfügen"), this);
   tierleer->setObjectName(QStringLiteral("tierleer"));
   konereignis = new QCheckBox(
       QStringLiteral("Die Auswertung in Form eines Ereignisberichts darstellen (es werden nur bestimmte Datenfelder "

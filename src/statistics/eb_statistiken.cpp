@@ -74,13 +74,13 @@ QWidget* listenseite(QWidget* eltern, QListWidget* anzeige, QListWidget* kurz, c
 
 EB_Statistiken::EB_Statistiken(QWidget* eltern)
     : Berichtsfenster(QStringLiteral("EB_Statistiken"), QStringLiteral("Statistiken"), eltern) {
-  static const char* const titel[7] = {"Je Sau",
-                                       "Je Jahr",
-                                       "Je Wurf",
-                                       "Je Eber",
-                                       "Je Jahr",
-                                       "Betriebsstatistik für den obigen Zeitraum (selektierte Sauen)",
-                                       "Ferkelungsübersicht für obige Würfe (selektierte Sauen)"};
+  static const char* const titel[7] = {"Je Sa&u",
+                                       "Je &Jahr",
+                                       "Je &Wurf",
+                                       "Je &Eber",
+                                       "Je &Jahr",
+                                       "&Betriebsstatistik für den obigen Zeitraum (selektierte Sauen)",
+                                       "&Ferkelungsübersicht für obige Würfe (selektierte Sauen)"};
   for (int i = 0; i < 7; ++i) {
     ok[size_t(i)] = knopf(this, QString::fromUtf8(titel[i]), QStringLiteral("ok%1").arg(i));
     connect(ok[size_t(i)], &QPushButton::clicked, this, [this, i] { ok_Click(i); });
@@ -100,8 +100,8 @@ EB_Statistiken::EB_Statistiken(QWidget* eltern)
   sstab->addTab(listenseite(sstab, li2, li2x, QStringLiteral("1,3"), {ok[3], ok[4]}), QStringLiteral("Eber"));
   sstab->setCurrentIndex(0);
 
-  alletier = {knopf(this, QStringLiteral("Alle"), QStringLiteral("alletier0")),
-              knopf(this, QStringLiteral("Keine"), QStringLiteral("alletier1"))};
+  alletier = {knopf(this, QStringLiteral("&Alle"), QStringLiteral("alletier0")),
+              knopf(this, QStringLiteral("&Keine"), QStringLiteral("alletier1"))};
   for (int i = 0; i < 2; ++i) connect(alletier[size_t(i)], &QPushButton::clicked, this, [this, i] { alletier_Click(i); });
 
   static const char* const boxtitel[4] = {"Von Jahr...:", "Bis Jahr...:", "Von Wurf...:", "Bis Wurf...:"};
@@ -129,7 +129,7 @@ EB_Statistiken::EB_Statistiken(QWidget* eltern)
 
   auto* periode = new QGroupBox(QStringLiteral("Bei Auswertung je Sau"), this);
   periode->setObjectName(QStringLiteral("Frame2_3"));
-  kon[0] = new QCheckBox(QStringLiteral("Nur für folgenden Zeitraum"), periode);
+  kon[0] = new QCheckBox(QStringLiteral("&Nur für folgenden Zeitraum"), periode);
   kon[0]->setObjectName(QStringLiteral("kon0"));
   auto* pl = new QGridLayout(periode);
   pl->addWidget(kon[0], 0, 0, 1, 3);

@@ -14,6 +14,7 @@
 #include "common/knopftasten.h"
 #include "common/bildschirm.h"
 #include "common/testdatenbank.h"
+#include "core/einstellungsnamen.h"
 #include "core/globals.h"
 #include "core/textausgabe.h"
 #include "core/zwischenliste.h"
@@ -244,7 +245,7 @@ class Tabelle : public ::testing::Test {
 
 TEST_F(Tabelle, ZahlenDatumTextUndFormate) {
   const Listendaten d = liste({{"nr", "Nummer", 0}, {"geb", "Geburt", 0, Listenspalte::Datum}, {"preis", "Preis", 1},
-                               {"anz", "Anzahl", 0}},
+                               {"anz", "Anzahl", 0, Listenspalte::Zahl}},
                               {{"0815", "15.06.2024", "1234567,89", "12,5"},
                                {"Sau Ä", "", "1.250,00", "-3"},
                                {"4711", "01.01.2023", "250,5", "x"}});
@@ -336,7 +337,7 @@ TEST_F(Tabelle, NurDatumsspaltenWerdenDatumszellen) {
   EXPECT_EQ(z["B2"].format.toStdString(), "dd.mm.yyyy");
 }
 
-TEST_F(Tabelle, SechzigSpaltenFormatiertBisAZ) {
+TEST_F(Tabelle, SechzigSpaltenAlleFormatiert) {
   Listendaten d;
   QStringList zeile;
   for (int i = 1; i <= 60; ++i) {
@@ -348,7 +349,7 @@ TEST_F(Tabelle, SechzigSpaltenFormatiertBisAZ) {
   const auto z = xlsxlesen(pfad());
   EXPECT_EQ(z["AZ2"].format.toStdString(), "#,##0.00");
   EXPECT_EQ(z["AZ2"].wert.toStdString(), "52.5");
-  EXPECT_EQ(z["BA2"].format.toStdString(), "General");
+  EXPECT_EQ(z["BA2"].format.toStdString(), "#,##0.00");
   EXPECT_EQ(z["BH2"].wert.toStdString(), "60.5");
   EXPECT_EQ(z["BH1"].wert.toStdString(), "S60");
 }
@@ -586,6 +587,47 @@ TEST_F(Listenfenster, ExcelAuswertungZeigtSanduhrUndZeilenfortschritt) {
   EXPECT_TRUE(immerSichtbar);
   EXPECT_TRUE(meter->isHidden());
   EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+// A text too long for a cell is cut, and the farmer is told so once after the export.
+TEST_F(Listenfenster, ExcelAuswertungSagtGekuerzteTexte) {
+  uebergeben({QString(40000, u'x') + "\t01.02.2024\t1,00"});
+  Skriptdialoge s;
+  s.meldung("Ein Text war länger als die 32.767 Zeichen, die eine Zelle fasst, und wurde gekürzt.");
+  EA_Zwischenliste w;
+  w.laden();
+  w.comexcel_Click();
+  EXPECT_EQ(s.bericht(), "");
+  EXPECT_EQ(geoeffnet.size(), 1);
+}
+
+// A list longer than a sheet: the farmer is asked first; "Nein" writes nothing, "Ja" writes the
+// rows that fit and says how many were left out.
+TEST_F(Listenfenster, ExcelAuswertungFragtVorZuLangerListe) {
+  Liste l;
+  l.spaltehinzufuegen("nummer", "Nummer");
+  l.zeilen.fill(QStringList{QStringLiteral("Sau")}, 1048575 + 2);
+  l.schluessel.fill(0, l.zeilen.size());
+  ASSERT_TRUE(listeSchreiben(l, ordner() + "gridli.txt"));
+  einstellungszahl[ez::BerichtskopfDatum] = 0;
+  einstellungstext[et::Berichtskopftext] = QString();
+  const QString frage = "Die Liste hat 1.048.577 Zeilen, ein Tabellenprogramm zeigt aber nur die ersten 1.048.576 "
+                        "Zeilen eines Blattes. Sollen die Zeilen geschrieben werden, die darin Platz haben?";
+  Skriptdialoge s;
+  s.frage(frage, false);
+  EA_Zwischenliste w;
+  w.laden();
+  w.comexcel_Click();
+  EXPECT_EQ(s.bericht(), "");
+  EXPECT_TRUE(geoeffnet.isEmpty());
+  EXPECT_TRUE(QDir(ordner() + "Excel").entryList(QDir::Files).isEmpty());
+
+  s.frage(frage, true);
+  s.meldung("Die letzten 2 Zeilen der Liste stehen nicht in der Tabelle: ein Tabellenprogramm zeigt nur die ersten "
+            "1.048.576 Zeilen.");
+  w.comexcel_Click();
+  EXPECT_EQ(s.bericht(), "");
+  EXPECT_EQ(geoeffnet.size(), 1);
 }
 
 TEST_F(Listenfenster, HtmlSeitenMaskiertUndMitFusszeilen) {

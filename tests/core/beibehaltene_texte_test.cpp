@@ -14,30 +14,27 @@ struct Beibehalten {
   const char* datei;   // where the text lives, below the source folder
   const char* text;    // the text as shown, with its spelling
   const char* wort;    // the misspelled word
-  bool kommentiert;    // false: the file is being reworked elsewhere and gets its comment there
 };
 
 const Beibehalten kTexte[] = {
-    {"src/movements/bewegungseingabe.cpp", "Es sind mehere Schweine ausgewählt.", "mehere", true},
-    {"src/reports/eb_tierinformation.cpp", "Die Daten beim Ereingisbericht nach Tieren gruppieren", "Ereingisbericht", true},
-    {"src/reports/bestandslisten.cpp", "Alle Sauen, die geferkelt haben und die Belegung noch ausseht", "ausseht", true},
-    {"src/statistics/sauenkennzahlen.h", "Die Statisktik kann nicht erstellt werden, weil...", "Statisktik", true},
+    {"src/movements/bewegungseingabe.cpp", "Es sind mehere Schweine ausgewählt.", "mehere"},
+    {"src/reports/eb_tierinformation.cpp", "Die Daten beim Ereingisbericht nach Tieren gruppieren", "Ereingisbericht"},
+    {"src/reports/bestandslisten.cpp", "Alle Sauen, die geferkelt haben und die Belegung noch ausseht", "ausseht"},
+    {"src/statistics/sauenkennzahlen.h", "Die Statisktik kann nicht erstellt werden, weil...", "Statisktik"},
     {"src/movements/ee_bewegungsdaten_traechtigkeit.cpp", "Dateneingabe Trächtigkeitfeststellung",
-     "Trächtigkeitfeststellung", true},
-    {"src/movements/ferkelbilanz.cpp", "In der Auswahl 'Aufgund des Ferkelverkaufs...'", "Aufgund", true},
-    {"src/masterdata/medikamente.cpp", "...die Menge je Verabreichung eingegen werden muß.", "eingegen", true},
-    {"src/backup/q_datensicherung_neu.cpp", "Backups auf dem unten ausgewählten Laufwert oder USB-Stick", "Laufwert", true},
-    {"src/backup/q_datensicherung_neu.cpp", "Backups im Datenorder", "Datenorder", true},
-    {"src/exchange/q_importtabelle.cpp", "Insgesmat wurden %1 Tiere importiert", "Insgesmat", true},
-    {"src/exchange/q_importtabelle.cpp", "um den Datemimport auszuführen:", "Datemimport", true},
-    {"src/exchange/q_importtabelle.cpp", "wenn der Import nicht ausgefürht werden soll.", "ausgefürht", true},
-    {"src/exchange/q_importtabelle.cpp", "Die Ohrtmarke wurde nicht als einzulesendes Datenfeld ausgewählt.", "Ohrtmarke",
-     true},
-    {"src/exchange/eo_update.cpp", "Die Daten wurden erforgreich von EBRIX 1.0 nach EBRIX 2.0 übernommen.", "erforgreich",
-     true},
-    {"src/exchange/pocketimport.cpp", "Inforamtionen zum Datenimport vom Pocket-PC", "Inforamtionen", true},
-    {"src/mainwindow/markierte.cpp", "Möchen Sie ", "Möchen", true},
-    {"src/reports/eb_sauenkarte.cpp", "mit den Belegungen, Ferkeldungen und ", "Ferkeldungen", true},
+     "Trächtigkeitfeststellung"},
+    {"src/movements/ferkelbilanz.cpp", "In der Auswahl 'Aufgund des Ferkelverkaufs...'", "Aufgund"},
+    {"src/masterdata/medikamente.cpp", "...die Menge je Verabreichung eingegen werden muß.", "eingegen"},
+    {"src/backup/q_datensicherung_neu.cpp", "Backups auf dem unten ausgewählten Laufwert oder USB-Stick", "Laufwert"},
+    {"src/backup/q_datensicherung_neu.cpp", "Backups im Datenorder", "Datenorder"},
+    {"src/exchange/q_importtabelle.cpp", "Insgesmat wurden %1 Tiere importiert", "Insgesmat"},
+    {"src/exchange/q_importtabelle.cpp", "um den Datemimport auszuführen:", "Datemimport"},
+    {"src/exchange/q_importtabelle.cpp", "wenn der Import nicht ausgefürht werden soll.", "ausgefürht"},
+    {"src/exchange/q_importtabelle.cpp", "Die Ohrtmarke wurde nicht als einzulesendes Datenfeld ausgewählt.", "Ohrtmarke"},
+    {"src/exchange/eo_update.cpp", "Die Daten wurden erforgreich von EBRIX 1.0 nach EBRIX 2.0 übernommen.", "erforgreich"},
+    {"src/exchange/pocketimport.cpp", "Inforamtionen zum Datenimport vom Pocket-PC", "Inforamtionen"},
+    {"src/mainwindow/markierte.cpp", "Möchen Sie ", "Möchen"},
+    {"src/reports/eb_sauenkarte.cpp", "mit den Belegungen, Ferkeldungen und ", "Ferkeldungen"},
 };
 
 TEST(BeibehalteneTexte, SpellingStandsAndIsMarkedAsKept) {
@@ -50,7 +47,6 @@ TEST(BeibehalteneTexte, SpellingStandsAndIsMarkedAsKept) {
     for (int i = 0; i < zeilen.size() && zeile < 0; ++i)
       if (zeilen[i].contains(text)) zeile = i;
     ASSERT_GE(zeile, 0) << b.datei << ": " << b.text;
-    if (!b.kommentiert) continue;
     bool markiert = false;
     for (int i = qMax(0, zeile - 3); i <= zeile; ++i)
       markiert |= zeilen[i].contains(QStringLiteral("kept on purpose")) && zeilen[i].contains(u'"' + wort + u'"');

@@ -69,23 +69,26 @@ Liste alleSpaltenarten() {
   d.spaltehinzufuegen("anz", "Anzahl", Listenspalte::Rechts, Listenspalte::Zahl);
   d.spaltehinzufuegen("gew", "Gewicht", Listenspalte::Rechts, Listenspalte::Zahl);
   d.spaltehinzufuegen("wert", "Wert", Listenspalte::Rechts);
-  d.spaltehinzufuegen("zahl", "Zahl links");
+  d.spaltehinzufuegen("zahl", "Zahl links", Listenspalte::Links, Listenspalte::Zahl);
   d.spaltehinzufuegen("mitte", "", Listenspalte::Zentriert);
+  d.spaltehinzufuegen("stall", "Stallnr");  // a text column: what looks like a number stays as shown
   const QString lang = QStringLiteral("Sau mit langer Geschichte; ").repeated(6);
   d.zeilehinzufuegen({"0815", "Müller & Söhne <Hof> \"Eber\" 'x'", "15.06.2024", "01.01.2023", "1.234,50 €", "0,50",
-                      "4446", "12,5", "1234567,89", "12,5", "m"});
-  d.zeilehinzufuegen({"4711", "=SUMME(A1:A2)", "", "", "-870,50 €", "", "3", "7", "-3", "-3", "ä"});
+                      "4446", "12,5", "1234567,89", "12,5", "m", "12,50"});
+  d.zeilehinzufuegen({"4711", "=SUMME(A1:A2)", "", "", "-870,50 €", "", "3", "7", "-3", "-3", "ä", "+5"});
   d.zeilehinzufuegen({"123456789012", QStringLiteral("Tab\there, Zeile\nzwei,\r Steuer\x01zeichen\x1f"), "3.1.12",
-                      "kein Datum", "12", "44.091,40", "0", "0,25", "0,", "+5", ""});
-  d.zeilehinzufuegen({"", lang, "29.02.2024", "31.12.1999", "1.250", "x", "", "", "", "", ""});
+                      "kein Datum", "12", "44.091,40", "0", "0,25", "0,", "+5", "", "-0"});
+  d.zeilehinzufuegen({"", lang, "29.02.2024", "31.12.1999", "1.250", "x", "", "", "", "", "", "1,"});
   d.zeilehinzufuegen({"  Leerzeichen ", "ÄÖÜäöüß €", "1.1.1900", "", "0,00 €", "-0,01", "-12", "99999999999",
-                      "1.250,00", "00", "z"});
-  d.zeilehinzufuegen({"-,5", "", "", "", "1,5 €", "", "", "", ",5", ",5", ""});
+                      "1.250,00", "00", "z", ",5"});
+  d.zeilehinzufuegen({"-,5", "", "", "", "1,5 €", "", "", "", ",5", ",5", "", "3.1.12"});
   d.zeilehinzufuegen({"kurz"});  // a row shorter than the columns
   return d;
 }
 
-// The dump of the export as it was written by the library it replaced, read by openpyxl.
+// The dump of the export as openpyxl reads it. Checked by hand: texts of text columns as shown
+// (A6 "4711", A10 "-,5", the Stallnr column L), a day before 01.03.1900 as its text (C9), numbers
+// of number columns as numbers, left ones in the general format (J).
 const char* const kErwartet = R"(sheets ['Tabelle1']
 A1 d '2024-06-15T00:00:00' 'dd.mm.yyyy' - left
 A2 s 'Hof Müller & Co' 'General' b -
@@ -100,6 +103,7 @@ H4 s 'Gewicht' 'General' b right
 I4 s 'Wert' 'General' b right
 J4 s 'Zahl links' 'General' b -
 K4 n None 'General' b -
+L4 s 'Stallnr' 'General' b -
 A5 s '0815' 'General' - -
 B5 s 'Müller & Söhne <Hof> "Eber" \'x\'' 'General' - -
 C5 d '2024-06-15T00:00:00' 'dd.mm.yyyy' - left
@@ -111,7 +115,8 @@ H5 n 12.5 '#,##0.00' - right
 I5 n 1234567.89 '#,##0.00' - right
 J5 n 12.5 'General' - -
 K5 s 'm' 'General' - -
-A6 n 4711 'General' - -
+L5 s '12,50' 'General' - -
+A6 s '4711' 'General' - -
 B6 s '=SUMME(A1:A2)' 'General' - -
 E6 n -870.5 '#,##0.00 "€"' - right
 G6 n 3 '#,##0' - right
@@ -119,6 +124,7 @@ H6 n 7 '#,##0.00' - right
 I6 n -3 '#,##0.00' - right
 J6 n -3 'General' - -
 K6 s 'ä' 'General' - -
+L6 s '+5' 'General' - -
 A7 s '123456789012' 'General' - -
 B7 s 'Tab\there, Zeile\nzwei,_x000D_ Steuer_x0001_zeichen_x001F_' 'General' - -
 C7 d '2012-01-03T00:00:00' 'dd.mm.yyyy' - left
@@ -129,14 +135,16 @@ G7 n 0 '#,##0' - right
 H7 n 0.25 '#,##0.00' - right
 I7 n 0 '#,##0.00' - right
 J7 n 5 'General' - -
+L7 s '-0' 'General' - -
 B8 s 'Sau mit langer Geschichte; Sau mit langer Geschichte; Sau mit langer Geschichte; Sau mit langer Geschichte; Sau mit langer Geschichte; Sau mit langer Geschichte; ' 'General' - -
 C8 d '2024-02-29T00:00:00' 'dd.mm.yyyy' - left
 D8 d '1999-12-31T00:00:00' 'dd.mm.yyyy' - right
 E8 n 1250 '#,##0.00 "€"' - right
 F8 s 'x' 'General' - -
+L8 s '1,' 'General' - -
 A9 s '  Leerzeichen ' 'General' - -
 B9 s 'ÄÖÜäöüß €' 'General' - -
-C9 d '1900-01-01T00:00:00' 'dd.mm.yyyy' - left
+C9 s '01.01.1900' 'dd.mm.yyyy' - left
 E9 n 0 '#,##0.00 "€"' - right
 F9 n -0.01 '#,##0.00 "€"' - -
 G9 n -12 '#,##0' - right
@@ -144,10 +152,12 @@ H9 n 99999999999 '#,##0.00' - right
 I9 s '1.250,00' '#,##0.00' - right
 J9 s '00' 'General' - -
 K9 s 'z' 'General' - -
-A10 n -0.5 'General' - -
+L9 s ',5' 'General' - -
+A10 s '-,5' 'General' - -
 E10 n 1.5 '#,##0.00 "€"' - right
 I10 n 0.5 '#,##0.00' - right
 J10 n 0.5 'General' - -
+L10 s '3.1.12' 'General' - -
 A11 s 'kurz' 'General' - -
 col A 1 1 16.7109375 'General' -
 col B 2 2 82.7109375 'General' -
@@ -160,6 +170,7 @@ col H 8 8 19.7109375 '#,##0.00' right
 col I 9 9 14.7109375 '#,##0.00' right
 col J 10 10 12.7109375 'General' -
 col K 11 11 6.7109375 'General' -
+col L 12 12 9.7109375 'General' -
 )";
 
 TEST(TabelleGelesen, AlleSpaltenartenWieGelesen) {
@@ -193,9 +204,9 @@ TEST(TabelleGelesen, SchreibfehlerOhneHalbeDatei) {
   EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 0);
 }
 
-// A text longer than a cell holds (32,767 characters) is left out; one that fits goes in whole, a
+// A text longer than a cell holds (32,767 characters) is cut to it; one that fits goes in whole, a
 // character outside the 16-bit range counting once.
-TEST(TabelleGelesen, UeberlangeTexteFehlen) {
+TEST(TabelleGelesen, UeberlangeTexteGekuerzt) {
   if (!openpyxlDa()) GTEST_SKIP() << "/usr/bin/python3 ohne openpyxl (Paket python3-openpyxl)";
   const QString pferd = QString::fromUtf8("\xF0\x9F\x90\x8E");  // one character, two UTF-16 units
   Liste d;
@@ -212,7 +223,28 @@ TEST(TabelleGelesen, UeberlangeTexteFehlen) {
     if (!z.startsWith(QLatin1String("col")) && !z.startsWith(QLatin1String("sheets")) && !z.isEmpty())
       zellen << z.left(12) + QStringLiteral(" ") + QString::number(z.size());
   EXPECT_EQ(zellen.join(QLatin1Char('|')).toStdString(),
-            "A1 s 'Text'  25|A2 s 'aaaaaa 32788|A4 s 'cccccc 32789|A5 s 'ende'  25");
+            "A1 s 'Text'  25|A2 s 'aaaaaa 32788|A3 s 'bbbbbb 32788|A4 s 'cccccc 32789|A5 s 'ende'  25");
+}
+
+// Characters XML 1.0 forbids (U+FFFE, U+FFFF, a lone half of a pair) are read as U+FFFD, and the
+// cells after them are all there.
+TEST(TabelleGelesen, VerboteneZeichenErsetzt) {
+  if (!openpyxlDa()) GTEST_SKIP() << "/usr/bin/python3 ohne openpyxl (Paket python3-openpyxl)";
+  Liste d;
+  d.spaltehinzufuegen("text", "Text");
+  d.spaltehinzufuegen("mehr", "Mehr");
+  d.zeilehinzufuegen({QStringLiteral("a") + QChar(0xFFFE) + QStringLiteral("b"), QStringLiteral("daneben")});
+  d.zeilehinzufuegen({QStringLiteral("c") + QChar(0xFFFF), QString(QChar(0xD83D))});
+  d.zeilehinzufuegen({QStringLiteral("danach"), QString(QChar(0xDC0E)) + QStringLiteral("x")});
+  QTemporaryDir dir;
+  const QString pfad = dir.filePath(QStringLiteral("zeichen.xlsx"));
+  ASSERT_TRUE(tabelleSchreiben(d, {}, pfad));
+  EXPECT_EQ(gelesen(pfad).toStdString(), "sheets ['Tabelle1']\n"
+                                         "A1 s 'Text' 'General' b -\nB1 s 'Mehr' 'General' b -\n"
+                                         "A2 s 'a\uFFFDb' 'General' - -\nB2 s 'daneben' 'General' - -\n"
+                                         "A3 s 'c\uFFFD' 'General' - -\nB3 s '\uFFFD' 'General' - -\n"
+                                         "A4 s 'danach' 'General' - -\nB4 s '\uFFFDx' 'General' - -\n"
+                                         "col A 1 1 8.7109375 'General' -\ncol B 2 2 9.7109375 'General' -\n");
 }
 
 // A number cell holds the double the text reading of Qt gives for the same text, to the last bit,

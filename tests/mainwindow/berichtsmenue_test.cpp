@@ -117,7 +117,7 @@ TEST(Statusfensterhauptmenue, MenuepunkteUndKnopfOeffnenDieFenster) {
     for (const char* p : {"A_awstatusplan", "A_awwartezeiten", "A_awlogikpruefung"})
       EXPECT_TRUE(w.menuepunkt(QString::fromUtf8(p))->isEnabled()) << p;
     EXPECT_TRUE(w.knopf("btn_auswert_Statusplan")->isEnabled());
-    EXPECT_EQ(w.menuepunkt("A_awlogikpruefung")->text(), "Logik-Prüfung Sauen");
+    EXPECT_EQ(w.menuepunkt("A_awlogikpruefung")->text(), "&Logik-Prüfung Sauen");
     Skriptdialoge s;
     s.meldung(kStatusplanZu);
     s.meldung(kStatusplanZu);

@@ -16,11 +16,13 @@
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QTemporaryDir>
+#include <QTest>
 #include <sqlite3.h>
 
 #include "common/bildschirm.h"
 #include "common/dateigrenze.h"
 #include "common/layoutpruefung.h"
+#include "common/tastatur.h"
 #include "core/einstellungen.h"
 #include "core/globals.h"
 #include "core/hauptfenster.h"
@@ -709,8 +711,8 @@ TEST_F(Hauptliste, DatenblattDruckenSchreibtListeTxt) {
 TEST_F(Hauptliste, MenuesUndWerkzeugleisteMitIhrenTexten) {
   EXPECT_EQ(w->menuepunkt("XB_neueschweine")->text(), "Neue Schweine &eingeben (Sauen, Eber, Masttiere)");
   EXPECT_EQ(w->menuepunkt("XB_beenden")->text(), " &Beenden");
-  EXPECT_EQ(w->menuepunkt("A_awbestandsregister")->text(), "Bestandsregister nach § 24 c VVVO");
-  EXPECT_EQ(w->menuepunkt("V_Terminverwaltung")->text(), "Terminverwaltung (zyklusunabhängige Termine)");
+  EXPECT_EQ(w->menuepunkt("A_awbestandsregister")->text(), "Bestands&register nach § 24 c VVVO");
+  EXPECT_EQ(w->menuepunkt("V_Terminverwaltung")->text(), "&Terminverwaltung (zyklusunabhängige Termine)");
   EXPECT_EQ(w->menue("XE_Eingabe")->title(), "&Eingabe");
   EXPECT_EQ(w->menuepunktnamen().size(), 54);
   EXPECT_EQ(w->knopfschluessel().size(), 18);
@@ -719,6 +721,25 @@ TEST_F(Hauptliste, MenuesUndWerkzeugleisteMitIhrenTexten) {
   EXPECT_EQ(w->popupliste->actions().size(), 12);
   EXPECT_EQ(w->popupliste->actions()[1]->text(), "&Ändern");
   EXPECT_TRUE(w->popupliste->actions()[3]->isSeparator());
+}
+
+// Alt and the underlined letter as a desktop sends them: the top menu opens, its item's letter runs it.
+TEST_F(Hauptliste, AltUndBuchstabeOeffnenMenuepunkte) {
+  fenster("EO_Einstellungen");
+  fenster("EB_Statistiken");
+  w->menuepunktefreigeben();
+  test::alsfensterzeigen(*w);
+  const std::tuple<Qt::Key, Qt::Key, const char*> wege[] = {{Qt::Key_O, Qt::Key_E, "EO_Einstellungen"},
+                                                            {Qt::Key_A, Qt::Key_T, "EB_Statistiken"}};
+  for (const auto& [menue, punkt, form] : wege) {
+    geoeffnet.clear();
+    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : w.get(), menue, Qt::AltModifier);
+    auto* offen = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_NE(offen, nullptr) << form;
+    QTest::keyClick(offen, punkt);
+    EXPECT_EQ(geoeffnet, QStringList({QString("%1  0").arg(form)}));
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+  }
 }
 
 TEST_F(Hauptliste, MenuepunkteOeffnenIhreFensterMitDenUebergaben) {

@@ -16,6 +16,7 @@
 #include "mainwindow/ea_ebrix.h"
 #include "mainwindow/fenstertabelle.h"
 #include "mainwindow/startpruefungen.h"
+#include "platform/anweisung.h"
 #include "platform/datenbank.h"
 #include "platform/dialoge.h"
 
@@ -136,12 +137,120 @@ TEST_F(Seitenpruefungstart, DiePruefungAllein) {
   EXPECT_EQ(seitenpruefung(pfad), beschaedigtmeldung(pfad));
   const std::atomic<bool> abbruch{true};
   EXPECT_EQ(seitenpruefung(pfad, &abbruch), "");
+  int gemeldet = 0;
+  QString befund;
   {
     Seitenpruefung p;
-    bool gemeldet = false;
-    p.starten(pfad, [&](const QString&) { gemeldet = true; });
+    p.starten(pfad, [&](const QString& b) {
+      ++gemeldet;
+      befund = b;
+    });
   }  // destroyed at once: waits for the thread, reports nothing afterwards
   QCoreApplication::processEvents();
+  EXPECT_EQ(gemeldet, 0);
+  // Left to run, the same check reports the damage once, on this thread.
+  {
+    Seitenpruefung p;
+    p.starten(pfad, [&](const QString& b) {
+      ++gemeldet;
+      befund = b;
+    });
+    const QDeadlineTimer frist(30000);
+    while (p.laeuft() && !frist.hasExpired()) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    QCoreApplication::processEvents();
+  }
+  EXPECT_EQ(gemeldet, 1);
+  EXPECT_EQ(befund, beschaedigtmeldung(pfad));
+}
+
+// A booking made right after the start, before the check has spoken: on a damaged file it is
+// refused with the damage message and the file stays as it was; on a sound one it is stored as
+// soon as the check has ended. Every way a window writes is held.
+TEST_F(Seitenpruefungstart, EineBuchungGleichNachDemStartWartetAufDieSeitenpruefung) {
+  const qint64 sau = 1;  // the one sow of the fixture
+  const struct {
+    const char* name;
+    std::function<void()> schreiben;
+  } versuche[] = {
+      {"einfuegen", [] { datenbank().einfuegen("Sauen", {{"Art", "Sau"}, {"Nummer", "neu"}}); }},
+      {"Transaktion",
+       [sau] {
+         Transaktion t(datenbank());
+         datenbank().ausfuehren("update Sauen set Nummer = 'neu' where ID = ?", {sau});
+         t.bestaetigen();
+       }},
+      {"Anweisung",
+       [] {
+         Anweisung a(datenbank(), std::string_view("delete from Sauen"));
+         a.ausfuehren();
+       }},
+  };
+  const QByteArray gesund = inhalt();
+  beschaedigen("Belegung");
+  const QByteArray beschaedigt = inhalt();
+  for (const bool schaden : {true, false}) {
+    for (const auto& v : versuche) {
+      SCOPED_TRACE(std::string(v.name) + (schaden ? " beschädigt" : " gesund"));
+      datenbank().schliessen();
+      {
+        QFile f(pfad);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(schaden ? beschaedigt : gesund);
+      }
+      pruefvermerksetzen(pfad);  // as the last orderly close left it: the opening reads no page
+      Skriptdialoge s;
+      if (schaden) s.meldung(beschaedigtmeldung(pfad));
+      EA_Ebrix w;
+      w.programmende = [] {};
+      ASSERT_TRUE(w.laden());
+      if (schaden) {
+        try {
+          v.schreiben();
+          ADD_FAILURE() << "in die beschädigte Datei geschrieben";
+        } catch (const DatenbankFehler& e) {
+          EXPECT_EQ(e.meldung, beschaedigtmeldung(pfad));
+        }
+        EXPECT_EQ(inhalt(), beschaedigt);
+      } else {
+        EXPECT_NO_THROW(v.schreiben());
+        EXPECT_NE(inhalt(), gesund);
+        EXPECT_EQ(datenbank().schreibsperrgrund(), "");
+      }
+      EXPECT_FALSE(w.seitenpruefunglaeuft());
+      warten(w);  // the check's own report comes to nothing more
+      EXPECT_EQ(s.bericht(), "");
+      EXPECT_EQ(s.gesehen().size(), schaden ? 1 : 0);
+    }
+  }
+}
+
+// The list cannot be read at the first showing (its table's root page is damaged): that is the
+// check's finding at once, before the check itself has ended: the damage message, every write
+// refused, and no first-start hint over an empty list.
+TEST_F(Seitenpruefungstart, EinLesefehlerDerListeIstGleichDerBefund) {
+  pruefvermerksetzen(pfad);
+  beschaedigen("Sauen");
+  ASSERT_TRUE(pruefvermerkgilt(pfad));
+  const QByteArray vorher = inhalt();
+  Skriptdialoge s;
+  s.meldung(beschaedigtmeldung(pfad));
+  EA_Ebrix w;
+  w.programmende = [] {};
+  ASSERT_TRUE(w.laden());
+  w.aktivieren();  // the first showing, before any event delivers the check's report
+  EXPECT_EQ(s.bericht(), "");
+  ASSERT_EQ(s.gesehen().size(), 1);
+  EXPECT_EQ(s.gesehen()[0].art, Dialogart::Meldung);
+  EXPECT_EQ(datenbank().schreibsperrgrund(), beschaedigtmeldung(pfad));
+  try {
+    datenbank().einfuegen("Sauen", {{"Art", "Sau"}, {"Nummer", "neu"}});
+    ADD_FAILURE() << "geschrieben";
+  } catch (const DatenbankFehler& e) {
+    EXPECT_EQ(e.meldung, beschaedigtmeldung(pfad));
+  }
+  warten(w);
+  EXPECT_EQ(s.gesehen().size(), 1);  // the check's own finding is not said twice
+  EXPECT_EQ(inhalt(), vorher);
 }
 
 }  // namespace

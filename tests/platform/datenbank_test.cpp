@@ -7,6 +7,7 @@
 #include <sqlite3.h>
 
 #include "common/dateigrenze.h"
+#include "platform/anweisung.h"
 #include "platform/datenbank.h"
 
 using namespace ebrix;
@@ -304,3 +305,107 @@ INSTANTIATE_TEST_SUITE_P(
         // A statement the engine does not understand is the program's own fault: its words stay.
         Fehlerfall{"Intern", SQLITE_ERROR, "no such column: Numer", "Datenbankfehler: no such column: Numer"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// ------------------------------------------------------------------ the page check and the hold
+
+namespace {
+QByteArray dateiinhalt(const QString& pfad) {
+  QFile f(pfad);
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+}  // namespace
+
+// While a check of the file runs beside the connection, reads and a transaction's begin pass; the
+// first change waits for the check once, and its finding decides whether the change is stored.
+TEST_F(DB, EineAngehalteneVerbindungWartetVorDerErstenAenderungAufDenBefund) {
+  const QString pfad = dir.filePath("t.mdb");
+  const struct {
+    const char* name;
+    std::function<void(Datenbank&)> tun;
+    bool aendert;
+  } faelle[] = {
+      {"lesen", [](Datenbank& d) { d.wert("select count(*) from T"); }, false},
+      {"beginnen", [](Datenbank& d) { Transaktion t(d); }, false},
+      {"einfuegen", [](Datenbank& d) { d.einfuegen("T", {{"Name", "A"}}); }, true},
+      {"in einer Transaktion",
+       [](Datenbank& d) {
+         Transaktion t(d);
+         d.ausfuehren("update T set Name = 'B'");
+         t.bestaetigen();
+       },
+       true},
+      {"Anweisung",
+       [](Datenbank& d) {
+         Anweisung a(d, "delete from T");
+         a.ausfuehren();
+       },
+       true},
+  };
+  for (const bool schaden : {false, true}) {
+    for (const auto& f : faelle) {
+      SCOPED_TRACE(std::string(f.name) + (schaden ? " beschädigt" : " gesund"));
+      db.oeffnen(pfad);
+      db.einfuegen("T", {{"Name", "X"}});
+      const QByteArray vorher = dateiinhalt(pfad);
+      int gewartet = 0;
+      db.schreibenanhalten([&] {
+        ++gewartet;
+        EXPECT_TRUE(db.schreibenangehalten());  // the hold stands while the check is awaited
+        if (schaden) db.schreibsperre("beschädigt");
+      });
+      try {
+        f.tun(db);
+        EXPECT_FALSE(schaden && f.aendert) << "geschrieben";
+      } catch (const DatenbankFehler& e) {
+        EXPECT_TRUE(schaden && f.aendert) << e.meldung.toStdString();
+        EXPECT_EQ(e.meldung.toStdString(), "beschädigt");
+      }
+      EXPECT_EQ(gewartet, f.aendert ? 1 : 0);
+      EXPECT_EQ(db.schreibenangehalten(), !f.aendert);
+      EXPECT_EQ(dateiinhalt(pfad) == vorher, !f.aendert || schaden);
+      if (f.aendert && !schaden) {
+        db.einfuegen("T", {{"Name", "C"}});
+        EXPECT_EQ(gewartet, 1);  // asked once
+      }
+    }
+  }
+  db.schreibenanhalten([] { ADD_FAILURE() << "nach dem Schließen gewartet"; });
+  db.schliessen();
+  EXPECT_FALSE(db.schreibenangehalten());
+  db.oeffnen(pfad);
+  EXPECT_GT(db.einfuegen("T", {{"Name", "D"}}), 0);
+}
+
+// The whole page check on its own connection: a sound file, a table's root page overwritten, a
+// check broken off before it began and a file that is not there.
+TEST_F(DB, DieSeitenpruefungFindetSchadenUndSchweigtOhneEnde) {
+  const QString pfad = dir.filePath("t.mdb");
+  for (int i = 0; i < 50; ++i) db.einfuegen("T", {{"Name", QString::number(i)}});
+  Seitenpruefer p;
+  EXPECT_EQ(p.pruefen(pfad), Seitenpruefer::Befund::Gesund);
+  EXPECT_EQ(p.pruefen(dir.filePath("fehlt.mdb")), Seitenpruefer::Befund::Offen);
+  const int seite = db.wert("select rootpage from sqlite_master where name = 'T'").toInt();
+  const int groesse = db.wert("pragma page_size").toInt();
+  db.schliessen();
+  {
+    QFile f(pfad);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(f.seek(qint64(seite - 1) * groesse));
+    f.write(QByteArray(100, '\xEE'));
+  }
+  EXPECT_EQ(p.pruefen(pfad), Seitenpruefer::Befund::Beschaedigt);
+  p.abbrechen();
+  EXPECT_EQ(p.pruefen(pfad), Seitenpruefer::Befund::Offen);
+  p.zuruecksetzen();
+  EXPECT_EQ(p.pruefen(pfad), Seitenpruefer::Befund::Beschaedigt);
+}
+
+TEST(Datenbank, NurSchadenZaehltAlsSchaden) {
+  const struct {
+    int code;
+    bool schaden;
+  } faelle[] = {{SQLITE_CORRUPT, true},  {SQLITE_CORRUPT_INDEX, true}, {SQLITE_NOTADB, true},
+                {SQLITE_IOERR_READ, true}, {SQLITE_BUSY, false},       {SQLITE_INTERRUPT, false},
+                {SQLITE_NOMEM, false},   {SQLITE_READONLY, false},     {SQLITE_OK, false}};
+  for (const auto& f : faelle) EXPECT_EQ(schadenscode(f.code), f.schaden) << f.code;
+}

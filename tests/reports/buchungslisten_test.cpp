@@ -246,6 +246,9 @@ TEST_F(Tierfeldliste, SpaltenFormateUndSortierung) {
   EXPECT_EQ(l.spalten[0].schluessel, "Nummer");
   EXPECT_EQ(l.spalten[0].ausrichtung, Listenspalte::Links);
   EXPECT_EQ(l.spalten[1].ausrichtung, Listenspalte::Rechts);
+  // the spreadsheet takes them by type: a weight as a number, a price as an amount, a text as written
+  EXPECT_EQ((QVector<int>{l.spalten[1].typ, l.spalten[2].typ, l.spalten[3].typ}),
+            (QVector<int>{Listenspalte::Zahl, Listenspalte::Geld, Listenspalte::Text}));
   EXPECT_EQ(zeilentexte(l), (QStringList{"9|85,50|12,5|Omas `Beste`", "10|0,00|300|", "Gesamt: 2 Tiere"}));
   o.sortfeld = "Nummer; drop table Sauen";  // not a field: the first field sorts
   o.felder.clear();                         // none marked: every field

@@ -539,12 +539,12 @@ TEST_F(Sauenkartenfenster, ListsPresentSowsAndMarksByEachButton) {
   EXPECT_EQ(f.objectName(), "EB_Sauenkarte");
   EXPECT_EQ(f.ok->text(), "&Listen");
   EXPECT_EQ(f.Frame1->title(), "Tierauswahl");
-  EXPECT_EQ(f.Bezeichnung1->text(), "Drucker:");
+  EXPECT_EQ(f.Bezeichnung1->text(), "&Drucker:");
   EXPECT_EQ(f.Label1->text(), "Bei gedrückter STRG-Taste können mit der Maus auch beliebige Sauen für den Ausdruck "
                               "der Sauenkarten markiert werden.");
   QStringList knoepfe;
   for (QPushButton* k : f.alletier) knoepfe << k->text();
-  EXPECT_EQ(knoepfe, QStringList({"&Alle", "&Keine", "Nur Sauen mit aktualisierten Daten", "Selektierte Sauen"}));
+  EXPECT_EQ(knoepfe, QStringList({"&Alle", "&Keine", "&Nur Sauen mit aktualisierten Daten", "Selek&tierte Sauen"}));
   EXPECT_EQ(f.komdrucker->itemText(0), "");
   EXPECT_EQ(f.komdrucker->itemText(f.komdrucker->count() - 1), EB_Sauenkarte::pdfeintrag());
   EXPECT_EQ(f.komdrucker->currentText(), "");
