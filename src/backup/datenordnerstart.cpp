@@ -37,6 +37,51 @@ bool prozessweg(const QString& nummer) {
 
 QString nativ(const QString& pfad) { return QDir::toNativeSeparators(pfad); }
 
+enum class Arbeitsordner { Keiner, Sicherung, AlteSicherung, Ruecksicherung };
+
+// The work folders the backup and the restore make, by their names: a fixed prefix and the six
+// generated characters. The backup's folders of earlier versions lacked the "ebrix2-".
+Arbeitsordner arbeitsordnerart(const QString& name) {
+  static const QRegularExpression form(QStringLiteral("^(ebrix2-)?(ruecksicherung|sicherung)-[A-Za-z0-9]{6}$"));
+  const auto t = form.match(name);
+  if (!t.hasMatch()) return Arbeitsordner::Keiner;
+  if (t.captured(2) == QLatin1String("sicherung"))
+    return t.captured(1).isEmpty() ? Arbeitsordner::AlteSicherung : Arbeitsordner::Sicherung;
+  return t.captured(1).isEmpty() ? Arbeitsordner::Keiner : Arbeitsordner::Ruecksicherung;
+}
+
+// The files the backup writes into its work folder: the database's snapshot (with the engine's
+// journal), the archive and the zip library's temporary file of it.
+bool sicherungsarbeitsdatei(const QString& name) {
+  static const QRegularExpression form(
+      QStringLiteral("^(datenbank\\.kopie(-journal)?|archiv\\.zip(\\.[A-Za-z0-9]{6})?)$"));
+  return form.match(name).hasMatch();
+}
+
+// What the restore unpacks: names an archive may carry, and the journal of the database it checks.
+bool ruecksicherungsarbeitsdatei(const QString& name) {
+  return eintragsnamezulaessig(name) ||
+         (name.endsWith(QLatin1String("-journal")) && eintragsnamezulaessig(name.chopped(8)));
+}
+
+// Whether a work folder holds nothing but what the program put there: plain files of the names
+// it writes (a folder with anything else is someone's own and stays). An earlier version's
+// backup folder counts only with its database snapshot in it, the one name no one else gives.
+bool arbeitsordnerrest(Arbeitsordner art, const QString& pfad) {
+  const QFileInfoList inhalt =
+      QDir(pfad).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+  bool kopieda = false;
+  for (const QFileInfo& f : inhalt) {
+    if (f.isSymLink() || !f.isFile()) return false;
+    const QString n = f.fileName();
+    const bool eigene =
+        art == Arbeitsordner::Ruecksicherung ? ruecksicherungsarbeitsdatei(n) : sicherungsarbeitsdatei(n);
+    if (!eigene) return false;
+    kopieda = kopieda || n == QLatin1String("datenbank.kopie");
+  }
+  return art != Arbeitsordner::AlteSicherung || kopieda;
+}
+
 }  // namespace
 
 QStringList startresteentfernen(const QString& datenordner) {
@@ -44,15 +89,18 @@ QStringList startresteentfernen(const QString& datenordner) {
   if (!eigenesperre(datenordner)) return weg;
   QDir d(datenordner);
   const bool markeda = QFileInfo::exists(d.filePath(ruecksicherungsmarke));
-  QStringList ordnermuster = {QStringLiteral("sicherung-*")};
-  if (!markeda) ordnermuster << ruecksicherungsarbeitsmuster;
-  for (const QString& n : d.entryList(ordnermuster, QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden))
-    if (QDir(d.filePath(n)).removeRecursively()) weg << n;
+  for (const QString& n : d.entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden | QDir::NoSymLinks)) {
+    const Arbeitsordner art = arbeitsordnerart(n);
+    if (art == Arbeitsordner::Keiner || (art == Arbeitsordner::Ruecksicherung && markeda)) continue;
+    if (arbeitsordnerrest(art, d.filePath(n)) && QDir(d.filePath(n)).removeRecursively()) weg << n;
+  }
 
-  static const QRegularExpression fest(QStringLiteral("^(ebrix2\\.\\$\\$\\$|ebrix2\\.mdb\\.neu)(-journal)?$|"
-                                                      "\\.tmp$|\\.teil(-journal)?$"),
-                                       QRegularExpression::CaseInsensitiveOption);
-  static const QRegularExpression mitnummer(QStringLiteral("(\\.~(\\d+)-\\d+|^ebrix2\\.probe~(\\d+))$"));
+  // The program's temporary files by the shapes it gives them: beside its own named files, or
+  // stamped with the number of the process that wrote them (stale once that process is gone).
+  static const QRegularExpression fest(QStringLiteral(
+      "^(ebrix2\\.\\$\\$\\$(\\.teil)?|ebrix2\\.mdb\\.neu)(-journal)?$|^report(-\\d+)?\\.htm\\.tmp$|"
+      "^ebrix20_backup_\\d{4}_\\d{2}_\\d{2}\\.zip\\.teil$"));
+  static const QRegularExpression mitnummer(QStringLiteral("(^.+\\.~(\\d+)-\\d+|^ebrix2\\.probe~(\\d+))$"));
   for (const QString& n : d.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
     bool stale = fest.match(n).hasMatch();
     if (!stale) {
@@ -62,9 +110,10 @@ QStringList startresteentfernen(const QString& datenordner) {
     if (stale && QFile::remove(d.filePath(n))) weg << n;
   }
   // A safety copy killed while it was written: the copy under its temporary name and its journal.
+  static const QRegularExpression halbekopie(QStringLiteral("^ebrix2_vor_Datenuebernahme_.*\\.mdb\\.teil(-journal)?$"));
   const QDir kopien(d.filePath(sicherheitskopienname));
-  for (const QString& n : kopien.entryList({"*.teil", "*.teil-journal"}, QDir::Files | QDir::Hidden | QDir::System))
-    if (QFile::remove(kopien.filePath(n))) weg << sicherheitskopienname + u'/' + n;
+  for (const QString& n : kopien.entryList(QDir::Files | QDir::Hidden | QDir::System))
+    if (halbekopie.match(n).hasMatch() && QFile::remove(kopien.filePath(n))) weg << sicherheitskopienname + u'/' + n;
   return weg;
 }
 

@@ -9,11 +9,14 @@
 
 namespace ebrix {
 
-// Removes what killed runs left in the data folder: the backup's and the restore's work folders,
-// the compaction copy, a half-made new database, the writers' temporary files, a half-written
-// copy (its own folder's safety copies included) with its journal. Only when the
-// folder's lock names this process (no other running copy can own them), and never the work
-// folder of a restore whose marker is still there. Returns the names removed.
+// Removes what killed runs left in the data folder, recognised by the exact shapes the program
+// gives them: the backup's and the restore's work folders (by their generated names, and only
+// while they hold nothing but the files the program writes into them), the compaction copy, a
+// half-made new database, the writers' process-stamped temporary files, the temporary files
+// beside the program's own named files (its safety copies' included). Whatever else lies there is
+// the user's and stays. Only when the folder's lock names this process (no other running copy
+// can own them), and never the work folder of a restore whose marker is still there. Returns the
+// names removed.
 QStringList startresteentfernen(const QString& datenordner);
 
 // When the database datenbankname is missing from the data folder but a restore, a kept-aside

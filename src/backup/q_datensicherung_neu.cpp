@@ -40,9 +40,12 @@ namespace {
 
 const QString& lb() { return zeilenumbruch; }
 
+// White on the dark signal colours reads at 5:1 and more; black on them would not reach 4.5:1.
+// The padding keeps the letters off the bar's edges, so no descender is cut.
 void grund(QLabel* l, const QString& farbe, const QString& text = {}) {
   l->setAutoFillBackground(true);
-  l->setStyleSheet(QString("background-color: %1;%2").arg(farbe, text.isEmpty() ? QString() : " color: " + text + ";"));
+  l->setStyleSheet(QString("background-color: %1; padding: 3px 6px;%2")
+                       .arg(farbe, text.isEmpty() ? QString() : " color: " + text + ";"));
 }
 
 const QString gruen = QStringLiteral("rgb(0, 128, 0)");
@@ -270,7 +273,7 @@ void Q_Datensicherung_neu::endebackupanlegen() {
   for (int i = 0; i < 6; ++i) {
     binfos[i] = textlabel(QString(), s);
     binfos[i]->setObjectName(QString("binfos_%1").arg(i));
-    grund(binfos[i], gruen);
+    grund(binfos[i], gruen, "white");
     l->addWidget(binfos[i]);
   }
   l->addStretch(1);
@@ -573,8 +576,10 @@ void Q_Datensicherung_neu::sicherungerstellen() {
   archivpfad_ = datenordner + archivname_;
   archivfehler_ = false;
   if (QFileInfo::exists(archivpfad_)) {
+    // Yes replaces the day's earlier archive: Enter without a thought must keep it.
     if (!dialoge().frage("Für den heutigen Tag existiert bereits eine Datensicherung. Soll diese überschrieben "
-                         "werden?")) {
+                         "werden?",
+                         {}, true)) {
       infotext[1]->setText("Es wurde keine neue Datensicherung erstellt, weil bereits eine existiert hatte.");
       binfos[3]->setText(
           "Das Backup wurde NICHT erstellt, weil bereits ein Backup vom heutigen Tag existiert hatte.");
@@ -630,8 +635,10 @@ void Q_Datensicherung_neu::sicherungkopieren() {
     return;
   }
   if (QFileInfo::exists(ziel)) {
+    // Yes replaces the archive on the stick: Enter without a thought must keep it.
     if (!dialoge().frage("Auf dem externen Datenträger befindet sich bereits eine Datensicherung mit dem Namen " +
-                         ziel + ". Soll die Datensicherung dennoch kopiert werden?")) {
+                             ziel + ". Soll die Datensicherung dennoch kopiert werden?",
+                         {}, true)) {
       berichtanhaengen("Die Datensicherung wurde nicht kopiert.");
       binfos[4]->setText(nicht);
       return;
@@ -703,7 +710,7 @@ void Q_Datensicherung_neu::weiter_cloud_Click() {
   zustandspeichern();
   seitenschritt(tabsicherung, 3, 4);
   binfos[5]->setText("Die Backupdatei wurde " + marker + "in den Cloudordner übertragen.");
-  for (QLabel* l : binfos) grund(l, l->text().contains("NICHT") ? rot : gruen);
+  for (QLabel* l : binfos) grund(l, l->text().contains("NICHT") ? rot : gruen, "white");
 }
 
 void Q_Datensicherung_neu::lw_Change(int index) {
@@ -815,7 +822,7 @@ void Q_Datensicherung_neu::weiter_backuprettung_Click() {
 
   Sanduhr uhr;
   QString fehler;
-  QTemporaryDir arbeit(datenordner + "ruecksicherung-XXXXXX");
+  QTemporaryDir arbeit(datenordner + ruecksicherungsarbeitsvorlage);
   const int arbeitsgrund = errno;
   bool ok = arbeit.isValid();
   if (!ok) fehler = "Im Datenordner kann kein Arbeitsordner angelegt werden: " + schreibfehlergrund(arbeitsgrund);

@@ -7,8 +7,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QRegularExpression>
 #include <QSet>
 #include <QVector>
+#include <algorithm>
 #include <thread>
 
 #include "backup/sicherung.h"
@@ -57,35 +59,75 @@ bool abbrechen(int schritt, bool* abgebrochen) {
   return true;
 }
 
-// The marker of a running swap: the three folders (absolute, each ending in "/"), the current
-// files to put aside and the unpacked files to put in, one "key=value" a line in UTF-8.
+// The marker of a running swap: the work and the kept-aside folder, the current files to put
+// aside and the unpacked files to put in, one "key=value" a line in UTF-8. The folders are written
+// relative to the data folder, so the swap is finished wherever the folder is found next (another
+// mount point, a copy); in memory all three are absolute, each ending in "/".
 struct Marke {
   QString arbeit, daten, beiseite;
   QStringList weg, neu;
 };
 
+// A path relative to the data folder that stays inside it.
+bool imdatenordner(const QString& relativ) {
+  const QString p = QDir::cleanPath(relativ);
+  return !p.isEmpty() && p != "." && p != ".." && !p.startsWith("../") && !QDir::isAbsolutePath(p) &&
+         !p.contains('\\');
+}
+
+QString relativzu(const QString& daten, const QString& ordner) {
+  return ordnermitstrich(QDir(daten).relativeFilePath(ordner));
+}
+
 QByteArray markentext(const Marke& m) {
-  QStringList z = {"arbeit=" + m.arbeit, "daten=" + m.daten, "beiseite=" + m.beiseite};
+  QStringList z = {"arbeit=" + relativzu(m.daten, m.arbeit), "beiseite=" + relativzu(m.daten, m.beiseite)};
   for (const QString& n : m.weg) z << "weg=" + n;
   for (const QString& n : m.neu) z << "neu=" + n;
   return z.join('\n').toUtf8() + '\n';
 }
 
-bool markelesen(const QString& pfad, Marke* m) {
-  QFile f(pfad);
-  if (!f.open(QIODevice::ReadOnly)) return false;
+bool gleicherordner(const QString& a, const QString& b) {
+  const QString ka = QFileInfo(a).canonicalFilePath(), kb = QFileInfo(b).canonicalFilePath();
+  if (!ka.isEmpty() && !kb.isEmpty()) return ka == kb;
+  return QDir::cleanPath(QFileInfo(a).absoluteFilePath()) == QDir::cleanPath(QFileInfo(b).absoluteFilePath());
+}
+
+enum class Markenbefund { Gut, Unlesbar, Fremd };
+
+// Reads the marker of the data folder daten (absolute, ending in "/") with its folders resolved
+// there. An earlier version wrote the folders in full with the data folder's own name: such a
+// marker counts only in that folder; elsewhere it is another folder's (its name in *fremd).
+Markenbefund markelesen(const QString& daten, Marke* m, QString* fremd) {
+  QFile f(daten + ruecksicherungsmarke);
+  if (!f.open(QIODevice::ReadOnly)) return Markenbefund::Unlesbar;
+  QString arbeit, beiseite, alt;
   for (const QByteArray& roh : f.readAll().split('\n')) {
     const QString zeile = QString::fromUtf8(roh);
     const int k = zeile.indexOf('=');
     if (k <= 0) continue;
     const QString schluessel = zeile.left(k), wert = zeile.mid(k + 1);
-    if (schluessel == "arbeit") m->arbeit = wert;
-    else if (schluessel == "daten") m->daten = wert;
-    else if (schluessel == "beiseite") m->beiseite = wert;
+    if (schluessel == "arbeit") arbeit = wert;
+    else if (schluessel == "daten") alt = wert;
+    else if (schluessel == "beiseite") beiseite = wert;
     else if (schluessel == "weg") m->weg << wert;
     else if (schluessel == "neu") m->neu << wert;
   }
-  return !m->arbeit.isEmpty() && !m->daten.isEmpty() && !m->beiseite.isEmpty() && !m->neu.isEmpty();
+  if (arbeit.isEmpty() || beiseite.isEmpty() || m->neu.isEmpty()) return Markenbefund::Unlesbar;
+  for (const QString& n : m->weg + m->neu)
+    if (n.isEmpty() || n.contains('/') || n == "." || n == "..") return Markenbefund::Unlesbar;
+  if (!alt.isEmpty()) {
+    if (!gleicherordner(alt, daten)) {
+      *fremd = alt;
+      return Markenbefund::Fremd;
+    }
+    arbeit = QDir(alt).relativeFilePath(arbeit);
+    beiseite = QDir(alt).relativeFilePath(beiseite);
+  }
+  if (!imdatenordner(arbeit) || !imdatenordner(beiseite)) return Markenbefund::Unlesbar;
+  m->daten = daten;
+  m->arbeit = ordnermitstrich(QDir::cleanPath(daten + arbeit));
+  m->beiseite = ordnermitstrich(QDir::cleanPath(daten + beiseite));
+  return Markenbefund::Gut;
 }
 
 bool da(const QString& pfad) { return QFileInfo::exists(pfad); }
@@ -139,10 +181,15 @@ bool eintragsnamezulaessig(const QString& name) {
   if (name.isEmpty() || name == "." || name == ".." || name.contains('/') || name.contains('\\') ||
       name.contains(':') || name.contains(".."))
     return false;
+  // A blank or dot at the end (or a blank in front) the program never writes: on Windows such a
+  // name would stand for the file without it.
+  if (name.trimmed() != name || name.endsWith('.') || zulangername(name)) return false;
   for (const QChar c : name)
     if (c.unicode() < 0x20 || c.unicode() == 0x7F) return false;
   return indiesicherung(name);
 }
+
+bool zulangername(const QString& name) { return name.toUtf8().size() > 255; }
 
 namespace {
 const QStringList& eigenenamen() {
@@ -181,6 +228,9 @@ bool archivauspacken(const QString& archiv, const QString& ordner, const QString
     if (e.ordner) return fehlersetzen(fehler, kopf + "Der Eintrag " + e.name + " ist ein Ordner.");
     // an older archive may carry the program's temporary files and safety copies: not restored
     if (!e.name.contains('/') && !e.name.contains('\\') && programmeigenedatei(e.name)) continue;
+    if (zulangername(e.name))
+      return fehlersetzen(fehler, kopf + "Der Name des Eintrags " + e.name.left(40) + "… ist mit " +
+                                      QString::number(e.name.size()) + " Zeichen zu lang für einen Dateinamen.");
     if (!eintragsnamezulaessig(e.name))
       return fehlersetzen(fehler, kopf + "Der Eintrag " + e.name + " ist kein zulässiger Dateiname einer Datensicherung.");
     if (e.verschluesselt) return fehlersetzen(fehler, kopf + "Der Eintrag " + e.name + " ist verschlüsselt.");
@@ -243,6 +293,10 @@ bool ruecksicherungeinsetzen(const QString& ausgepackt, const QString& datenordn
   m.arbeit = ordnermitstrich(QFileInfo(ausgepackt).absoluteFilePath());
   m.daten = ordnermitstrich(QFileInfo(datenordner).absoluteFilePath());
   m.beiseite = ordnermitstrich(QFileInfo(beiseite).absoluteFilePath());
+  const QDir daten(m.daten);
+  if (!imdatenordner(daten.relativeFilePath(m.arbeit)) || !imdatenordner(daten.relativeFilePath(m.beiseite)))
+    return fehlersetzen(fehler, "Der Arbeitsordner " + nativ(m.arbeit) + " und der Ordner " + nativ(m.beiseite) +
+                                    " müssen im Datenordner " + nativ(m.daten) + " liegen.");
   m.neu = QDir(m.arbeit).entryList(QDir::Files | QDir::Hidden, QDir::Name);
   // A current file of the same name in another letter case goes aside too: the restored file
   // takes the spelling the data folder uses, so exactly one of them remains in use.
@@ -289,12 +343,22 @@ Wiederaufnahme unterbrocheneruecksicherung(const QString& datenordner) {
   if (!da(daten + ruecksicherungsmarke)) return w;
   w.gefunden = true;
   Marke m;
-  if (!markelesen(daten + ruecksicherungsmarke, &m)) {
+  QString fremd;
+  const Markenbefund befund = markelesen(ordnermitstrich(QFileInfo(daten).absoluteFilePath()), &m, &fremd);
+  if (befund == Markenbefund::Fremd) {
+    w.ok = false;
+    w.meldung = "Im Datenordner " + nativ(daten) + " liegt die Markierungsdatei " + ruecksicherungsmarke +
+                " einer unterbrochenen Rücksicherung, die zum Datenordner " + nativ(fremd) +
+                " gehört. Sie wurde hier nicht ausgeführt; es wurde nichts verändert. Bitte prüfen Sie Ihre Daten "
+                "und löschen Sie danach die Datei " + nativ(daten + ruecksicherungsmarke) + ".";
+    return w;
+  }
+  if (befund == Markenbefund::Unlesbar) {
     w.ok = false;
     w.meldung = "Eine Rücksicherung der Daten wurde unterbrochen; ihre Markierungsdatei " +
                 nativ(daten + ruecksicherungsmarke) +
                 " ist unlesbar. Es wurde nichts verändert. Bitte prüfen Sie die Ordner vor_ruecksicherung_… "
-                "und ruecksicherung-… im Datenordner " + nativ(daten) + ".";
+                "und ebrix2-ruecksicherung-… im Datenordner " + nativ(daten) + ".";
     return w;
   }
   int schritt = 0;
@@ -326,8 +390,18 @@ Wiederaufnahme unterbrocheneruecksicherung(const QString& datenordner) {
 }
 
 void beiseitelegungenbegrenzen(const QString& datenordner, int behalten) {
+  // Only folders of the exact name the restore gives, holding plain files only: a folder named
+  // alike by hand, or one the user has put more into, is not the program's to delete.
+  static const QRegularExpression form(QStringLiteral("^vor_ruecksicherung_\\d{4}_\\d{2}_\\d{2}_\\d{6}$"));
   QDir d(datenordner);
-  const QStringList ordner = d.entryList({beiseitemuster}, QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
+  QStringList ordner;
+  for (const QString& n : d.entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks, QDir::Name)) {
+    if (!form.match(n).hasMatch()) continue;
+    const QFileInfoList inhalt =
+        QDir(d.filePath(n)).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+    if (std::all_of(inhalt.begin(), inhalt.end(), [](const QFileInfo& f) { return f.isFile() && !f.isSymLink(); }))
+      ordner << n;
+  }
   for (qsizetype i = 0; i + behalten < ordner.size(); ++i) QDir(d.filePath(ordner[i])).removeRecursively();
 }
 

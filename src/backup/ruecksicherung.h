@@ -2,13 +2,14 @@
 // The restore of an archive as plain functions: unpacking into an empty work folder with every
 // entry checked, then putting the files in place with the current ones kept aside.
 //
-//   QTemporaryDir arbeit(datenordner + "ruecksicherung-XXXXXX");
+//   QTemporaryDir arbeit(datenordner + ruecksicherungsarbeitsvorlage);
 //   if (!archivauspacken(archiv, arbeit.path(), "ebrix2.mdb", {}, &fehler)) ...   // nothing changed
 //   datenbank().schliessen();
 //   if (!ruecksicherungeinsetzen(arbeit.path(), datenordner, beiseite, &fehler)) ... // all back
 //
 // The swap of the files is recoverable: while it runs, the marker file ruecksicherungsmarke in
-// the data folder names every file and both folders, and the next start finishes or undoes it
+// the data folder names every file and both folders (relative to the data folder, so they are
+// found wherever the folder is next reached), and the next start finishes or undoes it
 // (unterbrocheneruecksicherung).
 
 #include <QString>
@@ -25,11 +26,17 @@ struct Ruecksicherungsgrenzen {
 
 inline const QString ruecksicherungsmarke = QStringLiteral("ruecksicherung.laeuft");
 inline const QString beiseitemuster = QStringLiteral("vor_ruecksicherung_*");
-inline const QString ruecksicherungsarbeitsmuster = QStringLiteral("ruecksicherung-*");
+// The work folder the archive is unpacked into (a QTemporaryDir template in the data folder), and
+// the pattern that finds it and those of earlier versions, which lacked the "ebrix2-".
+inline const QString ruecksicherungsarbeitsvorlage = QStringLiteral("ebrix2-ruecksicherung-XXXXXX");
+inline const QString ruecksicherungsarbeitsmuster = QStringLiteral("*ruecksicherung-*");
 
 // A bare file name of a kind the backup writes: no "/", "\", "..", drive, root or control
-// character, and accepted by indiesicherung.
+// character, no blank at either end nor a dot at the end, at most 255 bytes, and accepted by
+// indiesicherung.
 bool eintragsnamezulaessig(const QString& name);
+// Longer than a file name may be (255 bytes).
+bool zulangername(const QString& name);
 
 // The name under which the program uses a restored entry: its own files (the database
 // datenbankname, the settings, the backup state, ...) by their own spelling whatever the letter
@@ -60,6 +67,8 @@ void einsetzunterbrechungSetzen(std::function<bool(int schritt)> weiter);
 // The start-up's repair of a swap that did not end: none (gefunden false), finished (the
 // archive's data are in use), undone (the previous data are in use), or neither possible (ok
 // false; nothing was touched). meldung says in German which data are in use and where the others lie.
+// A marker an earlier version wrote for another folder (it named its folders in full) is not acted
+// on: ok false, and meldung names both folders.
 struct Wiederaufnahme {
   bool gefunden = false;
   bool ok = true;

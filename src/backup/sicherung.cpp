@@ -1,5 +1,8 @@
 #include "backup/sicherung.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -25,6 +28,29 @@ std::function<void(const QString&)>& stoerung() {
   return s;
 }
 
+std::function<void(const QString&)>& syncbeobachter() {
+  static std::function<void(const QString&)> b;
+  return b;
+}
+
+// Puts a file's content (or a folder's names) on the disk; false with the system's error number
+// in errno when that fails.
+bool synchronisieren(const QString& pfad, bool ordner) {
+  if (syncbeobachter()) syncbeobachter()(pfad);
+  const int fd = ::open(QFile::encodeName(pfad).constData(), O_RDONLY | O_CLOEXEC | (ordner ? O_DIRECTORY : 0));
+  if (fd < 0) return false;
+  const bool ok = ::fsync(fd) == 0;
+  const int nummer = errno;
+  ::close(fd);
+  errno = nummer;
+  return ok;
+}
+
+// A finished file under its temporary name goes to the disk before it takes its final name, and
+// the folder's names after it: a power cut leaves the old file or the whole new one, never a
+// final name over a file only partly written.
+bool synchronersetzen(const QString& von, const QString& nach, QString* fehler);
+
 bool ersetzen(const QString& von, const QString& nach, QString* fehler) {
   std::error_code ec;
   std::filesystem::rename(std::filesystem::path(von.toStdU16String()), std::filesystem::path(nach.toStdU16String()),
@@ -33,6 +59,16 @@ bool ersetzen(const QString& von, const QString& nach, QString* fehler) {
     *fehler = QString("%1 kann nicht nach %2 umbenannt werden: %3")
                   .arg(von, nach, schreibfehlergrund(ec.value()));
   return !ec;
+}
+
+bool synchronersetzen(const QString& von, const QString& nach, QString* fehler) {
+  if (!synchronisieren(von, false))
+    return fehlersetzen(fehler, QDir::toNativeSeparators(von) +
+                                    " kann nicht auf den Datenträger geschrieben werden: " + schreibfehlergrund(errno));
+  if (!ersetzen(von, nach, fehler)) return false;
+  // the new name made lasting; without it a power cut leaves the old state, which is whole too
+  synchronisieren(QFileInfo(nach).absolutePath(), true);
+  return true;
 }
 
 // A compacted, consistent copy of the open database (as the engine's VACUUM INTO writes it: the
@@ -136,7 +172,7 @@ bool archiverstellen(Datenbank& db, const QString& datenordner, const QString& a
   const QStringList dateien = QDir(ordner).entryList(QDir::Files, QDir::Name);
   // The work folder lies inside the data folder: the same file system, so the rename is atomic,
   // and as a subfolder it never goes into an archive itself.
-  QTemporaryDir arbeit(ordner + "sicherung-XXXXXX");
+  QTemporaryDir arbeit(ordner + sicherungsarbeitsvorlage);
   const int arbeitsgrund = errno;
   if (!arbeit.isValid())
     return fehlersetzen(fehler, "Im Datenordner " + ordner + " kann kein Arbeitsordner angelegt werden: " +
@@ -207,7 +243,11 @@ bool archiverstellen(Datenbank& db, const QString& datenordner, const QString& a
   if (pruefung.joinable()) pruefung.join();
   if (!befund.isEmpty())
     return fehlersetzen(fehler, "Die Kopie der Datenbank für die Datensicherung ist fehlerhaft: " + befund);
-  return ersetzen(neu, archivpfad, fehler);
+  return synchronersetzen(neu, archivpfad, fehler);
+}
+
+void synchronisierbeobachterSetzen(std::function<void(const QString& pfad)> beobachter) {
+  syncbeobachter() = std::move(beobachter);
 }
 
 bool dateikopieren(const QString& quelle, const QString& ziel, QString* fehler) {
@@ -223,7 +263,7 @@ bool dateikopieren(const QString& quelle, const QString& ziel, QString* fehler) 
     QFile::remove(teil);
     return fehlersetzen(fehler, "Die Kopie " + ziel + " ist unvollständig.");
   }
-  if (!ersetzen(teil, ziel, fehler)) {
+  if (!synchronersetzen(teil, ziel, fehler)) {
     QFile::remove(teil);
     return false;
   }

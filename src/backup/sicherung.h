@@ -55,11 +55,14 @@ QStringList sicherungenim(const QString& ordner);
 // The names to delete so that the newest `behalten` remain (the list in name order).
 QStringList zuentfernendesicherungen(const QStringList& namen, int behalten = 3);
 
+// The archive is made in a work folder of this name (a QTemporaryDir template) in the data folder.
+inline const QString sicherungsarbeitsvorlage = QStringLiteral("ebrix2-sicherung-XXXXXX");
+
 // Writes the archive of the data folder to archivpfad. The open database goes in as a checked
 // snapshot (never the file in use); the archive is written under a temporary name, every step of
 // the zip library is checked, the finished archive is read back and each entry's CRC checked,
-// and only then is it renamed to archivpfad (replacing a file there). False with a German
-// reason in *fehler when anything failed; archivpfad is then as it was before.
+// put on the disk, and only then is it renamed to archivpfad (replacing a file there). False with
+// a German reason in *fehler when anything failed; archivpfad is then as it was before.
 // fortschritt(done, total) is called once per file of the folder.
 bool archiverstellen(Datenbank& db, const QString& datenordner, const QString& archivpfad, QString* fehler,
                      const std::function<void(int, int)>& fortschritt = {});
@@ -67,8 +70,12 @@ bool archiverstellen(Datenbank& db, const QString& datenordner, const QString& a
 // folder in which the archive is written (a test removes a source to make the close fail).
 void archivstoerungSetzen(std::function<void(const QString& arbeitsordner)> stoerung);
 
+// For tests: called with every file and folder the backup puts on the disk, before it does so.
+void synchronisierbeobachterSetzen(std::function<void(const QString& pfad)> beobachter);
+
 // Copies a file to ziel through a temporary name beside it and a rename (replacing ziel), and
-// checks the size of the copy. False with a German reason on failure; ziel is then untouched.
+// checks the size of the copy; the copy is on the disk before it takes its name. False with a
+// German reason on failure; ziel is then untouched.
 bool dateikopieren(const QString& quelle, const QString& ziel, QString* fehler = nullptr);
 
 // The restore page's preselection among the drive's archives and the data folder's (each in

@@ -71,8 +71,9 @@ QStringList freienummern(const QString& basis, int anzahl) {
   return freienummern(basis, anzahl, belegtenummern(basis));
 }
 
-QSet<QString> belegtenummern(const QString& basis) {
-  Datenbank& db = datenbank();
+QSet<QString> belegtenummern(const QString& basis) { return belegtenummern(datenbank(), basis); }
+
+QSet<QString> belegtenummern(Datenbank& db, const QString& basis) {
   const QString vorsatz = basis.trimmed() + "-";
   // Every number that starts with the prefix, in one read; the free ones are then found here.
   QSet<QString> belegt;
@@ -88,9 +89,12 @@ QSet<QString> belegtenummern(const QString& basis) {
 }
 
 QStringList freienummern(const QString& basis, int anzahl, const QSet<QString>& belegt) {
+  return freienummern(datenbank(), basis, anzahl, belegt);
+}
+
+QStringList freienummern(Datenbank& db, const QString& basis, int anzahl, const QSet<QString>& belegt) {
   QStringList r;
   if (anzahl <= 0) return r;
-  Datenbank& db = datenbank();
   const QString vorsatz = basis.trimmed() + "-";
   const int breite = db.spalte("Sauen", "Nummer") ? db.spalte("Sauen", "Nummer")->breite : 15;
   for (qint64 n = 1; r.size() < anzahl; ++n) {

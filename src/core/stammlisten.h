@@ -1,6 +1,7 @@
 #pragma once
-// Record procedures on the program database datenbank(): pick-list keywords, free piglet
-// numbers, litter numbers, the withdrawal-period warning and the removal of an animal's bookings.
+// Record procedures on the program database datenbank(), or on the connection a form with a
+// Datenbank& is given: pick-list keywords, free piglet numbers, litter numbers, the
+// withdrawal-period warning and the removal of an animal's bookings.
 
 #include <QHash>
 #include <QSet>
@@ -42,9 +43,11 @@ QString freienummer(const QString& basis);
 QStringList freienummern(const QString& basis, int anzahl);
 // The two halves of freienummern, for a caller that keeps the taken numbers between calls: every
 // number of Sauen that starts with basis- (folded as textfalten folds), and the first anzahl
-// numbers basis-1, basis-2, ... that are not among them.
+// numbers basis-1, basis-2, ... that are not among them. With a connection, on that one.
 QSet<QString> belegtenummern(const QString& basis);
+QSet<QString> belegtenummern(Datenbank& db, const QString& basis);
 QStringList freienummern(const QString& basis, int anzahl, const QSet<QString>& belegt);
+QStringList freienummern(Datenbank& db, const QString& basis, int anzahl, const QSet<QString>& belegt);
 
 // Rewrites LNr (1, 2, ... by date) and LNrJahr (1, 2, ... within each calendar year) of the
 // animal's farrowings, in one transaction; rows whose numbers already fit are left alone.

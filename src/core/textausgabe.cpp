@@ -1,6 +1,7 @@
 #include "core/textausgabe.h"
 
 #include <QApplication>
+#include <algorithm>
 #include <cmath>
 #include <QCheckBox>
 #include <QComboBox>
@@ -114,7 +115,21 @@ QStringList editorzeilen(const QString& text) {
   return z;
 }
 
+void druckrandSetzen(QPrinter& drucker) {
+  QPageLayout l = drucker.pageLayout();
+  l.setUnits(QPageLayout::Millimeter);
+  const QMarginsF jetzt = l.margins(), mindest = l.minimumMargins();
+  auto rand = [](double a, double b) { return std::max({kDruckrandmm, a, b}); };
+  const QMarginsF r(rand(jetzt.left(), mindest.left()), rand(jetzt.top(), mindest.top()),
+                    rand(jetzt.right(), mindest.right()), rand(jetzt.bottom(), mindest.bottom()));
+  if (r == jetzt && l.mode() == QPageLayout::StandardMode) return;
+  l.setMode(QPageLayout::StandardMode);  // a full page would paint from the paper's edge
+  l.setMargins(r);
+  drucker.setPageLayout(l);
+}
+
 int zeilenjeseite(QPrinter& drucker, const Druckoptionen& o) {
+  druckrandSetzen(drucker);
   const QFontMetricsF fm(druckschrift(o), &drucker);
   const QRectF seite = drucker.pageLayout().paintRectPixels(drucker.resolution());
   const double zeile = fm.lineSpacing();
@@ -194,6 +209,7 @@ QStringList umbrechen(const QString& zeile, const QFontMetricsF& fm, double brei
 
 double druckschriftgroesse(QPrinter& drucker, const QStringList& zeilen, const Druckoptionen& o) {
   drucker.setPageOrientation(o.quer ? QPageLayout::Landscape : QPageLayout::Portrait);
+  druckrandSetzen(drucker);
   const QString davor(qMax(0, o.rand), QLatin1Char(' '));
   const double seite = seitenbreite(drucker);
   // Widths grow with the size: scale, then step down in quarter points until it fits. Once one line

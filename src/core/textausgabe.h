@@ -60,10 +60,18 @@ struct Druckoptionen {
   int rand = 0;        // left margin in characters
 };
 
+// The edge every printout keeps on each side of the paper, in millimetres: at least 10 mm stay
+// blank, as most printers cannot print closer; the half millimetre more holds accents and tall
+// glyphs that rise above the font's ascent.
+inline constexpr double kDruckrandmm = 10.5;
+// Sets the printer's margins to kDruckrandmm on each side, or to what the printer cannot print
+// (or what was set before) where that is wider. Printing then starts inside them.
+void druckrandSetzen(QPrinter& drucker);
+
 // The smallest font size a printout shrinks to, in points: still readable on paper.
 inline constexpr double kMindestdruckgroesse = 6.0;
 
-// The font size a printout of these lines uses on that printer (orientation set from the options):
+// The font size a printout of these lines uses on that printer (orientation and margins set):
 // the chosen size, made smaller when the longest line (the margin's blanks included) is wider
 // than the page, so that it fits, but never below kMindestdruckgroesse.
 double druckschriftgroesse(QPrinter& drucker, const QStringList& zeilen, const Druckoptionen& optionen);
@@ -72,7 +80,7 @@ double druckschriftgroesse(QPrinter& drucker, const QStringList& zeilen, const D
 // in the size druckschriftgroesse gives; a line still wider than the page is wrapped (at a blank
 // where there is one), so nothing is cut off at the right edge. Sets the orientation from the
 // options. False with a German reason when the printer refuses. The progress counts the pages
-// done of all pages, from 0 before the first.
+// done of all pages, from 0 before the first. The margins are set by druckrandSetzen.
 bool textdrucken(QPrinter& drucker, const QStringList& zeilen, const Druckoptionen& optionen,
                  Umbruchregel regel, QString* fehler = nullptr, const Fortschritt& fortschritt = {});
 // Lines per page of that printer with that font (at least 1).

@@ -1,5 +1,11 @@
 #include "exchange/altdatenbank.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
 #include <QDate>
 #include <QFile>
 #include <QFileInfo>
@@ -12,6 +18,8 @@
 // glib first: mdbtools.h includes it inside its own extern "C".
 #include <glib.h>
 #include <mdbtools.h>
+
+#include "platform/textdatei.h"
 
 namespace ebrix {
 
@@ -43,12 +51,34 @@ Alttyp alttyp(int t) {
 }
 
 // A Jet file starts with 00 01 00 00 and "Standard Jet DB" (or "Standard ACE DB" for newer ones).
-bool jetdatei(const QString& pfad) {
-  QFile f(pfad);
-  if (!f.open(QIODevice::ReadOnly)) return false;
-  const QByteArray kopf = f.read(20);
-  return kopf.size() == 20 && kopf.startsWith(QByteArray("\x00\x01\x00\x00", 4)) &&
-         (kopf.mid(4, 15) == "Standard Jet DB" || kopf.mid(4, 15) == "Standard ACE DB");
+// Returns 0 when the start of the file was read (*jet says whether it is one), else the system's
+// error number: a file that cannot be read is no judgement on its content.
+int jetkopflesen(const QString& pfad, bool* jet) {
+  const int fd = ::open(QFile::encodeName(pfad).constData(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return errno;
+  struct stat info {};
+  if (::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
+    ::close(fd);
+    return EISDIR;
+  }
+  char kopf[20];
+  ssize_t gelesen = 0;
+  while (gelesen < ssize_t(sizeof kopf)) {
+    const ssize_t n = ::read(fd, kopf + gelesen, sizeof kopf - size_t(gelesen));
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      const int nummer = errno;
+      ::close(fd);
+      return nummer;
+    }
+    if (n == 0) break;
+    gelesen += n;
+  }
+  ::close(fd);
+  const QByteArray k(kopf, gelesen);
+  *jet = k.size() == 20 && k.startsWith(QByteArray("\x00\x01\x00\x00", 4)) &&
+         (k.mid(4, 15) == "Standard Jet DB" || k.mid(4, 15) == "Standard ACE DB");
+  return 0;
 }
 
 QVariant wertaus(const Altspalte& sp, const char* puffer, int laenge) {
@@ -92,9 +122,18 @@ int Alttabelle::spalte(const QString& n) const {
 
 Altdatenbank::Altdatenbank(const QString& pfad) : pfad_(pfad) {
   const QString name = QFileInfo(pfad).fileName();
-  if (!QFileInfo(pfad).isFile())
-    throw DatenbankFehler(QString("Die Datei \"%1\" ist nicht vorhanden.").arg(pfad));
-  if (!jetdatei(pfad))
+  // Only a name that is not there at all is missing; one that cannot be reached or read is told
+  // with its reason, never as a damaged or foreign file.
+  struct stat info {};
+  if (::stat(QFile::encodeName(pfad).constData(), &info) != 0) {
+    const int nummer = errno;
+    if ((nummer == ENOENT || nummer == ENOTDIR) && !QFileInfo(pfad).isSymLink())
+      throw DatenbankFehler(QString("Die Datei \"%1\" ist nicht vorhanden.").arg(pfad));
+    throw DatenbankFehler(dateilesefehler(pfad, nummer));
+  }
+  bool jet = false;
+  if (const int nummer = jetkopflesen(pfad, &jet); nummer != 0) throw DatenbankFehler(dateilesefehler(pfad, nummer));
+  if (!jet)
     throw DatenbankFehler(QString("Die Datei \"%1\" ist keine Datenbank von EBRIX 1.0 oder beschädigt.").arg(name));
   const QByteArray lokal = QFile::encodeName(pfad);
   MdbHandle* mdb = mdb_open(lokal.constData(), MDB_NOFLAGS);

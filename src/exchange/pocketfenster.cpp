@@ -1,9 +1,14 @@
 #include "exchange/pocketfenster.h"
 
+#include <sys/stat.h>
+
+#include <cerrno>
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QDate>
 #include <QFile>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -359,7 +364,15 @@ void EO_Pocketimport::schritt1() {
 
 void EO_Pocketimport::schritt2() {
   const QString pfad = datenordner + pocketimportdateiname;
-  if (!QFile::exists(pfad)) {
+  // Only a name that is not there at all is "no file yet"; one that is there but cannot be
+  // reached (a link to nowhere, no right to the folder) is told with its reason.
+  struct stat info {};
+  if (::stat(QFile::encodeName(pfad).constData(), &info) != 0) {
+    const int nummer = errno;
+    if (nummer != ENOENT || QFileInfo(pfad).isSymLink()) {
+      dialoge().meldung(dateilesefehler(pfad, nummer), Symbol::Kritisch);
+      return;
+    }
     dialoge().meldung("Es ist noch keine Datei zum Importieren vorhanden. Bitte kopieren Sie zuerst die Datei " +
                       pocketimportdateiname + " vom Pocket-PC in den Datenordner (Import Schritt 1).");
     return;
@@ -427,6 +440,19 @@ void EO_Pocketimport::schritt2() {
   textdatei = datenordner + QStringLiteral("LISTE.TXT");
   if (!textdateiSchreiben(textdatei, e.bericht, &fehler)) dialoge().meldung(fehler, Symbol::Warnung);
 
+  // Every line was there already (or refused): nothing to look at in the movement list.
+  if (e.gebucht == 0 && e.neuesauen.isEmpty()) {
+    if (e.hinweise.isEmpty()) {
+      dialoge().meldung(QStringLiteral("Es wurde nichts importiert: Alle Buchungen der Datei sind bereits in der "
+                                       "Datenbank eingetragen."));
+    } else {
+      dialoge().meldung(QStringLiteral("Es wurde nichts importiert. Im Anschluss öffnet sich ein Fenster, in dem die "
+                                       "Zeilen angezeigt werden, die nicht importiert werden konnten."));
+      textausgabeAnzeigen(this);
+    }
+    cmdschliessen_Click();
+    return;
+  }
   dialoge().meldung(QStringLiteral("Der Import wurde abgeschlossen. Im Anschluss öffnet sich ein Fenster, in dem alle "
                                    "importierten Buchungen angezeigt werden."));
   textausgabeAnzeigen(this);
@@ -438,6 +464,8 @@ void EO_Pocketimport::schritt2() {
                     "Es wird jetzt das Modul für die Bewegungsdaten geöffnet. Bitte schließen Sie dieses Modul gleich "
                     "wieder. Damit werden die Datenimport mit den Sauen im Hauptmodul abgeglichen!");
   bewegungsart = 0;
+  // The movement list copies the main list's animals: the sows just created must be in it first.
+  if (!e.neuesauen.isEmpty()) hauptlisteneuladen();
   // The movement list recomputes every animal when it closes; without it (headless), the same here.
   if (!fensteroeffnen(QStringLiteral("EE_Bewegungsdaten"), this)) sauendatenberechnen(db);
   statusneuberechnen = 1;

@@ -49,14 +49,18 @@ qint64 anzahlwert(const QString& text) {
   return m.captured(1) == u"-" ? -w : w;
 }
 
-// A decimal column: its first comma becomes a point (kept in the column for the report), then
-// its exact value.
+// A decimal column's exact value (comma or point); the column keeps it with a decimal comma, as
+// the report shows it.
 double dezimal(QStringList& f, int spalte) {
   if (spalte >= f.size()) return 0;
-  const qsizetype k = f[spalte].indexOf(u',');
-  if (k >= 0) f[spalte][k] = u'.';
+  const qsizetype k = f[spalte].indexOf(u'.');
+  if (k >= 0) f[spalte][k] = u',';
   return geldwert(f[spalte]);
 }
+
+// Every column of a report line after the label takes at least this many characters: a date and
+// a blank, so the next column never runs into it.
+constexpr int berichtsspalte = 11;
 
 QString zahltext(double w) { return sqltext(QVariant(w)); }
 
@@ -423,7 +427,7 @@ class Importbuchung {
     e_.ferkelungssauen = QVector<qint64>(ferkelungssauen_.begin(), ferkelungssauen_.end());
     std::sort(e_.ferkelungssauen.begin(), e_.ferkelungssauen.end());
     // Imported litters take their place in each sow's litter numbers.
-    if (!e_.ferkelungssauen.isEmpty()) wurfnummernneu(e_.ferkelungssauen);
+    if (!e_.ferkelungssauen.isEmpty()) wurfnummernneu(db_, e_.ferkelungssauen);
   }
 
  private:
@@ -561,7 +565,11 @@ void Importbuchung::zeilebuchen(int index) {
   if (a_.einebuchung) vorhanden_[z.abschnitt].insert(schluessel);
   ++e_.gebucht;
   QString zeile = textlinksbuendig(l.f[0], 16) + QString::fromUtf8(art.bezeichnung);
-  for (int c = 1; c <= art.letztespalte; ++c) zeile += u'\t' + l.f.value(c);
+  for (int c = 1; c <= art.letztespalte; ++c) {
+    const QString wert = l.f.value(c);
+    zeile += wert + QString(std::max<qsizetype>(1, berichtsspalte - wert.size()), u' ');
+  }
+  while (zeile.endsWith(u' ')) zeile.chop(1);
   e_.bericht << zeile;
 }
 
@@ -583,7 +591,7 @@ void Importbuchung::stammdatenergaenzen(const QString& wert, const QString& tabe
   QSet<QString>& bekannt = stammdaten_[tabelle];
   const QString schluessel = textfalten(wert);
   if (bekannt.contains(schluessel)) return;
-  ebrix::stammdatenergaenzen(wert, tabelle);
+  ebrix::stammdatenergaenzen(db_, wert, tabelle);
   bekannt.insert(schluessel);
 }
 
@@ -644,9 +652,9 @@ void Importbuchung::absetzung(Zeilenbuchung& l) {
       auto belegt = belegt_.find(stall);
       if (belegt == belegt_.end()) {
         const QString vorsatz = stall.trimmed() + u'-';
-        belegt = belegt_.insert(stall, {vorsatz, textfalten(vorsatz), belegtenummern(stall)});
+        belegt = belegt_.insert(stall, {vorsatz, textfalten(vorsatz), belegtenummern(db_, stall)});
       }
-      nummern = freienummern(stall, ferkel, belegt->nummern);
+      nummern = freienummern(db_, stall, ferkel, belegt->nummern);
     }
   } catch (const DatenbankFehler& fehler) {
     // A piglet number longer than the field: only this line is left out.
@@ -783,9 +791,6 @@ Pocketimportergebnis pocketimportbuchen(Datenbank& db, const Pocketimportplan& p
             << QStringLiteral("Folgende Daten wurden importiert") << QString()
             << QStringLiteral("Saunummer       Importart  Dateninhalte") << QString(39, u'=');
   if (!plan.fehler.isEmpty()) return e;
-  // The movement bookings write through the program's connection; a second one would split the import.
-  if (&db != &datenbank())
-    throw DatenbankFehler(QStringLiteral("Interner Fehler: der Import muss über die Verbindung des Programms buchen."));
   Transaktion t(db);
   Importbuchung(db, plan, a, e).buchen();
   t.bestaetigen();

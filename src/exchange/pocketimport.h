@@ -103,8 +103,8 @@ struct Pocketimportergebnis {
   QVector<qint64> ferkelungssauen;  // sows with an imported farrowing (their litters renumbered)
   QVector<qint64> neuesauen;        // sows created
 };
-// Books the plan in one transaction on datenbank() (the booking of the movement recording writes
-// through it; db must be that connection). Throws DatenbankFehler; nothing is then booked.
+// Books the plan in one transaction on db: every row, read and renumbering goes through that
+// connection. Throws DatenbankFehler; nothing is then booked.
 Pocketimportergebnis pocketimportbuchen(Datenbank& db, const Pocketimportplan& plan, const Pocketimportantworten& a);
 
 // The strict date of the device: d.m.yyyy (one or two digits for day and month, four for the

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLocale>
+#include <QRegularExpression>
 
 #include "core/globals.h"
 #include "core/prozeduren.h"
@@ -78,8 +79,10 @@ QString sicherungsfrage(QString& letztesicherung, int tage, const QDate& heute, 
 int berichtdateienloeschen(const QString& ordner) {
   const QDir d(ordner);
   int n = 0;
-  for (const QString& name : d.entryList({"report-*.htm"}, QDir::Files))
-    if (QFile::remove(d.filePath(name))) ++n;
+  // only the pages the list window writes (report-2.htm, ...), never a file of the user's named alike
+  static const QRegularExpression seite(QStringLiteral("^report-\\d+\\.htm$"));
+  for (const QString& name : d.entryList(QDir::Files))
+    if (seite.match(name).hasMatch() && QFile::remove(d.filePath(name))) ++n;
   return n;
 }
 

@@ -41,7 +41,7 @@ inline const QString kKeinDrucker = QStringLiteral(
 // no date is set to tagesdatum (and gives no reminder).
 QString sicherungsfrage(QString& letztesicherung, int tage, const QDate& heute, const QString& tagesdatum);
 
-// Deletes every "report-*.htm" of the folder (the browser pages of the list window); returns how many.
+// Deletes the browser pages of the list window (report-<n>.htm) from the folder; returns how many.
 int berichtdateienloeschen(const QString& ordner);
 
 // The first-start hint and the start counter.

@@ -18,6 +18,7 @@
 #include <set>
 
 #include "core/feldhandler.h"
+#include "core/geld.h"
 #include "core/globals.h"
 #include "core/hilfe.h"
 #include "core/listenfenster.h"
@@ -29,6 +30,7 @@
 #include "movements/neuberechnung.h"
 #include "platform/dialoge.h"
 #include "platform/gitter.h"
+#include "platform/liste.h"
 
 namespace ebrix {
 
@@ -44,6 +46,21 @@ std::array<EE_Bewegungsdaten::Eingabefabrik, bewegungsartenanzahl>& formularregi
     eingabeformulareanmelden();
   }
   return r;
+}
+
+// The amounts of the bookings with two decimals, as the program shows money everywhere else.
+void betraegeZeigen(Gitter& li, const QString& tabelle) {
+  Liste l = li.liste();
+  QVector<int> betraege;
+  for (int c = 0; c < l.spalten.size(); ++c) {
+    const Spalte* sp = datenbank().spalte(tabelle, l.spalten[c].schluessel);
+    if (sp && sp->typ == Feldtyp::Currency) betraege << c;
+  }
+  if (betraege.isEmpty() || l.zeilen.isEmpty()) return;
+  for (QStringList& z : l.zeilen)
+    for (const int c : std::as_const(betraege))
+      if (c < z.size() && !z[c].isEmpty()) z[c] = geldformat(z[c]);
+  li.liste(l);
 }
 
 // The animal columns: shown heading, and the key the list gives it.
@@ -331,6 +348,7 @@ void EE_Bewegungsdaten::bewegungeneinlesen() {
                                         .arg(bewegungstabelle(bewegungsart)),
                                     {id.isEmpty() ? QVariant() : QVariant(id.toLongLong())});
     li->datensatzquelle(a);
+    betraegeZeigen(*li, bewegungstabelle(bewegungsart));
   } catch (const DatenbankFehler& e) {
     li->gitterleeren(false);
     dialoge().meldung(e.meldung, Symbol::Kritisch);

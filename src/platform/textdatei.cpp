@@ -125,6 +125,8 @@ QString schreibfehlergrund(int fehlernummer) {
     case ENOTDIR: return "Der Ordner ist nicht vorhanden.";
     case EISDIR: return "Unter diesem Namen besteht ein Ordner.";
     case EIO: return "Der Datenträger hat einen Fehler gemeldet.";
+    case ENAMETOOLONG: return "Der Name der Datei ist zu lang.";
+    case ELOOP: return "Der Name führt über Verknüpfungen, die im Kreis verweisen.";
     default: return QString("Fehlernummer %1 des Systems.").arg(fehlernummer);
   }
 }
@@ -141,6 +143,11 @@ QString lesefehlergrund(int fehlernummer) {
 QString dateilesefehler(const QString& pfad, int fehlernummer) {
   // Qt refuses a folder after opening it, without an error number of the system.
   if (QFileInfo(pfad).isDir()) fehlernummer = EISDIR;
+  // a link whose target is gone: the name is there, the file it names is not
+  if (fehlernummer == ENOENT && QFileInfo(pfad).isSymLink())
+    return QString("Die Datei \"%1\" kann nicht gelesen werden: Sie ist eine Verknüpfung auf %2, die nicht "
+                   "vorhanden ist.")
+        .arg(QDir::toNativeSeparators(pfad), QDir::toNativeSeparators(QFileInfo(pfad).symLinkTarget()));
   return QString("Die Datei \"%1\" kann nicht gelesen werden: %2")
       .arg(QDir::toNativeSeparators(pfad), lesefehlergrund(fehlernummer));
 }

@@ -33,7 +33,7 @@ QString zipgrund(const zip_error_t* e) {
     case ZIP_ER_EOF: return QStringLiteral("Das Archiv ist beschädigt oder unvollständig.");
     case ZIP_ER_CRC: return QStringLiteral("Die Prüfsumme eines Eintrags stimmt nicht: das Archiv ist beschädigt.");
     case ZIP_ER_NOENT: return QStringLiteral("Die Datei oder der Eintrag ist nicht vorhanden.");
-    case ZIP_ER_EXISTS: return QStringLiteral("Die Datei ist schon vorhanden.");
+    case ZIP_ER_EXISTS: return QStringLiteral("Ein Name kommt im Archiv mehrfach vor.");
     case ZIP_ER_MEMORY: return QStringLiteral("Der Arbeitsspeicher reicht nicht aus.");
     case ZIP_ER_ENCRNOTSUPP:
     case ZIP_ER_NOPASSWD:

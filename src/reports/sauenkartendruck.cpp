@@ -7,6 +7,7 @@
 #include <QPrinter>
 
 #include "core/prozeduren.h"
+#include "core/textausgabe.h"
 
 namespace ebrix {
 
@@ -15,6 +16,9 @@ namespace {
 const QString kKeinDrucker = QStringLiteral("Der Drucker kann nicht angesprochen werden.");
 const QString kKeineSeite = QStringLiteral("Der Drucker hat keine neue Seite angenommen.");
 const QString kNichtBeendet = QStringLiteral("Der Druckauftrag konnte nicht abgeschlossen werden.");
+
+// Characters of the history table's lines, the widest of a card in its 10-point font.
+constexpr int kKartenbreite = 93;
 
 struct Stueck {
   QString text;
@@ -51,7 +55,7 @@ QVector<Kartendruckzeile> kopfzeilen(const Kartendaten& k) {
 
 QVector<Kartendruckzeile> tabellenkopf(int gruppe = Keine) {
   return {einfach(kartenkopfzeile1(), 10, true, false, gruppe), einfach(kartenkopfzeile2(), 10, true, false, gruppe),
-          einfach(QString(93, u'-'), 10, false, false, gruppe)};
+          einfach(QString(kKartenbreite, u'-'), 10, false, false, gruppe)};
 }
 
 Kartendruckzeile historienzeile(const Kartenzeile& z) {
@@ -108,7 +112,7 @@ QVector<Kartendruckzeile> kartenzeilen(const Kartendaten& k) {
   z << tabellenkopf(Tabellenkopf);
   for (const Kartenzeile& h : k.zeilen) z << historienzeile(h);
   if (!k.zeilen.isEmpty()) z[z.size() - int(k.zeilen.size())].gruppe = Tabellenkopf;  // not alone below the headings
-  z << einfach(QString(93, u'-'), 10, false, true, Summen);
+  z << einfach(QString(kKartenbreite, u'-'), 10, false, true, Summen);
   z << einfach(summenzeile(k.summen), 10, true, true, Summen);
   z << leer(10, true) << leer(10, true);
   if (k.termine) {
@@ -310,12 +314,19 @@ const Druckerziel::Schrift& Druckerziel::schriftfuer(int punkte, bool fett) cons
 }
 
 bool Druckerziel::beginnen() {
+  druckrandSetzen(drucker_);
   if (!maler_->begin(&drucker_)) {
     fehler_ = kKeinDrucker;
     return false;
   }
   x_ = y_ = 0;
-  seitenhoehe_ = drucker_.pageLayout().paintRectPixels(drucker_.resolution()).height();
+  // A card as wide as its table fits between the margins: drawn a little smaller where it would not.
+  const QRectF seite = drucker_.pageLayout().paintRectPixels(drucker_.resolution());
+  const double tabelle = schriftfuer(10, false).masse.horizontalAdvance(QString(kKartenbreite, u'-'));
+  const double massstab = tabelle > seite.width() ? seite.width() / tabelle : 1.0;
+  maler_->scale(massstab, massstab);
+  seitenhoehe_ = seite.height() / massstab;
+  seitenbreite_ = seite.width() / massstab;
   schrift_ = nullptr;
   schrift(10, false);
   return true;
@@ -334,8 +345,19 @@ double Druckerziel::zeilenhoehe(int punkte) const { return schriftfuer(punkte, f
 void Druckerziel::text(const QString& t) {
   if (!maler_->isActive() || t.isEmpty() || !schrift_) return;
   const QFontMetricsF& fm = schrift_->masse;
+  const double breite = fm.horizontalAdvance(t);
+  if (x_ + breite > seitenbreite_ && seitenbreite_ > x_) {
+    // Wider than what is left of the line (a long number in the title): narrowed into it.
+    maler_->save();
+    maler_->translate(x_, 0);
+    maler_->scale((seitenbreite_ - x_) / breite, 1);
+    maler_->drawText(QPointF(0, y_ + fm.ascent()), t);
+    maler_->restore();
+    x_ = seitenbreite_;
+    return;
+  }
   maler_->drawText(QPointF(x_, y_ + fm.ascent()), t);
-  x_ += fm.horizontalAdvance(t);
+  x_ += breite;
 }
 
 void Druckerziel::zeilenende() {

@@ -103,7 +103,8 @@ class Druckaufzeichnung : public Druckziel {
 
 class Druckerziel : public Druckziel {
  public:
-  // The printer must be set up (printer name or PDF file); it must outlive the sink.
+  // The printer must be set up (printer name or PDF file); it must outlive the sink. The margins
+  // are set by druckrandSetzen, and a card wider than the space between them is drawn smaller.
   explicit Druckerziel(QPrinter& drucker);
   ~Druckerziel() override;
 
@@ -126,7 +127,7 @@ class Druckerziel : public Druckziel {
   double x_ = 0, y_ = 0;
   int groesse_ = 10;
   const Schrift* schrift_ = nullptr;  // the font set on the painter
-  double seitenhoehe_ = 0;
+  double seitenhoehe_ = 0, seitenbreite_ = 0;  // the printable area in the painter's units
   mutable std::map<std::pair<int, bool>, std::unique_ptr<Schrift>> schriften_;
   QString fehler_;
 };

@@ -35,15 +35,19 @@ struct Datenordner : ::testing::Test {
 TEST_F(Datenordner, StaleLeftoversGoOnlyWhenThisProcessHoldsTheLock) {
   const QStringList reste = {"ebrix2.$$$", "ebrix2.$$$-journal", "ebrix2.mdb.neu", "Einstellungen.kx2.~" + totepid + "-0",
                              "ebrix2.probe~" + totepid, "report-1.htm.tmp", "ebrix20_backup_2024_06_15.zip.teil",
-                             "sicherung-AbC123/archiv.zip", "ruecksicherung-XyZ789/ebrix2.mdb",
-                             // a compact copy killed midway, with the journal the engine left beside it
-                             "kopie.mdb.teil", "kopie.mdb.teil-journal",
+                             "ebrix2-sicherung-AbC123/archiv.zip", "ebrix2-ruecksicherung-XyZ789/ebrix2.mdb",
+                             // an earlier version's backup folder, known by its database snapshot
+                             "sicherung-AbC123/datenbank.kopie", "sicherung-AbC123/archiv.zip.x7Kq2P",
+                             // the compaction's copy killed midway, with the journal the engine left beside it
+                             "ebrix2.$$$.teil", "ebrix2.$$$.teil-journal",
                              "Sicherheitskopien/ebrix2_vor_Datenuebernahme_2.mdb.teil",
                              "Sicherheitskopien/ebrix2_vor_Datenuebernahme_2.mdb.teil-journal"};
   const QStringList bleiben = {"ebrix2.mdb", "ebrix2.mdb-journal", "Einstellungen.kx2",
                                "Einstellungen.kx2.~" + QString::number(QCoreApplication::applicationPid()) + "-0",
                                "ebrix20_backup_2024_06_15.zip", "Sicherheitskopien/ebrix2_vor_Datenuebernahme_1.mdb",
-                               "vor_ruecksicherung_2024_06_01_080000/ebrix2.mdb"};
+                               "vor_ruecksicherung_2024_06_01_080000/ebrix2.mdb",
+                               // an earlier version's restore folder looks like anyone's copy of the data
+                               "ruecksicherung-XyZ789/ebrix2.mdb"};
   for (const QString& n : reste + bleiben) datei(n);
   const QStringList vorher = QDir(ordner()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot, QDir::Name);
 
@@ -56,17 +60,18 @@ TEST_F(Datenordner, StaleLeftoversGoOnlyWhenThisProcessHoldsTheLock) {
   for (const QString& n : reste) EXPECT_FALSE(QFile::exists(ordner() + n)) << n.toStdString();
   for (const QString& n : bleiben) EXPECT_TRUE(QFile::exists(ordner() + n)) << n.toStdString();
   EXPECT_FALSE(QDir(ordner() + "sicherung-AbC123").exists());
-  EXPECT_FALSE(QDir(ordner() + "ruecksicherung-XyZ789").exists());
+  EXPECT_FALSE(QDir(ordner() + "ebrix2-sicherung-AbC123").exists());
+  EXPECT_FALSE(QDir(ordner() + "ebrix2-ruecksicherung-XyZ789").exists());
 }
 
 TEST_F(Datenordner, TheWorkFolderOfAnUnfinishedRestoreStays) {
   datei("ebrix2.mdb");
-  datei("ruecksicherung-XyZ789/ebrix2.mdb");
+  datei("ebrix2-ruecksicherung-XyZ789/ebrix2.mdb");
   datei(ruecksicherungsmarke);
   Einzelinstanz sperre;
   ASSERT_EQ(sperre.sperren(ordner()), Sperrergebnis::Gesperrt);
   startresteentfernen(ordner());
-  EXPECT_TRUE(QFile::exists(ordner() + "ruecksicherung-XyZ789/ebrix2.mdb"));
+  EXPECT_TRUE(QFile::exists(ordner() + "ebrix2-ruecksicherung-XyZ789/ebrix2.mdb"));
 }
 
 struct Fehlfall {

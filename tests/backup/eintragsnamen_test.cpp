@@ -55,6 +55,11 @@ INSTANTIATE_TEST_SUITE_P(
                       Namensfall{"Tabulator", "Ein\tstellungen.kx2", false},
                       Namensfall{"Escape", "\x1b[31m.kx2", false}, Namensfall{"Eins", "a\x01.kx2", false},
                       Namensfall{"Einheitentrenner", "a\x1f.kx2", false}, Namensfall{"Loeschzeichen", "a\x7f.kx2", false},
+                      // a blank or dot the program never writes at a name's end would stand on Windows for
+                      // the file without it: the database itself under a second name
+                      Namensfall{"LeerzeichenAmEnde", "ebrix2.mdb ", false},
+                      Namensfall{"LeerzeichenVorn", " Einstellungen.kx2", false},
+                      Namensfall{"PunktAmEnde", "Einstellungen.kx2.", false},
                       Namensfall{"Gewoehnlich", "Einstellungen.kx2", true},
                       Namensfall{"MitLeerzeichenUndUmlaut", "Grüne Liste.kx2", true}),
     [](const auto& info) { return std::string(info.param.titel); });

@@ -1,10 +1,13 @@
 #pragma once
 // Helpers of the backup tests: temporary folders as drives with the labels a test gives them,
-// a dump of every table of a database; files and raw archives come from common/dateihilfe.h.
+// a dump of every table of a database, pictures of folders; files and raw archives come from
+// common/dateihilfe.h.
 
 #include <QByteArray>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QMap>
 #include <QStringList>
 
@@ -47,6 +50,38 @@ inline QStringList tabellenabzug(Datenbank& db) {
     }
   }
   return zeilen;
+}
+
+// Every entry below a folder with what it is: a file's bytes, a link's target, "<Ordner>".
+inline QMap<QString, QByteArray> abbild(const QString& ordner) {
+  QMap<QString, QByteArray> a;
+  QDirIterator it(ordner, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
+                  QDirIterator::Subdirectories);
+  while (it.hasNext()) {
+    const QString p = it.next();
+    const QFileInfo f = it.fileInfo();
+    const QString name = QDir(ordner).relativeFilePath(p);
+    if (f.isSymLink()) a[name] = "-> " + f.symLinkTarget().toUtf8();
+    else if (f.isDir()) a[name] = "<Ordner>";
+    else a[name] = dateiinhalt(p);
+  }
+  return a;
+}
+
+// How a folder's picture differs from an earlier one, by names: "" when not at all.
+inline QString abbildunterschied(const QMap<QString, QByteArray>& vorher, const QMap<QString, QByteArray>& nachher) {
+  QStringList fehlt, neu, anders;
+  for (auto i = vorher.cbegin(); i != vorher.cend(); ++i) {
+    if (!nachher.contains(i.key())) fehlt << i.key();
+    else if (nachher.value(i.key()) != i.value()) anders << i.key();
+  }
+  for (auto i = nachher.cbegin(); i != nachher.cend(); ++i)
+    if (!vorher.contains(i.key())) neu << i.key();
+  QStringList t;
+  if (!fehlt.isEmpty()) t << "fehlt: " + fehlt.join(", ");
+  if (!neu.isEmpty()) t << "neu: " + neu.join(", ");
+  if (!anders.isEmpty()) t << "verändert: " + anders.join(", ");
+  return t.join("; ");
 }
 
 }  // namespace ebrix::test

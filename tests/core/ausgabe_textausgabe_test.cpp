@@ -283,6 +283,8 @@ TEST_F(Textdruck, UmbruchStimmtMitDerZeichenweisenRegelUeberein) {
 // character at a time, each printed line painted on its own at its place on its page.
 void schlichtdrucken(QPrinter& d, const QStringList& zeilen, const Druckoptionen& o, Umbruchregel regel) {
   d.setPageOrientation(o.quer ? QPageLayout::Landscape : QPageLayout::Portrait);
+  // the program's edge on every side: the PDF printer could print to the paper's edge
+  d.setPageMargins(QMarginsF(10.5, 10.5, 10.5, 10.5), QPageLayout::Millimeter);
   const QRectF seite = d.pageLayout().paintRectPixels(d.resolution());
   const QString davor(o.rand, QLatin1Char(' '));
   auto schrift = [&](double groesse) {

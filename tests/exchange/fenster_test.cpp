@@ -22,12 +22,15 @@
 #include "common/testdatenbank.h"
 #include "core/einstellungsnamen.h"
 #include "core/globals.h"
+#include "core/hauptfenster.h"
 #include "core/textausgabe.h"
 #include "exchange/austausch.h"
 #include "exchange/pocketexport.h"
 #include "exchange/pocketfenster.h"
 #include "exchange/pocketimport.h"
+#include "movements/ee_bewegungsdaten.h"
 #include "platform/dialoge.h"
+#include "platform/gitter.h"
 
 using namespace ebrix;
 using namespace ebrix::test;
@@ -154,7 +157,7 @@ TEST_F(Austauschfenster, ImportHolenBuchenUndZweitenImportAblehnen) {
   }
   EXPECT_EQ(textfenster, 1);
   ASSERT_EQ(bericht.size(), 9);
-  EXPECT_EQ(bericht[8], "47              Ferkelung  \t05.06.2024\t10\t9\t1\t\t\t\t");
+  EXPECT_EQ(bericht[8], "47              Ferkelung  05.06.2024 10         9          1");
   EXPECT_EQ(statusneuberechnen, 1);
   EXPECT_EQ(listeneuladen, 1);
   // The counters recomputed after the import.
@@ -202,6 +205,80 @@ TEST_F(Austauschfenster, FragenZuMehrdeutigerNummerUndAbsetzanzahl) {
   }
   EXPECT_EQ(db().wert("select Kennung from Belegung").toLongLong(), zweite60);
   EXPECT_EQ(db().wert("select Anzahl_Ferkel from Absetzung").toLongLong(), 11);
+}
+
+// What opens after step 2: the movement list copies the main list's animals, so a sow the import
+// created must be in the main list before it opens; when every line was booked already, the farmer
+// reads that nothing was imported and no empty window opens.
+class NachDemImport : public Austauschfenster {
+ protected:
+  void SetUp() override {
+    Austauschfenster::SetUp();
+    hauptlisteneuladenRegistrieren([this] { hauptliste.datensatzquelle(db(), "Sauen", "select * from Sauen order by ID"); });
+    hauptlisteneuladen();
+    dataliRegistrieren(&hauptliste);
+    fensterRegistrieren("EE_Bewegungsdaten", [this](QWidget* eltern) {
+      EE_Bewegungsdaten f(datali(), eltern);
+      f.laden();
+      QStringList nummern;
+      for (int z = 1; z <= f.schweinli->zeilenanzahl(); ++z) nummern << f.schweinli->zellentext(z, "Nummer");
+      bewegungsliste << nummern.join(',');
+    });
+  }
+  void TearDown() override {
+    fensterRegistrieren("EE_Bewegungsdaten", {});
+    dataliRegistrieren(nullptr);
+    hauptlisteneuladenRegistrieren({});
+    Austauschfenster::TearDown();
+  }
+  Gitter hauptliste;
+  QStringList bewegungsliste;  // the animals of each movement list opened
+};
+
+TEST_F(NachDemImport, DieBewegungslisteZeigtDieAngelegteSau) {
+  std::array<QStringList, 8> a;
+  a[0] = {neuezeile({"77", "04.06.2024", "E1", "1", "K", "", "", "", ""})};
+  dateiSchreibenAtomar(ordner() + pocketimportdateiname, rueckdatei(a));
+  EO_Pocketimport w;
+  Skriptdialoge s;
+  s.frage("~Die Sau mit der Nummer 77 existiert noch nicht in der Datenbank.", true)
+      .meldung("~Der Import wurde abgeschlossen.")
+      .meldung("~ACHTUNG!!!")
+      .meldung("~ACHTUNG!!!");
+  w.ok_Click(1);
+  EXPECT_EQ(s.bericht(), "");
+  EXPECT_EQ(bewegungsliste, QStringList{"47,77"});
+}
+
+TEST_F(NachDemImport, NichtsImportiertWennAlleZeilenSchonGebuchtSind) {
+  db().einfuegen("Belegung", {{"Datum", "03.06.2024"}, {"Kennung", sau47}});
+  std::array<QStringList, 8> a;
+  a[0] = {neuezeile({"47", "03.06.2024", "E1", "1", "K", "", "", "", ""})};
+  dateiSchreibenAtomar(ordner() + pocketimportdateiname, rueckdatei(a));
+  {
+    EO_Pocketimport w;
+    Skriptdialoge s;
+    s.meldung("Es wurde nichts importiert: Alle Buchungen der Datei sind bereits in der Datenbank eingetragen.");
+    w.ok_Click(1);
+    EXPECT_EQ(s.bericht(), "");
+    EXPECT_FALSE(w.isVisible());
+  }
+  EXPECT_EQ(textfenster, 0);
+  EXPECT_EQ(bewegungsliste, QStringList());
+  EXPECT_EQ(db().wert("select count(*) from Belegung").toLongLong(), 1);
+
+  // A refused line besides: its reason is shown, still no movement list.
+  a[3] = {neuezeile({"47", "07.06.2024", "vielleicht", "", "", ""})};
+  dateiSchreibenAtomar(ordner() + pocketimportdateiname, rueckdatei(a));
+  EO_Pocketimport w;
+  Skriptdialoge s;
+  s.meldung("Es wurde nichts importiert. Im Anschluss öffnet sich ein Fenster, in dem die Zeilen angezeigt werden, die "
+            "nicht importiert werden konnten.");
+  w.ok_Click(1);
+  EXPECT_EQ(s.bericht(), "");
+  EXPECT_EQ(textfenster, 1);
+  EXPECT_TRUE(bericht.contains("Folgende Zeilen wurden nicht importiert"));
+  EXPECT_EQ(bewegungsliste, QStringList());
 }
 
 TEST_F(Austauschfenster, BeideFensterOhneAbgeschnitteneTexte) {

@@ -47,11 +47,12 @@ class Pocketimporttest : public Testdatenbank {
   qint64 zahl(const QString& sql, const QVariantList& p = {}) { return db().wert(sql, p).toLongLong(); }
   QString text(const QString& sql, const QVariantList& p = {}) { return db().wert(sql, p).toString(); }
   // Every row of every table as one text, to show that nothing changed.
-  QString alles() {
+  QString alles() { return alles(db()); }
+  QString alles(Datenbank& d) {
     QString s;
     for (const QString& t : {"Sauen", "Belegung", "Ferkelung", "Absetzung", "Trächtigkeit", "Verluste", "Verschiebung",
                              "Behandlung", "Ferkelverkauf", "Medikamente", "Stammdaten_Stallnummer", "Stammdaten_Kunde"}) {
-      Abfrage q = db().abfrage(QString("select * from \"%1\"").arg(t));
+      Abfrage q = d.abfrage(QString("select * from \"%1\"").arg(t));
       while (q.naechste())
         for (int i = 0; i < q.spaltenanzahl(); ++i) s += q.text(i) + u'|';
       s += u'\n';
@@ -161,13 +162,29 @@ TEST_F(Pocketimporttest, JederAbschnittMitUmwandlungenUndVorgaben) {
   EXPECT_EQ(e.bericht.mid(0, 6), (QStringList{"Inforamtionen zum Datenimport vom Pocket-PC", "",
                                               "Folgende Daten wurden importiert", "",
                                               "Saunummer       Importart  Dateninhalte", QString(39, u'=')}));
-  EXPECT_EQ(e.bericht[6], "47              Belegung   \t03.06.2024\tE1\t2\tK\tStat\t12.5\tkom\tbem");
-  EXPECT_TRUE(e.bericht.contains("47              Absetzung  \t06.06.2024\t3\t6.5\t\t\t12"));
-  EXPECT_TRUE(e.bericht.contains(QString::fromUtf8("47              Trächtigk. \t07.06.2024\tJ\t\t\t")));
-  EXPECT_TRUE(e.bericht.contains(QString::fromUtf8("                Ferkelverk \t12.06.2024\t45\t0\t0\t10\t450")));
-  EXPECT_TRUE(e.bericht.contains("48              Behandlung \t11.06.2024\t\tPEN`STAT\t0\t\t\t0\t\t\t\t0\t\t"));
-  EXPECT_TRUE(e.bericht.contains("47              Behandlung \t12.06.2024\t\tamoxi\t1\t\t\t0\t01.06.2024\t\t\t0\t\t"));
+  EXPECT_EQ(e.bericht[6], "47              Belegung   03.06.2024 E1         2          K          Stat       12,5       kom        bem");
+  EXPECT_TRUE(e.bericht.contains("47              Absetzung  06.06.2024 3          6,5                              12"));
+  EXPECT_TRUE(e.bericht.contains(QString::fromUtf8("47              Trächtigk. 07.06.2024 J")));
+  EXPECT_TRUE(e.bericht.contains(QString::fromUtf8("                Ferkelverk 12.06.2024 45         0          0          10         450")));
+  EXPECT_TRUE(e.bericht.contains("48              Behandlung 11.06.2024            PEN`STAT   0                                0                                           0"));
+  EXPECT_TRUE(e.bericht.contains("47              Behandlung 12.06.2024            amoxi      1                                0          01.06.2024                       0"));
   EXPECT_EQ(e.bericht.mid(6 + 18), (QStringList{"", "Folgende Zeilen wurden nicht importiert", ""} + plan.hinweise));
+}
+
+// The report shows a cost sent with a point with the decimal comma, and each column after the label
+// takes 11 characters at least, so a date is followed by a blank before the next column.
+TEST_F(Pocketimporttest, BerichtMitDezimalkommaUndSpaltenBreitGenugFuerEinDatum) {
+  std::array<QStringList, 8> a;
+  a[BEL] = {neuezeile({"47", "01.06.2024", "E25", "1", "K", "", "5.5", "", ""})};
+  a[BEH] = {neuezeile({"48", "02.06.2024", "", "Amoxi", "", "", "", "0", "09.06.2024", "E25", "", "0,75", "", ""})};
+  const Pocketimportergebnis e = buchen(a);
+  ASSERT_EQ(e.bericht.size(), 8);
+  //                          16 characters   11 characters then 11 per column
+  EXPECT_EQ(e.bericht[6], "47              Belegung   01.06.2024 E25        1          K                     5,5");
+  EXPECT_EQ(e.bericht[7], "48              Behandlung 02.06.2024            Amoxi                                       7          "
+                          "09.06.2024 E25                   0,75");
+  EXPECT_DOUBLE_EQ(db().wert("select Kosten from Belegung").toDouble(), 5.5);
+  EXPECT_DOUBLE_EQ(db().wert("select Kosten from Behandlung").toDouble(), 0.75);
 }
 
 TEST_F(Pocketimporttest, TierzuordnungNeueUndMehrdeutigeNummern) {
@@ -236,9 +253,9 @@ TEST_F(Pocketimporttest, DoppelregelVergleichtTierTagUndHerdennummer) {
   const QString datumfehler = QString::fromUtf8("Zeile 12 (Abschnitt 5): Das Datum \"9.6.24\" hat nicht die Form "
                                                 "T.M.JJJJ; die Zeile wurde nicht importiert.");
   EXPECT_EQ(e.hinweise, QStringList{datumfehler});
-  EXPECT_EQ(e.bericht.mid(6), (QStringList{"48              Belegung   \t03.06.2024\tA\t\tK\t\t\t\t",
-                                          "48              Verluste   \t09.06.2024\t1\t\t\t\t",
-                                          "79              Verluste   \t09.06.2024\t1\t\t\t\t", "",
+  EXPECT_EQ(e.bericht.mid(6), (QStringList{"48              Belegung   03.06.2024 A                     K",
+                                          "48              Verluste   09.06.2024 1",
+                                          "79              Verluste   09.06.2024 1", "",
                                           "Folgende Zeilen wurden nicht importiert", "", datumfehler}));
   // Without the rule every line is booked.
   an.einebuchung = false;
@@ -355,7 +372,7 @@ TEST_F(Pocketimporttest, AbsetzanzahlWirdMitFrageGekappt) {
   EXPECT_EQ(zahl("select Anzahl_Ferkel from Absetzung where Kennung = ?", {sau47}), 11);
   EXPECT_EQ(zahl("select count(*) from Sauen where Stallnr = '5' and Art = 'Ferkel'"), 11);
   EXPECT_EQ(zahl("select Anzahl_Ferkel from Absetzung where Kennung = ?", {sau48}), 9);
-  EXPECT_TRUE(e.bericht.contains("47              Absetzung  \t06.06.2024\t11\t\t\t\t5"));
+  EXPECT_TRUE(e.bericht.contains("47              Absetzung  06.06.2024 11                                          5"));
 }
 
 TEST_F(Pocketimporttest, ZuLangeFerkelnummerLehntNurDieseZeileAb) {
@@ -401,6 +418,42 @@ TEST_F(Pocketimporttest, ImportierteWuerfeBekommenWurfnummern) {
   EXPECT_EQ(e.ferkelungssauen, QVector<qint64>{sau47});
   EXPECT_EQ(zahl("select LNr from Ferkelung where Kennung = ? and Datum = '2024-01-01'", {sau47}), 1);
   EXPECT_EQ(zahl("select LNr from Ferkelung where Kennung = ? and Datum = '2024-05-01'", {sau47}), 2);
+}
+
+// The import books on the connection it is given, a second one here (a copy of the farm that differs
+// from the program's): the created sow, the litter numbers, the free piglet numbers and the new
+// customer are read and written there, and the program's database stays as it was.
+TEST_F(Pocketimporttest, ImportAufEinerZweitenVerbindung) {
+  const QString pfad = ordner() + "zweite.mdb";
+  db().kompaktkopie(pfad);
+  Datenbank zweite;
+  zweite.oeffnen(pfad);
+  zweite.einfuegen("Sauen", {{"Art", "Ferkel"}, {"Nummer", "12-2"}});
+  const QString vorher = alles();
+  std::array<QStringList, 8> a;
+  a[FERK] = {neuezeile({"47", "01.01.2024", "10", "10", "0", "", "", "", ""})};
+  a[ABS] = {neuezeile({"48", "06.06.2024", "2", "", "", "", "12"})};
+  a[TRA] = {neuezeile({"99", "07.06.2024", "J", "", "", ""})};
+  a[FVK] = {neuezeile({"", "12.06.2024", "45", "0", "0", "10", "450", "8", "80", "Neukunde", ""})};
+  const Pocketimportplan plan = pocketimportlesen(zweite, rueckdatei(a));
+  ASSERT_TRUE(plan.fehler.isEmpty()) << plan.fehler.toStdString();
+  Pocketimportantworten an;
+  an.anlegen = {"99"};
+  const Pocketimportergebnis e = pocketimportbuchen(zweite, plan, an);
+  EXPECT_EQ(e.gebucht, 4);
+  EXPECT_EQ(alles(), vorher);
+  auto zahl2 = [&](const QString& sql) { return zweite.wert(sql).toLongLong(); };
+  // the imported litter comes first, the one of May becomes the second
+  EXPECT_EQ(zahl2("select LNr from Ferkelung where Datum = '2024-01-01'"), 1);
+  EXPECT_EQ(zahl2("select LNr from Ferkelung where Datum = '2024-05-01'"), 2);
+  // 12-1 and 12-2 are taken on this connection
+  QStringList ferkel;
+  Abfrage q = zweite.abfrage("select Nummer from Sauen where Art = 'Ferkel' and Stallnr = '12' order by ID");
+  while (q.naechste()) ferkel << q.text(0);
+  EXPECT_EQ(ferkel, (QStringList{"12-3", "12-4"}));
+  EXPECT_EQ(zahl2("select count(*) from Sauen where Nummer = '99' and Art = 'Sau'"), 1);
+  EXPECT_EQ(zahl2("select count(*) from Stammdaten_Kunde where Inhalt = 'Neukunde'"), 1);
+  EXPECT_EQ(zahl2("select count(*) from Stammdaten_Stallnummer where Inhalt = '12'"), 1);
 }
 
 TEST_F(Pocketimporttest, RundreiseExportBearbeitenImport) {

@@ -16,6 +16,7 @@
 #include <QDialog>
 
 #include <QComboBox>
+#include <QDate>
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
@@ -24,6 +25,7 @@
 #include <QTemporaryDir>
 
 #include "common/layoutpruefung.h"
+#include "common/pdfraender.h"
 #include "common/testdatenbank.h"
 #include "core/einstellungsnamen.h"
 #include "core/globals.h"
@@ -242,6 +244,43 @@ TEST_F(Sauenkarte, PdfHoldsTheLinesOfTheRecording) {
       if (!z.text.simplified().isEmpty()) erwartet << z.text.simplified();
     EXPECT_EQ(gedruckt.join('\n').toStdString(), erwartet.join('\n').toStdString()) << s;
   }
+}
+
+// Printed cards keep at least 10 mm of blank paper on every side, measured on the PDF: a card
+// long enough to go on over a second page, and one whose title is wider than the paper.
+TEST_F(Sauenkarte, CardsKeepTenMillimetresOnEverySide) {
+  const qint64 lang = musterSau("1");
+  for (int j = 0; j < 30; ++j) {
+    const QDate d = QDate(2010, 1, 10).addDays(150 * j);
+    belegung(lang, d.toString("dd.MM.yyyy"), QString("E%1").arg(j));
+    ferkelung(lang, d.addDays(115).toString("dd.MM.yyyy"), j + 5, 12, 1);
+    absetzung(lang, d.addDays(140).toString("dd.MM.yyyy"), 11);
+  }
+  // a title of 15 + 3 + 10 characters in its 50-point font, far wider than the page
+  const qint64 breit = musterSau("DE0123456789012");
+  db().ausfuehren("update Sauen set Stallnr = 'STALL-1234' where ID = ?", {breit});
+  const QVector<Kartendaten> karten = sauenkarten(db(), sauenkartenkoepfe(db()), {});
+  ASSERT_EQ(karten.size(), 2);
+  QTemporaryDir dir;
+  const QString pdf = dir.filePath("karten.pdf");
+  QPrinter drucker(QPrinter::HighResolution);
+  drucker.setOutputFormat(QPrinter::PdfFormat);
+  drucker.setOutputFileName(pdf);
+  drucker.setPageSize(QPageSize(QPageSize::A4));
+  {
+    Druckerziel ziel(drucker);
+    ASSERT_TRUE(sauenkartendrucken(ziel, karten));
+  }
+  const QVector<test::Seitenraender> seiten = test::pdfraender(pdf);
+  ASSERT_GE(seiten.size(), 3);
+  for (int s = 0; s < seiten.size(); ++s) {
+    ASSERT_GT(seiten[s].woerter, 0) << "Seite " << s + 1;
+    EXPECT_GE(seiten[s].links, 10.0) << "Seite " << s + 1;
+    EXPECT_GE(seiten[s].oben, 10.0) << "Seite " << s + 1;
+    EXPECT_GE(seiten[s].rechts, 10.0) << "Seite " << s + 1;
+    EXPECT_GE(seiten[s].unten, 10.0) << "Seite " << s + 1;
+  }
+  EXPECT_LT(seiten[0].unten, 50.0);  // the long card fills its first page
 }
 
 TEST_F(Sauenkarte, PrintsTheExactLinesOfTheCard) {

@@ -1,0 +1,131 @@
+// A restore interrupted in one place and found in another: the data folder reached by another
+// path (another mount point, a copy, a new name) finishes the swap where it is now, never in the
+// old place, and a marker written for another folder is not acted on.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QMap>
+#include <QTemporaryDir>
+
+#include "backup/ruecksicherung.h"
+#include "backup/sicherung.h"
+#include "common/testdatenbank.h"
+#include "sicherungshilfe.h"
+
+using namespace ebrix;
+using namespace ebrix::test;
+
+namespace {
+
+
+bool kopieren(const QString& von, const QString& nach) {
+  QDirIterator it(von, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDirIterator::Subdirectories);
+  while (it.hasNext()) {
+    const QString p = it.next();
+    const QString ziel = nach + QDir(von).relativeFilePath(p);
+    if (it.fileInfo().isDir() ? !QDir().mkpath(ziel) : !QFile::copy(p, ziel)) return false;
+  }
+  return true;
+}
+
+QString nativ(const QString& p) { return QDir::toNativeSeparators(p); }
+
+const QString beiseitename = QStringLiteral("vor_ruecksicherung_2024_06_15_180000/");
+
+// The morning's archive restored in the evening and killed once the current files are aside.
+struct Unterbrochen : ::testing::Test {
+  Testumgebung u;
+  QTemporaryDir anderswo;
+  QString neu() const { return anderswo.path() + "/daten/"; }
+  void SetUp() override {
+    u.tier("4711");
+    ASSERT_TRUE(dateischreiben(u.datei("Einstellungen.kx2"), "Morgen\r\n"));
+    const QString archiv = u.ordner() + sicherungsname("15.06.2024");
+    QString fehler;
+    ASSERT_TRUE(archiverstellen(u.db(), u.ordner(), archiv, &fehler)) << fehler.toStdString();
+    u.tier("NEU1");
+    ASSERT_TRUE(dateischreiben(u.datei("Einstellungen.kx2"), "Abend\r\n"));
+    const QString arbeit = u.ordner() + "ebrix2-ruecksicherung-Ab12Cd/";
+    ASSERT_TRUE(QDir().mkpath(arbeit));
+    ASSERT_TRUE(archivauspacken(archiv, arbeit, "ebrix2.mdb", {}, &fehler)) << fehler.toStdString();
+    u.db().schliessen();
+    einsetzunterbrechungSetzen([](int schritt) { return schritt < 3; });
+    EXPECT_FALSE(ruecksicherungeinsetzen(arbeit, u.ordner(), u.ordner() + beiseitename, &fehler));
+    einsetzunterbrechungSetzen({});
+    ASSERT_TRUE(QFile::exists(u.datei(ruecksicherungsmarke)));
+    ASSERT_TRUE(QDir().mkpath(neu()));
+    ASSERT_TRUE(kopieren(u.ordner(), neu()));
+  }
+  void TearDown() override { einsetzunterbrechungSetzen({}); }
+  // The swap was finished in the folder: the morning's data in use, the evening's kept aside.
+  void fertigin(const QString& ordner, const Wiederaufnahme& w) {
+    EXPECT_TRUE(w.gefunden);
+    EXPECT_TRUE(w.ok) << w.meldung.toStdString();
+    EXPECT_TRUE(w.meldung.contains(nativ(ordner + beiseitename))) << w.meldung.toStdString();
+    EXPECT_EQ(dateiinhalt(ordner + "Einstellungen.kx2"), QByteArray("Morgen\r\n"));
+    EXPECT_EQ(dateiinhalt(ordner + beiseitename + "Einstellungen.kx2"), QByteArray("Abend\r\n"));
+    EXPECT_FALSE(QFile::exists(ordner + ruecksicherungsmarke));
+    EXPECT_FALSE(QDir(ordner + "ebrix2-ruecksicherung-Ab12Cd").exists());
+    ASSERT_TRUE(QFile::exists(ordner + "ebrix2.mdb"));
+    Datenbank db;
+    db.oeffnen(ordner + "ebrix2.mdb");
+    EXPECT_EQ(db.wert("select count(*) from Sauen").toInt(), 1);
+  }
+};
+
+TEST_F(Unterbrochen, AFolderFoundUnderAnotherPathIsFinishedThereAndTheOldPlaceIsNotTouched) {
+  const QMap<QString, QByteArray> alt = abbild(u.ordner());
+  const Wiederaufnahme w = unterbrocheneruecksicherung(neu());
+  fertigin(neu(), w);
+  EXPECT_FALSE(w.meldung.contains(nativ(u.ordner()))) << w.meldung.toStdString();
+  EXPECT_EQ(abbildunterschied(alt, abbild(u.ordner())).toStdString(), "");  // the copy left behind is still as the kill left it
+}
+
+TEST_F(Unterbrochen, AFolderWhoseOldPathIsGoneIsFinished) {
+  ASSERT_TRUE(QDir(u.ordner()).removeRecursively());  // the stick's old mount point
+  fertigin(neu(), unterbrocheneruecksicherung(neu()));
+}
+
+// An earlier version's marker names its folders in full: in its own folder it is finished as
+// before; found in another folder it belongs to that one, and nothing is done here or there.
+TEST_F(Unterbrochen, AMarkerWithFullPathsCountsOnlyInItsOwnFolder) {
+  const auto altemarke = [](const QString& ordner) {
+    return ("arbeit=" + ordner + "ebrix2-ruecksicherung-Ab12Cd/\ndaten=" + ordner + "\nbeiseite=" + ordner +
+            beiseitename + "\nweg=Einstellungen.kx2\nweg=ebrix2.mdb\nneu=Einstellungen.kx2\nneu=ebrix2.mdb\n")
+        .toUtf8();
+  };
+  ASSERT_TRUE(dateischreiben(u.datei(ruecksicherungsmarke), altemarke(u.ordner())));
+  ASSERT_TRUE(dateischreiben(neu() + ruecksicherungsmarke, altemarke(u.ordner())));
+  const QMap<QString, QByteArray> alt = abbild(u.ordner()), hier = abbild(neu());
+
+  const Wiederaufnahme fremd = unterbrocheneruecksicherung(neu());
+  EXPECT_TRUE(fremd.gefunden);
+  EXPECT_FALSE(fremd.ok);
+  EXPECT_EQ(fremd.meldung.toStdString(),
+            ("Im Datenordner " + nativ(neu()) + " liegt die Markierungsdatei ruecksicherung.laeuft einer "
+             "unterbrochenen Rücksicherung, die zum Datenordner " + nativ(u.ordner()) +
+             " gehört. Sie wurde hier nicht ausgeführt; es wurde nichts verändert. Bitte prüfen Sie Ihre Daten und "
+             "löschen Sie danach die Datei " + nativ(neu() + ruecksicherungsmarke) + ".")
+                .toStdString());
+  EXPECT_EQ(abbildunterschied(alt, abbild(u.ordner())).toStdString(), "");
+  EXPECT_EQ(abbildunterschied(hier, abbild(neu())).toStdString(), "");
+
+  fertigin(u.ordner(), unterbrocheneruecksicherung(u.ordner()));
+}
+
+// The marker names no folder outside the data folder, whatever it says.
+TEST_F(Unterbrochen, AMarkerPointingOutOfTheFolderIsNotActedOn) {
+  ASSERT_TRUE(dateischreiben(neu() + ruecksicherungsmarke,
+                             "arbeit=../../" + QDir(u.ordner()).dirName().toUtf8() +
+                                 "/ebrix2-ruecksicherung-Ab12Cd/\nbeiseite=" + beiseitename.toUtf8() +
+                                 "\nneu=ebrix2.mdb\n"));
+  const QMap<QString, QByteArray> alt = abbild(u.ordner()), hier = abbild(neu());
+  const Wiederaufnahme w = unterbrocheneruecksicherung(neu());
+  EXPECT_FALSE(w.ok);
+  EXPECT_EQ(abbildunterschied(alt, abbild(u.ordner())).toStdString(), "");
+  EXPECT_EQ(abbildunterschied(hier, abbild(neu())).toStdString(), "");
+}
+
+}  // namespace
