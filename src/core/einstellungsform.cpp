@@ -18,7 +18,7 @@
 #include "core/feldhandler.h"
 #include "core/globals.h"
 #include "core/prozeduren.h"
-#include "core/sanduhr.h"
+#include "platform/sanduhr.h"
 #include "platform/dialoge.h"
 
 namespace ebrix {

@@ -11,7 +11,7 @@
 #include "core/einstellungsnamen.h"
 #include "core/feldhandler.h"
 #include "core/globals.h"
-#include "core/sanduhr.h"
+#include "platform/sanduhr.h"
 #include "core/prozeduren.h"
 #include "platform/dialoge.h"
 #include "platform/gitter.h"

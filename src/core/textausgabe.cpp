@@ -31,7 +31,7 @@
 #include "core/globals.h"
 #include "core/feldhandler.h"
 #include "core/hilfe.h"
-#include "core/sanduhr.h"
+#include "platform/sanduhr.h"
 #include "platform/dialoge.h"
 #include "platform/textdatei.h"
 

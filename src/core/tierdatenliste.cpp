@@ -6,7 +6,7 @@
 #include "core/textausgabe.h"
 #include "core/textseiten.h"
 #include "core/prozeduren.h"
-#include "core/sanduhr.h"
+#include "platform/sanduhr.h"
 #include "platform/dialoge.h"
 #include "platform/gitter.h"
 

@@ -23,7 +23,7 @@
 #include "core/feldhandler.h"
 #include "core/globals.h"
 #include "core/listenabschnitte.h"
-#include "core/sanduhr.h"
+#include "platform/sanduhr.h"
 #include "core/textausgabe.h"
 #include "platform/dialoge.h"
 #include "platform/gitter.h"

@@ -13,7 +13,7 @@
 
 #include "core/feldhandler.h"
 #include "core/globals.h"
-#include "core/sanduhr.h"
+#include "platform/sanduhr.h"
 #include "core/sicherheitskopien.h"
 #include "exchange/uebernahme.h"
 #include "platform/dialoge.h"

@@ -24,7 +24,7 @@
 #include "core/globals.h"
 #include "core/hauptfenster.h"
 #include "core/prozeduren.h"
-#include "core/sanduhr.h"
+#include "platform/sanduhr.h"
 #include "core/textausgabe.h"
 #include "exchange/austausch.h"
 #include "exchange/pocketexport.h"

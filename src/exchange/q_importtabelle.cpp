@@ -15,7 +15,7 @@
 
 #include "core/feldhandler.h"
 #include "core/globals.h"
-#include "core/sanduhr.h"
+#include "platform/sanduhr.h"
 #include "platform/dialoge.h"
 #include "platform/textdatei.h"
 

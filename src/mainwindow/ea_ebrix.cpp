@@ -29,7 +29,7 @@
 #include "core/einstellungen.h"
 #include "core/einstellungsnamen.h"
 #include "core/globals.h"
-#include "core/sanduhr.h"
+#include "platform/sanduhr.h"
 #include "core/hauptfenster.h"
 #include "core/prozeduren.h"
 #include "core/tierdatenliste.h"

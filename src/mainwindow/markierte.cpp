@@ -8,7 +8,7 @@
 
 #include "core/eingabehilfen.h"
 #include "core/globals.h"
-#include "core/sanduhr.h"
+#include "platform/sanduhr.h"
 #include "core/prozeduren.h"
 #include "core/stammlisten.h"
 #include "mainwindow/selektieren.h"

@@ -24,7 +24,7 @@
 #include "core/geld.h"
 #include "core/globals.h"
 #include "core/prozeduren.h"
-#include "core/sanduhr.h"
+#include "platform/sanduhr.h"
 #include "core/stammlisten.h"
 #include "platform/dialoge.h"
 #include "platform/gitter.h"

@@ -16,7 +16,7 @@
 
 #include "core/feldhandler.h"
 #include "core/globals.h"
-#include "core/sanduhr.h"
+#include "platform/sanduhr.h"
 #include "core/zwischenliste.h"
 #include "core/prozeduren.h"
 #include "masterdata/stammfenster.h"

@@ -22,7 +22,7 @@
 #include "core/globals.h"
 #include "core/hilfe.h"
 #include "core/listenfenster.h"
-#include "core/sanduhr.h"
+#include "platform/sanduhr.h"
 #include "core/prozeduren.h"
 #include "movements/bewegungsarten.h"
 #include "movements/bewegungsbuchung.h"

@@ -6,6 +6,7 @@
 
 #include "platform/datenbank.h"
 #include "platform/dialoge.h"
+#include "platform/sanduhr.h"
 
 namespace ebrix {
 
@@ -13,12 +14,12 @@ bool ausnahmeabfangen(const std::function<bool()>& behandlung) {
   try {
     return behandlung();
   } catch (const DatenbankFehler& f) {
-    // The hourglasses (a layer above) end by their own scope; this takes back any still held by a
-    // caller further out, so the message never shows under an hourglass.
-    while (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
+    // The handler's own hourglasses ended with its scope; this ends those still held by a caller
+    // further out, so the message never shows under an hourglass.
+    Sanduhr::allebeenden();
     dialoge().meldung(f.meldung, Symbol::Kritisch);
   } catch (const std::exception& e) {
-    while (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();  // as above
+    Sanduhr::allebeenden();  // as above
     dialoge().meldung(QStringLiteral("Interner Fehler: ") + QString::fromLocal8Bit(e.what()), Symbol::Kritisch);
   }
   return false;

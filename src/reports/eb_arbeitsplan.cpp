@@ -18,7 +18,7 @@
 #include "core/globals.h"
 #include "core/hauptfenster.h"
 #include "core/prozeduren.h"
-#include "core/sanduhr.h"
+#include "platform/sanduhr.h"
 #include "core/textausgabe.h"
 #include "platform/datenbank.h"
 #include "platform/dialoge.h"

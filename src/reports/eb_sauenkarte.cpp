@@ -14,7 +14,7 @@
 
 #include "core/einstellungsnamen.h"
 #include "core/globals.h"
-#include "core/sanduhr.h"
+#include "platform/sanduhr.h"
 #include "core/textausgabe.h"
 #include "platform/datenbank.h"
 #include "platform/dialoge.h"

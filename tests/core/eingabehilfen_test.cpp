@@ -1,15 +1,9 @@
-// The generic entry helpers: the one cut-and-trim rule, widths from the schema, the hourglass.
+// The generic entry helpers: the one cut-and-trim rule, widths from the schema.
 #include <gtest/gtest.h>
 
-#include <memory>
-
-#include <QApplication>
-#include <QDialog>
-#include <QTimer>
 #include <stdexcept>
 
 #include "core/eingabehilfen.h"
-#include "core/sanduhr.h"
 
 namespace ebrix {
 namespace {
@@ -51,72 +45,6 @@ TEST(Feldbreite, FromTheSchema) {
   EXPECT_EQ(feldtext(QStringLiteral("  Mittelgang 12 links"), "Sauen", "Stallnr"), QStringLiteral("Mittelga"));
   EXPECT_THROW(feldtext(QStringLiteral("x"), "Sauen", "Geburtsdatum"), std::invalid_argument);
   EXPECT_THROW(feldtext(QStringLiteral("x"), "Sauen", "Stallnummer"), std::invalid_argument);
-}
-
-bool sanduhrzeigt() {
-  return QApplication::overrideCursor() && QApplication::overrideCursor()->shape() == Qt::WaitCursor;
-}
-
-TEST(Sanduhr, ForTheSpanAndBackHoweverItEnds) {
-  ASSERT_EQ(QApplication::overrideCursor(), nullptr);
-  {
-    Sanduhr aussen;
-    EXPECT_TRUE(sanduhrzeigt());
-    {
-      Sanduhr innen;
-      innen.beenden();
-      innen.beenden();  // once only
-      EXPECT_TRUE(sanduhrzeigt());
-    }
-    EXPECT_TRUE(sanduhrzeigt());
-  }
-  EXPECT_EQ(QApplication::overrideCursor(), nullptr);
-
-  try {
-    Sanduhr uhr;
-    throw std::runtime_error("Abbruch");
-  } catch (const std::runtime_error&) {
-  }
-  EXPECT_EQ(QApplication::overrideCursor(), nullptr);
-}
-
-// A window that resets the pointer ends every hourglass; one of them taken back later by its own
-// scope leaves an hourglass shown after the reset alone.
-TEST(Sanduhr, AllebeendenEndsEveryOneAndLeavesALaterOne) {
-  auto alt = std::make_unique<Sanduhr>();
-  {
-    Sanduhr innen;
-    Sanduhr::allebeenden();
-    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
-  }
-  Sanduhr neu;
-  alt.reset();
-  EXPECT_TRUE(sanduhrzeigt());
-  neu.beenden();
-  EXPECT_EQ(QApplication::overrideCursor(), nullptr);
-}
-
-// A menu item's hourglass: it stays while the main window shows itself again and ends when the
-// opened window appears.
-TEST(Sanduhr, UntilAnotherWindowShows) {
-  QWidget haupt;
-  Sanduhr uhr;
-  uhr.bisfensterzeigt(&haupt);
-  haupt.show();
-  EXPECT_TRUE(sanduhrzeigt());
-  bool sahsanduhr = true;
-  QDialog fenster;
-  QTimer::singleShot(0, &fenster, [&] {
-    sahsanduhr = sanduhrzeigt();
-    fenster.accept();
-  });
-  fenster.exec();
-  EXPECT_FALSE(sahsanduhr);
-  EXPECT_EQ(QApplication::overrideCursor(), nullptr);
-  // A window shown later finds nothing more to end.
-  QDialog zweites;
-  zweites.show();
-  EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
 }  // namespace

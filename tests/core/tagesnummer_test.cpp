@@ -26,6 +26,8 @@ TEST(Tagesnummer, StoredDateWithOrWithoutTimeAndEveryOddText) {
       {"0099-12-31", tag(99, 12, 31)},
       {"2024-3-15", 0},
       {"2024/03/15", 0},
+      {"2024-03x15", 0},  // the second dash is checked as the first is
+      {"2024-03115", 0},
       {"15.03.2024", 0},
       {"abcd-ef-gh", 0},
       {"2024-0x-15", 0},

@@ -12,6 +12,7 @@
 #include "platform/anwendung.h"
 #include "platform/datenbank.h"
 #include "platform/dialoge.h"
+#include "platform/sanduhr.h"
 
 using namespace ebrix;
 
@@ -40,7 +41,7 @@ TEST(Eingabefenster, LangeFrageBrichtUmUndDasFensterPasstAufDenSchirm) {
 TEST(Ausnahmeabfangen, EinDatenbankfehlerImHandlerWirdGemeldetStattDasProgrammZuBeenden) {
   Skriptdialoge s;
   EXPECT_TRUE(ausnahmeabfangen([] { return true; }));
-  QApplication::setOverrideCursor(Qt::WaitCursor);
+  Sanduhr uhr;  // a caller's, further out
   s.meldung("Die Datenbank ist gerade von einem anderen Programm gesperrt. (Fehlercode 5)");
   EXPECT_FALSE(ausnahmeabfangen([]() -> bool {
     throw DatenbankFehler("Die Datenbank ist gerade von einem anderen Programm gesperrt. (Fehlercode 5)", 5);

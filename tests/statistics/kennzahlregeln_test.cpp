@@ -144,6 +144,34 @@ TEST_F(Kennzahlregeln, DauernPaarenMitDemLetztenPartnerDavorAuchAnGleichenTagen)
   }
 }
 
+// Two events on one day make no pair in "Je Jahr" either: a year whose only sow has both on one day
+// shows 0,0 and has recorded nothing for the duration, so the average row is the other year's.
+TEST_F(Kennzahlregeln, JeJahrOhnePaarAusEinemTag) {
+  struct Fall {
+    const char* name;
+    int spalte;  // Tragedauer, Säugedauer, Güstdauer, ProdTage
+    QVector<Ereignis> paar2022, gleichertag2023;
+    const char* dauer2022;
+  };
+  const QVector<Fall> faelle = {
+      {"gestation", 0, {{'B', "01.01.2022"}, {'F', "25.04.2022"}}, {{'B', "10.05.2023"}, {'F', "10.05.2023"}}, "114,0"},
+      {"suckling", 1, {{'F', "01.03.2022"}, {'A', "29.03.2022"}}, {{'F', "10.05.2023"}, {'A', "10.05.2023"}}, "28,0"},
+      {"empty days", 2, {{'A', "03.06.2022"}, {'B', "10.06.2022"}}, {{'A', "10.05.2023"}, {'B', "10.05.2023"}}, "7,0"},
+      {"production days", 3, {{'B', "01.01.2022"}, {'A', "20.05.2022"}}, {{'B', "10.05.2023"}, {'A', "10.05.2023"}},
+       "139,0"},
+  };
+  for (const Fall& f : faelle) {
+    leeren();
+    ereignisse(tier("1"), f.paar2022);
+    ereignisse(tier("2"), f.gleichertag2023);
+    const Liste j = jejahrBeide({nur({f.spalte}), 2022, 2023});
+    ASSERT_EQ(j.zeilenanzahl(), 4) << f.name;
+    EXPECT_EQ(j.zeilen[0], (QStringList{"2022", f.dauer2022})) << f.name;
+    EXPECT_EQ(j.zeilen[1], (QStringList{"2023", "0,0"})) << f.name;
+    EXPECT_EQ(j.zeilen[2], (QStringList{"SCHNITT", f.dauer2022})) << f.name;
+  }
+}
+
 // With a period, "Würfe/J" and "Ferkel/J" count the litters of the span they divide by: after the
 // first service of the period (a litter on that day is not), up to the last farrowing of it.
 TEST_F(Kennzahlregeln, WuerfeJeJahrZaehlenNurDieWuerfeDerSpanne) {
@@ -282,6 +310,9 @@ TEST_F(Kennzahlregeln, SummenzeilenNachGrundlageDerSpalte) {
       {{}, {"SCHNITT", "10,0", "114,0", "50,0", ""}},
       {{grundlage::Pruefung, grundlage::Pruefung | grundlage::Wurf}, {"SCHNITT", "10,0", "114,0", "25,0", ""}},
       {{0, grundlage::PartnerTragedauer}, {"SCHNITT", "10,0", "57,0", "50,0", ""}},
+      // the third row has both bases: its empty cell and its "-" still stay out, 114 / 2 and 50 / 1
+      {{0, grundlage::PartnerTragedauer, grundlage::PartnerTragedauer | grundlage::Pruefung},
+       {"SCHNITT", "10,0", "57,0", "50,0", ""}},
   };
   for (const Fall& f : faelle) {
     Liste m = l;

@@ -6,8 +6,8 @@
 
 #include <zlib.h>
 
+#include "common/dateihilfe.h"
 #include "platform/ziparchiv.h"
-#include "sicherungshilfe.h"
 
 using namespace ebrix;
 using namespace ebrix::test;

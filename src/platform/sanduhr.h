@@ -1,7 +1,8 @@
 #pragma once
 // The hourglass for the span of a piece of work: shown when made, back to the previous pointer
 // when it ends, however it ends (an exception included). Hourglasses nest. Without a GUI
-// application (command-line tools) it does nothing.
+// application (command-line tools) it does nothing. The program sets the wait pointer only
+// through it, and ends the hourglasses of others only through allebeenden().
 //
 //   { Sanduhr s; fuellen(); }          // the span of a fill
 //   Sanduhr s; s.bisfensterzeigt(this); fenster.exec();  // a menu item's hourglass, ended by the

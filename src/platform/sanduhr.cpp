@@ -1,4 +1,4 @@
-#include "core/sanduhr.h"
+#include "platform/sanduhr.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
