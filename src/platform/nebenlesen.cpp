@@ -17,17 +17,18 @@ Nebenleseprobe nebenleseprobe;
 namespace {
 
 // Begins a read on the connection and takes the file's shared lock at once (a plain BEGIN would
-// take it only at the first read). With warten false a busy file is not waited for.
-bool lesebeginnen(sqlite3* h, bool warten) {
+// take it only at the first read); the engine's result code. With warten false a busy file is not
+// waited for.
+int lesebeginnen(sqlite3* h, bool warten) {
   if (!warten) sqlite3_busy_timeout(h, 0);
-  bool ok = sqlite3_exec(h, "BEGIN", nullptr, nullptr, nullptr) == SQLITE_OK;
-  if (ok) {
-    ok = sqlite3_exec(h, "SELECT 1 FROM sqlite_master LIMIT 1", nullptr, nullptr, nullptr) == SQLITE_OK &&
-         sqlite3_txn_state(h, "main") == SQLITE_TXN_READ;
-    if (!ok) sqlite3_exec(h, "ROLLBACK", nullptr, nullptr, nullptr);
+  int rc = sqlite3_exec(h, "BEGIN", nullptr, nullptr, nullptr);
+  if (rc == SQLITE_OK) {
+    rc = sqlite3_exec(h, "SELECT 1 FROM sqlite_master LIMIT 1", nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK && sqlite3_txn_state(h, "main") != SQLITE_TXN_READ) rc = SQLITE_ERROR;
+    if (rc != SQLITE_OK) sqlite3_exec(h, "ROLLBACK", nullptr, nullptr, nullptr);
   }
-  if (!warten) sqlite3_busy_timeout(h, 5000);
-  return ok;
+  if (!warten) sqlite3_busy_timeout(h, 5000);  // as every connection of the program waits
+  return rc;
 }
 
 void leseende(sqlite3* h) {
@@ -59,6 +60,10 @@ std::vector<Rowidteil> rowidteile(qint64 erste, qint64 letzte, int anzahl) {
 
 Nebenleser::Nebenleser(Datenbank& db, int anzahl) : db_(db), anzahl_(std::max(0, anzahl)) {
   if (anzahl_ < 2 || !db.nebenleserdarf() || !sqlite3_get_autocommit(db.handle())) return;
+  // Only the rollback journal keeps writers out while a read is held (the program opens every file
+  // with it); with a write-ahead log each connection would read the state of its own first read.
+  if (db.wert(QStringLiteral("PRAGMA journal_mode")).toString().compare(QLatin1String("wal"), Qt::CaseInsensitive) == 0)
+    return;
   const int verbindungen = std::min(anzahl_, hoechstteile());
   if (verbindungen < 2) return;
   // The connections are opened before db holds its read: opening reads the file and may wait.
@@ -77,16 +82,17 @@ Nebenleser::Nebenleser(Datenbank& db, int anzahl) : db_(db), anzahl_(std::max(0,
 Nebenleser::~Nebenleser() { beenden(); }
 
 void Nebenleser::anfangen() {
-  if (!lesebeginnen(db_.handle(), true)) {
+  // A file that stays busy longer than a read waits is told as any read on db would tell it.
+  if (const int rc = lesebeginnen(db_.handle(), true); rc != SQLITE_OK) {
     leser_.clear();
-    return;
+    throw DatenbankFehler(fehlermeldung(rc, QString()), rc);
   }
   haelt_ = true;
   if (nebenleseprobe.beginn) nebenleseprobe.beginn();
   // While db holds its read, nobody commits: a part that cannot begin at once (a writer waits for
   // its commit) would wait for db, so then all parts are read on db.
   for (const auto& l : leser_)
-    if (!lesebeginnen(l->handle(), false)) {
+    if (lesebeginnen(l->handle(), false) != SQLITE_OK) {
       for (const auto& m : leser_) leseende(m->handle());
       leser_.clear();
       return;

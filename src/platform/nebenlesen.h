@@ -39,7 +39,8 @@ class Nebenleser {
  public:
   // anzahl parts of what db sees. Connections of their own (at most hoechstteile()) only when db may
   // be read beside (Datenbank::nebenleserdarf) and there are two parts or more; db then begins its
-  // read here, so whatever the caller reads on db from now on belongs to the same state.
+  // read here, so whatever the caller reads on db from now on belongs to the same state (a file busy
+  // for longer than a read waits throws DatenbankFehler, as a read on db would).
   Nebenleser(Datenbank& db, int anzahl);
   ~Nebenleser();
   Nebenleser(const Nebenleser&) = delete;

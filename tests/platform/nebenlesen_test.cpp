@@ -188,3 +188,18 @@ TEST_F(Nebenlesen, AllPartsReadOneStateWhileAnotherConnectionWrites) {
     schreiber.schliessen();
   }
 }
+
+// With a write-ahead log a held read keeps no writer out: then every part is read on db.
+TEST_F(Nebenlesen, NoConnectionsOfTheirOwnWithAWriteAheadLog) {
+  EXPECT_EQ(db.wert("PRAGMA journal_mode").toString(), "delete");
+  {
+    Nebenleser n(db, 4);
+    EXPECT_EQ(n.nebenbei(), hoechstteile() > 1);
+  }
+  db.ausfuehren("PRAGMA journal_mode=WAL");
+  Nebenleser n(db, 4);
+  EXPECT_FALSE(n.nebenbei());
+  std::vector<Datenbank*> gelesen;
+  n.lesen([&](Datenbank& d, int) { gelesen.push_back(&d); });
+  EXPECT_EQ(gelesen, std::vector<Datenbank*>(4, &db));
+}
