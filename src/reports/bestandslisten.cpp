@@ -2,11 +2,9 @@
 
 #include <QDate>
 #include <QHash>
-#include <QThread>
 #include <algorithm>
 #include <cstring>
 #include <exception>
-#include <future>
 #include <string>
 #include <string_view>
 #include <unordered_map>

@@ -1,12 +1,8 @@
 #include "reports/buchungslisten.h"
 
-#include <QCollator>
 #include <QHash>
-#include <QThread>
 #include <algorithm>
-#include <cstring>
 #include <functional>
-#include <future>
 #include <memory>
 #include <numeric>
 #include <optional>
@@ -372,12 +368,10 @@ Ereignisteil ereignisteilspeicherfolge(Datenbank& db, int i, const Buchungsliste
   return e;
 }
 
-// The event report over many animals. With speicherfolge each table is read in storage order and
-// matched to the animals read once, in parts on connections of their own where the database
-// allows it (a file, no open transaction). That gives the rows in another order than the join,
-// which only matters when two different animal numbers are alike to the collator (their order is
-// the order they first come in): then false, and nothing is added to the list. Without
-// speicherfolge the joined query of each table, the tables at once where allowed.
+// The rows of the event report's tables: with speicherfolge each table in storage order matched to
+// the animals read once, a big table in parts; without it the joined query of each table. The
+// jobs run at once on connections of their own where the database allows it, all in one state of
+// the file.
 std::vector<Ereignisteil> ereignisteilelesen(Datenbank& db, const Buchungslistenoptionen& o, int ntier,
                                              const QVector<int>& tierquelle, const std::function<void(int)>& schritt,
                                              bool speicherfolge) {
@@ -401,6 +395,9 @@ std::vector<Ereignisteil> ereignisteilelesen(Datenbank& db, const Buchungslisten
   return teile;
 }
 
+// The event report over many animals. Read in storage order the rows come in another order than
+// the join, which only matters when two different animal numbers are alike to the collator (their
+// order is the order they first come in): then false, and nothing is added to the list.
 bool ereignisberichtbauen(Datenbank& db, const Buchungslistenoptionen& o, int ntier, const QVector<int>& tierquelle,
                           const std::function<void(int)>& schritt, Liste& l, bool speicherfolge) {
   std::vector<Ereignisteil> teile = ereignisteilelesen(db, o, ntier, tierquelle, schritt, speicherfolge);
