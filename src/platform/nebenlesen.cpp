@@ -82,6 +82,7 @@ Nebenleser::Nebenleser(Datenbank& db, int anzahl) : db_(db), anzahl_(std::max(0,
 Nebenleser::~Nebenleser() { beenden(); }
 
 void Nebenleser::anfangen() {
+  if (nebenleseprobe.vorher) nebenleseprobe.vorher();
   // A file that stays busy longer than a read waits is told as any read on db would tell it.
   if (const int rc = lesebeginnen(db_.handle(), true); rc != SQLITE_OK) {
     leser_.clear();

@@ -69,10 +69,12 @@ class Nebenleser {
 void nebenlesen(Datenbank& db, int anzahl, const std::function<void(Datenbank& leser, int teil)>& lesen,
                 const std::function<void(int teil)>& fertig = {});
 
-// For tests: beginn runs when db holds its read and the parts' connections are about to begin
+// For tests: vorher runs before db begins its read (after the caller looked up what it sizes its
+// parts by); beginn runs when db holds its read and the parts' connections are about to begin
 // theirs (another connection may try to commit just then); teil runs on the connection of each
 // part before it is read (and may throw, as a failing read would).
 struct Nebenleseprobe {
+  std::function<void()> vorher;
   std::function<void()> beginn;
   std::function<void(Datenbank& leser, int teil)> teil;
 };

@@ -389,6 +389,17 @@ TEST_F(Teilfall, PartsReadOneStateAndPassOnAFailure) {
   const QStringList danach = lesen();
   EXPECT_EQ(danach.size(), vorher.size() + 1);
   EXPECT_EQ(danach, alles(ganz(kSql)));
+  // A commit after the rowid bounds were looked up but before the parts hold their reads: the
+  // rows it appends past the last bound are read as well.
+  test::Fremdschreiber nachgrenzen(db.pfad(), [](Datenbank& d) {
+    d.ausfuehren("insert into Tiere (Art, Nummer) values ('Sau', 'spaet1'), ('Sau', 'spaet2')");
+  });
+  nebenleseprobe.vorher = [&] { nachgrenzen.festschreiben(); };
+  const QStringList spaet = lesen();
+  nebenleseprobe = {};
+  EXPECT_EQ(nachgrenzen.durch(), 1);
+  EXPECT_EQ(spaet.size(), danach.size() + 2);
+  EXPECT_EQ(spaet, alles(ganz(kSql)));
   for (const int teil : {0, 2}) {
     test::Teilfehler fehler(teil);
     Abfrage typen = db.abfrage(kSql);

@@ -480,6 +480,18 @@ TEST_F(Bestandslisten, InTeilenEinStandUndKeinVerlorenerFehler) {
   EXPECT_NE(danach, vorher);
   EXPECT_EQ(danach, kategorielisteEinzeln(db(), 0, o).zeilen);
 
+  // A commit after the rowid bounds were looked up but before the parts hold their reads: the
+  // sows it appends past the last bound are listed as well.
+  test::Fremdschreiber nachgrenzen(db().pfad(), [](Datenbank& d) {
+    d.ausfuehren("insert into Sauen (Art, Nummer) values ('Sau', 'S1'), ('Sau', 'S2')");
+  });
+  nebenleseprobe.vorher = [&] { nachgrenzen.festschreiben(); };
+  const QVector<QStringList> spaet = kategorieliste(db(), 0, o).zeilen;
+  nebenleseprobe = {};
+  EXPECT_EQ(nachgrenzen.durch(), 1);
+  EXPECT_EQ(spaet.size(), danach.size() + 2);
+  EXPECT_EQ(spaet, kategorielisteEinzeln(db(), 0, o).zeilen);
+
   for (const qint64 jeteil : {qint64(1) << 30, qint64(3)}) {
     kategorieteilung.jeteil = jeteil;
     for (const int teil : {0, 1}) {
