@@ -650,28 +650,6 @@ void Datenbank::kompaktkopie(const QString& ziel) {
   }
 }
 
-void nebenlesen(const QString& pfad, int anzahl, const std::function<void(Datenbank& leser, int teil)>& lesen,
-                const std::function<void(int teil)>& fertig) {
-  std::vector<std::future<void>> arbeit;
-  arbeit.reserve(size_t(std::max(0, anzahl)));
-  for (int t = 0; t < anzahl; ++t)
-    arbeit.push_back(std::async(std::launch::async, [&, t] {
-      Datenbank leser;
-      leser.oeffnen(pfad);
-      lesen(leser, t);
-    }));
-  std::exception_ptr fehler;
-  for (int t = 0; t < anzahl; ++t) {
-    try {
-      arbeit[size_t(t)].get();
-    } catch (...) {
-      if (!fehler) fehler = std::current_exception();
-    }
-    if (fertig) fertig(t);
-  }
-  if (fehler) std::rethrow_exception(fehler);
-}
-
 // ---------------------------------------------------------------- the page check and the hold
 
 void Datenbank::schreibenanhalten(std::function<void()> bisgeprueft) { anhalt_ = std::move(bisgeprueft); }

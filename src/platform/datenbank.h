@@ -212,12 +212,6 @@ class Transaktion {
 // Case-blind comparison including umlauts, as registered on every connection as SQL function fold().
 QString textfalten(const QString& s);
 
-// Runs lesen(leser, teil) for every part 0..anzahl-1 at once, each on a read connection of its own
-// to the database file pfad (see nebenleserdarf), and waits for all of them; fertig(teil), when
-// given, is told of each part in order once it has ended. The first failure is thrown again.
-void nebenlesen(const QString& pfad, int anzahl, const std::function<void(Datenbank& leser, int teil)>& lesen,
-                const std::function<void(int teil)>& fertig = {});
-
 // Whether an engine result code says the file itself is damaged: not busy, interrupted or short
 // of memory. A failing disk (input/output error) counts.
 bool schadenscode(int sqlitecode);

@@ -24,6 +24,7 @@
 #include <utility>
 
 #include "platform/datenbank.h"
+#include "platform/nebenlesen.h"
 #include "platform/zahltext.h"
 
 namespace ebrix {
@@ -619,8 +620,7 @@ std::shared_ptr<Kompaktspeicher> kompaktLesenInTeilen(Datenbank& db, const Abfra
                                                       const QVariantList& parameter, const QString& tabelle,
                                                       const QString& schluessel, int teile, std::vector<Zeile>* zeilen,
                                                       qint64 jeteil) {
-  const QString pfad = db.pfad();
-  if (teile < 2 || !db.nebenleserdarf()) return {};
+  if (teile < 2) return {};
   // Only a plain pass over the table gives its rows in rowid order, so that the parts, one after
   // the other, give the rows in the order of the whole.
   {
@@ -637,15 +637,15 @@ std::shared_ptr<Kompaktspeicher> kompaktLesenInTeilen(Datenbank& db, const Abfra
   if (!grenzen) return {};
   const qint64 erste = grenzen->first, letzte = grenzen->second;
   if (letzte < erste) return {};
-  teile = int(std::min<qint64>(teile, (letzte - erste + 1) / std::max<qint64>(1, jeteil)));
+  teile = std::min(teile, nebenteile(db, letzte - erste + 1, jeteil));
   if (teile < 2) return {};
-  const QString teilsql = QStringLiteral("select * from (%1) where %2 >= ? and %2 < ?").arg(sql, schluessel);
-  const qint64 spanne = letzte - erste + 1;
+  const QString teilsql = QStringLiteral("select * from (%1) where %2 >= ? and %2 <= ?").arg(sql, schluessel);
+  const std::vector<Rowidteil> bereiche = rowidteile(erste, letzte, teile);
   std::vector<std::shared_ptr<Kompaktspeicher>> speicher(static_cast<size_t>(teile));
   std::vector<std::vector<Zeile>> teilzeilen(static_cast<size_t>(teile));
-  nebenlesen(pfad, teile, [&](Datenbank& leser, int t) {
+  nebenlesen(db, teile, [&](Datenbank& leser, int t) {
     QVariantList p = parameter;
-    p << erste + spanne * t / teile << erste + spanne * (t + 1) / teile;
+    p << bereiche[size_t(t)].von << bereiche[size_t(t)].bis;
     Abfrage a = leser.abfrage(teilsql, p);
     speicher[size_t(t)] = kompaktLesen(a, 1, &teilzeilen[size_t(t)], nullptr, nullptr, &typen);
   });

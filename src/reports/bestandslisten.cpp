@@ -2,11 +2,9 @@
 
 #include <QDate>
 #include <QHash>
-#include <QThread>
 #include <algorithm>
 #include <cstring>
 #include <exception>
-#include <future>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -15,6 +13,7 @@
 #include "core/prozeduren.h"
 #include "platform/anweisung.h"
 #include "platform/datenbank.h"
+#include "platform/nebenlesen.h"
 
 namespace ebrix {
 
@@ -481,28 +480,25 @@ std::vector<int> kategorielesen(Datenbank& db, int kategorie, const Bestandslist
     std::vector<Sortwert> voll;
   };
 
-  qint64 hoechstens = 0, erste = 0, spanne = 0;
+  qint64 hoechstens = 0, erste = 0, letzte = 0;
   {
     Anweisung anzahl(db, "select count(*) from Sauen");
     hoechstens = anzahl.schritt() ? anzahl.zahl(0) : 0;
   }
-  const QString pfad = db.pfad();
-  const bool parallel = db.nebenleserdarf() && QThread::idealThreadCount() > 1;
   int anzahlteile = 1;
-  if (parallel && hoechstens > 0) {
+  if (hoechstens > 0)
     if (const auto g = db.rowidgrenzen(QStringLiteral("Sauen"))) {
       erste = g->first;
-      spanne = g->second - erste + 1;
-      anzahlteile = int(std::clamp<qint64>(spanne / std::max<qint64>(1, kategorieteilung.jeteil), 1, 8));
+      letzte = g->second;
+      anzahlteile = nebenteile(db, letzte - erste + 1, kategorieteilung.jeteil);
     }
-  }
   kategorieteilung.zuletzt = anzahlteile;
-  // Each part's rowids [von, bis); at most one row per rowid.
-  std::vector<qint64> von(size_t(anzahlteile) + 1);
-  for (int t = 0; t <= anzahlteile; ++t) von[size_t(t)] = erste + qint64(__int128(spanne) * t / anzahlteile);
+  const std::vector<Rowidteil> bereiche = rowidteile(erste, letzte, anzahlteile);
   std::vector<qint64> platz(size_t(anzahlteile), hoechstens);
   if (anzahlteile > 1)
-    for (int t = 0; t < anzahlteile; ++t) platz[size_t(t)] = std::min(hoechstens, von[size_t(t) + 1] - von[size_t(t)]);
+    for (int t = 0; t < anzahlteile; ++t)
+      platz[size_t(t)] = std::min(hoechstens, std::min(bereiche[size_t(t)].bis, letzte) -
+                                                  std::max(bereiche[size_t(t)].von, erste) + 1);
   // Room for every row of a part at once: growing the row and key arrays step by step would copy
   // and touch them twice; room never filled costs no memory.
   teile(platz);
@@ -511,8 +507,8 @@ std::vector<int> kategorielesen(Datenbank& db, int kategorie, const Bestandslist
     const bool bereich = anzahlteile > 1;
     QVariantList p;
     const QString sql = kategoriesql(spalten, std::clamp(kategorie, 0, 14), o, false, p,
-                                     bereich ? QStringLiteral("rowid >= ? and rowid < ?") : QString());
-    if (bereich) p << von[size_t(t)] << von[size_t(t) + 1];
+                                     bereich ? QStringLiteral("rowid >= ? and rowid <= ?") : QString());
+    if (bereich) p << bereiche[size_t(t)].von << bereiche[size_t(t)].bis;
     Anweisung q(d, sql);
     for (int k = 0; k < p.size(); ++k) q.binden(k + 1, p[k]);
     Teil teil;
@@ -563,11 +559,7 @@ std::vector<int> kategorielesen(Datenbank& db, int kategorie, const Bestandslist
   };
 
   std::vector<Teil> gelesen{size_t(anzahlteile)};
-  if (anzahlteile > 1) {
-    nebenlesen(pfad, anzahlteile, [&](Datenbank& leser, int t) { gelesen[size_t(t)] = lesen(leser, t); });
-  } else {
-    gelesen[0] = lesen(db, 0);
-  }
+  nebenlesen(db, anzahlteile, [&](Datenbank& leser, int t) { gelesen[size_t(t)] = lesen(leser, t); });
 
   // The parts one after the other, their row numbers and full values moved on by the parts before.
   std::vector<Schluessel> schluessel;

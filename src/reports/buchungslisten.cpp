@@ -1,12 +1,8 @@
 #include "reports/buchungslisten.h"
 
-#include <QCollator>
 #include <QHash>
-#include <QThread>
 #include <algorithm>
-#include <cstring>
 #include <functional>
-#include <future>
 #include <memory>
 #include <numeric>
 #include <optional>
@@ -20,10 +16,15 @@
 #include "core/prozeduren.h"
 #include "platform/anweisung.h"
 #include "platform/datenbank.h"
+#include "platform/nebenlesen.h"
+#include "reports/buchungsteile.h"
+#include "reports/buchungswerte.h"
 
 namespace ebrix {
 
 namespace {
+
+using namespace buchungen;
 
 const std::array<QString, 4>& tierfeldnamen() {
   static const std::array<QString, 4> n{QStringLiteral("Art"), QStringLiteral("Nummer"), QStringLiteral("Gruppe"),
@@ -42,13 +43,6 @@ QString tierbedingung(int auswahl, qint64 id, QVariantList& parameter, bool alle
 }
 
 bool istbetrag(const Spalte* s) { return s && (s->typ == Feldtyp::Single || s->typ == Feldtyp::Currency); }
-
-QString betragtext(const QVariant& v) {
-  if (v.isNull() || !v.isValid()) return QStringLiteral("0,00");
-  bool zahl = false;
-  const double d = v.toDouble(&zahl);
-  return zahl ? zahlformat(d, 2) : zahlformat(sqltext(v), 2);
-}
 
 // Cells beyond the named columns get columns of their own without a caption, so the list window
 // shows every cell (the booking list has no named columns at all).
@@ -75,32 +69,6 @@ struct Ereigniszeile {
   int tabelle = 0;
   qint64 id = 0;   // the booking's own ID: rows alike in all else keep their booking order
 };
-
-// Ranks the distinct animal numbers in German order, case-blind, once.
-QHash<QString, int> nummernrang(const QVector<Ereigniszeile>& zeilen, int nummerspalte) {
-  QStringList nummern;
-  QHash<QString, int> rang;
-  for (const auto& z : zeilen) {
-    const QString n = z.zellen.value(nummerspalte);
-    if (!rang.contains(n)) { rang.insert(n, 0); nummern << n; }
-  }
-  QCollator c(QLocale(QLocale::German, QLocale::Germany));
-  c.setCaseSensitivity(Qt::CaseInsensitive);
-  c.setNumericMode(false);
-  std::stable_sort(nummern.begin(), nummern.end(), [&](const QString& a, const QString& b) { return c.compare(a, b) < 0; });
-  for (int i = 0; i < nummern.size(); ++i) rang[nummern[i]] = i;
-  return rang;
-}
-
-// The distinct stored dates ranked in text order, once, so rows sort by a number.
-QHash<QString, int> datumsrang(const QVector<Ereigniszeile>& zeilen) {
-  QHash<QString, int> rang;
-  for (const auto& z : zeilen) rang.insert(z.datum, 0);
-  QStringList tage = rang.keys();
-  std::sort(tage.begin(), tage.end());
-  for (int i = 0; i < tage.size(); ++i) rang[tage[i]] = i;
-  return rang;
-}
 
 struct Abfrageteil {
   QString sql;
@@ -147,96 +115,6 @@ const std::array<QStringList, kBuchungstabellen>& ereignisfelder() {
       QStringList{"Datum", "Ausgaben", "Einnahmen", "Anzahl_Einkauf", "Anzahl_Verkauf", "Kunde"}};
   return f;
 }
-
-// Amounts repeat (the same cost on thousands of bookings): each distinct value is formatted once.
-class Betraege {
- public:
-  const QString& text(double d) {
-    quint64 bits;
-    std::memcpy(&bits, &d, sizeof bits);
-    auto it = texte_.constFind(bits);
-    if (it == texte_.cend()) it = texte_.insert(bits, zahlformat(d, 2));
-    return *it;
-  }
-
- private:
-  QHash<quint64, QString> texte_;
-};
-
-// Looks up stored texts by view, without a copy.
-struct Texthash {
-  using is_transparent = void;
-  size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
-};
-
-// The shown texts of one column's stored values, each distinct value converted once: dates,
-// numbers and pick-list texts repeat thousands of times, and equal cells then share one text.
-// A column of mostly unique texts stops growing the pool and converts each cell anew.
-class Zellpool {
- public:
-  // The text of cell i of the current row; umwandeln(q, i) makes it when the value is new.
-  // *index (when asked) names the text within the pool, -1 when it was made afresh.
-  template <class F>
-  QString text(const Anweisung& q, int i, F&& umwandeln, int* index = nullptr) {
-    int k = -1;
-    switch (q.speicherart(i)) {
-      case Anweisung::Speicherart::Null:
-        if (null_ < 0) null_ = neu(umwandeln(q, i));
-        k = null_;
-        break;
-      case Anweisung::Speicherart::Ganzzahl: {
-        const qint64 n = q.zahl(i);
-        const auto it = ganz_.find(n);
-        if (it != ganz_.end()) {
-          k = it->second;
-        } else if (!voll()) {
-          k = neu(umwandeln(q, i));
-          ganz_.emplace(n, k);
-        }
-        break;
-      }
-      case Anweisung::Speicherart::Dezimal: {
-        const double d = q.dezimal(i);
-        quint64 bits;
-        std::memcpy(&bits, &d, sizeof bits);
-        const auto it = dezimal_.find(bits);
-        if (it != dezimal_.end()) {
-          k = it->second;
-        } else if (!voll()) {
-          k = neu(umwandeln(q, i));
-          dezimal_.emplace(bits, k);
-        }
-        break;
-      }
-      case Anweisung::Speicherart::Text: {
-        const std::string_view v = q.text(i);
-        const auto it = texte_.find(v);
-        if (it != texte_.end()) {
-          k = it->second;
-        } else if (!voll()) {
-          k = neu(umwandeln(q, i));
-          texte_.emplace(std::string(v), k);
-        }
-        break;
-      }
-      case Anweisung::Speicherart::Binaer: break;
-    }
-    if (index) *index = k;
-    return k >= 0 ? werte_[size_t(k)] : umwandeln(q, i);
-  }
-
- private:
-  bool voll() const { return werte_.size() >= 65536; }
-  int neu(QString t) {
-    werte_.push_back(std::move(t));
-    return int(werte_.size()) - 1;
-  }
-  std::vector<QString> werte_;
-  int null_ = -1;
-  std::unordered_map<qint64, int> ganz_;
-  std::unordered_map<quint64, int> dezimal_;
-  std::unordered_map<std::string, int, Texthash, std::equal_to<>> texte_;
-};
 
 // Reads the cells of one event row straight from the statement, as sqltext would show them.
 struct Ereignisspalten {
@@ -455,26 +333,10 @@ Ereignistiere ereignistierelesen(Datenbank& db, const Buchungslistenoptionen& o,
   return t;
 }
 
-// The animal of a booking by its Kennung as "Sauen.ID = Kennung" matches two integer columns: a
-// whole number, or a decimal equal to one; -1 for none of the animals.
-int kennungstier(const Anweisung& q, int k, const QHash<qint64, int>& index) {
-  qint64 kennung = 0;
-  if (q.istganzzahl(k)) {
-    kennung = q.zahl(k);
-  } else if (q.istdezimal(k)) {
-    const double d = q.dezimal(k);
-    if (!(d >= -9.2e18 && d <= 9.2e18) || double(qint64(d)) != d) return -1;
-    kennung = qint64(d);
-  } else {
-    return -1;
-  }
-  return index.value(kennung, -1);
-}
-
 // The rows of event table i of the chosen animals, in storage order, without the join; with
-// bereich only the rowids from von up to bis.
+// bereich only its rowids.
 Ereignisteil ereignisteilspeicherfolge(Datenbank& db, int i, const Buchungslistenoptionen& o, const Ereignistiere& tiere,
-                                       bool bereich, qint64 von, qint64 bis) {
+                                       const std::optional<Rowidteil>& bereich) {
   const QString t = zitiert(buchungstabellen()[i]);
   const QStringList& felder = ereignisfelder()[i];
   const int nfelder = int(felder.size());
@@ -488,8 +350,8 @@ Ereignisteil ereignisteilspeicherfolge(Datenbank& db, int i, const Buchungsliste
     p << datumwert(o.datumvon) << datumwert(o.datumbis);
   }
   if (bereich) {
-    wo << QStringLiteral("rowid >= ?") << QStringLiteral("rowid < ?");
-    p << von << bis;
+    wo << QStringLiteral("rowid >= ?") << QStringLiteral("rowid <= ?");
+    p << bereich->von << bereich->bis;
   }
   Anweisung q(db, QStringLiteral("select ") + spalten.join(QStringLiteral(", ")) + QStringLiteral(" from ") + t +
                       (wo.isEmpty() ? QString() : QStringLiteral(" where ") + wo.join(QStringLiteral(" and "))));
@@ -506,65 +368,39 @@ Ereignisteil ereignisteilspeicherfolge(Datenbank& db, int i, const Buchungsliste
   return e;
 }
 
-// The rowids of booking table i for reading in parts: from erste, spanne of them, in teile parts of
-// at least 40,000 rowids each (at most 8).
-struct Rowidteile {
-  qint64 erste = 0, spanne = 0;
-  int teile = 1;
-};
-
-Rowidteile rowidteile(Datenbank& db, int i) {
-  Rowidteile r;
-  if (const auto g = db.rowidgrenzen(buchungstabellen()[i])) {
-    r.erste = g->first;
-    r.spanne = g->second - r.erste + 1;
-    r.teile = int(std::clamp<qint64>(r.spanne / 40000, 1, 8));
-  }
-  return r;
-}
-
-// The event report over many animals. With speicherfolge each table is read in storage order and
-// matched to the animals read once, in parts on connections of their own where the database
-// allows it (a file, no open transaction). That gives the rows in another order than the join,
-// which only matters when two different animal numbers are alike to the collator (their order is
-// the order they first come in): then false, and nothing is added to the list. Without
-// speicherfolge the joined query of each table, the tables at once where allowed.
-bool ereignisberichtbauen(Datenbank& db, const Buchungslistenoptionen& o, int ntier, const QVector<int>& tierquelle,
-                          const std::function<void(int)>& schritt, Liste& l, bool speicherfolge) {
-  const QString pfad = db.pfad();
-  const bool parallel = db.nebenleserdarf() && QThread::idealThreadCount() > 1;
+// The rows of the event report's tables: with speicherfolge each table in storage order matched to
+// the animals read once, a big table in parts; without it the joined query of each table. The
+// jobs run at once on connections of their own where the database allows it, all in one state of
+// the file.
+std::vector<Ereignisteil> ereignisteilelesen(Datenbank& db, const Buchungslistenoptionen& o, int ntier,
+                                             const QVector<int>& tierquelle, const std::function<void(int)>& schritt,
+                                             bool speicherfolge) {
+  std::array<bool, kBuchungstabellen> alle;
+  alle.fill(true);
+  const std::vector<Auftrag> auftraege = buchungen::auftraege(db, alle, speicherfolge);
+  // The animals are read in the same state of the file as the tables' parts.
+  Nebenleser leser(db, int(auftraege.size()));
   std::optional<Ereignistiere> tiere;
   if (speicherfolge) tiere = ereignistierelesen(db, o, tierquelle);
-  struct Auftrag {
-    int tabelle;
-    bool bereich;
-    qint64 von, bis;
-  };
-  std::vector<Auftrag> auftraege;
-  for (int i = 0; i < kBuchungstabellen; ++i) {
-    const Rowidteile r = speicherfolge && parallel ? rowidteile(db, i) : Rowidteile();
-    for (int t = 0; t < r.teile; ++t)
-      auftraege.push_back({i, r.teile > 1, r.erste + r.spanne * t / r.teile, r.erste + r.spanne * (t + 1) / r.teile});
-  }
-  auto lesen = [&](Datenbank& d, const Auftrag& a) {
-    return speicherfolge ? ereignisteilspeicherfolge(d, a.tabelle, o, *tiere, a.bereich, a.von, a.bis)
-                         : ereignisteilverbunden(d, a.tabelle, o, ntier, tierquelle);
-  };
   std::vector<Ereignisteil> teile(auftraege.size());
-  auto fertig = [&](size_t k) {
-    if (k + 1 == auftraege.size() || auftraege[k + 1].tabelle != auftraege[k].tabelle) schritt(auftraege[k].tabelle);
-  };
-  if (parallel) {
-    nebenlesen(
-        pfad, int(auftraege.size()),
-        [&](Datenbank& leser, int k) { teile[size_t(k)] = lesen(leser, auftraege[size_t(k)]); },
-        [&](int k) { fertig(size_t(k)); });
-  } else {
-    for (size_t k = 0; k < auftraege.size(); ++k) {
-      teile[k] = lesen(db, auftraege[k]);
-      fertig(k);
-    }
-  }
+  leser.lesen(
+      [&](Datenbank& d, int k) {
+        const Auftrag& a = auftraege[size_t(k)];
+        teile[size_t(k)] = speicherfolge ? ereignisteilspeicherfolge(d, a.tabelle, o, *tiere, a.bereich)
+                                         : ereignisteilverbunden(d, a.tabelle, o, ntier, tierquelle);
+      },
+      [&](int k) {
+        if (letzterderTabelle(auftraege, size_t(k))) schritt(auftraege[size_t(k)].tabelle);
+      });
+  return teile;
+}
+
+// The event report over many animals. Read in storage order the rows come in another order than
+// the join, which only matters when two different animal numbers are alike to the collator (their
+// order is the order they first come in): then false, and nothing is added to the list.
+bool ereignisberichtbauen(Datenbank& db, const Buchungslistenoptionen& o, int ntier, const QVector<int>& tierquelle,
+                          const std::function<void(int)>& schritt, Liste& l, bool speicherfolge) {
+  std::vector<Ereignisteil> teile = ereignisteilelesen(db, o, ntier, tierquelle, schritt, speicherfolge);
 
   // The animals in the order they first come over all tables, their numbers ranked in German
   // order, case-blind; numbers alike to the collator keep the order they first came in.
@@ -587,24 +423,9 @@ bool ereignisberichtbauen(Datenbank& db, const Buchungslistenoptionen& o, int nt
       tierglobal[p].push_back(*it);
     }
   }
-  QHash<QString, int> nummerrang;
-  {
-    QStringList nummern;
-    for (const QString& n : tiernummer)
-      if (!nummerrang.contains(n)) {
-        nummerrang.insert(n, 0);
-        nummern << n;
-      }
-    QCollator c(QLocale(QLocale::German, QLocale::Germany));
-    c.setCaseSensitivity(Qt::CaseInsensitive);
-    c.setNumericMode(false);
-    std::stable_sort(nummern.begin(), nummern.end(),
-                     [&](const QString& a, const QString& b) { return c.compare(a, b) < 0; });
-    if (speicherfolge)
-      for (int k = 1; k < nummern.size(); ++k)
-        if (c.compare(nummern[k - 1], nummern[k]) == 0) return false;
-    for (int k = 0; k < nummern.size(); ++k) nummerrang[nummern[k]] = k;
-  }
+  bool gleiche = false;
+  const QHash<QString, int> nummerrang = nummernraenge(tiernummer, speicherfolge ? &gleiche : nullptr);
+  if (gleiche) return false;
   // Each animal's place by number, then ID.
   QVector<int> tierrang(tierids.size());
   {
@@ -620,13 +441,10 @@ bool ereignisberichtbauen(Datenbank& db, const Buchungslistenoptionen& o, int nt
   std::vector<std::vector<int>> tagglobal(teile.size());
   int ntage = 0;
   {
-    QHash<QString, int> rang;
-    for (const Ereignisteil& e : teile)
-      for (const QString& d : e.tage) rang.insert(d, 0);
-    QStringList tage = rang.keys();
-    std::sort(tage.begin(), tage.end());
-    for (int k = 0; k < tage.size(); ++k) rang[tage[k]] = k;
-    ntage = int(tage.size());
+    QVector<QString> tage;
+    for (const Ereignisteil& e : teile) tage += e.tage;
+    const QHash<QString, int> rang = datumsraenge(tage);
+    ntage = int(rang.size());
     for (size_t p = 0; p < teile.size(); ++p)
       for (const QString& d : teile[p].tage) tagglobal[p].push_back(rang.value(d));
   }
@@ -692,46 +510,6 @@ bool ereignisberichtbauen(Datenbank& db, const Buchungslistenoptionen& o, int nt
   return true;
 }
 
-// One stored cell copied out of the statement, so that a row can be shown after the next is read.
-struct Rohzelle {
-  enum { Null, Ganz, Dezimal, Text } art = Null;
-  qint64 ganz = 0;
-  double dezimal = 0;
-  QByteArray text;
-};
-
-// The cells of a booking-list row as sqltext (or, for amounts, betragtext) shows Abfrage::wert.
-class Zellentexte {
- public:
-  Zellentexte(QVector<Feldtyp> typen, QVector<bool> betrag) : typen_(std::move(typen)), betrag_(std::move(betrag)) {}
-  QString text(int k, const Rohzelle& z) {
-    switch (z.art) {
-      case Rohzelle::Null: return betrag_[k] ? QStringLiteral("0,00") : QString();
-      case Rohzelle::Ganz: return betrag_[k] ? betraege_.text(double(z.ganz)) : QString::number(z.ganz);
-      case Rohzelle::Dezimal: return betrag_[k] ? betraege_.text(z.dezimal) : sqltext(QVariant(z.dezimal));
-      case Rohzelle::Text: break;
-    }
-    const QString s = QString::fromUtf8(z.text);
-    QVariant v;
-    if (typen_[k] == Feldtyp::Datum) {
-      if (!s.isEmpty()) v = datumausiso(s);
-    } else if (!betrag_[k]) {
-      // sqltext of a text: without the outer blanks, apostrophes as backquotes
-      QString t = leerzeichenweg(s);
-      t.replace(u'\'', u'`');
-      return t;
-    } else {
-      v = s;
-    }
-    return betrag_[k] ? betragtext(v) : sqltext(v);
-  }
-
- private:
-  QVector<Feldtyp> typen_;
-  QVector<bool> betrag_;
-  Betraege betraege_;
-};
-
 // One table's rows for either output; nurtier limits the query to one animal (the yardstick).
 // Each row comes as its raw cells, the animal's ID last.
 void tabellelesen(Datenbank& db, int i, const Buchungslistenoptionen& o, qint64 nurtier, const QStringList& felder,
@@ -769,52 +547,6 @@ void tabellelesen(Datenbank& db, int i, const Buchungslistenoptionen& o, qint64 
     zeile(roh, q.zahl(n));
   }
 }
-
-// The order of stored values as the engine sorts them: Null, numbers, then text byte by byte.
-int wertvergleich(const Rohzelle& a, const Rohzelle& b) {
-  auto klasse = [](const Rohzelle& z) { return z.art == Rohzelle::Null ? 0 : z.art == Rohzelle::Text ? 2 : 1; };
-  const int ka = klasse(a), kb = klasse(b);
-  if (ka != kb) return ka < kb ? -1 : 1;
-  if (ka == 0) return 0;
-  if (ka == 2) return a.text.compare(b.text);
-  if (a.art == Rohzelle::Ganz && b.art == Rohzelle::Ganz) return a.ganz < b.ganz ? -1 : a.ganz > b.ganz ? 1 : 0;
-  const long double x = a.art == Rohzelle::Ganz ? (long double)a.ganz : (long double)a.dezimal;
-  const long double y = b.art == Rohzelle::Ganz ? (long double)b.ganz : (long double)b.dezimal;
-  return x < y ? -1 : x > y ? 1 : 0;
-}
-
-void rohlesen(const Anweisung& q, int k, Rohzelle& z) {
-  const Anweisung::Speicherart art = q.speicherart(k);
-  if (art == Anweisung::Speicherart::Null) {
-    z.art = Rohzelle::Null;
-  } else if (art == Anweisung::Speicherart::Ganzzahl) {
-    z.art = Rohzelle::Ganz;
-    z.ganz = q.zahl(k);
-  } else if (art == Anweisung::Speicherart::Dezimal) {
-    z.art = Rohzelle::Dezimal;
-    z.dezimal = q.dezimal(k);
-  } else {
-    z.art = Rohzelle::Text;
-    const std::string_view v = q.text(k);
-    z.text.resize(qsizetype(v.size()));  // the cell's buffer is reused row after row
-    if (!v.empty()) std::memcpy(z.text.data(), v.data(), v.size());
-  }
-}
-
-// One booking of the storage-order reading: its animal, its cells, what it is sorted by.
-struct Buchungszeile {
-  int tier;  // index into the animals read
-  qint64 id;
-  int tag;   // index into the table's distinct dates
-  QStringList zellen;  // the shown row: the animal's cells, then the booking's own
-};
-
-struct Buchungstier {
-  qint64 id;
-  QByteArray nummer;  // folded as the animal number's collation folds it (ASCII letters only)
-  bool nummerleer;
-  QVector<Rohzelle> zellen;
-};
 
 // The chosen animals of the booking list, read once for every table; none gives one mark.
 void buchungstierelesen(Datenbank& db, const Buchungslistenoptionen& o, QVector<Buchungstier>& tiere) {
@@ -859,178 +591,6 @@ QVector<int> tierrangfolge(const QVector<Buchungstier>& tiere) {
   return rang;
 }
 
-// The query of a table's bookings in storage order: the fields (mitfeldern), Datum, Kennung, ID;
-// with bereich only the rowids from von up to bis.
-std::unique_ptr<Anweisung> buchungsabfrage(Datenbank& db, int i, const Buchungslistenoptionen& o,
-                                           const QStringList& felder, bool mitfeldern, bool bereich = false,
-                                           qint64 von = 0, qint64 bis = 0) {
-  const QString t = zitiert(buchungstabellen()[i]);
-  QStringList spalten;
-  if (mitfeldern)
-    for (const QString& f : felder) spalten << t + u'.' + zitiert(f);
-  spalten << t + QStringLiteral(".Datum") << t + QStringLiteral(".Kennung") << t + QStringLiteral(".ID");
-  QStringList wo;
-  QVariantList p;
-  if (o.zeitraum == Buchungslistenoptionen::DatumVonBis) {
-    wo << t + QStringLiteral(".Datum >= ?") << t + QStringLiteral(".Datum <= ?");
-    p << datumwert(o.datumvon) << datumwert(o.datumbis);
-  }
-  if (bereich) {
-    wo << QStringLiteral("rowid >= ?") << QStringLiteral("rowid < ?");
-    p << von << bis;
-  }
-  auto q = std::make_unique<Anweisung>(db, QStringLiteral("select ") + spalten.join(QStringLiteral(", ")) +
-                                               QStringLiteral(" from ") + t +
-                                               (wo.isEmpty() ? QString() : QStringLiteral(" where ") +
-                                                                                wo.join(QStringLiteral(" and "))));
-  for (int k = 0; k < p.size(); ++k) q->binden(k + 1, p[k]);
-  return q;
-}
-
-// Part of a table's bookings of the chosen animals in storage order, each row with its stored date.
-struct Buchungsteil {
-  std::vector<Buchungszeile> zeilen;
-  std::vector<Rohzelle> tage;  // each distinct text once; any other value kept apart
-};
-
-// Reads a table's bookings (or the rowids from von up to bis) without the join: Kennung matched to
-// the animals read once. Without nurletzte each row is shown at once by zeigen, which makes the
-// shown row of animal tier (an index into the animals) from the booking's fields in the
-// statement's first columns.
-Buchungsteil buchungsteillesen(Datenbank& db, int i, const Buchungslistenoptionen& o, const QStringList& felder,
-                               const QHash<qint64, int>& tierindex, bool nurletzte, bool bereich, qint64 von,
-                               qint64 bis, const std::function<QStringList(const Anweisung&, int tier)>& zeigen) {
-  Buchungsteil b;
-  std::unordered_map<std::string, int, Texthash, std::equal_to<>> texttag;
-  const auto q = buchungsabfrage(db, i, o, felder, !nurletzte, bereich, von, bis);
-  const int ab = nurletzte ? 0 : int(felder.size());
-  while (q->schritt()) {
-    const int tier = kennungstier(*q, ab + 1, tierindex);
-    if (tier < 0) continue;
-    Buchungszeile z;
-    z.tier = tier;
-    z.id = q->zahl(ab + 2);
-    if (q->speicherart(ab) == Anweisung::Speicherart::Text) {
-      const std::string_view d = q->text(ab);
-      const auto it = texttag.find(d);
-      if (it != texttag.end()) {
-        z.tag = it->second;
-      } else {
-        z.tag = int(b.tage.size());
-        b.tage.emplace_back();
-        rohlesen(*q, ab, b.tage.back());
-        texttag.emplace(std::string(d), z.tag);
-      }
-    } else {
-      z.tag = int(b.tage.size());
-      b.tage.emplace_back();
-      rohlesen(*q, ab, b.tage.back());
-    }
-    if (!nurletzte) z.zellen = zeigen(*q, tier);
-    b.zeilen.push_back(std::move(z));
-  }
-  return b;
-}
-
-// The parts of a table, in storage order, sorted as "order by Sauen.Nummer, Sauen.ID,
-// <table>.Datum, <table>.ID"; with nurletzte only each animal's last booking.
-std::vector<Buchungszeile> buchungsteileordnen(std::vector<Buchungsteil>& teile, const QVector<int>& tierrang,
-                                               bool nurletzte) {
-  std::vector<Buchungszeile> zeilen;
-  std::vector<Rohzelle> tage;
-  {
-    size_t n = 0;
-    for (const Buchungsteil& t : teile) n += t.zeilen.size();
-    zeilen.reserve(n);
-  }
-  for (Buchungsteil& t : teile) {
-    const int versatz = int(tage.size());
-    for (Buchungszeile& z : t.zeilen) {
-      z.tag += versatz;
-      zeilen.push_back(std::move(z));
-    }
-    for (Rohzelle& d : t.tage) tage.push_back(std::move(d));
-    t = Buchungsteil();
-  }
-  // The distinct dates ranked once in the engine's order, so each row sorts by numbers.
-  std::vector<int> tagrang(tage.size());
-  {
-    std::vector<int> folge(tage.size());
-    std::iota(folge.begin(), folge.end(), 0);
-    std::sort(folge.begin(), folge.end(), [&](int a, int b) { return wertvergleich(tage[size_t(a)], tage[size_t(b)]) < 0; });
-    for (size_t k = 0, stufe = 0; k < folge.size(); ++k) {
-      if (k > 0 && wertvergleich(tage[size_t(folge[k - 1])], tage[size_t(folge[k])]) != 0) ++stufe;
-      tagrang[size_t(folge[k])] = int(stufe);
-    }
-  }
-  // Animal and date as one number, the booking's ID on ties.
-  std::vector<int> folge(zeilen.size());
-  auto stellen = [](quint64 n) {  // bits for the values 0 .. n-1
-    int b = 1;
-    while (b < 64 && (quint64(1) << b) < n) ++b;
-    return b;
-  };
-  const int bplatz = stellen(zeilen.size()), btag = stellen(tage.size()), btier = stellen(quint64(tierrang.size()));
-  bool idfolge = true;  // storage order is ID order: a row's place then stands for its ID
-  for (size_t r = 1; r < zeilen.size() && idfolge; ++r) idfolge = zeilen[r - 1].id < zeilen[r].id;
-  if (idfolge && bplatz + btag + btier <= 64) {
-    std::vector<quint64> schluessel(zeilen.size());
-    for (size_t r = 0; r < zeilen.size(); ++r)
-      schluessel[r] = (quint64(tierrang[zeilen[r].tier]) << btag | quint64(tagrang[size_t(zeilen[r].tag)])) << bplatz |
-                      quint64(r);
-    std::sort(schluessel.begin(), schluessel.end());
-    const quint64 maske = bplatz >= 64 ? ~quint64(0) : (quint64(1) << bplatz) - 1;
-    for (size_t r = 0; r < schluessel.size(); ++r) folge[r] = int(schluessel[r] & maske);
-  } else {
-    struct Schluessel {
-      quint64 vorn;
-      qint64 id;
-      int zeile;
-    };
-    std::vector<Schluessel> schluessel(zeilen.size());
-    for (size_t r = 0; r < zeilen.size(); ++r)
-      schluessel[r] = {quint64(tierrang[zeilen[r].tier]) << 32 | quint64(tagrang[size_t(zeilen[r].tag)]), zeilen[r].id,
-                       int(r)};
-    std::sort(schluessel.begin(), schluessel.end(), [](const Schluessel& a, const Schluessel& b) {
-      return std::tie(a.vorn, a.id) < std::tie(b.vorn, b.id);
-    });
-    for (size_t r = 0; r < schluessel.size(); ++r) folge[r] = schluessel[r].zeile;
-  }
-  std::vector<Buchungszeile> sortiert;
-  sortiert.reserve(zeilen.size());
-  for (size_t r = 0; r < folge.size(); ++r) {
-    // the last booking of each animal ends its run in the order
-    if (nurletzte && r + 1 < folge.size() && zeilen[size_t(folge[r + 1])].tier == zeilen[size_t(folge[r])].tier)
-      continue;
-    sortiert.push_back(std::move(zeilen[size_t(folge[r])]));
-  }
-  return sortiert;
-}
-
-// A table's bookings of the chosen animals as the joined query with its "order by" gives them, read
-// without the join: the animals once, the table in storage order, sorted here. The where-conditions
-// stay the engine's own; only the matching of Kennung to the animal's ID and the order are done here.
-// With nurletzte only each animal's last booking is kept, and only those are formatted (a second pass).
-std::vector<Buchungszeile> tabellelesenspeicherfolge(
-    Datenbank& db, int i, const Buchungslistenoptionen& o, const QStringList& felder, const QHash<qint64, int>& tierindex,
-    const QVector<int>& tierrang, bool nurletzte, const std::function<QStringList(const Anweisung&, int tier)>& zeigen) {
-  std::vector<Buchungsteil> teile;
-  teile.push_back(buchungsteillesen(db, i, o, felder, tierindex, nurletzte, false, 0, 0, zeigen));
-  std::vector<Buchungszeile> sortiert = buchungsteileordnen(teile, tierrang, nurletzte);
-  if (nurletzte) {
-    const int n = int(felder.size());
-    QHash<qint64, int> gewaehlt;  // booking ID -> row
-    for (int r = 0; r < int(sortiert.size()); ++r) gewaehlt.insert(sortiert[size_t(r)].id, r);
-    const auto q = buchungsabfrage(db, i, o, felder, true);
-    while (q->schritt()) {
-      const auto it = gewaehlt.constFind(q->zahl(n + 2));
-      if (it == gewaehlt.cend() || kennungstier(*q, n + 1, tierindex) != sortiert[size_t(*it)].tier) continue;
-      sortiert[size_t(*it)].zellen = zeigen(*q, sortiert[size_t(*it)].tier);
-    }
-  }
-  return sortiert;
-}
-
 QStringList vorhandenefelder(Datenbank& db, int i, const QStringList& felder) {
   QStringList ok;
   const QString t = buchungstabellen()[i];
@@ -1039,127 +599,125 @@ QStringList vorhandenefelder(Datenbank& db, int i, const QStringList& felder) {
   return ok;
 }
 
-// Every output is built from the rows of the tables in order; the animal list of the yardstick
-// reads each animal apart, the fast form reads each table at once.
-Liste bauen(Datenbank& db, Buchungslistenoptionen o, const QVector<qint64>* tiere, const Fortschritt& fortschritt) {
+// The options as every output reads them: at least the animal number among the animal fields, no
+// blank rows between animals for their last bookings.
+Buchungslistenoptionen optionenordnen(Buchungslistenoptionen o) {
   if (std::none_of(o.tierfelder.begin(), o.tierfelder.end(), [](bool b) { return b; })) o.tierfelder.fill(true);
   o.tierfelder[1] = true;  // the number is always listed
   if (o.zeitraum == Buchungslistenoptionen::LetzteJeTier) o.tierleer = false;
-  const int ntier = int(std::count(o.tierfelder.begin(), o.tierfelder.end(), true));
+  return o;
+}
 
-  Liste l;
-  auto schritt = [&](int i) {
-    if (fortschritt) fortschritt(i + 1, kBuchungstabellen);
-  };
-  if (o.ereignisbericht) {
-    l.spaltehinzufuegen(QStringLiteral("datum"), QStringLiteral("Datum"), Listenspalte::Links, Listenspalte::Datum);
-    l.spaltehinzufuegen(QStringLiteral("buchung"), QStringLiteral("Buchung"));
-    static const int reihenfolge[4] = {1, 0, 2, 3};  // Nummer, Art, Gruppe, Stallnr
-    for (int k : reihenfolge)
-      if (o.tierfelder[k]) l.spaltehinzufuegen(tierfeldnamen()[k].toLower(), tierfeldnamen()[k]);
-    l.spaltehinzufuegen(QStringLiteral("kosten"), QStringLiteral("Kosten"), Listenspalte::Links, Listenspalte::Geld);
-    l.spaltehinzufuegen(QStringLiteral("hinweise"), QStringLiteral("Hinweise"));
+// The event report's columns; returns the query column of each report animal column. Query
+// columns: the ticked animal fields in Art, Nummer, Gruppe, Stallnr order, the event fields, the
+// animal's ID. Report columns put the number first.
+QVector<int> ereigniskopf(Liste& l, const Buchungslistenoptionen& o) {
+  l.spaltehinzufuegen(QStringLiteral("datum"), QStringLiteral("Datum"), Listenspalte::Links, Listenspalte::Datum);
+  l.spaltehinzufuegen(QStringLiteral("buchung"), QStringLiteral("Buchung"));
+  static const int reihenfolge[4] = {1, 0, 2, 3};  // Nummer, Art, Gruppe, Stallnr
+  for (int k : reihenfolge)
+    if (o.tierfelder[k]) l.spaltehinzufuegen(tierfeldnamen()[k].toLower(), tierfeldnamen()[k]);
+  l.spaltehinzufuegen(QStringLiteral("kosten"), QStringLiteral("Kosten"), Listenspalte::Links, Listenspalte::Geld);
+  l.spaltehinzufuegen(QStringLiteral("hinweise"), QStringLiteral("Hinweise"));
+  QVector<int> tierquelle;
+  QVector<int> pos(4, -1);
+  int p = 0;
+  for (int k = 0; k < 4; ++k)
+    if (o.tierfelder[k]) pos[k] = p++;
+  for (int k : reihenfolge)
+    if (o.tierfelder[k]) tierquelle << pos[k];
+  return tierquelle;
+}
 
-    // Query columns: the ticked animal fields in Art, Nummer, Gruppe, Stallnr order, the event
-    // fields, the animal's ID. Report columns put the number first.
-    QVector<int> tierquelle;  // query column of each report animal column
-    {
-      QVector<int> pos(4, -1);
-      int p = 0;
-      for (int k = 0; k < 4; ++k)
-        if (o.tierfelder[k]) pos[k] = p++;
-      for (int k : reihenfolge)
-        if (o.tierfelder[k]) tierquelle << pos[k];
-    }
-    if (!tiere) {
-      if (!ereignisberichtbauen(db, o, ntier, tierquelle, schritt, l, true))
-        ereignisberichtbauen(db, o, ntier, tierquelle, [](int) {}, l, false);
-      return spaltenergaenzen(std::move(l));
-    }
-    QVector<Ereigniszeile> zeilen;
-    Betraege betraege;
-    QHash<qint64, QStringList> tierzellen;
-    for (int i = 0; i < kBuchungstabellen; ++i) {
-      const QStringList felder = ereignisfelder()[i];
-      const QString t = buchungstabellen()[i];
-      // Hundreds of thousands of rows: read through the prepared statement, no value wrapper per cell.
-      auto lesen = [&](qint64 nurtier) {
-        const Abfrageteil a = tabellenabfrage(t, o.tierfelder, felder, o, nurtier);
-        Anweisung q(db, a.sql);
-        for (int k = 0; k < a.parameter.size(); ++k) q.binden(k + 1, a.parameter[k]);
-        const Ereignisspalten tier{q, 0};
-        const Ereignisspalten v{q, ntier, &betraege};
-        while (q.schritt()) {
-          Ereigniszeile z;
-          z.tier = q.zahl(ntier + felder.size());
-          z.id = q.zahl(ntier + felder.size() + 1);
-          z.tabelle = i;
-          z.zellen.reserve(ntier + 8);
-          z.zellen << v.datum(0, &z.datum) << t;
-          // An animal's cells are the same on every booking of it: read once, shared by its rows.
-          auto it = tierzellen.constFind(z.tier);
-          if (it == tierzellen.cend()) {
-            QStringList zellen;
-            for (int src : tierquelle) zellen << tier.text(src);
-            it = tierzellen.insert(z.tier, zellen);
-          }
-          z.zellen << *it;
-          z.zellen << ereigniszellen(i, v);
-          zeilen.append(std::move(z));
+// The event report of the yardstick: each table read animal by animal through the joined query.
+void ereignisberichteinzeln(Datenbank& db, const Buchungslistenoptionen& o, int ntier, const QVector<int>& tierquelle,
+                            const QVector<qint64>& tiere, const std::function<void(int)>& schritt, Liste& l) {
+  QVector<Ereigniszeile> zeilen;
+  Betraege betraege;
+  QHash<qint64, QStringList> tierzellen;
+  for (int i = 0; i < kBuchungstabellen; ++i) {
+    const QStringList felder = ereignisfelder()[i];
+    const QString t = buchungstabellen()[i];
+    // Hundreds of thousands of rows: read through the prepared statement, no value wrapper per cell.
+    for (qint64 nurtier : tiere) {
+      const Abfrageteil a = tabellenabfrage(t, o.tierfelder, felder, o, nurtier);
+      Anweisung q(db, a.sql);
+      for (int k = 0; k < a.parameter.size(); ++k) q.binden(k + 1, a.parameter[k]);
+      const Ereignisspalten tier{q, 0};
+      const Ereignisspalten v{q, ntier, &betraege};
+      while (q.schritt()) {
+        Ereigniszeile z;
+        z.tier = q.zahl(ntier + felder.size());
+        z.id = q.zahl(ntier + felder.size() + 1);
+        z.tabelle = i;
+        z.zellen.reserve(ntier + 8);
+        z.zellen << v.datum(0, &z.datum) << t;
+        // An animal's cells are the same on every booking of it: read once, shared by its rows.
+        auto it = tierzellen.constFind(z.tier);
+        if (it == tierzellen.cend()) {
+          QStringList zellen;
+          for (int src : tierquelle) zellen << tier.text(src);
+          it = tierzellen.insert(z.tier, zellen);
         }
-      };
-      if (tiere) {
-        for (qint64 id : *tiere) lesen(id);
-      } else {
-        lesen(0);
+        z.zellen << *it;
+        z.zellen << ereigniszellen(i, v);
+        zeilen.append(std::move(z));
       }
-      schritt(i);
     }
-    const QHash<QString, int> rang = nummernrang(zeilen, 2);
-    for (auto& z : zeilen) z.nummer = rang.value(z.zellen.value(2));
-    // The rows are sorted as small keys (the dates ranked once) and moved into the list once.
-    const QHash<QString, int> tag = datumsrang(zeilen);
-    struct Schluessel {
-      int datum, nummer;
-      qint64 tier;
-      int tabelle;
-      qint64 id;
-      int zeile;
-    };
-    QVector<Schluessel> folge;
-    folge.reserve(zeilen.size());
-    for (int r = 0; r < zeilen.size(); ++r) {
-      const Ereigniszeile& z = zeilen[r];
-      folge.append({tag.value(z.datum), z.nummer, z.tier, z.tabelle, z.id, r});
-    }
-    if (o.nachtiergruppieren) {
-      std::sort(folge.begin(), folge.end(), [](const Schluessel& a, const Schluessel& b) {
-        return std::tie(a.nummer, a.tier, a.datum, a.tabelle, a.id, a.zeile) <
-               std::tie(b.nummer, b.tier, b.datum, b.tabelle, b.id, b.zeile);
-      });
-    } else {
-      std::sort(folge.begin(), folge.end(), [](const Schluessel& a, const Schluessel& b) {
-        return std::tie(a.datum, a.nummer, a.tier, a.tabelle, a.id, a.zeile) <
-               std::tie(b.datum, b.nummer, b.tier, b.tabelle, b.id, b.zeile);
-      });
-    }
-    l.zeilen.reserve(zeilen.size() * 2);
-    for (int r = 0; r < folge.size(); ++r) {
-      // Animals apart by their ID: two animals may share a number (a departed and a present one).
-      if (o.nachtiergruppieren && r > 0 && folge[r].tier != folge[r - 1].tier) l.zeilehinzufuegen({});
-      l.zeilehinzufuegen(std::move(zeilen[folge[r].zeile].zellen));
-    }
-    return spaltenergaenzen(std::move(l));
+    schritt(i);
   }
-
-  // Each table's block: its fields and header on this connection, its rows below.
-  struct Tabellenblock {
-    QStringList felder;
-    QVector<bool> betrag;
-    QStringList kopf;
-    QVector<QStringList> block;
-    QVector<qint64> blocktier;
+  QStringList nummern;
+  QVector<QString> tage;
+  for (const Ereigniszeile& z : zeilen) {
+    nummern << z.zellen.value(2);
+    tage << z.datum;
+  }
+  const QHash<QString, int> rang = nummernraenge(nummern);
+  for (auto& z : zeilen) z.nummer = rang.value(z.zellen.value(2));
+  // The rows are sorted as small keys (the dates ranked once) and moved into the list once.
+  const QHash<QString, int> tag = datumsraenge(tage);
+  struct Schluessel {
+    int datum, nummer;
+    qint64 tier;
+    int tabelle;
+    qint64 id;
+    int zeile;
   };
+  QVector<Schluessel> folge;
+  folge.reserve(zeilen.size());
+  for (int r = 0; r < zeilen.size(); ++r) {
+    const Ereigniszeile& z = zeilen[r];
+    folge.append({tag.value(z.datum), z.nummer, z.tier, z.tabelle, z.id, r});
+  }
+  if (o.nachtiergruppieren) {
+    std::sort(folge.begin(), folge.end(), [](const Schluessel& a, const Schluessel& b) {
+      return std::tie(a.nummer, a.tier, a.datum, a.tabelle, a.id, a.zeile) <
+             std::tie(b.nummer, b.tier, b.datum, b.tabelle, b.id, b.zeile);
+    });
+  } else {
+    std::sort(folge.begin(), folge.end(), [](const Schluessel& a, const Schluessel& b) {
+      return std::tie(a.datum, a.nummer, a.tier, a.tabelle, a.id, a.zeile) <
+             std::tie(b.datum, b.nummer, b.tier, b.tabelle, b.id, b.zeile);
+    });
+  }
+  l.zeilen.reserve(zeilen.size() * 2);
+  for (int r = 0; r < folge.size(); ++r) {
+    // Animals apart by their ID: two animals may share a number (a departed and a present one).
+    if (o.nachtiergruppieren && r > 0 && folge[r].tier != folge[r - 1].tier) l.zeilehinzufuegen({});
+    l.zeilehinzufuegen(std::move(zeilen[folge[r].zeile].zellen));
+  }
+}
+
+// Each table's block of the booking list: its fields and header, its rows below.
+struct Tabellenblock {
+  QStringList felder;
+  QVector<bool> betrag;
+  QStringList kopf;
+  QVector<QStringList> block;
+  QVector<qint64> blocktier;
+};
+
+std::array<Tabellenblock, kBuchungstabellen> bloeckevorbereiten(Datenbank& db, const Buchungslistenoptionen& o) {
   std::array<Tabellenblock, kBuchungstabellen> bloecke;
   for (int i = 0; i < kBuchungstabellen; ++i) {
     Tabellenblock& b = bloecke[size_t(i)];
@@ -1169,179 +727,199 @@ Liste bauen(Datenbank& db, Buchungslistenoptionen o, const QVector<qint64>* tier
       if (o.tierfelder[k]) { b.betrag << false; b.kopf << tierfeldnamen()[k].toUpper(); }
     for (const QString& f : b.felder) { b.betrag << istbetrag(db.spalte(t, f)); b.kopf << f.toUpper(); }
   }
-  // Only the last booking of each animal is shown when that is asked: the others are not formatted.
-  const bool letzte = o.zeitraum == Buchungslistenoptionen::LetzteJeTier;
-  QVector<Buchungstier> buchungstiere;  // the chosen animals, read once for every table
-  QVector<int> buchungstierrang;        // and their order
+  return bloecke;
+}
 
-  // The yardstick: the table read animal by animal through the joined query.
-  auto einzeln = [&](int i, Tabellenblock& b) {
-    const QStringList& felder = b.felder;
-    const QVector<bool>& betrag = b.betrag;
-    QVector<QStringList>& block = b.block;
-    QVector<qint64>& blocktier = b.blocktier;
-    QVector<Feldtyp> typen;
-    std::optional<Zellentexte> texte;
-    auto zeigen = [&](const QVector<Rohzelle>& roh) {
-      QStringList z;
-      z.reserve(betrag.size());
-      for (int k = 0; k < betrag.size(); ++k) z << texte->text(k, roh[k]);
-      return z;
-    };
-    QVector<Rohzelle> vorige;
-    qint64 voriges = 0;
-    auto zeile = [&](const QVector<Rohzelle>& roh, qint64 tier) {
-      if (!texte) texte.emplace(typen, betrag);
-      if (!letzte) {
-        block.append(zeigen(roh));
-        blocktier.append(tier);
-        return;
-      }
-      if (!vorige.isEmpty() && tier != voriges) {
-        block.append(zeigen(vorige));
-        blocktier.append(voriges);
-      }
-      vorige = roh;
-      voriges = tier;
-    };
-    for (qint64 id : *tiere) {
-      tabellelesen(db, i, o, id, felder, zeile, texte ? nullptr : &typen);
-      if (letzte && !vorige.isEmpty()) {
-        block.append(zeigen(vorige));
-        blocktier.append(voriges);
-        vorige.clear();
-      }
-    }
+// The yardstick's block of table i: the table read animal by animal through the joined query.
+void blockeinzeln(Datenbank& db, int i, const Buchungslistenoptionen& o, const QVector<qint64>& tiere, bool letzte,
+                  Tabellenblock& b) {
+  QVector<Feldtyp> typen;
+  std::optional<Zellentexte> texte;
+  auto zeigen = [&](const QVector<Rohzelle>& roh) {
+    QStringList z;
+    z.reserve(b.betrag.size());
+    for (int k = 0; k < b.betrag.size(); ++k) z << texte->text(k, roh[k]);
+    return z;
   };
-  // Thousands of animals: the table in storage order and the animals once, not the join.
-  QHash<qint64, int> tierindex;
-  if (!tiere) {
-    buchungstierelesen(db, o, buchungstiere);
-    buchungstierrang = tierrangfolge(buchungstiere);
-    for (int k = 0; k < buchungstiere.size(); ++k)
-      if (buchungstiere[k].id >= 0) tierindex.insert(buchungstiere[k].id, k);
+  QVector<Rohzelle> vorige;
+  qint64 voriges = 0;
+  auto zeile = [&](const QVector<Rohzelle>& roh, qint64 tier) {
+    if (!texte) texte.emplace(typen, b.betrag);
+    if (!letzte) {
+      b.block.append(zeigen(roh));
+      b.blocktier.append(tier);
+      return;
+    }
+    if (!vorige.isEmpty() && tier != voriges) {
+      b.block.append(zeigen(vorige));
+      b.blocktier.append(voriges);
+    }
+    vorige = roh;
+    voriges = tier;
+  };
+  for (qint64 id : tiere) {
+    tabellelesen(db, i, o, id, b.felder, zeile, texte ? nullptr : &typen);
+    if (letzte && !vorige.isEmpty()) {
+      b.block.append(zeigen(vorige));
+      b.blocktier.append(voriges);
+      vorige.clear();
+    }
   }
-  // The tables at once, a big one in parts, each on a connection of its own, where the database
-  // allows it (a file, no open transaction); the blocks go into the list in table order. The last
-  // booking of each animal needs its whole table in one part.
-  const QString pfad = db.pfad();
-  const bool parallel = !tiere && db.nebenleserdarf() && QThread::idealThreadCount() > 1;
-  struct Auftrag {
-    int tabelle;
-    bool bereich;
-    qint64 von, bis;
-  };
-  std::vector<Auftrag> auftraege;
-  if (!tiere)
-    for (int i = 0; i < kBuchungstabellen; ++i) {
-      if (bloecke[size_t(i)].felder.isEmpty()) continue;
-      const Rowidteile r = parallel && !letzte ? rowidteile(db, i) : Rowidteile();
-      for (int t = 0; t < r.teile; ++t)
-        auftraege.push_back({i, r.teile > 1, r.erste + r.spanne * t / r.teile, r.erste + r.spanne * (t + 1) / r.teile});
+}
+
+// The chosen animals of the fast booking list, read once for every table, with their order.
+struct Buchungstiere {
+  QVector<Buchungstier> tiere;
+  QVector<int> rang;
+  QHash<qint64, int> index;
+};
+
+// One job of the fast booking list on connection d: the table (a part of it) in storage order,
+// each distinct value shown once; the last bookings of each animal need the whole table at once
+// and go to *letzteergebnis.
+Buchungsteil buchungsteilschnell(Datenbank& d, const Auftrag& a, const Tabellenblock& b, const Buchungslistenoptionen& o,
+                                 const Buchungstiere& bt, bool letzte, std::vector<Buchungszeile>* letzteergebnis) {
+  const int i = a.tabelle;
+  const QStringList& felder = b.felder;
+  QVector<Feldtyp> typen;
+  tabellelesen(d, i, o, -1, felder, {}, &typen);  // the column types only
+  Zellentexte texte(typen, b.betrag);
+  const int ntierfelder = int(b.betrag.size() - felder.size());
+  // The animal's cells are shown once per animal and shared by its rows.
+  QHash<int, QStringList> tierzellen;
+  // Each distinct stored value of a field is shown once and its text shared by the rows.
+  std::vector<Zellpool> pool(size_t(felder.size()));
+  auto eigene = [&](const Anweisung& q, int tier) {
+    auto it = tierzellen.constFind(tier);
+    if (it == tierzellen.cend()) {
+      QStringList t;
+      const Buchungstier& tr = bt.tiere[tier];  // read by several threads
+      for (int k = 0; k < tr.zellen.size(); ++k) t << texte.text(k, tr.zellen[k]);
+      it = tierzellen.insert(tier, t);
     }
-  std::vector<Buchungsteil> teilergebnis(auftraege.size());
-  std::array<std::vector<Buchungszeile>, kBuchungstabellen> letzteergebnis;
-  auto schnell = [&](Datenbank& d, const Auftrag& a, Buchungsteil& ergebnis) {
-    const int i = a.tabelle;
-    const Tabellenblock& b = bloecke[size_t(i)];
-    const QStringList& felder = b.felder;
-    QVector<Feldtyp> typen;
-    tabellelesen(d, i, o, -1, felder, {}, &typen);  // the column types only
-    Zellentexte texte(typen, b.betrag);
-    const int ntierfelder = int(b.betrag.size() - felder.size());
-    // The animal's cells are shown once per animal and shared by its rows.
-    QHash<int, QStringList> tierzellen;
-    // Each distinct stored value of a field is shown once and its text shared by the rows.
-    std::vector<Zellpool> pool(size_t(felder.size()));
-    auto eigene = [&](const Anweisung& q, int tier) {
-      auto it = tierzellen.constFind(tier);
-      if (it == tierzellen.cend()) {
-        QStringList t;
-        const Buchungstier& bt = std::as_const(buchungstiere)[tier];  // read by several threads
-        for (int k = 0; k < bt.zellen.size(); ++k) t << texte.text(k, bt.zellen[k]);
-        it = tierzellen.insert(tier, t);
-      }
-      QStringList z;
-      z.reserve(it->size() + felder.size());
-      z << *it;
-      for (int k = 0; k < felder.size(); ++k)
-        z << pool[size_t(k)].text(q, k, [&](const Anweisung& q2, int spalte) {
-          Rohzelle r;
-          rohlesen(q2, spalte, r);
-          return texte.text(ntierfelder + k, r);
-        });
-      return z;
-    };
-    if (letzte)
-      letzteergebnis[size_t(i)] = tabellelesenspeicherfolge(d, i, o, felder, tierindex, buchungstierrang, true, eigene);
-    else
-      ergebnis = buchungsteillesen(d, i, o, felder, tierindex, false, a.bereich, a.von, a.bis, eigene);
+    QStringList z;
+    z.reserve(it->size() + felder.size());
+    z << *it;
+    for (int k = 0; k < felder.size(); ++k)
+      z << pool[size_t(k)].text(q, k, [&](const Anweisung& q2, int spalte) {
+        Rohzelle r;
+        rohlesen(q2, spalte, r);
+        return texte.text(ntierfelder + k, r);
+      });
+    return z;
   };
-  std::vector<std::future<void>> arbeit;
-  if (parallel)
-    for (size_t k = 0; k < auftraege.size(); ++k)
-      arbeit.push_back(std::async(std::launch::async, [&, k] {
-        Datenbank leser;
-        leser.oeffnen(pfad);
-        schnell(leser, auftraege[k], teilergebnis[k]);
-      }));
-  std::exception_ptr fehler;
-  size_t naechster = 0;  // the first task not waited for
-  for (int i = 0; i < kBuchungstabellen; ++i) {
-    Tabellenblock& b = bloecke[size_t(i)];
-    if (b.felder.isEmpty()) {
-      schritt(i);
+  if (letzte) {
+    *letzteergebnis = tabellelesenspeicherfolge(d, i, o, felder, bt.index, bt.rang, true, eigene);
+    return {};
+  }
+  return buchungsteillesen(d, i, o, felder, bt.index, false, a.bereich, eigene);
+}
+
+// Appends table i's block with its title and header to the list, when it has rows.
+void blockausgeben(Liste& l, int i, Tabellenblock& b, const Buchungslistenoptionen& o, bool letzte) {
+  QVector<QStringList>& block = b.block;
+  const QVector<qint64>& blocktier = b.blocktier;
+  if (block.isEmpty()) return;
+  l.zeilehinzufuegen({buchungstabellen()[i].toUpper()});
+  l.zeilehinzufuegen(b.kopf);
+  for (int r = 0; r < block.size(); ++r) {
+    const bool neuestier = r > 0 && blocktier[r] != blocktier[r - 1];
+    if (letzte) {
+      if (r + 1 == block.size() || blocktier[r + 1] != blocktier[r]) zeileanhaengen(l, std::move(block[r]));
       continue;
     }
-    if (tiere) {
-      einzeln(i, b);
-    } else {
-      std::vector<Buchungsteil> teile;
-      for (; naechster < auftraege.size() && auftraege[naechster].tabelle == i; ++naechster) {
-        try {
-          if (parallel)
-            arbeit[naechster].get();
-          else
-            schnell(db, auftraege[naechster], teilergebnis[naechster]);
-        } catch (...) {
-          if (!parallel) throw;
-          if (!fehler) fehler = std::current_exception();
-        }
-        teile.push_back(std::move(teilergebnis[naechster]));
-      }
-      if (fehler) continue;  // only waiting for the other tables now
-      std::vector<Buchungszeile> zeilen =
-          letzte ? std::move(letzteergebnis[size_t(i)]) : buchungsteileordnen(teile, buchungstierrang, false);
-      b.block.reserve(qsizetype(zeilen.size()));
-      b.blocktier.reserve(qsizetype(zeilen.size()));
-      for (Buchungszeile& z : zeilen) {
-        b.block.append(std::move(z.zellen));
-        b.blocktier.append(buchungstiere[z.tier].id);
-      }
-    }
-    schritt(i);
-    if (fehler) continue;
-    QVector<QStringList>& block = b.block;
-    const QVector<qint64>& blocktier = b.blocktier;
-    if (block.isEmpty()) continue;
-
-    l.zeilehinzufuegen({buchungstabellen()[i].toUpper()});
-    l.zeilehinzufuegen(b.kopf);
-    for (int r = 0; r < block.size(); ++r) {
-      const bool neuestier = r > 0 && blocktier[r] != blocktier[r - 1];
-      if (letzte) {
-        if (r + 1 == block.size() || blocktier[r + 1] != blocktier[r]) zeileanhaengen(l, std::move(block[r]));
-        continue;
-      }
-      if (o.tierleer && neuestier) l.zeilehinzufuegen({});
-      zeileanhaengen(l, std::move(block[r]));
-    }
-    l.zeilehinzufuegen({});
-    l.zeilehinzufuegen({});
-    if (o.tierleer) l.zeilehinzufuegen({});
-    QVector<QStringList>().swap(block);
+    if (o.tierleer && neuestier) l.zeilehinzufuegen({});
+    zeileanhaengen(l, std::move(block[r]));
   }
-  if (fehler) std::rethrow_exception(fehler);
+  l.zeilehinzufuegen({});
+  l.zeilehinzufuegen({});
+  if (o.tierleer) l.zeilehinzufuegen({});
+  QVector<QStringList>().swap(block);
+}
+
+// The fast booking list: thousands of animals, so each table in storage order and the animals once,
+// not the join; the jobs of all tables at once where the database allows it, the blocks into the
+// list in table order as their tables end.
+void buchungslisteschnell(Datenbank& db, const Buchungslistenoptionen& o, bool letzte,
+                          std::array<Tabellenblock, kBuchungstabellen>& bloecke,
+                          const std::function<void(int)>& schritt, Liste& l) {
+  std::array<bool, kBuchungstabellen> mit;
+  for (int i = 0; i < kBuchungstabellen; ++i) mit[size_t(i)] = !bloecke[size_t(i)].felder.isEmpty();
+  const std::vector<Auftrag> auftraege = buchungen::auftraege(db, mit, !letzte);
+  // The animals are read in the same state of the file as the tables' parts.
+  Nebenleser leser(db, int(auftraege.size()));
+  Buchungstiere bt;
+  buchungstierelesen(db, o, bt.tiere);
+  bt.rang = tierrangfolge(bt.tiere);
+  for (int k = 0; k < bt.tiere.size(); ++k)
+    if (bt.tiere[k].id >= 0) bt.index.insert(bt.tiere[k].id, k);
+
+  std::vector<Buchungsteil> ergebnis(auftraege.size());
+  std::array<std::vector<Buchungszeile>, kBuchungstabellen> letzteergebnis;
+  int naechste = 0;  // the first table not yet in the list
+  auto ohnefelderbis = [&](int bis) {
+    for (; naechste < bis; ++naechste) schritt(naechste);  // tables without fields: nothing to list
+  };
+  size_t erster = 0;  // the first job of the table now ending
+  leser.lesen(
+      [&](Datenbank& d, int k) {
+        const Auftrag& a = auftraege[size_t(k)];
+        ergebnis[size_t(k)] = buchungsteilschnell(d, a, bloecke[size_t(a.tabelle)], o, bt, letzte,
+                                                  &letzteergebnis[size_t(a.tabelle)]);
+      },
+      [&](int k) {
+        if (!letzterderTabelle(auftraege, size_t(k))) return;
+        const int i = auftraege[size_t(k)].tabelle;
+        ohnefelderbis(i);
+        std::vector<Buchungsteil> teile;
+        for (; erster <= size_t(k); ++erster) teile.push_back(std::move(ergebnis[erster]));
+        std::vector<Buchungszeile> zeilen =
+            letzte ? std::move(letzteergebnis[size_t(i)]) : buchungsteileordnen(teile, bt.rang, false);
+        Tabellenblock& b = bloecke[size_t(i)];
+        b.block.reserve(qsizetype(zeilen.size()));
+        b.blocktier.reserve(qsizetype(zeilen.size()));
+        for (Buchungszeile& z : zeilen) {
+          b.block.append(std::move(z.zellen));
+          b.blocktier.append(bt.tiere[z.tier].id);
+        }
+        schritt(i);
+        ++naechste;
+        blockausgeben(l, i, b, o, letzte);
+      });
+  ohnefelderbis(kBuchungstabellen);
+}
+
+// Every output is built from the rows of the tables in order; the animal list of the yardstick
+// reads each animal apart, the fast form reads each table at once.
+Liste bauen(Datenbank& db, Buchungslistenoptionen o, const QVector<qint64>* tiere, const Fortschritt& fortschritt) {
+  o = optionenordnen(std::move(o));
+  const int ntier = int(std::count(o.tierfelder.begin(), o.tierfelder.end(), true));
+  Liste l;
+  auto schritt = [&](int i) {
+    if (fortschritt) fortschritt(i + 1, kBuchungstabellen);
+  };
+  if (o.ereignisbericht) {
+    const QVector<int> tierquelle = ereigniskopf(l, o);
+    if (tiere) {
+      ereignisberichteinzeln(db, o, ntier, tierquelle, *tiere, schritt, l);
+    } else if (!ereignisberichtbauen(db, o, ntier, tierquelle, schritt, l, true)) {
+      ereignisberichtbauen(db, o, ntier, tierquelle, [](int) {}, l, false);
+    }
+    return spaltenergaenzen(std::move(l));
+  }
+  std::array<Tabellenblock, kBuchungstabellen> bloecke = bloeckevorbereiten(db, o);
+  // Only the last booking of each animal is shown when that is asked: the others are not formatted.
+  const bool letzte = o.zeitraum == Buchungslistenoptionen::LetzteJeTier;
+  if (!tiere) {
+    buchungslisteschnell(db, o, letzte, bloecke, schritt, l);
+    return spaltenergaenzen(std::move(l));
+  }
+  for (int i = 0; i < kBuchungstabellen; ++i) {
+    Tabellenblock& b = bloecke[size_t(i)];
+    if (!b.felder.isEmpty()) blockeinzeln(db, i, o, *tiere, letzte, b);
+    schritt(i);
+    blockausgeben(l, i, b, o, letzte);
+  }
   return spaltenergaenzen(std::move(l));
 }
 

@@ -8,6 +8,7 @@
 #include <optional>
 #include <cmath>
 
+#include "common/nebenleseprobe.h"
 #include "platform/datenbank.h"
 #include "platform/spaltenspeicher.h"
 
@@ -361,6 +362,49 @@ TEST_F(Teilfall, PartsGiveTheRowsOfOneRead) {
     ASSERT_TRUE(g.kompakt) << teile;
     EXPECT_EQ(alles(g), erwartet) << teile;
     EXPECT_EQ(g.haeufigkeiten(0), ganz(kSql).haeufigkeiten(0));
+  }
+}
+
+// Another program appends rows and removes one while the parts are read: the parts together
+// show all of it or none of it, never lose a row; a part that cannot be read fails the read.
+TEST_F(Teilfall, PartsReadOneStateAndPassOnAFailure) {
+  auto lesen = [&] {
+    Gitterzeilen g;
+    Abfrage typen = db.abfrage(kSql);
+    g.kompakt = kompaktLesenInTeilen(db, typen, kSql, {}, "Tiere", "schl", 3, &g.zeilen, 1);
+    EXPECT_TRUE(g.kompakt);
+    return g.kompakt ? alles(g) : QStringList();
+  };
+  test::Fremdschreiber s(db.pfad(), [](Datenbank& d) {
+    d.ausfuehren("insert into Tiere (Art, Nummer) values ('Sau', 'neu1'), ('Eber', 'neu2')");
+    d.ausfuehren("delete from Tiere where ID = (select min(ID) from Tiere)");
+  });
+  const QStringList vorher = alles(ganz(kSql));
+  s.lauern();
+  const QStringList waehrend = lesen();
+  s.aufhoeren();
+  EXPECT_EQ(s.durch(), 0);
+  EXPECT_EQ(waehrend, vorher);
+  ASSERT_TRUE(s.festschreiben());
+  const QStringList danach = lesen();
+  EXPECT_EQ(danach.size(), vorher.size() + 1);
+  EXPECT_EQ(danach, alles(ganz(kSql)));
+  // A commit after the rowid bounds were looked up but before the parts hold their reads: the
+  // rows it appends past the last bound are read as well.
+  test::Fremdschreiber nachgrenzen(db.pfad(), [](Datenbank& d) {
+    d.ausfuehren("insert into Tiere (Art, Nummer) values ('Sau', 'spaet1'), ('Sau', 'spaet2')");
+  });
+  nebenleseprobe.vorher = [&] { nachgrenzen.festschreiben(); };
+  const QStringList spaet = lesen();
+  nebenleseprobe = {};
+  EXPECT_EQ(nachgrenzen.durch(), 1);
+  EXPECT_EQ(spaet.size(), danach.size() + 2);
+  EXPECT_EQ(spaet, alles(ganz(kSql)));
+  for (const int teil : {0, 2}) {
+    test::Teilfehler fehler(teil);
+    Abfrage typen = db.abfrage(kSql);
+    std::vector<Zeile> zeilen;
+    EXPECT_THROW(kompaktLesenInTeilen(db, typen, kSql, {}, "Tiere", "schl", 3, &zeilen, 1), DatenbankFehler) << teil;
   }
 }
 

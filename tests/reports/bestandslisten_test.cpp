@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include "common/nebenleseprobe.h"
 #include "common/testdatenbank.h"
 #include "core/globals.h"
 #include "core/zwischenliste.h"
@@ -448,6 +449,58 @@ TEST_F(Bestandslisten, InTeilenGelesenWieInEinemZug) {
     EXPECT_TRUE(std::any_of(l.zeilen.begin(), l.zeilen.end(), [](const QStringList& z) { return z.value(0) == "T_offen"; }));
     const Tierliste tl = kategorietierliste(db(), 0, o);
     EXPECT_EQ(tl.zeilenanzahl(), l.zeilenanzahl());
+  }
+}
+
+
+// The herd read in parts while another program adds sows and removes one: the list shows all of
+// the change or none of it, and a part that cannot be read fails the list, in parts or in one.
+TEST_F(Bestandslisten, InTeilenEinStandUndKeinVerlorenerFehler) {
+  struct Zurueck {
+    qint64 vorher = kategorieteilung.jeteil;
+    ~Zurueck() { kategorieteilung.jeteil = vorher; }
+  } zurueck;
+  herdeerzeugen(db(), 12, 2, 11, false);
+  Bestandslistenoptionen o = nurnummer();
+  o.felder = {"Nummer", "Art", "Stallnr"};
+  kategorieteilung.jeteil = 3;
+  test::Fremdschreiber s(db().pfad(), [](Datenbank& d) {
+    d.ausfuehren("insert into Sauen (Art, Nummer) values ('Sau', 'N1'), ('Sau', 'N2')");
+    d.ausfuehren("delete from Sauen where ID = (select min(ID) from Sauen)");
+  });
+  const QVector<QStringList> vorher = kategorieliste(db(), 0, o).zeilen;
+  ASSERT_GT(kategorieteilung.zuletzt, 1);
+  s.lauern();
+  const QVector<QStringList> waehrend = kategorieliste(db(), 0, o).zeilen;
+  s.aufhoeren();
+  EXPECT_EQ(s.durch(), 0);
+  EXPECT_EQ(waehrend, vorher);
+  ASSERT_TRUE(s.festschreiben());
+  const QVector<QStringList> danach = kategorieliste(db(), 0, o).zeilen;
+  EXPECT_NE(danach, vorher);
+  EXPECT_EQ(danach, kategorielisteEinzeln(db(), 0, o).zeilen);
+
+  // A commit after the rowid bounds were looked up but before the parts hold their reads: the
+  // sows it appends past the last bound are listed as well.
+  test::Fremdschreiber nachgrenzen(db().pfad(), [](Datenbank& d) {
+    d.ausfuehren("insert into Sauen (Art, Nummer) values ('Sau', 'S1'), ('Sau', 'S2')");
+  });
+  nebenleseprobe.vorher = [&] { nachgrenzen.festschreiben(); };
+  const QVector<QStringList> spaet = kategorieliste(db(), 0, o).zeilen;
+  nebenleseprobe = {};
+  EXPECT_EQ(nachgrenzen.durch(), 1);
+  EXPECT_EQ(spaet.size(), danach.size() + 2);
+  EXPECT_EQ(spaet, kategorielisteEinzeln(db(), 0, o).zeilen);
+
+  for (const qint64 jeteil : {qint64(1) << 30, qint64(3)}) {
+    kategorieteilung.jeteil = jeteil;
+    for (const int teil : {0, 1}) {
+      if (jeteil > 3 && teil > 0) continue;  // one part only
+      SCOPED_TRACE(testing::Message() << jeteil << " " << teil);
+      test::Teilfehler fehler(teil);
+      EXPECT_THROW(kategorieliste(db(), 0, o), DatenbankFehler);
+      EXPECT_THROW(kategorietierliste(db(), 0, o), DatenbankFehler);
+    }
   }
 }
 

@@ -6,6 +6,7 @@
 
 #include <QRandomGenerator>
 
+#include "common/nebenleseprobe.h"
 #include "common/testdatenbank.h"
 #include "platform/anweisung.h"
 #include "testhilfe/herdengenerator.h"
@@ -365,6 +366,63 @@ TEST_F(Buchungslisten, GrosseTabelleInTeilenWieTierFuerTier) {
       EXPECT_GT(schnell.size(), zeitraum == 2 ? 20 : 1000) << art << " " << zeitraum;
       EXPECT_EQ(schnell, zeilentexte(buchungslisteEinzeln(db(), o))) << art << " " << zeitraum;
     }
+  }
+}
+
+
+// The fast lists read their tables on connections of their own: another program that adds a sow
+// with bookings and removes a booking meanwhile is seen by all of the list or by none of it.
+TEST_F(Buchungslisten, EinSchreiberNebenbeiWirdGanzOderGarNichtGesehen) {
+  struct Fall {
+    int zeitraum;
+    bool ereignisbericht, gruppiert;
+  };
+  for (const Fall f : {Fall{0, false, false}, Fall{2, false, false}, Fall{0, true, false}, Fall{0, true, true}}) {
+    SCOPED_TRACE(testing::Message() << f.zeitraum << " " << f.ereignisbericht << " " << f.gruppiert);
+    Buchungslistenoptionen o;
+    o.tierauswahl = AlleTiere;
+    o.zeitraum = f.zeitraum;
+    o.ereignisbericht = f.ereignisbericht;
+    o.nachtiergruppieren = f.gruppiert;
+    for (int i = 0; i < kBuchungstabellen; ++i) o.felder[i] = buchungsfelder(db(), i);
+    test::Fremdschreiber s(db().pfad(), [](Datenbank& d) {
+      const qint64 neu = d.einfuegen("Sauen", {{"Nummer", "8"}, {"Art", "Sau"}});
+      d.einfuegen("Belegung", {{"Datum", "16.01.2024"}, {"Ebernr", "E1"}, {"Kennung", neu}});
+      d.einfuegen("Behandlung", {{"Datum", "17.01.2024"}, {"Medikament", "Parvo"}, {"Kennung", neu}});
+      d.ausfuehren("delete from Absetzung");
+    });
+    const QStringList vorher = zeilentexte(buchungsliste(db(), o));
+    s.lauern();
+    const QStringList waehrend = zeilentexte(buchungsliste(db(), o));
+    s.aufhoeren();
+    EXPECT_EQ(s.durch(), 0);
+    EXPECT_EQ(waehrend, vorher);
+    ASSERT_TRUE(s.festschreiben());
+    const QStringList danach = zeilentexte(buchungsliste(db(), o));
+    EXPECT_NE(danach, vorher);
+    EXPECT_EQ(danach, zeilentexte(buchungslisteEinzeln(db(), o)));
+  }
+}
+
+// A part of the fast lists that cannot be read fails the whole list, whichever part it is.
+TEST_F(Buchungslisten, EinTeilDerNichtGelesenWerdenKannScheitertDieListe) {
+  struct Fall {
+    int zeitraum;
+    bool ereignisbericht;
+    int teil;
+  };
+  for (const Fall f : {Fall{0, false, 0}, Fall{0, false, 1}, Fall{2, false, 1}, Fall{0, true, 0}, Fall{0, true, 7},
+                       Fall{1, true, 4}}) {
+    SCOPED_TRACE(testing::Message() << f.zeitraum << " " << f.ereignisbericht << " " << f.teil);
+    Buchungslistenoptionen o;
+    o.zeitraum = f.zeitraum;
+    o.datumvon = "01.01.2020";
+    o.datumbis = "31.12.2024";
+    o.ereignisbericht = f.ereignisbericht;
+    o.felder[0] = buchungsfelder(db(), 0);
+    o.felder[7] = buchungsfelder(db(), 7);
+    test::Teilfehler fehler(f.teil);
+    EXPECT_THROW(buchungsliste(db(), o), DatenbankFehler);
   }
 }
 
