@@ -343,19 +343,8 @@ Ereignisteil ereignisteilspeicherfolge(Datenbank& db, int i, const Buchungsliste
   QStringList spalten;
   for (const QString& f : felder) spalten << t + u'.' + zitiert(f);
   spalten << t + QStringLiteral(".Kennung") << t + QStringLiteral(".ID");
-  QStringList wo;
-  QVariantList p;
-  if (o.zeitraum == Buchungslistenoptionen::DatumVonBis) {
-    wo << t + QStringLiteral(".Datum >= ?") << t + QStringLiteral(".Datum <= ?");
-    p << datumwert(o.datumvon) << datumwert(o.datumbis);
-  }
-  if (bereich) {
-    wo << QStringLiteral("rowid >= ?") << QStringLiteral("rowid <= ?");
-    p << bereich->von << bereich->bis;
-  }
-  Anweisung q(db, QStringLiteral("select ") + spalten.join(QStringLiteral(", ")) + QStringLiteral(" from ") + t +
-                      (wo.isEmpty() ? QString() : QStringLiteral(" where ") + wo.join(QStringLiteral(" and "))));
-  for (int k = 0; k < p.size(); ++k) q.binden(k + 1, p[k]);
+  const auto abfrage = buchungstabellenabfrage(db, t, spalten, o, bereich);
+  Anweisung& q = *abfrage;
   Ereignisteil e;
   e.tabelle = i;
   Ereignisformer former(q, i, 0, e);

@@ -34,14 +34,9 @@ bool letzterderTabelle(const std::vector<Auftrag>& a, size_t k) {
   return k + 1 == a.size() || a[k + 1].tabelle != a[k].tabelle;
 }
 
-std::unique_ptr<Anweisung> buchungsabfrage(Datenbank& db, int i, const Buchungslistenoptionen& o,
-                                           const QStringList& felder, bool mitfeldern,
-                                           const std::optional<Rowidteil>& bereich) {
-  const QString t = zitiert(buchungstabellen()[i]);
-  QStringList spalten;
-  if (mitfeldern)
-    for (const QString& f : felder) spalten << t + u'.' + zitiert(f);
-  spalten << t + QStringLiteral(".Datum") << t + QStringLiteral(".Kennung") << t + QStringLiteral(".ID");
+std::unique_ptr<Anweisung> buchungstabellenabfrage(Datenbank& db, const QString& t, const QStringList& spalten,
+                                                   const Buchungslistenoptionen& o,
+                                                   const std::optional<Rowidteil>& bereich) {
   QStringList wo;
   QVariantList p;
   if (o.zeitraum == Buchungslistenoptionen::DatumVonBis) {
@@ -58,6 +53,17 @@ std::unique_ptr<Anweisung> buchungsabfrage(Datenbank& db, int i, const Buchungsl
                                                                                 wo.join(QStringLiteral(" and "))));
   for (int k = 0; k < p.size(); ++k) q->binden(k + 1, p[k]);
   return q;
+}
+
+std::unique_ptr<Anweisung> buchungsabfrage(Datenbank& db, int i, const Buchungslistenoptionen& o,
+                                           const QStringList& felder, bool mitfeldern,
+                                           const std::optional<Rowidteil>& bereich) {
+  const QString t = zitiert(buchungstabellen()[i]);
+  QStringList spalten;
+  if (mitfeldern)
+    for (const QString& f : felder) spalten << t + u'.' + zitiert(f);
+  spalten << t + QStringLiteral(".Datum") << t + QStringLiteral(".Kennung") << t + QStringLiteral(".ID");
+  return buchungstabellenabfrage(db, t, spalten, o, bereich);
 }
 
 Buchungsteil buchungsteillesen(Datenbank& db, int i, const Buchungslistenoptionen& o, const QStringList& felder,

@@ -45,6 +45,12 @@ struct Buchungstier {
   QVector<Rohzelle> zellen;
 };
 
+// select spalten from table t, limited to the chosen dates and, with bereich, to its rowids; the
+// values bound.
+std::unique_ptr<Anweisung> buchungstabellenabfrage(Datenbank& db, const QString& t, const QStringList& spalten,
+                                                   const Buchungslistenoptionen& o,
+                                                   const std::optional<Rowidteil>& bereich);
+
 // The query of a table's bookings in storage order: the fields (mitfeldern), Datum, Kennung, ID;
 // with bereich only its rowids.
 std::unique_ptr<Anweisung> buchungsabfrage(Datenbank& db, int i, const Buchungslistenoptionen& o,
