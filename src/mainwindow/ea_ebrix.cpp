@@ -189,6 +189,8 @@ void EA_Ebrix::oberflaecheaufbauen() {
 
   bezstati = new QLabel(mitte);
   bezstati->setObjectName("bezstati");
+  // A big farm's counts make the line wider than a small screen: it wraps rather than widen the window.
+  bezstati->setWordWrap(true);
   haupt->addWidget(bezstati);
   setCentralWidget(mitte);
 

@@ -214,6 +214,30 @@ TEST_F(Hauptfenster, PasstMitRahmenAufDenBildschirm) {
   EXPECT_EQ(test::bildschirmfehler(*w), QStringList());
 }
 
+// The statistics line of a big farm (five- and six-digit counts) must not widen the window past
+// a 1024x768 screen: it wraps instead, every figure still shown.
+TEST_F(Hauptfenster, StatistikzeileEinesGrossenBetriebsPasstAuf1024) {
+  Skriptdialoge s;
+  starten();
+  Tierstatistik gross;
+  gross.sauen = 20000;
+  gross.eber = 160;
+  gross.mast = 31980;
+  gross.belegungen = 365000;
+  gross.ferkelungen = 534000;
+  gross.ferkelgesamt = 7020000;
+  gross.ferkellebend = 6436000;
+  gross.selektiert = 20000;
+  auto* zeile = w->findChild<QLabel*>("bezstati");
+  ASSERT_NE(zeile, nullptr);
+  w->show();  // showing computes the line of this (empty) herd first
+  QApplication::processEvents();
+  zeile->setText(statistiktext(gross));
+  EXPECT_EQ(test::fehler1024(*w), QStringList());
+  EXPECT_EQ(zeile->text(), statistiktext(gross));
+  EXPECT_GE(zeile->height(), zeile->heightForWidth(zeile->width()));  // no line of it is cut off
+}
+
 TEST_F(Hauptfenster, AktivierungRechnetStatusUndLaedtDieListeUndBehaeltDieZeile) {
   Skriptdialoge s;
   starten();
