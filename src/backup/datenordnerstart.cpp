@@ -114,6 +114,13 @@ QStringList startresteentfernen(const QString& datenordner) {
   const QDir kopien(d.filePath(sicherheitskopienname));
   for (const QString& n : kopien.entryList(QDir::Files | QDir::Hidden | QDir::System))
     if (halbekopie.match(n).hasMatch() && QFile::remove(kopien.filePath(n))) weg << sicherheitskopienname + u'/' + n;
+  // A spreadsheet export killed while it was written: the workbook under its temporary name, and the
+  // zip writer's own temporary file beside it.
+  static const QRegularExpression halbetabelle(
+      QStringLiteral("^Liste_\\d{4}-\\d{2}-\\d{2}_\\d{2}-\\d{2}-\\d{2}(_\\d+)?\\.xlsx\\.tmp(\\.[A-Za-z0-9]{6})?$"));
+  const QDir tabellen(d.filePath(QStringLiteral("Excel")));
+  for (const QString& n : tabellen.entryList(QDir::Files | QDir::Hidden | QDir::System))
+    if (halbetabelle.match(n).hasMatch() && QFile::remove(tabellen.filePath(n))) weg << QStringLiteral("Excel/") + n;
   return weg;
 }
 

@@ -64,6 +64,25 @@ TEST_F(Datenordner, StaleLeftoversGoOnlyWhenThisProcessHoldsTheLock) {
   EXPECT_FALSE(QDir(ordner() + "ebrix2-ruecksicherung-XyZ789").exists());
 }
 
+// The list window writes Excel/Liste_<date>_<time>[_n].xlsx under ".tmp" first, and the zip writer
+// its own ".tmp.XXXXXX" beside that; only those shapes go, the farmer's files in Excel/ stay.
+TEST_F(Datenordner, AKilledSpreadsheetExportLeavesNothingBehind) {
+  const QStringList reste = {"Excel/Liste_2026-12-15_10-00-00.xlsx.tmp",
+                             "Excel/Liste_2026-12-15_10-00-00_2.xlsx.tmp", "Excel/Liste_2026-12-15_10-00-00.xlsx.tmp.a1B2c3"};
+  const QStringList bleiben = {"Excel/Liste_2026-12-15_10-00-00.xlsx", "Excel/notizen.tmp", "Excel/Liste.xlsx.tmp",
+                               "Excel/liste_2026-12-15_10-00-00.xlsx.tmp", "Excel/Liste_2026-12-15_10-00-00.xlsx.tmp.alt",
+                               "Excel/Liste_2026-12-15_10-00.xlsx.tmp", "Liste_2026-12-15_10-00-00.xlsx.tmp"};
+  for (const QString& n : reste + bleiben) datei(n);
+  Einzelinstanz sperre;
+  ASSERT_EQ(sperre.sperren(ordner()), Sperrergebnis::Gesperrt);
+  QStringList weg = startresteentfernen(ordner());
+  weg.sort();
+  QStringList erwartet = reste;
+  erwartet.sort();
+  EXPECT_EQ(weg, erwartet);
+  for (const QString& n : bleiben) EXPECT_TRUE(QFile::exists(ordner() + n)) << n.toStdString();
+}
+
 TEST_F(Datenordner, TheWorkFolderOfAnUnfinishedRestoreStays) {
   datei("ebrix2.mdb");
   datei("ebrix2-ruecksicherung-XyZ789/ebrix2.mdb");
