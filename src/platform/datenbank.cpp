@@ -13,7 +13,6 @@
 #include <QRegularExpression>
 #include <algorithm>
 #include <exception>
-#include <future>
 #include <vector>
 #include <cmath>
 
@@ -439,7 +438,15 @@ bool Datenbank::spaltevorhanden(const QString& tabelle, const QString& feld) con
 }
 
 bool Datenbank::nebenleserdarf() const {
-  return tiefe_ == 0 && !pfad_.isEmpty() && pfad_ != QLatin1String(":memory:") && !pfad_.startsWith(QLatin1String("file:"));
+  if (tiefe_ != 0 || !db_ || !sqlite3_get_autocommit(db_) || pfad_.isEmpty() || pfad_ == QLatin1String(":memory:") ||
+      pfad_.startsWith(QLatin1String("file:")))
+    return false;
+  sqlite3_stmt* st = nullptr;
+  bool wal = true;  // a mode that cannot be asked counts as the one that may not be read beside
+  if (sqlite3_prepare_v2(db_, "PRAGMA journal_mode", -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
+    wal = qstricmp(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)), "wal") == 0;
+  sqlite3_finalize(st);
+  return !wal;
 }
 
 std::optional<std::pair<qint64, qint64>> Datenbank::rowidgrenzen(const QString& tabelle) {

@@ -151,8 +151,10 @@ class Datenbank {
   void bestaetigen();
   void zuruecknehmen();
   int transaktionstiefe() const { return tiefe_; }
-  // Whether other connections may read in parallel what this one sees: a database file and no
-  // open transaction (a reader elsewhere would miss what this one has not committed).
+  // Whether other connections may read in parallel what this one sees: a database file with the
+  // rollback journal (only that keeps writers out while a read is held; with a write-ahead log each
+  // connection would see the state of its own first read) and no open transaction, not even one
+  // begun outside the layer (a reader elsewhere would miss what this one has not committed).
   bool nebenleserdarf() const;
   // First and last rowid of a table, each by its own lookup (min and max in one select would step
   // through the whole table); nullopt when the table is empty.

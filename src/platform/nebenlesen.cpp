@@ -59,11 +59,7 @@ std::vector<Rowidteil> rowidteile(qint64 erste, qint64 letzte, int anzahl) {
 }
 
 Nebenleser::Nebenleser(Datenbank& db, int anzahl) : db_(db), anzahl_(std::max(0, anzahl)) {
-  if (anzahl_ < 2 || !db.nebenleserdarf() || !sqlite3_get_autocommit(db.handle())) return;
-  // Only the rollback journal keeps writers out while a read is held (the program opens every file
-  // with it); with a write-ahead log each connection would read the state of its own first read.
-  if (db.wert(QStringLiteral("PRAGMA journal_mode")).toString().compare(QLatin1String("wal"), Qt::CaseInsensitive) == 0)
-    return;
+  if (anzahl_ < 2 || !db.nebenleserdarf()) return;
   const int verbindungen = std::min(anzahl_, hoechstteile());
   if (verbindungen < 2) return;
   // The connections are opened before db holds its read: opening reads the file and may wait.
