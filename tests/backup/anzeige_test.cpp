@@ -42,20 +42,31 @@ double kontrast(QRgb a, QRgb b) {
   return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
+// The label as drawn and how often each colour stands in it; its most frequent colour is the ground.
+struct Gezeigt {
+  QImage bild;
+  QHash<QRgb, int> anzahl;
+  QRgb grund = 0;
+};
+
+Gezeigt gezeigt(QLabel* l) {
+  Gezeigt g;
+  g.bild = l->grab().toImage().convertToFormat(QImage::Format_RGB32);
+  for (int y = 0; y < g.bild.height(); ++y)
+    for (int x = 0; x < g.bild.width(); ++x) ++g.anzahl[g.bild.pixel(x, y) & 0xffffff];
+  int meist = 0;
+  for (auto it = g.anzahl.cbegin(); it != g.anzahl.cend(); ++it)
+    if (it.value() > meist) meist = it.value(), g.grund = it.key();
+  return g;
+}
+
 // The rows of the label's image where ink stands: first and last (-1, -1 for none).
 std::pair<int, int> tintenzeilen(QLabel* l) {
-  const QImage bild = l->grab().toImage().convertToFormat(QImage::Format_RGB32);
-  QHash<QRgb, int> anzahl;
-  for (int y = 0; y < bild.height(); ++y)
-    for (int x = 0; x < bild.width(); ++x) ++anzahl[bild.pixel(x, y) & 0xffffff];
-  QRgb grund = 0;
-  int meist = 0;
-  for (auto it = anzahl.cbegin(); it != anzahl.cend(); ++it)
-    if (it.value() > meist) meist = it.value(), grund = it.key();
+  const Gezeigt g = gezeigt(l);
   int erste = -1, letzte = -1;
-  for (int y = 0; y < bild.height(); ++y)
-    for (int x = 0; x < bild.width(); ++x)
-      if ((bild.pixel(x, y) & 0xffffff) != grund) {
+  for (int y = 0; y < g.bild.height(); ++y)
+    for (int x = 0; x < g.bild.width(); ++x)
+      if ((g.bild.pixel(x, y) & 0xffffff) != g.grund) {
         if (erste < 0) erste = y;
         letzte = y;
         break;
@@ -63,19 +74,11 @@ std::pair<int, int> tintenzeilen(QLabel* l) {
   return {erste, letzte};
 }
 
-// The label as drawn: its most frequent colour is the ground, the colour furthest from it the ink.
-// The contrast between the two, 0 for a label with no ink.
+// The contrast between the ground and the colour furthest from it (the ink), 0 for a label with no ink.
 double gezeigterkontrast(QLabel* l) {
-  const QImage bild = l->grab().toImage().convertToFormat(QImage::Format_RGB32);
-  QHash<QRgb, int> anzahl;
-  for (int y = 0; y < bild.height(); ++y)
-    for (int x = 0; x < bild.width(); ++x) ++anzahl[bild.pixel(x, y) & 0xffffff];
-  QRgb grund = 0;
-  int meist = 0;
-  for (auto it = anzahl.cbegin(); it != anzahl.cend(); ++it)
-    if (it.value() > meist) meist = it.value(), grund = it.key();
+  const Gezeigt g = gezeigt(l);
   double best = 0;
-  for (auto it = anzahl.cbegin(); it != anzahl.cend(); ++it) best = std::max(best, kontrast(grund, it.key()));
+  for (auto it = g.anzahl.cbegin(); it != g.anzahl.cend(); ++it) best = std::max(best, kontrast(g.grund, it.key()));
   return best;
 }
 

@@ -82,6 +82,16 @@ namespace {
 const QString kStriche93(93, u'-');
 const QString kStriche56(56, u'-');
 
+// The cards printed on A4 into the PDF file pdf, as the window prints them to a printer.
+bool kartenalspdf(const QString& pdf, const QVector<Kartendaten>& karten) {
+  QPrinter drucker(QPrinter::HighResolution);
+  drucker.setOutputFormat(QPrinter::PdfFormat);
+  drucker.setOutputFileName(pdf);
+  drucker.setPageSize(QPageSize(QPageSize::A4));
+  Druckerziel ziel(drucker);
+  return sauenkartendrucken(ziel, karten);
+}
+
 class Sauenkarte : public test::Testdatenbank {
  protected:
   void belegung(qint64 sau, const QVariant& datum, const QString& eber) {
@@ -225,14 +235,7 @@ TEST_F(Sauenkarte, PdfHoldsTheLinesOfTheRecording) {
   ASSERT_TRUE(sauenkartendrucken(a, karten));
   QTemporaryDir dir;
   const QString pdf = dir.filePath("karten.pdf");
-  QPrinter drucker(QPrinter::HighResolution);
-  drucker.setOutputFormat(QPrinter::PdfFormat);
-  drucker.setOutputFileName(pdf);
-  drucker.setPageSize(QPageSize(QPageSize::A4));
-  {
-    Druckerziel ziel(drucker);
-    ASSERT_TRUE(sauenkartendrucken(ziel, karten));
-  }
+  ASSERT_TRUE(kartenalspdf(pdf, karten));
   QProcess p;
   p.start("pdftotext", {"-layout", pdf, "-"});
   ASSERT_TRUE(p.waitForFinished(20000));
@@ -265,14 +268,7 @@ TEST_F(Sauenkarte, CardsKeepTenMillimetresOnEverySide) {
   ASSERT_EQ(karten.size(), 2);
   QTemporaryDir dir;
   const QString pdf = dir.filePath("karten.pdf");
-  QPrinter drucker(QPrinter::HighResolution);
-  drucker.setOutputFormat(QPrinter::PdfFormat);
-  drucker.setOutputFileName(pdf);
-  drucker.setPageSize(QPageSize(QPageSize::A4));
-  {
-    Druckerziel ziel(drucker);
-    ASSERT_TRUE(sauenkartendrucken(ziel, karten));
-  }
+  ASSERT_TRUE(kartenalspdf(pdf, karten));
   const QVector<test::Seitenraender> seiten = test::pdfraender(pdf);
   ASSERT_GE(seiten.size(), 3);
   for (int s = 0; s < seiten.size(); ++s) {
