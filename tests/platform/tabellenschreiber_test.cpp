@@ -71,6 +71,19 @@ TEST(Tabellenschreiber, MappeHatAlleTeile) {
                                         "<row r=\"2\"><c r=\"A2\" t=\"inlineStr\"><is><t>x</t></is></c></row>"));
 }
 
+// The document properties name this program as the one that wrote the workbook and no other
+// program, in any part of the workbook.
+TEST(Tabellenschreiber, MappeNenntDiesesProgrammAlsSchreiber) {
+  QTemporaryDir dir;
+  const QString pfad = dir.filePath(QStringLiteral("t.xlsx"));
+  ASSERT_TRUE(tabelleSchreiben(einspaltig({QStringLiteral("x")}), {}, pfad));
+  const QMap<QString, QByteArray> t = teile(pfad);
+  EXPECT_TRUE(t.value("docProps/app.xml").contains("<Application>EBRIX2</Application>")) << t.value("docProps/app.xml").toStdString();
+  for (auto i = t.cbegin(); i != t.cend(); ++i)
+    for (const char* fremd : {"Microsoft", "Excel", "LibreOffice", "OpenOffice", "xlsxwriter", "openpyxl", "AppVersion"})
+      EXPECT_FALSE(i.value().contains(fremd)) << i.key().toStdString() << " names " << fremd;
+}
+
 // Every class of character as the sheet holds it: XML's own escapes, tab and line feed as they
 // are, other control characters in the workbook's escape (and a text that reads like that escape
 // with its underscore escaped), UTF-8 of one to four bytes, and the replacement character for what
