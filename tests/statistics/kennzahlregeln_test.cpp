@@ -202,6 +202,31 @@ TEST_F(Kennzahlregeln, WuerfeJeJahrZaehlenNurDieWuerfeDerSpanne) {
   }
 }
 
+// Without a period "Würfe/J" and "Ferkel/J" need days from the first service to the last
+// farrowing: none when the farrowing lies on the service's day or before it.
+TEST_F(Kennzahlregeln, WuerfeJeJahrOhneZeitraumBrauchenTageBisZumWurf) {
+  struct Fall {
+    const char* name;
+    const char* belegung;
+    QString wuerfe, ferkel;
+  };
+  const QVector<Fall> faelle = {
+      // 1 x 365 / (1 + 36) and 12 x 365 / 37
+      {"one day", "09.05.2024", "9,9", "118,4"},
+      {"last farrowing on the first service day", "10.05.2024", "", ""},
+      {"last farrowing before the first service", "11.05.2024", "", ""},
+  };
+  Jesauoptionen o;
+  o.kennzahlen = nur({7, 8});
+  for (const Fall& f : faelle) {
+    leeren();
+    const qint64 s = tier("1", "Sau", {{"Anz_Ferkelungen", 1}, {"Anz_Ferkel_Gesamt", 12}});
+    ereignis("Belegung", s, QString::fromLatin1(f.belegung));
+    ereignis("Ferkelung", s, "10.05.2024", {{"Ferkel_Gesamt", 12}});
+    EXPECT_EQ(jesauBeide(o).zeilen[0].mid(3), (QStringList{f.wuerfe, f.ferkel})) << f.name;
+  }
+}
+
 // The daily gain with a period takes only weanings whose farrowing lies in the period before
 // them: a weaning of a litter born before the period is left out of the weight and the days,
 // while the mean weaning weight keeps it.
