@@ -7,6 +7,7 @@
 
 #include <QTemporaryDir>
 #include <QThread>
+#include <condition_variable>
 #include <limits>
 #include <mutex>
 #include <optional>
@@ -142,6 +143,40 @@ TEST_F(Nebenlesen, AFailingPartIsPassedOn) {
       }
     }
   }
+}
+
+// On connections of their own a failed part stops the read: no part is started once one has
+// failed. The parts beside the failing one wait in their first part until it has failed; after
+// that at most one further part per other connection can have passed its look before the failure
+// was known, while a reader that kept going would start all the rest.
+TEST_F(Nebenlesen, NachEinemFehlgeschlagenenTeilBeginntKeinWeiterer) {
+  if (hoechstteile() < 2) GTEST_SKIP() << "one core: every part is read on db";
+  const int anzahl = 12 * hoechstteile();
+  std::mutex m;
+  std::condition_variable cv;
+  bool gescheitert = false;
+  int begonnen = 0, danach = 0;
+  nebenleseprobe.teil = [&](Datenbank&, int t) {
+    std::unique_lock<std::mutex> l(m);
+    ++begonnen;
+    if (gescheitert) ++danach;
+    if (t == 0) {
+      gescheitert = true;
+      cv.notify_all();
+      throw DatenbankFehler(QStringLiteral("Teil 0 fehlt"));
+    }
+    cv.wait(l, [&] { return gescheitert; });
+  };
+  Nebenleser n(db, anzahl);
+  ASSERT_TRUE(n.nebenbei());
+  try {
+    n.lesen([](Datenbank&, int) {});
+    ADD_FAILURE() << "no failure passed on";
+  } catch (const DatenbankFehler& f) {
+    EXPECT_EQ(f.meldung, QStringLiteral("Teil 0 fehlt"));
+  }
+  EXPECT_LE(danach, hoechstteile() - 1) << begonnen << " of " << anzahl << " parts started";
+  EXPECT_LE(begonnen, 2 * hoechstteile() - 1);
 }
 
 // Another connection writes while the parts are read: its commit has to wait until all have read,
