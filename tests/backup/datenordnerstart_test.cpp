@@ -93,6 +93,49 @@ TEST_F(Datenordner, TheWorkFolderOfAnUnfinishedRestoreStays) {
   EXPECT_TRUE(QFile::exists(ordner() + "ebrix2-ruecksicherung-XyZ789/ebrix2.mdb"));
 }
 
+// A symbolic link in a work folder is nothing the program puts there: the folder stays with the
+// link, whatever its name, and what it points to (a file, a folder) stays as it was.
+TEST_F(Datenordner, ALinkInAWorkFolderKeepsTheFolderAndItsTarget) {
+  struct Fall {
+    const char* link;  // in the data folder
+    bool ordnerziel;   // points to a folder, else to a file
+    const char* daneben;  // a file of the program's beside it ("" for none)
+  };
+  const Fall faelle[] = {
+      {"ebrix2-sicherung-Lnk001/datenbank.kopie", false, ""},
+      {"ebrix2-sicherung-Lnk002/archiv.zip", false, "ebrix2-sicherung-Lnk002/datenbank.kopie"},
+      {"ebrix2-sicherung-Lnk003/archiv.zip", true, ""},
+      {"ebrix2-sicherung-Lnk004/datenbank.kopie-journal", true, "ebrix2-sicherung-Lnk004/archiv.zip"},
+      {"sicherung-Lnk005/datenbank.kopie", false, ""},
+      {"ebrix2-ruecksicherung-Lnk006/ebrix2.mdb", false, ""},
+      {"ebrix2-ruecksicherung-Lnk007/Einstellungen.kx2", true, "ebrix2-ruecksicherung-Lnk007/ebrix2.mdb"},
+  };
+  QTemporaryDir fremd;  // outside the data folder
+  ASSERT_TRUE(fremd.isValid());
+  const QString zieldatei = fremd.filePath("daten.db"), zielordner = fremd.filePath("Ablage");
+  ASSERT_TRUE(dateischreiben(zieldatei, "vom Landwirt"));
+  ASSERT_TRUE(QDir().mkpath(zielordner));
+  ASSERT_TRUE(dateischreiben(zielordner + "/archiv.zip", "vom Landwirt"));
+  for (const Fall& f : faelle) {
+    const QString link = ordner() + f.link;
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(link).absolutePath()));
+    ASSERT_TRUE(QFile::link(f.ordnerziel ? zielordner : zieldatei, link)) << f.link;
+    if (*f.daneben) datei(f.daneben);
+  }
+  Einzelinstanz sperre;
+  ASSERT_EQ(sperre.sperren(ordner()), Sperrergebnis::Gesperrt);
+  EXPECT_EQ(startresteentfernen(ordner()), QStringList());
+  for (const Fall& f : faelle) {
+    const QFileInfo link(ordner() + f.link);
+    EXPECT_TRUE(link.isSymLink()) << f.link;
+    EXPECT_EQ(link.symLinkTarget().toStdString(), (f.ordnerziel ? zielordner : zieldatei).toStdString()) << f.link;
+    if (*f.daneben) EXPECT_TRUE(QFile::exists(ordner() + f.daneben)) << f.daneben;
+  }
+  EXPECT_EQ(dateiinhalt(zieldatei), QByteArray("vom Landwirt"));
+  EXPECT_EQ(QDir(zielordner).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList{"archiv.zip"});
+  EXPECT_EQ(dateiinhalt(zielordner + "/archiv.zip"), QByteArray("vom Landwirt"));
+}
+
 struct Fehlfall {
   const char* titel;
   const char* beleg;  // a file showing that data existed ("" for none)
