@@ -15,8 +15,8 @@ namespace ebrix {
 
 // The one rule for a box's text on its way into a text field of width breite: cut to its first
 // breite characters, then the blanks at both ends removed (as every entry form of the program
-// has done it: a typed leading blank counts toward the width). Only blanks are removed; tabs and
-// line breaks belong to the text. breite 0 or below gives "".
+// has done it: a typed leading blank counts toward the width). Only blanks are removed; a box holds
+// no tab or line break (einzeiligefelder, platform/anwendung.h). breite 0 or below gives "".
 QString eingabekuerzen(const QString& text, int breite);
 // The same for a value to store: apostrophes become backquotes (sqltext) before the cut.
 QString feldtext(const QString& text, int breite);

@@ -17,6 +17,17 @@ bool ausnahmeabfangen(const std::function<bool()>& behandlung);
 // turns into a picture or vanishes as markup. Labels that want markup set Qt::RichText themselves.
 void klartextlabels(QApplication& app);
 
+// The text a one-line box shows for text: every control character below U+0020, the line and
+// paragraph separators and the object replacement character become one blank each, as Qt's line
+// edit draws them; a TAB, which it draws as a blank gap, becomes one blank too.
+QString einzeilig(const QString& text);
+
+// From here on every one-line box of the application (a line edit, the edit line of a combo box,
+// a grid's cell editor) holds what it shows: a pasted or set text passes through einzeilig, so a
+// line break or a TAB never reaches a stored value. Boxes with a validator of their own (the
+// number boxes of spin boxes) keep it; they take no such characters anyway.
+void einzeiligefelder(QApplication& app);
+
 class Anwendung : public QApplication {
  public:
   Anwendung(int& argc, char** argv) : QApplication(argc, argv) {}

@@ -1,4 +1,5 @@
-// Test entry point: a QApplication on the offscreen platform, German locale, plain-text labels, then GoogleTest.
+// Test entry point: a QApplication on the offscreen platform, German locale, plain-text labels,
+// one-line boxes that hold what they show, then GoogleTest.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -12,6 +13,8 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   // Labels show data as the program does: as plain text.
   ebrix::klartextlabels(app);
+  // One-line boxes hold what they show, as in the program.
+  ebrix::einzeiligefelder(app);
   ::testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();
 }

@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QTest>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QFocusEvent>
@@ -600,6 +603,52 @@ TEST_F(Zyklusformular, FerkelungSpeichertKostenGenau) {
   w->neuKlick();
   EXPECT_EQ(s.bericht(), "");
   EXPECT_EQ(db().wert("select Kosten from Ferkelung where Kennung = ?", {sau}).toDouble(), 99999.99);
+}
+
+// A text pasted into a one-line box with line breaks or TABs is stored as the box shows it: each
+// such character as one blank, then trimmed as every box is on leaving. The service form's
+// Kommentar and Bemerkung, pasted with Ctrl+V into the shown form.
+TEST_F(Zyklusformular, EingefuegterTextWirdGespeichertWieDasFeldIhnZeigt) {
+  struct Fall {
+    QString eingefuegt, gespeichert;
+  };
+  const QVector<Fall> faelle = {
+      {"Amme\nnötig", "Amme nötig"},
+      {"Amme\r\nnötig", "Amme  nötig"},
+      {"Tab\tgetrennt", "Tab getrennt"},
+      {QString::fromUtf8("Zeile\u2028Absatz\u2029Ende"), "Zeile Absatz Ende"},
+      {"\nvorn\x01hinten\t", "vorn hinten"},
+      {"ohne Umbruch", "ohne Umbruch"},
+  };
+  for (int i = 0; i < faelle.size(); ++i) tier(QString::number(100 + i));
+  Skriptdialoge s;
+  alsfenster = true;
+  for (int i = 0; i < faelle.size(); ++i) {
+    const Fall& f = faelle[i];
+    oeffnen(0, i + 1, {i + 1});
+    QStringList gezeigt;
+    formular<EE_Bewegungsdaten_Belegung>([&](EE_Bewegungsdaten_Belegung& b) {
+      b.tdat->setText("01.03.2024");
+      for (QComboBox* k : {b.kom[3], b.kom[4]}) {
+        betreten(k);
+        k->lineEdit()->setFocus();
+        QGuiApplication::clipboard()->setText(f.eingefuegt);
+        QTest::keyClick(k->lineEdit(), Qt::Key_V, Qt::ControlModifier);
+        verlassen(k);
+        gezeigt << k->lineEdit()->displayText();
+      }
+      EXPECT_TRUE(b.okKlick(0));
+    });
+    w->neuKlick();
+    EXPECT_EQ(gezeigt, QStringList({f.gespeichert, f.gespeichert})) << i;
+    EXPECT_EQ(text("select Kommentar || '|' || Bemerkung from Belegung where Kennung = (select ID from Sauen "
+                   "where Nummer = ?)",
+                   {QString::number(100 + i)}),
+              f.gespeichert + "|" + f.gespeichert)
+        << i;
+  }
+  EXPECT_EQ(s.bericht(), "");
+  EXPECT_EQ(anzahl("select count(*) from Stammdaten_Bemerkung where Inhalt = 'Amme nötig'"), 1);
 }
 
 TEST_F(Zyklusformular, BelegungUndTraechtigkeitSpeichernKostenGenau) {
