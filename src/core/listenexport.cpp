@@ -3,6 +3,8 @@
 #include <QVector>
 #include <functional>
 
+#include "platform/textdatei.h"
+
 namespace ebrix {
 
 namespace {
@@ -28,7 +30,8 @@ QStringList textauswertung(const Listendaten& d, const QString& trenner, bool da
 
   auto zeile = [&](const std::function<QString(int)>& text) {
     QStringList teile;
-    for (int i = 0; i < n; ++i) teile << auffuellen(text(i), w[i], d.spalten[i].ausrichtung == 0);
+    // A TAB or line break of a cell would split it when the separator is a TAB, or split the row.
+    for (int i = 0; i < n; ++i) teile << auffuellen(ohnetrenner(text(i)), w[i], d.spalten[i].ausrichtung == 0);
     return teile.join(trenner);
   };
 

@@ -14,12 +14,6 @@ namespace ebrix {
 
 namespace {
 
-QString ohnetrenner(QString t) {
-  for (QChar& c : t)
-    if (c == u'\t' || c == u'\r' || c == u'\n') c = u' ';
-  return t;
-}
-
 struct Ereignistabelle {
   const char* tabelle;
   const char* spalten;  // after the sow's number, in file order

@@ -24,6 +24,7 @@
 #include "masterdata/stichworte.h"
 #include "platform/dialoge.h"
 #include "platform/gitter.h"
+#include "platform/textdatei.h"
 
 namespace ebrix {
 
@@ -126,9 +127,7 @@ void EV_Stichworte::stichworteeinlesen() {
   try {
     // Each row carries its rowid as a further cell behind the one column.
     for (const Stichwort& s : stichwortelesen(tabelle())) {
-      QString text = s.inhalt;
-      text.replace(u'\t', u' ');
-      li->zeilehinzufuegen(text + u'\t' + QString::number(s.zeile));
+      li->zeilehinzufuegen(ohnetrenner(s.inhalt) + u'\t' + QString::number(s.zeile));
     }
   } catch (const DatenbankFehler& f) {
     dialoge().meldung(f.meldung, Symbol::Kritisch);

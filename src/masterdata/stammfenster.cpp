@@ -10,6 +10,7 @@
 #include "masterdata/stammrahmen.h"
 #include "platform/dialoge.h"
 #include "platform/gitter.h"
+#include "platform/textdatei.h"
 
 namespace ebrix {
 
@@ -26,7 +27,7 @@ void drucklisteerstellen(Gitter& li, Gitter& gridli, const QVector<bool>& spalte
   }
   for (int r = 1; r <= li.zeilenanzahl(); ++r) {
     QString zeile;
-    for (int c : gewaehlt) zeile += li.zellentext(r, c) + u'\t';
+    for (int c : gewaehlt) zeile += ohnetrenner(li.zellentext(r, c)) + u'\t';
     gridli.zeilehinzufuegen(zeile);
   }
   gridli.zeichnensperren(false);

@@ -30,6 +30,7 @@
 #include "movements/neuberechnung.h"
 #include "platform/dialoge.h"
 #include "platform/gitter.h"
+#include "platform/textdatei.h"
 #include "platform/liste.h"
 
 namespace ebrix {
@@ -296,7 +297,7 @@ void EE_Bewegungsdaten::laden() {
   QStringList zellen;
   for (int z = 1; z <= n; ++z) {
     zellen.clear();
-    for (const int q : quelle) zellen << (q > 0 ? datali_->zellentext(z, q) : QString());
+    for (const int q : quelle) zellen << (q > 0 ? ohnetrenner(datali_->zellentext(z, q)) : QString());
     schweinli->zeilehinzufuegen(zellen.join('\t'));
   }
   schweinli->zeichnensperren(false);

@@ -13,6 +13,12 @@
 
 namespace ebrix {
 
+QString ohnetrenner(QString text) {
+  for (QChar& c : text)
+    if (c == u'\t' || c == u'\r' || c == u'\n') c = u' ';
+  return text;
+}
+
 namespace {
 // Code points of the bytes 0x80 to 0x9F; 0 where Windows-1252 has no character.
 constexpr char16_t kHoch[32] = {

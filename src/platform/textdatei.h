@@ -22,6 +22,10 @@ bool cp1252darstellbar(QChar c);
 // this user (read-only, another's); true when there is none or it may be.
 bool dateiErsetzbar(const QString& pfad, QString* fehler = nullptr);
 
+// A cell of a file whose cells a TAB ends and whose rows a line ends: a TAB, CR or LF inside the
+// text becomes one blank, so a stored text never splits its cell or its row.
+QString ohnetrenner(QString text);
+
 // Reads a whole file; lines split at CR LF, LF or CR. False when it cannot be read.
 bool textdateiLesen(const QString& pfad, QStringList* zeilen);
 bool textdateiLesen(const QString& pfad, QString* inhalt);

@@ -9,6 +9,7 @@
 
 #include "core/globals.h"
 #include "core/prozeduren.h"
+#include "platform/textdatei.h"
 #include "platform/datenbank.h"
 
 namespace ebrix {
@@ -416,7 +417,7 @@ QStringList arbeitsplanpocket(const Liste& liste) {
   zeilen.reserve(liste.zeilenanzahl());
   for (int r = 0; r < liste.zeilenanzahl(); ++r) {
     QString z;
-    for (int c : {vom, bis, termin, nummer, stallnr}) z += liste.zelle(r, c) + u'\t';
+    for (int c : {vom, bis, termin, nummer, stallnr}) z += ohnetrenner(liste.zelle(r, c)) + u'\t';
     zeilen << z;
   }
   return zeilen;

@@ -36,6 +36,20 @@ Listendaten liste(const QVector<Listenspalte>& spalten, const QVector<QStringLis
 
 // ------------------------------------------------------------------ text export
 
+// A TAB or line break in a stored text becomes a blank in its cell: with TAB as the separator
+// every line keeps its two columns, and no row is split into two lines.
+TEST(Textauswertung, ZellenMitTabUndUmbruchBehaltenIhreSpalte) {
+  const Listendaten d = liste({{"nr", "Nummer", 0}, {"bem", "Be\tmerkung", 0}},
+                              {{"1\t2", "a\r\nb"}, {"3", "c\td"}, {"\n", "e\rf"}});
+  const QStringList z = textauswertung(d, "\t", false, "", "");
+  EXPECT_EQ(z, (QStringList{"Nummer\tBe merkung", "-----------------", "1 2   \ta  b      ", "3     \tc d       ",
+                            "      \te f       "}));
+  for (const QString& zeile : z) {
+    EXPECT_FALSE(zeile.contains(u'\r') || zeile.contains(u'\n')) << zeile.toStdString();
+    if (!zeile.startsWith(u'-')) EXPECT_EQ(zeile.count(u'\t'), 1) << zeile.toStdString();
+  }
+}
+
 TEST(Textauswertung, BeispielMitDatumUndTrenner) {
   const Listendaten d = liste({{"nr", "Nummer", 0}, {"anz", "Anzahl", 1}}, {{"12", "3"}});
   EXPECT_EQ(text(textauswertung(d, " | ", true, "15.06.2024", "")),

@@ -73,6 +73,23 @@ class Pocketexporttest : public Testdatenbank {
   qint64 sau47 = 0, sau12 = 0, sau99 = 0;
 };
 
+// Stored texts with TABs and line breaks (older data, data taken over) keep every line of a
+// section at its number of cells (the sows' ten, an event's as the others) and a pick list's value
+// on its one line.
+TEST_F(Pocketexporttest, GespeicherteTabsUndUmbruecheTeilenKeineZelle) {
+  db().aendern("Sauen", sau47, {{"Stallnr", "3\t4"}, {"Gruppe", "A\r\nB"}});
+  db().einfuegen("Belegung", {{"Datum", "03.05.2024"}, {"Ebernr", "E\t1"}, {"Kommentar", "x\ry"},
+                              {"Kennung", sau12}});
+  const QVector<Teil> t = exportieren({0, false, "01.02.2024"});
+  ASSERT_EQ(t.size(), 37);
+  for (const QString& z : t[0].zeilen) EXPECT_EQ(z.count(u'\t'), 9) << z.toStdString();
+  EXPECT_TRUE(t[0].zeilen.contains("Sau\t47\t3 4\tA  B\t\t\t01.01.2022\t2\t1\t11")) << t[0].zeilen.join("|").toStdString();
+  for (int i = 0; i < t.size(); ++i)
+    for (const QString& z : t[i].zeilen) EXPECT_EQ(z.count(u'\t'), t[i].zeilen[0].count(u'\t')) << i << ": " << z.toStdString();
+  EXPECT_TRUE(t[10].zeilen.contains("E 1")) << t[10].zeilen.join("|").toStdString();  // the boars' list
+  EXPECT_TRUE(t[12].zeilen.contains("x y")) << t[12].zeilen.join("|").toStdString();  // the services' comments
+}
+
 TEST_F(Pocketexporttest, SiebenunddreissigAbschnitteMitIhrenZeilen) {
   textdateiSchreiben(ordner() + arbeitsplanpocketdateiname,
                      {"01.06.2024\t07.06.2024\tUmstallen\t47\t3\t", "08.06.2024\t14.06.2024\tImpfen\t\t\t"});

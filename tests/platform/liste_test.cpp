@@ -61,6 +61,31 @@ QByteArray dateiinhalt(const QString& pfad) {
 
 // ------------------------------------------------------------------ hand-off file
 
+// A TAB, CR or LF in a key, caption or cell is written escaped: every line of the hand-off file
+// keeps its fields (a column line five, a row line "Z" and one per cell) and every text comes back.
+TEST(Liste, HandOffFileKeepsItsColumnsWhateverATextHolds) {
+  QTemporaryDir dir;
+  const QString pfad = dir.filePath("gridli.txt");
+  Liste l;
+  l.spaltehinzufuegen("a\tb", "Titel\r\nzwei");
+  l.spaltehinzufuegen("c", "d\te");
+  l.zeilehinzufuegen({"1\t2", "x\ny"});
+  l.zeilehinzufuegen({"\r", "\t\t"});
+  ASSERT_TRUE(listeSchreiben(l, pfad));
+  const QList<QByteArray> zeilen = dateiinhalt(pfad).split('\n');
+  ASSERT_EQ(zeilen.size(), 8);  // 7 lines, each ended by CR LF
+  EXPECT_EQ(zeilen[7], QByteArray());
+  const int felder[] = {2, 2, 5, 5, 2, 3, 3};
+  for (int i = 0; i < 7; ++i) {
+    ASSERT_TRUE(zeilen[i].endsWith('\r')) << i;
+    EXPECT_EQ(zeilen[i].chopped(1).count('\r'), 0) << i;
+    EXPECT_EQ(zeilen[i].count('\t') + 1, felder[i]) << zeilen[i].toStdString();
+  }
+  Liste gelesen;
+  ASSERT_TRUE(listeLesen(pfad, &gelesen));
+  gleich(l, gelesen);
+}
+
 TEST(Liste, HandOffFileGivesBackEveryColumnAndCell) {
   QTemporaryDir dir;
   const QString pfad = dir.filePath("gridli.txt");

@@ -268,6 +268,17 @@ TEST(Arbeitsplanausgabe, ListSortsByDatesAsDatesThenNumber) {
             QStringList{"01.07.2024\t03.07.2024\tD\t7\t\t"});
 }
 
+// A stored number, pen or task with a TAB or a line break keeps its cell in the handheld's file:
+// each line holds the five cells, each ended by one TAB, and no line break.
+TEST(Arbeitsplanausgabe, PocketLinesKeepTheirCellsWhateverAStoredTextHolds) {
+  Liste l;
+  for (const char* s : {"vom", "bis", "termin", "nummer", "stallnr"}) l.spaltehinzufuegen(s, s);
+  l.zeilehinzufuegen({"01.07.2024", "03.07.2024", "Imp\tfen", "7\r\n8", "S\t1"});
+  l.zeilehinzufuegen({"02.07.2024", "04.07.2024", "D\n", "\t", "\r"});
+  EXPECT_EQ(arbeitsplanpocket(l), (QStringList{"01.07.2024\t03.07.2024\tImp fen\t7  8\tS 1\t",
+                                               "02.07.2024\t04.07.2024\tD \t \t \t"}));
+}
+
 TEST(Arbeitsplanausgabe, DayTableColumnsMarksAndHeaderRows) {
   Arbeitsplanvorgabe v;
   v.art = 1;
