@@ -9,6 +9,7 @@
 #include "platform/sanduhr.h"
 #include "platform/dialoge.h"
 #include "platform/gitter.h"
+#include "platform/textdatei.h"
 
 namespace ebrix {
 
@@ -163,7 +164,12 @@ Zeilenformat zeilenformat(const Abschnitt& s) {
 
 // The values of one event row, each as the sheet takes it.
 QStringList werte(const Abschnitt& s, const Abfrage& a) {
-  auto t = [&](const char* feld) { return sqltext(a.wert(QString::fromUtf8(feld))); };
+  // A stored TAB or line break would shift the sheet's columns or break its line.
+  auto t = [&](const char* feld) {
+    QVariant w = a.wert(QString::fromUtf8(feld));
+    if (w.typeId() == QMetaType::QString) w = ohnetrenner(w.toString());
+    return sqltext(w);
+  };
   QStringList w;
   for (const Feld& f : s.felder) {
     switch (f.wert) {
@@ -188,7 +194,7 @@ QStringList werte(const Abschnitt& s, const Abfrage& a) {
 QStringList tierdatenzeilen(Datenbank& db, const Zellenleser& zelle) {
   Textseiten blatt(0, [](int) { return QStringList{QStringLiteral("TIERDATEN")}; });
   for (const Registerfeld& f : kRegister) {
-    QString wert = zelle(QString::fromUtf8(f.spalte));
+    QString wert = ohnetrenner(zelle(QString::fromUtf8(f.spalte)));
     if (f.betrag) wert = zahlformat(wert, 2);
     blatt.zeile(kRegisterzeile.zeile({QString::fromUtf8(f.beschriftung), wert}));
   }

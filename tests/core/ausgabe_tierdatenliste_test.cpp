@@ -121,6 +121,23 @@ TEST_F(Tierdatenliste, AlleAbschnitteInFestenSpalten) {
                   "Dr. Huber            R-17                    8,50  "}));
 }
 
+// Stored texts with a TAB or a line break (older data, data taken over) keep the sheet's lines
+// and columns: the sheet reads as if each were a blank.
+TEST_F(Tierdatenliste, TabsUndUmbruecheImTextBrechenKeineZeile) {
+  const qint64 id = tier("4711");
+  auto blattmit = [&](const QString& a, const QString& b) {
+    db().ausfuehren("delete from Belegung");
+    db().einfuegen("Belegung", {{"Datum", "05.01.2024"}, {"Ebernr", "E" + a + "9"}, {"Kommentar", "erste" + b + "x"},
+                                {"Bemerkung", "Amme" + a + "nötig" + b}, {"Kennung", id}});
+    zeile = {{"ID", QString::number(id)}, {"Nummer", "47" + b + "11"}, {"Stallnr", "3" + a + "4"}};
+    return blatt();
+  };
+  const QStringList ohne = blattmit(" ", "  ");
+  EXPECT_EQ(blattmit("\t", "\r\n"), ohne);
+  EXPECT_EQ(blattmit("\n", "\t\r"), ohne);
+  EXPECT_TRUE(ohne.join("|").contains("Amme nötig")) << text(ohne);
+}
+
 TEST_F(Tierdatenliste, NurVorhandeneAbschnitte) {
   const qint64 id = tier("12");
   db().einfuegen("Absetzung", {{"Datum", "28.03.2024"}, {"Anzahl_Ferkel", 9}, {"Kennung", id}});
