@@ -128,6 +128,28 @@ TEST_F(Fenstertest, PrintListHoldsTheTickedColumnsButNeverTheKey) {
   EXPECT_EQ(einstellungstext[2], "1001001");
 }
 
+// A stored medicine text with a TAB or a line break keeps its cell in the print list: the row
+// has the ticked columns, the break a blank.
+TEST_F(Fenstertest, PrintListKeepsItsColumnsWhateverAStoredTextHolds) {
+  medizin("Penicillin");
+  medizin("Zinkoxid");
+  db().ausfuehren("update Medikamente set Medikament = 'Peni' || char(10) || 'cillin', Einheit = char(9) || 'l' "
+                  "where Medikament = 'Penicillin'");
+  db().ausfuehren("update Medikamente set Medikament = 'Zink' || char(13, 10) || 'oxid' where Medikament = 'Zinkoxid'");
+  einstellungstext[2] = "1010000";
+  EV_Medizin f;
+  f.show();
+  Skriptdialoge s;
+  f.listen_Click();
+  EXPECT_EQ(s.bericht(), "");
+  ASSERT_EQ(listenangezeigt, 1);
+  ASSERT_EQ(gelesen->spaltenanzahl(), 2);
+  ASSERT_EQ(gelesen->zeilenanzahl(), 2);
+  EXPECT_EQ(gelesen->spaltenobjekt(2).titel(), "Einheit");
+  EXPECT_EQ(gelesen->zeilenzellen(1), (QStringList{"Peni cillin", " l"}));
+  EXPECT_EQ(gelesen->zeilenzellen(2), (QStringList{"Zink  oxid", "ml"}));
+}
+
 TEST_F(Fenstertest, DeleteGoesThroughTheConfirmationAlsoFromTheDelKey) {
   medizin("Amoxi");
   medizin("Penicillin");

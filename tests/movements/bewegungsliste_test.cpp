@@ -267,6 +267,18 @@ TEST_F(Bewegungsliste, SchweinwechselImFormularUndInDerListe) {
   EXPECT_EQ(w->windowTitle(), "Bewegungsdaten für das Schwein:  1 / ");
 }
 
+// Stored texts with a TAB or a line break keep their cells in the animal list: the row has its
+// sixteen cells, each text with a blank for the TAB or break.
+TEST_F(Bewegungsliste, TabsUndUmbruecheImTextVerschiebenKeineSpalte) {
+  tier("47\t11", "Sau", {{"Gruppe", "A\r\nB"}, {"Stallnr", "3\n4"}, {"Anz_Belegungen", 2}});
+  oeffnen(0, 1, {1});
+  ASSERT_EQ(w->schweinli->zeilenanzahl(), 1);
+  ASSERT_EQ(w->schweinli->spaltenanzahl(), 16);
+  QStringList zellen;
+  for (const char* s : {"nummer", "gruppe", "stallnr", "Anz_Belegungen"}) zellen << w->schweinli->zellentext(1, s);
+  EXPECT_EQ(zellen, (QStringList{"47 11", "A  B", "3 4", "2"}));
+}
+
 TEST_F(Bewegungsliste, ZyklusdatenpruefungGegenDieAktuellenDaten) {
   einstellungszahl[43] = 1;
   const qint64 sau = tier("4711");
