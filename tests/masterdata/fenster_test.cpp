@@ -557,6 +557,18 @@ TEST_F(Fenstertest, KeywordWindowOpensOnGroupsAndSwitchesLists) {
   EXPECT_EQ(listenangezeigt, 0);
 }
 
+// A stored keyword with a TAB or a line break shows on its one row with a blank for each, its row
+// key kept behind it.
+TEST_F(Fenstertest, KeywordsWithTabsOrLineBreaksKeepTheirRow) {
+  db().ausfuehren("insert into Stammdaten_Stallnummer(Inhalt) values ('3' || char(9) || '4'), "
+                  "('5' || char(13, 10) || '6')");
+  EV_Stichworte f;
+  f.show();
+  f.opti_Click(2);
+  EXPECT_EQ(gitterzeilen(f.li), (QStringList{"3 4", "5  6"}));
+  EXPECT_EQ(f.li->spaltenanzahl(), 1);
+}
+
 TEST_F(Fenstertest, KeywordsAreTypedInPlaceAndCheckedBeforeTheyAreWritten) {
   EV_Stichworte f;
   f.show();
