@@ -25,6 +25,13 @@ QString fingerabdruck(Datenbank& db) {
   return s;
 }
 
+// Empties every table the generator fills, for the next herd.
+void leeren(Datenbank& db) {
+  for (const char* t : {"Sauen", "Belegung", "\"Trächtigkeit\"", "Ferkelung", "Absetzung", "Verluste", "Verschiebung",
+                        "Behandlung", "Ferkelverkauf"})
+    db.ausfuehren(QString("delete from %1").arg(t));
+}
+
 // A digest of every row of every table the generator fills; gefaltet: with letter case folded away.
 QString inhalt(Datenbank& db, bool gefaltet = false) {
   QCryptographicHash h(QCryptographicHash::Sha1);
@@ -54,9 +61,7 @@ TEST_F(Herde, NormaleHerdeUnveraendert) {
 TEST_F(Herde, GetippteTexteAuchInAndererSchreibweise) {
   for (const bool rau : {false, true}) {
     SCOPED_TRACE(rau ? "rough" : "normal");
-    for (const char* t : {"Sauen", "Belegung", "\"Trächtigkeit\"", "Ferkelung", "Absetzung", "Verluste", "Verschiebung",
-                          "Behandlung", "Ferkelverkauf"})
-      db().ausfuehren(QString("delete from %1").arg(t));
+    leeren(db());
     herdeerzeugen(db(), 40, 3, 5, rau);
     const char* const faelle[][2] = {
         {"boar numbers of natural services",
@@ -131,9 +136,7 @@ TEST_F(Herde, BestandUndBuchungenPassenZusammen) {
 TEST_F(Herde, AbgeleiteteFelderWieNachDerNeuberechnung) {
   for (const bool rau : {false, true}) {
     SCOPED_TRACE(rau ? "rough" : "normal");
-    for (const char* t : {"Sauen", "Belegung", "\"Trächtigkeit\"", "Ferkelung", "Absetzung", "Verluste", "Verschiebung",
-                          "Behandlung", "Ferkelverkauf"})
-      db().ausfuehren(QString("delete from %1").arg(t));
+    leeren(db());
     herdeerzeugen(db(), 25, 2, 3, rau);
     auto abweichungen = [&](const QString& feld, const QString& sql) {
       return db()
