@@ -67,7 +67,9 @@ inline Betriebe betriebsargumente(const QStringList& a, const Betriebe& vorgabe)
 // Generated farms are kept between runs in the folder EBRIX_BENCH_HERDEN (scripts/bench.sh sets
 // build/bench-herden), one file per farm size; without it every run generates its farm anew.
 inline QString herdenlager() { return qEnvironmentVariable("EBRIX_BENCH_HERDEN"); }
-inline QString herdendateiname(int sauen, int jahre) { return QStringLiteral("herde_%1_%2.mdb").arg(sauen).arg(jahre); }
+inline QString herdendateiname(int sauen, int jahre) {
+  return QStringLiteral("herde_%1_%2_f%3.mdb").arg(sauen).arg(jahre).arg(kHerdenfassung);
+}
 
 // The size of the farm in a database file (for a farm copied from the keep folder).
 inline Herdenumfang herdenumfang(Datenbank& db) {

@@ -55,7 +55,7 @@ QVector<QStringList> auswahlwerte(Datenbank& db, const QString& sql) {
   Anweisung st(db, sql);
   const int n = st.spaltenanzahl();
   QVector<bool> null(n, false);
-  QVector<QHash<QByteArray, QByteArray>> werte(n);  // key: ASCII letters lowered, as NOCASE compares
+  QVector<QHash<QByteArray, QByteArray>> werte(n);  // key: folded as the file compares (dateifalten)
   QVector<QByteArray> letzter(n);                   // the previous row's value: most rows repeat it
   QVector<bool> letztergueltig(n, false);
   while (st.schritt()) {
@@ -69,8 +69,7 @@ QVector<QStringList> auswahlwerte(Datenbank& db, const QString& sql) {
       letzter[i] = QByteArray(t.data(), qsizetype(t.size()));
       letztergueltig[i] = true;
       QByteArray schluessel = letzter[i];
-      for (char& c : schluessel)
-        if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
+      for (char& c : schluessel) c = dateifalten(c);
       if (!werte[i].contains(schluessel)) werte[i].insert(schluessel, letzter[i]);
     }
   }

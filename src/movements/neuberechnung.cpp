@@ -145,14 +145,6 @@ struct Abgeleitet {
   bool operator==(const Abgeleitet&) const = default;
 };
 
-// The database compares Ebernr with the boar's number case-blind for ASCII letters (the text
-// columns are NOCASE); the boar counts are matched the same way.
-void nocaseschluessel(std::string_view s, std::string& r) {
-  r.assign(s);
-  for (char& c : r)
-    if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
-}
-
 struct Texthash {
   using is_transparent = void;
   size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
@@ -212,7 +204,7 @@ class Sauenschreiber {
     neu.nbelegung = tageplus(neu.lferkelung, tagebisbelegung_);
     if (sau.text(1) == "Eber") {
       // The number is looked up as the program stores typed text (trimmed, apostrophe as backquote).
-      nocaseschluessel(sqltext(sau.qtext(2)).toStdString(), schluessel_);
+      dateifalten(sqltext(sau.qtext(2)).toStdString(), schluessel_);
       const auto it = eberbelegungen_.find(std::string_view(schluessel_));
       neu.anzbelegungen = {false, it == eberbelegungen_.end() ? 0 : it->second};
     } else {
@@ -328,7 +320,7 @@ int sauendatenberechnen(Datenbank& db) {
     Anweisung a(db, "select Kennung, Datum, Ebernr from Belegung");
     while (a.schritt()) {
       if (!a.istnull(2)) {
-        nocaseschluessel(a.text(2), schluessel);
+        dateifalten(a.text(2), schluessel);  // Ebernr as the file compares it with the boar's number
         const auto it = eberbelegungen.find(std::string_view(schluessel));
         if (it == eberbelegungen.end())
           eberbelegungen.emplace(schluessel, 1);

@@ -100,6 +100,22 @@ QString fehlermeldung(int rc, const QString& roh) {
 
 QString textfalten(const QString& s) { return s.toCaseFolded(); }
 
+QString dateifalten(const QString& s) {
+  QString r = s;
+  for (QChar& c : r)
+    if (c >= u'A' && c <= u'Z') c = QChar(c.unicode() + (u'a' - u'A'));
+  return r;
+}
+
+bool dateigleich(const QString& a, const QString& b) {
+  if (a.size() != b.size()) return false;
+  for (qsizetype i = 0; i < a.size(); ++i) {
+    const char16_t x = a[i].unicode(), y = b[i].unicode();
+    if (x != y && !(x < 128 && y < 128 && dateifalten(char(x)) == dateifalten(char(y)))) return false;
+  }
+  return true;
+}
+
 QVariant datumwert(const QVariant& datum) {
   if (!datum.isValid() || datum.isNull()) return {};
   if (datum.typeId() == QMetaType::QDate) {

@@ -20,6 +20,8 @@
 #include <memory>
 #include <mutex>
 #include <stdexcept>
+#include <string>
+#include <string_view>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -213,6 +215,18 @@ class Transaktion {
 
 // Case-blind comparison including umlauts, as registered on every connection as SQL function fold().
 QString textfalten(const QString& s);
+
+// Texts equal as the file compares them: its text columns are NOCASE, which folds only the letters
+// A to Z ("GRÄTSCHER" and "Grätscher" differ). A fast form that compares, groups or looks up a text
+// of the file in C++ folds with these, so that it counts what its query over the file counts.
+QString dateifalten(const QString& s);
+bool dateigleich(const QString& a, const QString& b);
+// The same rule on the engine's UTF-8 bytes, for readers that keep them as they come.
+inline char dateifalten(char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; }
+inline void dateifalten(std::string_view s, std::string& r) {
+  r.assign(s);
+  for (char& c : r) c = dateifalten(c);
+}
 
 // Whether an engine result code says the file itself is damaged: not busy, interrupted or short
 // of memory. A failing disk (input/output error) counts.

@@ -152,9 +152,9 @@ QDate plus(const QDate& d, qint64 anzahl, const QString& zeit) {
 
 // Every rule of a stock group but the age window.
 bool gezaehltohnealter(const Bestandsgruppe& g, const Tierdaten& t, const QDate& bezug, bool nurimbetrieb) {
-  if (g.tierart != QLatin1String("Alle") && g.tierart.compare(t.art, Qt::CaseInsensitive) != 0) return false;
-  const bool sau = t.art.compare(QLatin1String("Sau"), Qt::CaseInsensitive) == 0;
-  const bool eber = t.art.compare(QLatin1String("Eber"), Qt::CaseInsensitive) == 0;
+  if (g.tierart != QLatin1String("Alle") && !dateigleich(g.tierart, t.art)) return false;
+  const bool sau = dateigleich(t.art, QStringLiteral("Sau"));
+  const bool eber = dateigleich(t.art, QStringLiteral("Eber"));
   if (!(g.geschlecht == QLatin1String("E") || (g.geschlecht == QLatin1String("W") && sau) ||
         (g.geschlecht == QLatin1String("M") && eber)))
     return false;

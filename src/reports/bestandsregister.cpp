@@ -207,9 +207,9 @@ Bestandsregister bestandsregisterEinzeln(Datenbank& db, const Bestandsregisterop
     for (const Tier& t : tiere) {
       if (!t.zugang.isEmpty() && t.zugang > tag) continue;
       if (!t.abgang.isEmpty() && t.abgang < tag) continue;
-      if (t.art.compare(QLatin1String("Sau"), Qt::CaseInsensitive) == 0) ++z.sauen;
-      else if (t.art.compare(QLatin1String("Eber"), Qt::CaseInsensitive) == 0) ++z.eber;
-      else if (t.art.compare(QLatin1String("Mast"), Qt::CaseInsensitive) == 0) ++z.mast;
+      if (dateigleich(t.art, QStringLiteral("Sau"))) ++z.sauen;
+      else if (dateigleich(t.art, QStringLiteral("Eber"))) ++z.eber;
+      else if (dateigleich(t.art, QStringLiteral("Mast"))) ++z.mast;
     }
   };
   zaehlen(r.anfang, von);
@@ -245,7 +245,7 @@ Bestandsregister bestandsregisterEinzeln(Datenbank& db, const Bestandsregisterop
 
   auto imzeitraum = [&](const QString& d) { return !d.isEmpty() && d >= von && d <= bis; };
   auto zaehltart = [](const QString& art) {
-    return !art.isEmpty() && art.compare(QLatin1String("Ferkel"), Qt::CaseInsensitive) != 0;
+    return !art.isEmpty() && !dateigleich(art, QStringLiteral("Ferkel"));
   };
   for (int zugang = 1; zugang >= 0; --zugang) {
     QVector<const Tier*> bewegt;
@@ -257,7 +257,7 @@ Bestandsregister bestandsregisterEinzeln(Datenbank& db, const Bestandsregisterop
       return da != dbb ? da < dbb : a->id < b->id;
     });
     QVector<Registerzeile> eigene;
-    QVector<QString> gruppen;  // date, kind, partner folded
+    QVector<QString> gruppen;  // date, kind, partner folded as the file groups them
     for (const Tier* t : bewegt) {
       const QString d = datumausiso(zugang ? t->zugang : t->abgang);
       const QString partner = zugang ? t->lieferant : t->abnehmer;
@@ -267,7 +267,7 @@ Bestandsregister bestandsregisterEinzeln(Datenbank& db, const Bestandsregisterop
         eigene << z;
         continue;
       }
-      const QString g = d + u'\t' + t->art.toCaseFolded() + u'\t' + partner.toCaseFolded();
+      const QString g = d + u'\t' + dateifalten(t->art) + u'\t' + dateifalten(partner);
       const int k = int(gruppen.indexOf(g));
       if (k < 0) {
         gruppen << g;
@@ -282,8 +282,8 @@ Bestandsregister bestandsregisterEinzeln(Datenbank& db, const Bestandsregisterop
     // Summed lines in the order of the grouping: date, kind, partner.
     if (o.summiert)
       std::stable_sort(eigene.begin(), eigene.end(), [](const Registerzeile& a, const Registerzeile& b) {
-        return std::tuple(schluessel(a.datum), a.art.toLower(), a.name.toLower()) <
-               std::tuple(schluessel(b.datum), b.art.toLower(), b.name.toLower());
+        return std::tuple(schluessel(a.datum), dateifalten(a.art), dateifalten(a.name)) <
+               std::tuple(schluessel(b.datum), dateifalten(b.art), dateifalten(b.name));
       });
     r.zeilen << eigene;
   }

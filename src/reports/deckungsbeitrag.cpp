@@ -59,11 +59,12 @@ QDate datum(const QVariant& v) {
 
 qint64 geld(const QVariant& v) { return v.isNull() ? 0 : std::llround(v.toDouble() * 10000.0); }
 
-// The feed rate of an animal's kind; 0 for piglets and other kinds.
+// The feed rate of an animal's kind (as the file compares "case Art when 'Sau'"); 0 for piglets
+// and other kinds.
 qint64 futtersatz(const Deckungsbeitragsoptionen& o, const QString& art) {
-  if (art == QLatin1String("Sau")) return o.futtersatz[0];
-  if (art == QLatin1String("Eber")) return o.futtersatz[1];
-  if (art == QLatin1String("Mast")) return o.futtersatz[2];
+  if (dateigleich(art, QStringLiteral("Sau"))) return o.futtersatz[0];
+  if (dateigleich(art, QStringLiteral("Eber"))) return o.futtersatz[1];
+  if (dateigleich(art, QStringLiteral("Mast"))) return o.futtersatz[2];
   return 0;
 }
 

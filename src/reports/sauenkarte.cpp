@@ -230,9 +230,9 @@ QVector<Kartendaten> sauenkarten(Datenbank& db, const QVector<Kartenkopf>& koepf
           su += x.anzahl;
           if (x.grund.isNull()) continue;
           const QString g = x.grund.toString();
-          if (g == kVerhungert) vh += x.anzahl;
-          else if (g == kTotgelegen) tg += x.anzahl;
-          else if (g == kGraetscher) gr += x.anzahl;
+          if (dateigleich(g, kVerhungert)) vh += x.anzahl;
+          else if (dateigleich(g, kTotgelegen)) tg += x.anzahl;
+          else if (dateigleich(g, kGraetscher)) gr += x.anzahl;
           else so += x.anzahl;
         }
         z.verluste = qRound(su);

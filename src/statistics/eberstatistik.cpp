@@ -76,7 +76,7 @@ Liste spalten(const QStringList& vorne, const Eberauswahl& k, bool jahr) {
 
 struct Eberzeile {
   qint64 id;
-  QString nummer;      // as stored, trimmed: what the services name
+  QString nummer;      // as the query names it: trimmed, apostrophe as backquote
   QStringList zellen;  // Nummer, Stallnr, Gruppe
 };
 
@@ -84,7 +84,7 @@ QVector<Eberzeile> eber(Datenbank& db) {
   QVector<Eberzeile> r;
   Abfrage q = db.abfrage("select ID, Nummer, Stallnr, Gruppe from Sauen where Art = 'Eber' order by Nummer, ID");
   while (q.naechste())
-    r.append({q.wert(0).toLongLong(), q.text(1).trimmed(), {sqltext(q.wert(1)), sqltext(q.wert(2)), sqltext(q.wert(3))}});
+    r.append({q.wert(0).toLongLong(), sqltext(q.wert(1)), {sqltext(q.wert(1)), sqltext(q.wert(2)), sqltext(q.wert(3))}});
   return r;
 }
 
@@ -92,7 +92,8 @@ QVector<Eberzeile> eber(Datenbank& db) {
 
 struct Dienst {
   qint64 tag;
-  QString ebernr;
+  QString ebernr;  // folded as the file compares it
+  bool null;       // no Ebernr: equal to no boar's number
   int urteil = 0;  // 1 success, -1 failure, 0 not judged
 };
 
@@ -101,11 +102,11 @@ QVector<Dienst> dienste(Datenbank& db) {
   QVector<Dienst> r;
   QVector<qint64> sau;  // Kennung per service, same order
   {
-    Abfrage q = db.abfrage("select ifnull(Kennung, 0), Datum || '', trim(ifnull(Ebernr, '')) from Belegung "
+    Abfrage q = db.abfrage("select ifnull(Kennung, 0), Datum || '', Ebernr from Belegung "
                            "order by Kennung, Datum, ID");
     while (q.naechste()) {
       sau.append(q.wert(0).toLongLong());
-      r.append({tagesnummer(q.text(1)), q.text(2)});
+      r.append({tagesnummer(q.text(1)), dateifalten(q.text(2)), q.wert(2).isNull()});
     }
   }
   Abfrage q = db.abfrage("select ifnull(Kennung, 0), Datum || '', \"Trächtig\" from \"Trächtigkeit\" "
@@ -192,13 +193,16 @@ Liste jeeber(Datenbank& db, const Eberauswahl& k, const Fortschritt& fortschritt
   if (e) e->clear();
   const QVector<Eberzeile> alle = eber(db);
   if (alle.isEmpty()) return l;
+  // A service belongs to the boars whose number the file finds equal to its Ebernr (Null to none).
   QHash<QString, Ebersumme> je;
-  for (const Dienst& d : dienste(db)) hinzu(je[d.ebernr], d);
+  for (const Dienst& d : dienste(db))
+    if (!d.null) hinzu(je[d.ebernr], d);
   for (int i = 0; i < alle.size(); ++i) {
+    const Ebersumme s = je.value(dateifalten(alle[i].nummer));
     QStringList z = alle[i].zellen;
-    zellen(z, je.value(alle[i].nummer), k, false);
+    zellen(z, s, k, false);
     l.zeilehinzufuegen(z, alle[i].id);
-    if (e) e->append(erfasst(je.value(alle[i].nummer)));
+    if (e) e->append(erfasst(s));
     if (fortschritt) fortschritt(i + 1, int(alle.size()));
   }
   return l;
@@ -212,14 +216,14 @@ Liste jeeberEinzeln(Datenbank& db, const Eberauswahl& k, const Fortschritt& fort
     const QVariantList nr{alle[i].nummer};
     Ebersumme s;
     {
-      Abfrage q = db.abfrage("select count(*), min(Datum), max(Datum) from Belegung where trim(ifnull(Ebernr, '')) = ?", nr);
+      Abfrage q = db.abfrage("select count(*), min(Datum), max(Datum) from Belegung where Ebernr = ?", nr);
       q.naechste();
       s.anzahl = q.wert(0).toLongLong();
       s.erste = tagesnummer(q.text(1));  // an aggregate comes back as the stored text
       s.letzte = tagesnummer(q.text(2));
     }
     if (k[ErfBeleg] || k[NErfBeleg] || k[NErfBelegProz]) {
-      Abfrage q = db.abfrage("select Datum, Kennung from Belegung where trim(ifnull(Ebernr, '')) = ?", nr);
+      Abfrage q = db.abfrage("select Datum, Kennung from Belegung where Ebernr = ?", nr);
       urteileEinzeln(db, q, s);
     }
     QStringList z = alle[i].zellen;
@@ -240,7 +244,7 @@ Liste eberjejahr(Datenbank& db, const Eberauswahl& k, int von, int bis, const Fo
   QVector<Ebersumme> je(anzahl);
   for (const Dienst& d : dienste(db)) {
     const int y = jahrvon(d.tag) - von;
-    if (d.tag && !d.ebernr.isEmpty() && y >= 0 && y < anzahl) hinzu(je[y], d);
+    if (d.tag && !d.null && !d.ebernr.isEmpty() && y >= 0 && y < anzahl) hinzu(je[y], d);
   }
   for (int i = 0; i < anzahl; ++i) {
     QStringList z{QString::number(von + i)};
@@ -260,7 +264,7 @@ Liste eberjejahrEinzeln(Datenbank& db, const Eberauswahl& k, int von, int bis, c
   for (int i = 0; i < anzahl; ++i) {
     const int y = von + i;
     const QVariantList bereich{QDate(y, 1, 1), QDate(y, 12, 31)};
-    const QString bedingung = QStringLiteral(" from Belegung where trim(Ebernr) <> '' and Datum >= ? and Datum <= ?");
+    const QString bedingung = QStringLiteral(" from Belegung where Ebernr <> '' and Datum >= ? and Datum <= ?");
     Ebersumme s;
     s.anzahl = db.wert("select count(*)" + bedingung, bereich).toLongLong();
     if (k[ErfBeleg] || k[NErfBeleg] || k[NErfBelegProz]) {

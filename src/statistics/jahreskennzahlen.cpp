@@ -149,8 +149,8 @@ Liste jejahr(Datenbank& db, const Jahresoptionen& o, const Fortschritt& fortschr
   lesen("\"Trächtigkeit\"", "\"Trächtig\"", [&](qint64, qint64 tag, const Abfrage& q) {
     if (Jahr* j = jahr(tag)) {
       const QString t = q.text(2);
-      j->j += t == u'J';
-      j->n += t == u'N';
+      j->j += dateigleich(t, QStringLiteral("J"));
+      j->n += dateigleich(t, QStringLiteral("N"));
     }
   });
   lesen("Verschiebung", "ifnull(Anzahl_Ferkel, 0)", [&](qint64, qint64 tag, const Abfrage& q) {

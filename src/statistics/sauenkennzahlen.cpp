@@ -450,7 +450,7 @@ Liste jesau(Datenbank& db, const Jesauoptionen& o, const Fortschritt& fortschrit
   ereignisselesen(db, "\"Trächtigkeit\"", "\"Trächtig\"", filter, index,
                   [&](int i, qint64 tag, const Abfrage& q) {
                     const QString t = q.text(2);
-                    sauen[i].pruefungen.append({tag, t == u'J', t == u'N'});
+                    sauen[i].pruefungen.append({tag, dateigleich(t, QStringLiteral("J")), dateigleich(t, QStringLiteral("N"))});
                   });
   ereignisselesen(db, "Verschiebung", "ifnull(Anzahl_Ferkel, 0)", filter, index,
                   [&](int i, qint64 tag, const Abfrage& q) {

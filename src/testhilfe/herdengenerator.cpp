@@ -102,7 +102,7 @@ struct Mittel {
 class Generator {
  public:
   Generator(const Herdenvorgabe& v)
-      : v_(v), z_(v.seed), r_(v.seed ^ 0x5EEDu), ende_(v.ende), anfang_(v.ende.addYears(-v.jahre)) {}
+      : v_(v), z_(v.seed), r_(v.seed ^ 0x5EEDu), f_(v.seed ^ 0xFA11u), ende_(v.ende), anfang_(v.ende.addYears(-v.jahre)) {}
 
   void erzeugen() {
     eberanlegen();
@@ -124,6 +124,7 @@ class Generator {
   const Herdenvorgabe v_;
   Zufall z_;
   Zufall r_;  // only the rough additions draw from it, so the normal herd never changes
+  Zufall f_;  // only the letter case of typed texts draws from it: the events stay what they are
   const QDate ende_, anfang_;
   QVector<Tier> tiere_;
   QVector<Buchung> buchungen_[TabellenAnzahl];
@@ -132,6 +133,12 @@ class Generator {
   QHash<QString, int> eberindex_;      // number -> animal
   int saunummer_ = 0;
   QHash<QString, int> stallzaehler_;
+
+  // A text as the farmer typed it: now and then in other letter case, umlauts included.
+  QString getippt(const QString& t, int prozent) {
+    if (!f_.chance(prozent)) return t;
+    return f_.chance(50) ? t.toLower() : t.toUpper();
+  }
 
   void buchen(Tabelle t, const QDate& d, int tier, const QVariantList& felder) {
     if (d.isValid() && d >= anfang_ && d <= ende_) buchungen_[t].append({d, tier, felder});
@@ -290,6 +297,7 @@ class Generator {
       if (v_.rau && r_.chance(30)) eber = eber.toLower();
       ++tiere_[e].eberbelegungen;
     }
+    eber = getippt(eber, 15);
     buchen(Belegung, d, sau,
            {eber, z_.zahl(1, 3), kuenstlich ? "K" : "N", kuenstlich ? "Station Weser" : "",
             kuenstlich ? z_.betrag(12, 25) : 0.0, z_.chance(5) ? "umrauschen?" : "", ""});
@@ -302,7 +310,7 @@ class Generator {
 
   void pruefen(int sau, const QDate& d, const QString& ergebnis) {
     if (d > ende_ || d < anfang_) return;
-    buchen(Traechtigkeit, d, sau, {ergebnis, 2.5, "", z_.chance(10) ? "Ultraschall" : ""});
+    buchen(Traechtigkeit, d, sau, {getippt(ergebnis, 10), 2.5, "", z_.chance(10) ? "Ultraschall" : ""});
     if (ergebnis == "J") tiere_[sau].lTraechtigkeit = std::max(tiere_[sau].lTraechtigkeit, d);
   }
 
@@ -341,7 +349,8 @@ class Generator {
       if (d > letzter) continue;
       const int n = std::min(z_.zahl(1, 2), wurf.lebend - wurf.abgaenge);
       if (n <= 0) break;
-      buchen(Verluste, d, sau, {n, z_.eins(gruende), 0.0, anders(t.nummer), "", ""});
+      const QString grund = z_.eins(gruende);
+      buchen(Verluste, d, sau, {n, getippt(grund, 20), 0.0, anders(t.nummer), "", ""});
       wurf.abgaenge += n;
     }
     if (z_.chance(5)) {
@@ -360,7 +369,7 @@ class Generator {
       const QDate d = f.addDays(z_.zahl(0, 20));
       if (d > letzter) continue;
       buchen(Behandlung, d, sau,
-             {m.art, m.medikament, m.menge, m.einheit, m.verabreichung, m.wartezeit, iso(d.addDays(m.wartezeit)),
+             {m.art, getippt(m.medikament, 10), m.menge, m.einheit, m.verabreichung, m.wartezeit, iso(d.addDays(m.wartezeit)),
               z_.chance(70) ? "Dr. Hansen" : "", QString::number(z_.zahl(1000, 9999)), m.kosten, "", ""});
     }
     wuerfe_.append(wurf);
@@ -481,7 +490,7 @@ class Generator {
       Tier& t = tiere_[i];
       if (t.art == "Eber") {
         t.eberbelegungen = 0;
-        eber.insert(t.nummer.toUpper(), i);
+        eber.insert(dateifalten(t.nummer), i);
       }
       if (t.art != "Sau") continue;
       t.belegungen.clear();
@@ -490,7 +499,7 @@ class Generator {
     }
     for (const Buchung& b : buchungen_[Belegung]) {
       tiere_[b.tier].belegungen.append(b.datum);
-      const int e = eber.value(b.felder[0].toString().toUpper(), -1);
+      const int e = eber.value(dateifalten(b.felder[0].toString()), -1);
       if (e >= 0) ++tiere_[e].eberbelegungen;
     }
     for (const Buchung& b : buchungen_[Ferkelung]) {
@@ -501,7 +510,7 @@ class Generator {
       t.lFerkelung = std::max(t.lFerkelung, b.datum);
     }
     for (const Buchung& b : buchungen_[Traechtigkeit])
-      if (b.felder[0].toString() == "J") tiere_[b.tier].lTraechtigkeit = std::max(tiere_[b.tier].lTraechtigkeit, b.datum);
+      if (dateigleich(b.felder[0].toString(), "J")) tiere_[b.tier].lTraechtigkeit = std::max(tiere_[b.tier].lTraechtigkeit, b.datum);
     for (const Buchung& b : buchungen_[Absetzung])
       tiere_[b.tier].lAbsetzung = std::max(tiere_[b.tier].lAbsetzung, b.datum);
   }
@@ -558,12 +567,14 @@ Herdenumfang Generator::schreiben(Datenbank& db) {
       }
       const QVariant gesamt = x.ferkelungen ? QVariant(x.gesamt) : QVariant();
       const QVariant lebend = x.ferkelungen ? QVariant(x.lebend) : QVariant();
-      x.id = einfuegen(db, sauen, {x.art, x.nummer, x.gruppe, x.stallnr, datum(x.boxdatum), x.ohrmarke, x.taetowierung,
+      const QString gruppe = getippt(x.gruppe, 10), zugangsgrund = getippt(x.zugangsgrund, 10),
+                    abgangsgrund = getippt(x.abgangsgrund, 10);
+      x.id = einfuegen(db, sauen, {x.art, x.nummer, gruppe, x.stallnr, datum(x.boxdatum), x.ohrmarke, x.taetowierung,
                               datum(x.geburt), anzBelegungen, x.ferkelungen, gesamt, lebend, x.rasse, "",
                               x.statusabfrage, x.belegungsart, datum(nBelegung), datum(nFerkelung), datum(lBelegung),
                               datum(x.lFerkelung), datum(x.lTraechtigkeit), datum(x.lAbsetzung), "N", datum(x.zugang),
-                              x.zugangsgewicht, x.einkaufspreis, x.zugangsgrund, x.lieferant, datum(x.abgang),
-                              x.abgangsgewicht, x.verkaufspreis, x.abgangsgrund, x.abnehmer, x.selektiert,
+                              x.zugangsgewicht, x.einkaufspreis, zugangsgrund, x.lieferant, datum(x.abgang),
+                              x.abgangsgewicht, x.verkaufspreis, abgangsgrund, x.abnehmer, x.selektiert,
                               x.infos, ""});
       ++u.tiere;
       if (x.art == "Sau") ++u.sauen;

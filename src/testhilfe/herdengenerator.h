@@ -12,7 +12,12 @@
 // the farrowing day, weanings of exactly the live-born count, events moved to the first or last
 // day of a month (and so of a year and of the history), empty texts instead of missing dates,
 // and animal numbers with blanks written in other letter case where other rows refer to them.
-// The normal herd stays the same, byte for byte.
+// The rough additions leave the normal herd as it is.
+//
+// Both herds carry texts typed in other letter case now and then, wherever a farmer types them:
+// boar numbers of services, pregnancy-check letters, loss reasons, medicine names, groups and the
+// reasons of entry and exit ("j", "VERHUNGERT", "GRÄTSCHER", "zuchtsau"). A stream of its own
+// draws them, so the events, dates and counts stay those of the herd before.
 
 #include <QDate>
 #include <QtGlobal>
@@ -20,6 +25,9 @@
 namespace ebrix {
 
 class Datenbank;
+
+// Raised whenever the same arguments give another herd, so that farms kept on disk are made anew.
+constexpr int kHerdenfassung = 2;
 
 struct Herdenvorgabe {
   int sauen = 100;       // sows present at any time

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QThread>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include "common/testdatenbank.h"
@@ -148,6 +149,35 @@ TEST_F(NeueDatenbank, HasTheThirtyThreeIndexesEachOnItsField) {
   soll.sort();
   EXPECT_EQ(istliste, soll);
   EXPECT_EQ(db().wert("select count(*) from sqlite_master where type = 'index' and sql like '%unique%'").toInt(), 0);
+}
+
+// Every text field compares as the file's rule says (NOCASE: A to Z folded), and the schema and its
+// indexes name no collation of the program's own, so that any SQLite tool reads and writes the file.
+TEST_F(NeueDatenbank, TextFieldsCompareCaseBlindWithTheEnginesOwnCollationOnly) {
+  int textfelder = 0;
+  for (const auto& [t, _] : erwartet) {
+    const QString sql = db().wert("select sql from sqlite_master where type = 'table' and name = ?", {t}).toString();
+    for (const Spalte& s : db().spalten(t)) {
+      if (s.typ != Feldtyp::Text) continue;
+      ++textfelder;
+      const QRegularExpression feld(QString(R"("%1" TEXT\(\d+\) COLLATE NOCASE )").arg(QRegularExpression::escape(s.name)));
+      EXPECT_TRUE(feld.match(sql).hasMatch()) << t.toStdString() << "." << s.name.toStdString();
+    }
+  }
+  EXPECT_EQ(textfelder, 72);  // every text field of the twenty tables
+  QStringList namen;
+  const QRegularExpression collate(R"(collate\s+("?)(\w+)\1)", QRegularExpression::CaseInsensitiveOption);
+  Abfrage a = db().abfrage("select ifnull(sql, '') from sqlite_master");
+  while (a.naechste())
+    for (auto it = collate.globalMatch(a.text(0)); it.hasNext();) namen << it.next().captured(2).toUpper();
+  namen.removeDuplicates();
+  EXPECT_EQ(namen, QStringList{"NOCASE"});
+  EXPECT_EQ(db().wert("select count(*) from sqlite_master m, pragma_index_xinfo(m.name) i where m.type = 'index' "
+                      "and i.key = 1 and i.coll not in ('NOCASE', 'BINARY')")
+                .toInt(),
+            0);
+  db().einfuegen("Belegung", {{"Ebernr", "E1"}});
+  EXPECT_EQ(db().wert("select count(*) from Belegung where Ebernr = 'e1'").toInt(), 1);
 }
 
 TEST_F(NeueDatenbank, HasTheFourteenDefaultRowsInOrder) {

@@ -3,6 +3,8 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <utility>
+#include <vector>
 
 #include <sqlite3.h>
 
@@ -87,6 +89,27 @@ TEST_F(DB, CaseBlindIncludingUmlauts) {
   EXPECT_EQ(db.wert("select count(*) from T where Name = ?", {"öLIG"}).toInt(), 0);  // NOCASE is ASCII only
   db.einfuegen("T", {{"Name", "abc"}});
   EXPECT_EQ(db.wert("select count(*) from T where Name = ?", {"ABC"}).toInt(), 1);
+}
+
+// The rule of the fast forms says equal exactly where the file's own comparison does: A to Z fold,
+// umlauts, ß and blanks do not.
+TEST_F(DB, FileEqualityFoldsAsTheTextColumnsCompare) {
+  const std::vector<std::pair<QString, QString>> paare = {
+      {"abc", "ABC"}, {"j", "J"},     {"e 43", "E 43"}, {"Ölig", "ÖLIG"}, {"Ölig", "öLIG"}, {"Grä", "GRÄ"},
+      {"grä", "Grä"}, {"ß", "SS"},    {"x ", "x"},      {"", ""},         {"KB-1", "kb-1"}, {"a", "b"},
+      {"@", "`"},     {"[", "{"},     {"Z", "z"},       {"é", "É"}};
+  for (const auto& [gespeichert, gesucht] : paare) {
+    SCOPED_TRACE(gespeichert.toStdString() + " / " + gesucht.toStdString());
+    db.ausfuehren("delete from T");
+    db.einfuegen("T", {{"Name", gespeichert}});
+    const bool datei = db.wert("select count(*) from T where Name = ?", {gesucht}).toInt() == 1;
+    EXPECT_EQ(dateigleich(gespeichert, gesucht), datei);
+    EXPECT_EQ(dateifalten(gespeichert) == dateifalten(gesucht), datei);
+    std::string a, b;
+    dateifalten(gespeichert.toStdString(), a);
+    dateifalten(gesucht.toStdString(), b);
+    EXPECT_EQ(a == b, datei);
+  }
 }
 
 TEST_F(DB, TransactionRollsBackUnlessCommitted) {

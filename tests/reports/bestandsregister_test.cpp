@@ -153,6 +153,16 @@ TEST_F(Register, SummierteAbgaengeJeTagArtUndAbnehmer) {
   EXPECT_EQ(r.zeilen[2], (Registerzeile{"10.05.2024", "", "3", "Sau", "", "", "Hof A", ""}));
 }
 
+// Summed lines group partners as the file does: A to Z fold, umlauts do not ("MÄSTER" is another).
+TEST_F(Register, SummierteZeilenGruppierenWieDieDatei) {
+  tier("1", "Sau", {{"Abgangsdatum", "10.05.2024"}, {"Abnehmer", "Mäster"}});
+  tier("2", "Sau", {{"Abgangsdatum", "10.05.2024"}, {"Abnehmer", "MÄSTER"}});
+  const Bestandsregister r = beide(optionen("01.05.2024", "31.05.2024", false, true));
+  ASSERT_EQ(r.zeilen.size(), 2);
+  EXPECT_EQ(r.zeilen[0], (Registerzeile{"10.05.2024", "", "1", "Sau", "", "", "MÄSTER", ""}));
+  EXPECT_EQ(r.zeilen[1], (Registerzeile{"10.05.2024", "", "1", "Sau", "", "", "Mäster", ""}));
+}
+
 TEST_F(Register, DatumspruefungUndGleicheDaten) {
   EXPECT_EQ(bestandsregisterpruefen(optionen("", "31.05.2024")), QStringList{"...der Zeitbereich nicht korrekt ist."});
   EXPECT_EQ(bestandsregisterpruefen(optionen("31.02.2024", "31.05.2024")), QStringList{"...der Zeitbereich nicht korrekt ist."});

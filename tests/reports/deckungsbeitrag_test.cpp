@@ -100,6 +100,19 @@ TEST_F(Deckungsbeitrag, NachTierenSummenVonHandGerechnet) {
                                       "5,00 €", "3,33 €", "7,77 €", "0,00 €", "1.098,50 €", "327,71 €"}));
 }
 
+// A kind in other letter case gets its feed rate in both forms, as the file's "case Art when 'Sau'".
+TEST_F(Deckungsbeitrag, FutterkostenAuchFuerArtInAndererSchreibweise) {
+  o.nachtier = true;
+  o.tierfelder = {true, true, false, false};
+  ASSERT_EQ(zeile(beide(), 0).value(11), "550,00 €");
+  db().ausfuehren("update Sauen set Art = 'sau' where ID = ?", {sau});
+  const Liste l = beide();
+  EXPECT_EQ(zeile(l, 0).value(0), "sau");
+  EXPECT_EQ(zeile(l, 0).value(11), "550,00 €");
+  o.nachtier = false;
+  beide();
+}
+
 TEST_F(Deckungsbeitrag, HerdenbuchungenNurFuerAlleTiereUndAlleSauen) {
   // A sale booked for no animal at all (no Kennung) is neither the herd's nor an animal's.
   db().einfuegen("Ferkelverkauf", {{"Datum", "03.06.2024"}, {"Einnahmen", 77}, {"Ausgaben", 11}});

@@ -5,6 +5,8 @@
 // printout into a PDF file.
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include <QPrinter>
 
 #include <QProcess>
@@ -179,6 +181,36 @@ TEST_F(Sauenkarte, ContentOfSeveralServicesLossesMissingWeaningAndSameDayDoubleS
   ASSERT_TRUE(k.termine);
   EXPECT_EQ(*k.termine, (Kartentermine{"11.10.2024", "09.11.2024", "16.11.2024", false, true}));
   EXPECT_EQ(sauenkarteEinzeln(db(), koepfe[0], {}), k);
+}
+
+// A loss reason typed in other letter case counts under its column as the file's query
+// "Grund = 'Verhungert'" counts it; umlauts do not fold there, so "GRÄTSCHER" is another reason.
+TEST_F(Sauenkarte, LossReasonsCountAsTheFileComparesThem) {
+  const qint64 a = tier("A", "Sau");
+  belegung(a, "01.01.2024", "E1");
+  ferkelung(a, "25.04.2024", 1, 12, 0);
+  verlust(a, "27.04.2024", 2, "verhungert");
+  verlust(a, "27.04.2024", 1, "Verhungert");
+  verlust(a, "28.04.2024", 4, "TOTGELEGEN");
+  const qint64 b = tier("B", "Sau");
+  belegung(b, "01.01.2024", "E1");
+  ferkelung(b, "25.04.2024", 1, 12, 0);
+  verlust(b, "27.04.2024", 1, "grätscher");
+  verlust(b, "28.04.2024", 2, "GRÄTSCHER");
+  ASSERT_EQ(db().wert("select sum(Anzahl_Ferkel) from Verluste where Grund = 'Grätscher'").toInt(), 1);
+
+  const QVector<Kartenkopf> koepfe = sauenkartenkoepfe(db());
+  ASSERT_EQ(koepfe.size(), 2);
+  const QVector<Kartendaten> k = sauenkarten(db(), koepfe, {});
+  ASSERT_EQ(k[0].zeilen.size(), 1);
+  const Kartenzeile& z = k[0].zeilen[0];
+  EXPECT_EQ((std::array{z.verluste, z.verhungert, z.totgelegen, z.graetscher, z.sonstige}),
+            (std::array{7, 3, 4, 0, 0}));
+  const Kartenzeile& y = k[1].zeilen[0];
+  EXPECT_EQ((std::array{y.verluste, y.verhungert, y.totgelegen, y.graetscher, y.sonstige}),
+            (std::array{3, 0, 0, 1, 2}));
+  EXPECT_EQ(k[0].summen, (Kartensummen{12, 0, 7, 3, 4, 0, 0, 0, 0, 0}));
+  for (int i = 0; i < 2; ++i) EXPECT_EQ(sauenkarteEinzeln(db(), koepfe[i], {}), k[i]);
 }
 
 // An empty text in Abgangsdatum (imports, files edited elsewhere) is no departure.

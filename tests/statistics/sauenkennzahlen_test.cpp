@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "common/testdatenbank.h"
+#include "statistics/jahreskennzahlen.h"
 #include "statistics/sauenkennzahlen.h"
 #include "testhilfe/herdengenerator.h"
 
@@ -292,6 +293,41 @@ TEST_F(Sauenkennzahlen, BetriebsstatistikMitRemontierung) {
   EXPECT_EQ(u.size(), 6 + 29 + 6 + 1);
   db().ausfuehren("update Sauen set Selektiert = null");
   EXPECT_TRUE(betriebsstatistik(db(), o).isEmpty());
+}
+
+// Checks stored as "j" and "n" (taken over from elsewhere) count as the file's query
+// "Trächtig = 'J'" counts them: per sow, in the farm report and per year.
+TEST_F(Sauenkennzahlen, KleineBuchstabenDerPruefungZaehlenWieInDerDatei) {
+  const qint64 s = tier("103", "Sau", {{"Selektiert", "X"}});
+  ereignis("Trächtigkeit", s, "20.02.2024", {{"Trächtig", "j"}});
+  ereignis("Trächtigkeit", s, "20.05.2024", {{"Trächtig", "n"}});
+  ereignis("Trächtigkeit", s, "20.06.2024", {{"Trächtig", "x"}});  // neither
+  ASSERT_EQ(db().wert("select count(*) from \"Trächtigkeit\" where \"Trächtig\" = 'J'").toInt(), 1);
+
+  const Liste l = beide(alle());
+  ASSERT_EQ(l.zeilenanzahl(), 1);
+  const QMap<QString, QString> z = zellen(l, 0);
+  EXPECT_EQ(z.value("Trächtig_J"), "1");
+  EXPECT_EQ(z.value("Trächtig_N"), "1");
+  EXPECT_EQ(z.value("Trächtig_J%"), "50,0");
+
+  Betriebsoptionen b;
+  const QStringList bericht = betriebsstatistik(db(), b);
+  EXPECT_EQ(bericht, betriebsstatistik(db(), b, {}, true));
+  auto zeile = [](const QString& text, const QString& wert) { return text.leftJustified(45) + "|" + wert.rightJustified(10); };
+  EXPECT_TRUE(bericht.contains(zeile("Erfolgreiche Trächtigkeit", "1,0")));
+  EXPECT_TRUE(bericht.contains(zeile("Nicht erfolgr. Trächtigkeit", "1,0")));
+  EXPECT_TRUE(bericht.contains(zeile("Nicht erfolgr. Trächtigkeit %", "50,0")));
+
+  Sauenauswahl pruefung{};
+  pruefung[24] = pruefung[25] = pruefung[26] = true;
+  const Jahresoptionen jo{pruefung, 2024, 2024};
+  const QStringList jahr{"2024|1|1|50,0"};
+  for (const Liste& j : {jejahr(db(), jo), jejahrEinzeln(db(), jo)}) {
+    QStringList t;
+    for (const QStringList& r : j.zeilen) t << r.join('|');
+    EXPECT_EQ(t, jahr);
+  }
 }
 
 TEST_F(Sauenkennzahlen, SchnelleUndEinzelneFormStimmenAufErzeugtenHerdenUeberein) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "common/testdatenbank.h"
+#include "movements/neuberechnung.h"
 #include "statistics/eberstatistik.h"
 #include "statistics/jahreskennzahlen.h"
 #include "statistics/wurfstatistik.h"
@@ -193,6 +194,36 @@ TEST_F(Weiterestatistiken, EberErfolgNachDerErstenPruefungImSelbenZyklus) {
   EXPECT_EQ(texte(jeeber(db(), keine))[0], "10||");
   db().ausfuehren("delete from Sauen where Art = 'Eber'");
   EXPECT_EQ(jeeber(db(), alle).zeilenanzahl(), 0);
+}
+
+// A boar's services are those whose Ebernr the file finds equal to his number: "e1" is E1's, as
+// "select count(*) from Belegung where Ebernr = 'E1'" counts it; a blank after the number is not.
+TEST_F(Weiterestatistiken, EberZaehltBelegungenWieDieDateiEbernummernVergleicht) {
+  const qint64 eber = tier("E1", "Eber");
+  tier("KB-7", "Eber");
+  const qint64 s = tier("101");
+  belegung(s, "01.02.2024", "E1");
+  pruefung(s, "25.02.2024", "N");
+  belegung(s, "01.03.2024", "e1");
+  pruefung(s, "25.03.2024", "J");
+  const qint64 t = tier("102");
+  belegung(t, "10.02.2024", "E1 ");  // not equal in the file: counts for no boar
+  belegung(t, "11.03.2024", "kb-7");
+  pruefung(t, "01.04.2024", "j");  // the success rule stays exact: not successful
+  ASSERT_EQ(db().wert("select count(*) from Belegung where Ebernr = 'E1'").toInt(), 2);
+
+  Eberauswahl alle;
+  alle.fill(true);
+  const QStringList erwartet{"E1|||2|2,0|01.02.2024|01.03.2024|1|1|50,0", "KB-7|||1||11.03.2024|11.03.2024|0|1|100,0"};
+  EXPECT_EQ(texte(jeeber(db(), alle)), erwartet);
+  EXPECT_EQ(texte(jeeberEinzeln(db(), alle)), erwartet);
+  sauendatenberechnen(db());
+  EXPECT_EQ(db().wert("select Anz_Belegungen from Sauen where ID = ?", {eber}).toInt(), 2);
+
+  // The year counts every service with a boar number, whatever its case or blanks.
+  const QStringList jahr{"2024|4|0,3|1|2|66,7"};
+  EXPECT_EQ(texte(eberjejahr(db(), alle, 2024, 2024)), jahr);
+  EXPECT_EQ(texte(eberjejahrEinzeln(db(), alle, 2024, 2024)), jahr);
 }
 
 TEST_F(Weiterestatistiken, SchnelleUndEinzelneFormenStimmenAufErzeugtenHerdenUeberein) {

@@ -25,8 +25,15 @@ QString fingerabdruck(Datenbank& db) {
   return s;
 }
 
-// A digest of every row of every table the generator fills.
-QString inhalt(Datenbank& db) {
+// Empties every table the generator fills, for the next herd.
+void leeren(Datenbank& db) {
+  for (const char* t : {"Sauen", "Belegung", "\"Trächtigkeit\"", "Ferkelung", "Absetzung", "Verluste", "Verschiebung",
+                        "Behandlung", "Ferkelverkauf"})
+    db.ausfuehren(QString("delete from %1").arg(t));
+}
+
+// A digest of every row of every table the generator fills; gefaltet: with letter case folded away.
+QString inhalt(Datenbank& db, bool gefaltet = false) {
   QCryptographicHash h(QCryptographicHash::Sha1);
   for (const char* t : {"Sauen", "Belegung", "Trächtigkeit", "Ferkelung", "Absetzung", "Verluste", "Verschiebung",
                         "Behandlung", "Ferkelverkauf"}) {
@@ -34,17 +41,46 @@ QString inhalt(Datenbank& db) {
     while (q.naechste())
       for (int i = 0; i < q.spaltenanzahl(); ++i) {
         const QVariant v = q.wert(i);
-        h.addData((v.isNull() ? QString("<N>") : v.toString() + "|").toUtf8());
+        const QString t = gefaltet ? v.toString().toCaseFolded() : v.toString();
+        h.addData((v.isNull() ? QString("<N>") : t + "|").toUtf8());
       }
   }
   return QString::fromLatin1(h.result().toHex());
 }
 
-// Benchmarks and comparisons depend on the normal herd: it stays what it was before the rough
-// herds came, byte for byte.
+// Benchmarks and comparisons depend on the normal herd: it stays what it is, and but for the
+// letter case of typed texts what it was before those came.
 TEST_F(Herde, NormaleHerdeUnveraendert) {
   herdeerzeugen(db(), 20, 2, 7);
-  EXPECT_EQ(inhalt(db()).toStdString(), "8f8d42782b209ab1096f516ab8b4bbf25344ebae");
+  EXPECT_EQ(inhalt(db()).toStdString(), "ad1d26619bfa6379b6cc7245c29b1fbc2ea284d7");
+  EXPECT_EQ(inhalt(db(), true).toStdString(), "5862a30388ddc33d4117d2fa4221fcaa5e700bf6");  // as before
+}
+
+// Wherever a farmer types a text, the herd holds it in other letter case too, so every comparison
+// of a fast form with its per-animal form meets texts that only the file's rule finds equal.
+TEST_F(Herde, GetippteTexteAuchInAndererSchreibweise) {
+  for (const bool rau : {false, true}) {
+    SCOPED_TRACE(rau ? "rough" : "normal");
+    leeren(db());
+    herdeerzeugen(db(), 40, 3, 5, rau);
+    const char* const faelle[][2] = {
+        {"boar numbers of natural services",
+         "select count(*) from Belegung b join Sauen s on s.Nummer = b.Ebernr where s.Nummer <> b.Ebernr collate binary"},
+        {"boar numbers of inseminations", "select count(*) from Belegung where substr(Ebernr, 1, 3) = 'kb-' collate binary"},
+        {"check letters j", "select count(*) from \"Trächtigkeit\" where \"Trächtig\" = 'j' collate binary"},
+        {"check letters n", "select count(*) from \"Trächtigkeit\" where \"Trächtig\" = 'n' collate binary"},
+        {"loss reasons", "select count(*) from Verluste where Grund = 'Verhungert' and Grund <> 'Verhungert' collate binary"},
+        {"loss reasons the file tells apart", "select count(*) from Verluste where Grund = 'GRÄTSCHER'"},
+        {"medicine names",
+         "select count(*) from Behandlung where Medikament = 'Baycox' and Medikament <> 'Baycox' collate binary"},
+        {"groups", "select count(*) from Sauen where Gruppe = 'Zuchtsau' and Gruppe <> 'Zuchtsau' collate binary"},
+        {"reasons of entry",
+         "select count(*) from Sauen where Zugangsgrund = 'Zukauf' and Zugangsgrund <> 'Zukauf' collate binary"},
+        {"reasons of exit",
+         "select count(*) from Sauen where Abgangsgrund = 'Schlachtung' and Abgangsgrund <> 'Schlachtung' collate binary"},
+    };
+    for (const auto& f : faelle) EXPECT_GT(db().wert(f[1]).toInt(), 0) << f[0];
+  }
 }
 
 TEST_F(Herde, GleicherStartwertGleicheHerde) {
@@ -100,9 +136,7 @@ TEST_F(Herde, BestandUndBuchungenPassenZusammen) {
 TEST_F(Herde, AbgeleiteteFelderWieNachDerNeuberechnung) {
   for (const bool rau : {false, true}) {
     SCOPED_TRACE(rau ? "rough" : "normal");
-    for (const char* t : {"Sauen", "Belegung", "\"Trächtigkeit\"", "Ferkelung", "Absetzung", "Verluste", "Verschiebung",
-                          "Behandlung", "Ferkelverkauf"})
-      db().ausfuehren(QString("delete from %1").arg(t));
+    leeren(db());
     herdeerzeugen(db(), 25, 2, 3, rau);
     auto abweichungen = [&](const QString& feld, const QString& sql) {
       return db()
