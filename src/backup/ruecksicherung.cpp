@@ -28,15 +28,6 @@ void leeren(const QString& ordner) {
   for (const QString& n : d.entryList(QDir::Files | QDir::Hidden | QDir::System)) d.remove(n);
 }
 
-// Puts a file's or folder's content (for a folder: its names) on the disk.
-bool synchronisieren(const QString& pfad, bool ordner) {
-  const int fd = ::open(QFile::encodeName(pfad).constData(), O_RDONLY | O_CLOEXEC | (ordner ? O_DIRECTORY : 0));
-  if (fd < 0) return false;
-  const bool ok = ::fsync(fd) == 0;
-  ::close(fd);
-  return ok;
-}
-
 bool dateiensynchronisieren(const QString& ordner, const QStringList& namen) {
   bool ok = true;
   for (const QString& n : namen) ok = synchronisieren(ordner + n, false) && ok;

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <deque>
 #include <future>
@@ -870,19 +871,20 @@ bool htmlSchreiben(const Liste& liste, const Htmlvorgaben& vorgaben, const QStri
     const QByteArray bytes = seiten[k - 1].toUtf8();
     const bool ok = d.write(bytes) == bytes.size() && d.flush();
     d.close();
-    if (!ok || d.error() != QFileDevice::NoError) {
+    // each page is on the disk before it takes its name: a power cut leaves no page half written
+    if (!ok || d.error() != QFileDevice::NoError || !synchronisieren(temp)) {
       aufraeumen();
       return melden(ziel, Schreiben);
     }
   }
   for (int k = 1; k <= seiten.size(); ++k) {
     const QString ziel = ordner.filePath(htmlseitenname(info.fileName(), k));
-    QFile::remove(ziel);
-    if (!QFile::rename(temporaer[k - 1], ziel)) {
+    if (std::rename(QFile::encodeName(temporaer[k - 1]).constData(), QFile::encodeName(ziel).constData()) != 0) {
       aufraeumen();
       return melden(ziel, Ersetzen);
     }
   }
+  synchronisieren(ordner.absolutePath(), true);  // the new names made lasting
   // Pages left from a longer earlier output would show stale rows.
   for (int k = int(seiten.size()) + 1;; ++k) {
     const QString alt = ordner.filePath(htmlseitenname(info.fileName(), k));

@@ -911,9 +911,9 @@ bool mappeSchreiben(const QString& pfad, Blatt&& blatt, QString* fehler) {
     QFile::remove(temp);
     return false;
   }
-  // One rename replaces the old file: until it succeeds the old one stays whole.
-  if (std::rename(QFile::encodeName(temp).constData(), QFile::encodeName(pfad).constData()) != 0) {
-    const int nummer = errno;
+  // One rename replaces the old file: until it succeeds the old one stays whole; the new one is on
+  // the disk before it takes the name.
+  if (const int nummer = synchronUmbenennen(temp, pfad); nummer != 0) {
     QFile::remove(temp);
     if (fehler) *fehler = tabellenfehler(pfad, schreibfehlergrund(nummer));
     return false;
