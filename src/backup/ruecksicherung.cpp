@@ -11,11 +11,11 @@
 #include <QSet>
 #include <QVector>
 #include <algorithm>
-#include <thread>
 
 #include "backup/sicherung.h"
 #include "core/datenbankschema.h"
 #include "platform/datenbank.h"
+#include "platform/faeden.h"
 #include "platform/textdatei.h"
 #include "platform/ziparchiv.h"
 
@@ -250,21 +250,28 @@ bool archivauspacken(const QString& archiv, const QString& ordner, const QString
   }
 
   // The database must be one this program opens at start before it may replace the current one.
-  // Meanwhile the unpacked files go to the disk.
+  // Meanwhile the unpacked files go to the disk; a failure thrown by either (no memory) comes back
+  // here and refuses the archive as any other.
   bool synchron = false;
-  std::thread sync([&] { synchron = dateiensynchronisieren(ziel, namen); });
   QString befund;
   try {
-    Datenbank probe;
-    probe.oeffnen(ziel + datenbankname);
-    datenbankpruefen(probe);
-    probe.schliessen();
-  } catch (const DatenbankFehler& e) {
-    befund = e.meldung;
+    jeAufgabe(2, 2, [&](int aufgabe) {
+      if (aufgabe == 0) {
+        synchron = dateiensynchronisieren(ziel, namen);
+        return;
+      }
+      try {
+        Datenbank probe;
+        probe.oeffnen(ziel + datenbankname);
+        datenbankpruefen(probe);
+        probe.schliessen();
+      } catch (const DatenbankFehler& e) {
+        befund = e.meldung;
+      }
+    });
   } catch (const std::exception&) {
     befund = QStringLiteral("Der Arbeitsspeicher reicht nicht aus.");
   }
-  sync.join();
   if (!befund.isEmpty()) {
     leeren(ziel);
     return fehlersetzen(fehler, kopf + befund);

@@ -7,11 +7,11 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include "platform/faeden.h"
 #include "platform/textdatei.h"
 #include <algorithm>
 #include <atomic>
 #include <cstring>
-#include <thread>
 #include <vector>
 #include <cerrno>
 #include <limits>
@@ -19,6 +19,9 @@
 namespace ebrix {
 
 namespace {
+
+// The most threads one entry is packed on (and never more than the machine has).
+constexpr int kHoechstePackfaeden = 16;
 
 // A failure of the zip library in German: a system error by its number, the library's own by
 // its kind (its English text never reaches the user).
@@ -101,25 +104,17 @@ bool deflateinbloecken(const char* daten, qint64 laenge, int stufe, QByteArray* 
   const qint64 bloecke = std::max<qint64>(1, (laenge + blockgroesse - 1) / blockgroesse);
   std::vector<QByteArray> teile(static_cast<size_t>(bloecke));
   std::vector<quint32> crcs(static_cast<size_t>(bloecke));
-  std::atomic<qint64> naechster{0};
   std::atomic<bool> gut{true};
-  auto arbeiten = [&] {
-    for (qint64 i = naechster++; i < bloecke && gut; i = naechster++) {
-      const qint64 anfang = i * blockgroesse;
-      const qint64 n = std::min(blockgroesse, laenge - anfang);
-      if (!deflatestueck(daten + anfang, n, stufe, daten, anfang, i == bloecke - 1, &teile[static_cast<size_t>(i)])) {
-        gut = false;
-        return;
-      }
-      crcs[static_cast<size_t>(i)] = crc32(daten + anfang, n);
+  jeAufgabe(static_cast<int>(bloecke), threads > 0 ? threads : kHoechstePackfaeden, [&](int i) {
+    if (!gut) return;
+    const qint64 anfang = i * blockgroesse;
+    const qint64 n = std::min(blockgroesse, laenge - anfang);
+    if (!deflatestueck(daten + anfang, n, stufe, daten, anfang, i == bloecke - 1, &teile[static_cast<size_t>(i)])) {
+      gut = false;
+      return;
     }
-  };
-  int anzahl = threads > 0 ? threads : static_cast<int>(std::thread::hardware_concurrency());
-  anzahl = static_cast<int>(std::clamp<qint64>(anzahl, 1, std::min<qint64>(bloecke, 16)));
-  std::vector<std::thread> helfer;
-  for (int t = 1; t < anzahl; ++t) helfer.emplace_back(arbeiten);
-  arbeiten();
-  for (std::thread& t : helfer) t.join();
+    crcs[static_cast<size_t>(i)] = crc32(daten + anfang, n);
+  });
   if (!gut) return false;
   qsizetype gesamt = 0;
   for (const QByteArray& t : teile) gesamt += t.size();
@@ -224,7 +219,26 @@ bool Zipschreiber::schliessen() {
     if (fehler_.isEmpty()) fehler_ = QString("Das Archiv %1 wurde nicht geschrieben.").arg(pfad_);
     return false;
   }
+  // A failure thrown on the way (no memory, here or on a packing thread) ends the archive as any
+  // other: it is told, and nothing is left at the path.
+  QString quelle;
+  QString grund;
+  try {
+    return schliessenSchritte(&quelle);
+  } catch (const std::bad_alloc&) {
+    grund = zipfehlertext(ZIP_ER_MEMORY);
+  } catch (const std::exception&) {
+    grund = zipfehlertext(ZIP_ER_INTERNAL);
+  }
+  verwerfen();
+  fehler_ = quelle.isEmpty() ? QString("Das Archiv %1 kann nicht geschrieben werden: %2").arg(pfad_, grund)
+                             : QString("%1 kann nicht in das Archiv aufgenommen werden: %2").arg(quelle, grund);
+  return false;
+}
+
+bool Zipschreiber::schliessenSchritte(QString* quelle) {
   for (Aufnahme& a : aufnahmen_) {
+    *quelle = a.quelle;
     auto scheitern = [&](const QString& was) {
       fehler_ = QString("%1 kann nicht in das Archiv aufgenommen werden: %2").arg(a.quelle, was);
       verwerfen();
@@ -268,6 +282,7 @@ bool Zipschreiber::schliessen() {
                                  static_cast<zip_uint32_t>(a.stufe)) != 0)
       return scheitern(zipfehlertext(z_));
   }
+  quelle->clear();
   if (zip_close(z_) != 0) {
     fehler_ = QString("Das Archiv %1 kann nicht geschrieben werden: %2")
                   .arg(pfad_, zipfehlertext(z_));

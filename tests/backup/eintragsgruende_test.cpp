@@ -2,8 +2,12 @@
 // a name twice, a name too long for a file; never a system number or a file "already there".
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QTemporaryDir>
+#include <atomic>
 #include <cerrno>
+#include <new>
+#include <thread>
 
 #include "backup/ruecksicherung.h"
 #include "common/testdatenbank.h"
@@ -60,6 +64,27 @@ TEST(Systemgruende, NamesAndLinksAreToldInGerman) {
     EXPECT_FALSE(lesefehlergrund(nummer).startsWith("Fehlernummer")) << nummer;
   }
   EXPECT_EQ(schreibfehlergrund(ENAMETOOLONG).toStdString(), "Der Name der Datei ist zu lang.");
+}
+
+// Memory running out on the thread that puts the unpacked files on the disk: the restore refuses
+// the archive in German, the program goes on, nothing unpacked is left, the database in use is as
+// it was.
+TEST_F(Archivgruende, MemoryRunningOutWhileTheFilesGoToTheDiskIsToldAndLeavesNothing) {
+  u.tier("4711");
+  const QByteArray db = dateiinhalt(u.datei("ebrix2.mdb"));
+  ASSERT_TRUE(rohesarchiv(archiv, {{"ebrix2.mdb", db}, {"Einstellungen.kx2", "1\r\n"}}));
+  const std::thread::id haupt = std::this_thread::get_id();
+  std::atomic<bool> nebenher{false};
+  struct Zuruecksetzen {
+    ~Zuruecksetzen() { synchronisierbeobachterSetzen({}); }
+  } zuruecksetzen;
+  synchronisierbeobachterSetzen([&](const QString&) {
+    if (std::this_thread::get_id() != haupt) nebenher = true;
+    throw std::bad_alloc();
+  });
+  EXPECT_EQ(auspacken().toStdString(), (kopf() + "Der Arbeitsspeicher reicht nicht aus.").toStdString());
+  EXPECT_TRUE(nebenher);
+  EXPECT_EQ(dateiinhalt(u.datei("ebrix2.mdb")), db);
 }
 
 }  // namespace
