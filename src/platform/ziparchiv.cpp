@@ -23,17 +23,48 @@ namespace {
 // The most threads one entry is packed on (and never more than the machine has).
 constexpr int kHoechstePackfaeden = 16;
 
-// A failure of the zip library in German: a system error by its number, the library's own by
-// its kind (its English text never reaches the user).
+// A failure of the zip library in German: a system error by its number, the library's own by what
+// it says is wrong with the archive (its English text and its numbers never reach the user).
 QString zipgrund(const zip_error_t* e) {
   zip_error_t kopie = *e;
-  if (zip_error_system_type(&kopie) == ZIP_ET_SYS && zip_error_code_system(&kopie) != 0)
-    return schreibfehlergrund(zip_error_code_system(&kopie));
-  switch (zip_error_code_zip(&kopie)) {
-    case ZIP_ER_NOZIP: return QStringLiteral("Die Datei ist kein ZIP-Archiv.");
+  const int code = zip_error_code_zip(&kopie);
+  const int system = zip_error_code_system(&kopie);
+  switch (code) {
+    case ZIP_ER_SEEK:
+    case ZIP_ER_READ:
+    case ZIP_ER_TELL:
+      // a place the archive names beyond its end; a failing disk keeps its own reason
+      if (system == 0 || system == EINVAL || system == EOVERFLOW)
+        return QStringLiteral("Eine Angabe im Archiv verweist über das Ende der Datei hinaus: das Archiv ist "
+                              "abgeschnitten oder beschädigt.");
+      break;
+    case ZIP_ER_ZLIB:
+      if (system == Z_MEM_ERROR) return QStringLiteral("Der Arbeitsspeicher reicht nicht aus.");
+      return QStringLiteral("Die gepackten Daten eines Eintrags sind beschädigt.");
+    default: break;
+  }
+  if (zip_error_system_type(&kopie) == ZIP_ET_SYS && system != 0) return schreibfehlergrund(system);
+  switch (code) {
+    case ZIP_ER_MULTIDISK:
+      return QStringLiteral("Das Archiv gibt an, auf mehrere Datenträger verteilt zu sein: es ist beschädigt oder "
+                            "nur ein Teil eines Archivs.");
+    case ZIP_ER_NOZIP: return QStringLiteral("Die Datei ist kein ZIP-Archiv oder ihr Ende fehlt.");
     case ZIP_ER_INCONS:
+      return QStringLiteral("Das Archiv ist beschädigt: sein Verzeichnis passt nicht zu den Einträgen.");
+    case ZIP_ER_COMPRESSED_DATA: return QStringLiteral("Die gepackten Daten eines Eintrags sind beschädigt.");
     case ZIP_ER_COMPNOTSUPP:
-    case ZIP_ER_EOF: return QStringLiteral("Das Archiv ist beschädigt oder unvollständig.");
+      return QStringLiteral("Ein Eintrag ist nach einem unbekannten Verfahren gepackt: das Archiv ist beschädigt "
+                            "oder stammt nicht von diesem Programm.");
+    case ZIP_ER_EOF: return QStringLiteral("Das Archiv endet mitten in einem Eintrag: es ist abgeschnitten.");
+    case ZIP_ER_SEEK:
+    case ZIP_ER_READ:
+    case ZIP_ER_TELL:
+    case ZIP_ER_OPEN: return QStringLiteral("Das Archiv kann nicht gelesen werden.");
+    case ZIP_ER_WRITE:
+    case ZIP_ER_CLOSE:
+    case ZIP_ER_RENAME:
+    case ZIP_ER_TMPOPEN:
+    case ZIP_ER_REMOVE: return QStringLiteral("Das Archiv kann nicht auf den Datenträger geschrieben werden.");
     case ZIP_ER_CRC: return QStringLiteral("Die Prüfsumme eines Eintrags stimmt nicht: das Archiv ist beschädigt.");
     case ZIP_ER_NOENT: return QStringLiteral("Die Datei oder der Eintrag ist nicht vorhanden.");
     case ZIP_ER_EXISTS: return QStringLiteral("Ein Name kommt im Archiv mehrfach vor.");
@@ -42,7 +73,8 @@ QString zipgrund(const zip_error_t* e) {
     case ZIP_ER_NOPASSWD:
     case ZIP_ER_WRONGPASSWD: return QStringLiteral("Der Eintrag ist verschlüsselt.");
     case ZIP_ER_RDONLY: return QStringLiteral("Das Archiv ist schreibgeschützt.");
-    default: return QStringLiteral("Fehler %1 der ZIP-Bibliothek.").arg(zip_error_code_zip(&kopie));
+    // what is left (an argument, an order of calls, an internal state) is a fault of this program
+    default: return QStringLiteral("Ein unerwarteter Fehler ist beim Lesen oder Schreiben des Archivs aufgetreten.");
   }
 }
 

@@ -80,7 +80,7 @@ TEST(Zip, ADamagedEntryFailsItsCheckAndWritesNothing) {
   EXPECT_FALSE(k.offen());
   // The reason is German, never the zip library's English text.
   EXPECT_EQ(k.fehler().toStdString(),
-            QString("Das Archiv %1 kann nicht gelesen werden: Die Datei ist kein ZIP-Archiv.").arg(d.filePath("kein.zip")).toStdString());
+            QString("Das Archiv %1 kann nicht gelesen werden: Die Datei ist kein ZIP-Archiv oder ihr Ende fehlt.").arg(d.filePath("kein.zip")).toStdString());
   Ziplesen fehlt(d.filePath("gibtsnicht.zip"));
   EXPECT_TRUE(fehlt.fehler().endsWith("Der Ordner ist nicht vorhanden.") ||
               fehlt.fehler().endsWith("Die Datei oder der Eintrag ist nicht vorhanden."))
