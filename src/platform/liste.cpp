@@ -14,6 +14,7 @@
 #include <emmintrin.h>
 #endif
 
+#include "platform/faeden.h"
 #include "platform/textdatei.h"
 
 namespace ebrix {
@@ -842,6 +843,9 @@ QStringList htmlseiten(const Liste& l, const Htmlvorgaben& v, const QString& dat
   return out;
 }
 
+// The most pages put on the disk at once (and never more threads than the machine has).
+constexpr int kHoechsteSyncfaeden = 8;
+
 bool htmlSchreiben(const Liste& liste, const Htmlvorgaben& vorgaben, const QString& pfad, QString* fehler) {
   const QFileInfo info(pfad);
   const QDir ordner = info.dir();
@@ -871,12 +875,26 @@ bool htmlSchreiben(const Liste& liste, const Htmlvorgaben& vorgaben, const QStri
     const QByteArray bytes = seiten[k - 1].toUtf8();
     const bool ok = d.write(bytes) == bytes.size() && d.flush();
     d.close();
-    // each page is on the disk before it takes its name: a power cut leaves no page half written
-    if (!ok || d.error() != QFileDevice::NoError || !synchronisieren(temp)) {
+    if (!ok || d.error() != QFileDevice::NoError) {
       aufraeumen();
       return melden(ziel, Schreiben);
     }
   }
+  // Each page is on the disk before any takes its name, so a power cut leaves no page half
+  // written; side by side, as one after the other a long list waited for each page in turn.
+  std::vector<char> synchron(size_t(temporaer.size()), 0);
+  try {
+    jeAufgabe(int(temporaer.size()), kHoechsteSyncfaeden,
+              [&](int k) { synchron[size_t(k)] = synchronisieren(temporaer[k]) ? 1 : 0; });
+  } catch (...) {
+    aufraeumen();
+    throw;
+  }
+  for (int k = 1; k <= seiten.size(); ++k)
+    if (!synchron[size_t(k - 1)]) {
+      aufraeumen();
+      return melden(ordner.filePath(htmlseitenname(info.fileName(), k)), Schreiben);
+    }
   for (int k = 1; k <= seiten.size(); ++k) {
     const QString ziel = ordner.filePath(htmlseitenname(info.fileName(), k));
     if (std::rename(QFile::encodeName(temporaer[k - 1]).constData(), QFile::encodeName(ziel).constData()) != 0) {

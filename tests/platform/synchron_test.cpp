@@ -8,6 +8,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <functional>
+#include <mutex>
 
 #include "platform/liste.h"
 #include "platform/tabellenschreiber.h"
@@ -21,7 +22,9 @@ struct Schreibfall {
   const char* titel;
   const char* datei;  // the final name the check looks at
   std::function<bool(const QString& ordner)> schreiben;
-  QStringList folge;  // each sync: the name (a pattern), and whether the final name was there then
+  // each sync, in name order (pages go to the disk side by side): the name (a pattern), and whether
+  // the final name was there at that moment
+  QStringList folge;
 };
 void PrintTo(const Schreibfall& f, std::ostream* os) { *os << f.titel; }
 
@@ -42,11 +45,15 @@ TEST_P(Synchron, JedeDateiVorIhremNamenUndDerOrdnerDanach) {
   QTemporaryDir dir;
   const QString ziel = dir.filePath(f.datei);
   QStringList folge;
+  std::mutex m;
   synchronisierbeobachterSetzen([&](const QString& pfad) {
-    folge << QDir(dir.path()).relativeFilePath(pfad) + (QFileInfo::exists(ziel) ? " nach" : " vor");
+    const QString eintrag = QDir(dir.path()).relativeFilePath(pfad) + (QFileInfo::exists(ziel) ? " nach" : " vor");
+    std::lock_guard<std::mutex> l(m);
+    folge << eintrag;
   });
   ASSERT_TRUE(f.schreiben(dir.path()));
   synchronisierbeobachterSetzen({});
+  folge.sort();
   ASSERT_EQ(folge.size(), f.folge.size()) << folge.join(", ").toStdString();
   for (int i = 0; i < folge.size(); ++i)
     EXPECT_TRUE(QRegularExpression("^" + f.folge[i] + "$").match(folge[i]).hasMatch())
@@ -58,18 +65,18 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         Schreibfall{"Textdatei", "LISTE.TXT",
                     [](const QString& o) { return textdateiSchreiben(o + "/LISTE.TXT", {"Sau 4711"}); },
-                    {"LISTE\\.TXT\\.~\\d+-0 vor", "\\. nach"}},
+                    {"\\. nach", "LISTE\\.TXT\\.~\\d+-0 vor"}},
         Schreibfall{"Tabelle", "Liste.xlsx",
                     [](const QString& o) { return tabelleSchreiben(seitenliste(3), {}, o + "/Liste.xlsx"); },
-                    {"Liste\\.xlsx\\.tmp vor", "\\. nach"}},
-        // three pages: each on the disk before any takes its name, the folder once after the last
-        Schreibfall{"HtmlSeiten", "report-3.htm",
+                    {"\\. nach", "Liste\\.xlsx\\.tmp vor"}},
+        // three pages: each on the disk before any takes its name, the folder once after
+        Schreibfall{"HtmlSeiten", "report.htm",
                     [](const QString& o) {
                       Htmlvorgaben v;
                       v.zeilenjeseite = 2;
                       return htmlSchreiben(seitenliste(5), v, o + "/report.htm");
                     },
-                    {"report\\.htm\\.tmp vor", "report-2\\.htm\\.tmp vor", "report-3\\.htm\\.tmp vor", "\\. nach"}}),
+                    {"\\. nach", "report-2\\.htm\\.tmp vor", "report-3\\.htm\\.tmp vor", "report\\.htm\\.tmp vor"}}),
     [](const auto& info) { return std::string(info.param.titel); });
 
 }  // namespace
