@@ -56,7 +56,11 @@ TEST(Faeden, EinFehlerAufEinemHelferKommtBeimAufruferAn) {
   EXPECT_GT(aufHelfer.load(), 0);  // the tasks ran on helpers, not on the caller
   // the blocks before the failed one may be told, never it or one after it
   for (int i : fertig) EXPECT_LT(i, 3);
-  EXPECT_LT(gelaufen.load(), 40);  // no further task is started once one failed (4 helpers: at most 3 + 3 more)
+
+  // on one helper, in order: after the failed task no further one starts
+  gelaufen = 0;
+  EXPECT_THROW(jeAufgabe(40, 1, [&](int) { ++gelaufen; }), std::bad_alloc);
+  EXPECT_EQ(gelaufen.load(), 3);
 }
 
 TEST(Faeden, EinFehlerImFertigEndetAlleHelfer) {
