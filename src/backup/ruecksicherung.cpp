@@ -11,11 +11,11 @@
 #include <QSet>
 #include <QVector>
 #include <algorithm>
-#include <thread>
 
 #include "backup/sicherung.h"
 #include "core/datenbankschema.h"
 #include "platform/datenbank.h"
+#include "platform/faeden.h"
 #include "platform/textdatei.h"
 #include "platform/ziparchiv.h"
 
@@ -26,15 +26,6 @@ namespace {
 void leeren(const QString& ordner) {
   QDir d(ordner);
   for (const QString& n : d.entryList(QDir::Files | QDir::Hidden | QDir::System)) d.remove(n);
-}
-
-// Puts a file's or folder's content (for a folder: its names) on the disk.
-bool synchronisieren(const QString& pfad, bool ordner) {
-  const int fd = ::open(QFile::encodeName(pfad).constData(), O_RDONLY | O_CLOEXEC | (ordner ? O_DIRECTORY : 0));
-  if (fd < 0) return false;
-  const bool ok = ::fsync(fd) == 0;
-  ::close(fd);
-  return ok;
 }
 
 bool dateiensynchronisieren(const QString& ordner, const QStringList& namen) {
@@ -259,21 +250,28 @@ bool archivauspacken(const QString& archiv, const QString& ordner, const QString
   }
 
   // The database must be one this program opens at start before it may replace the current one.
-  // Meanwhile the unpacked files go to the disk.
+  // Meanwhile the unpacked files go to the disk; a failure thrown by either (no memory) comes back
+  // here and refuses the archive as any other.
   bool synchron = false;
-  std::thread sync([&] { synchron = dateiensynchronisieren(ziel, namen); });
   QString befund;
   try {
-    Datenbank probe;
-    probe.oeffnen(ziel + datenbankname);
-    datenbankpruefen(probe);
-    probe.schliessen();
-  } catch (const DatenbankFehler& e) {
-    befund = e.meldung;
+    jeAufgabe(2, 2, [&](int aufgabe) {
+      if (aufgabe == 0) {
+        synchron = dateiensynchronisieren(ziel, namen);
+        return;
+      }
+      try {
+        Datenbank probe;
+        probe.oeffnen(ziel + datenbankname);
+        datenbankpruefen(probe);
+        probe.schliessen();
+      } catch (const DatenbankFehler& e) {
+        befund = e.meldung;
+      }
+    });
   } catch (const std::exception&) {
     befund = QStringLiteral("Der Arbeitsspeicher reicht nicht aus.");
   }
-  sync.join();
   if (!befund.isEmpty()) {
     leeren(ziel);
     return fehlersetzen(fehler, kopf + befund);

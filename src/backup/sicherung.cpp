@@ -1,8 +1,5 @@
 #include "backup/sicherung.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -26,24 +23,6 @@ namespace {
 std::function<void(const QString&)>& stoerung() {
   static std::function<void(const QString&)> s;
   return s;
-}
-
-std::function<void(const QString&)>& syncbeobachter() {
-  static std::function<void(const QString&)> b;
-  return b;
-}
-
-// Puts a file's content (or a folder's names) on the disk; false with the system's error number
-// in errno when that fails.
-bool synchronisieren(const QString& pfad, bool ordner) {
-  if (syncbeobachter()) syncbeobachter()(pfad);
-  const int fd = ::open(QFile::encodeName(pfad).constData(), O_RDONLY | O_CLOEXEC | (ordner ? O_DIRECTORY : 0));
-  if (fd < 0) return false;
-  const bool ok = ::fsync(fd) == 0;
-  const int nummer = errno;
-  ::close(fd);
-  errno = nummer;
-  return ok;
 }
 
 // A finished file under its temporary name goes to the disk before it takes its final name, and
@@ -244,10 +223,6 @@ bool archiverstellen(Datenbank& db, const QString& datenordner, const QString& a
   if (!befund.isEmpty())
     return fehlersetzen(fehler, "Die Kopie der Datenbank für die Datensicherung ist fehlerhaft: " + befund);
   return synchronersetzen(neu, archivpfad, fehler);
-}
-
-void synchronisierbeobachterSetzen(std::function<void(const QString& pfad)> beobachter) {
-  syncbeobachter() = std::move(beobachter);
 }
 
 bool dateikopieren(const QString& quelle, const QString& ziel, QString* fehler) {

@@ -70,9 +70,6 @@ bool archiverstellen(Datenbank& db, const QString& datenordner, const QString& a
 // folder in which the archive is written (a test removes a source to make the close fail).
 void archivstoerungSetzen(std::function<void(const QString& arbeitsordner)> stoerung);
 
-// For tests: called with every file and folder the backup puts on the disk, before it does so.
-void synchronisierbeobachterSetzen(std::function<void(const QString& pfad)> beobachter);
-
 // Copies a file to ziel through a temporary name beside it and a rename (replacing ziel), and
 // checks the size of the copy; the copy is on the disk before it takes its name. False with a
 // German reason on failure; ziel is then untouched.

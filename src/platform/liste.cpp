@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <deque>
 #include <future>
@@ -13,6 +14,7 @@
 #include <emmintrin.h>
 #endif
 
+#include "platform/faeden.h"
 #include "platform/textdatei.h"
 
 namespace ebrix {
@@ -841,6 +843,9 @@ QStringList htmlseiten(const Liste& l, const Htmlvorgaben& v, const QString& dat
   return out;
 }
 
+// The most pages put on the disk at once (and never more threads than the machine has).
+constexpr int kHoechsteSyncfaeden = 8;
+
 bool htmlSchreiben(const Liste& liste, const Htmlvorgaben& vorgaben, const QString& pfad, QString* fehler) {
   const QFileInfo info(pfad);
   const QDir ordner = info.dir();
@@ -875,14 +880,29 @@ bool htmlSchreiben(const Liste& liste, const Htmlvorgaben& vorgaben, const QStri
       return melden(ziel, Schreiben);
     }
   }
+  // Each page is on the disk before any takes its name, so a power cut leaves no page half
+  // written; side by side, as one after the other a long list waited for each page in turn.
+  std::vector<char> synchron(size_t(temporaer.size()), 0);
+  try {
+    jeAufgabe(int(temporaer.size()), kHoechsteSyncfaeden,
+              [&](int k) { synchron[size_t(k)] = synchronisieren(temporaer[k]) ? 1 : 0; });
+  } catch (...) {
+    aufraeumen();
+    throw;
+  }
+  for (int k = 1; k <= seiten.size(); ++k)
+    if (!synchron[size_t(k - 1)]) {
+      aufraeumen();
+      return melden(ordner.filePath(htmlseitenname(info.fileName(), k)), Schreiben);
+    }
   for (int k = 1; k <= seiten.size(); ++k) {
     const QString ziel = ordner.filePath(htmlseitenname(info.fileName(), k));
-    QFile::remove(ziel);
-    if (!QFile::rename(temporaer[k - 1], ziel)) {
+    if (std::rename(QFile::encodeName(temporaer[k - 1]).constData(), QFile::encodeName(ziel).constData()) != 0) {
       aufraeumen();
       return melden(ziel, Ersetzen);
     }
   }
+  synchronisieren(ordner.absolutePath(), true);  // the new names made lasting
   // Pages left from a longer earlier output would show stale rows.
   for (int k = int(seiten.size()) + 1;; ++k) {
     const QString alt = ordner.filePath(htmlseitenname(info.fileName(), k));

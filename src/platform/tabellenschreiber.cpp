@@ -14,18 +14,15 @@
 #include <charconv>
 #include <climits>
 #include <cmath>
-#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <exception>
 #include <functional>
-#include <mutex>
 #include <new>
-#include <system_error>
-#include <thread>
 #include <vector>
 
+#include "platform/faeden.h"
 #include "platform/textdatei.h"
 #include "platform/ziparchiv.h"
 
@@ -497,53 +494,8 @@ void datumszelle(Xmlpuffer& x, const QByteArray& spalte, long long zeile, int st
 
 constexpr int kBlockzeilen = 4096;
 
-// Runs arbeit for every block on up to 8 threads; the calling thread hears of each block done, in
-// order. The first exception of a block (no memory) skips the blocks not yet begun and is thrown
-// again here once every thread has ended.
-void jeBlock(int bloecke, const std::function<void(int block)>& arbeit, const std::function<void(int block)>& fertig) {
-  const int threads = std::clamp(int(std::thread::hardware_concurrency()), 1, std::max(1, std::min(bloecke, 8)));
-  std::atomic<int> naechster{0};
-  std::atomic<bool> gescheitert{false};
-  std::exception_ptr ausnahme;
-  std::mutex m;
-  std::condition_variable cv;
-  std::vector<char> erledigt(size_t(bloecke), 0);
-  auto los = [&] {
-    for (int b = naechster++; b < bloecke; b = naechster++) {
-      if (!gescheitert) {
-        try {
-          if (b == tabellenblockOhneSpeicher.load()) throw std::bad_alloc();
-          arbeit(b);
-        } catch (...) {
-          std::lock_guard<std::mutex> l(m);
-          if (!ausnahme) ausnahme = std::current_exception();
-          gescheitert = true;
-        }
-      }
-      {
-        std::lock_guard<std::mutex> l(m);
-        erledigt[size_t(b)] = 1;
-      }
-      cv.notify_one();
-    }
-  };
-  std::vector<std::thread> helfer;
-  try {
-    for (int t = 0; t < threads; ++t) helfer.emplace_back(los);
-  } catch (const std::system_error&) {
-    if (helfer.empty()) los();  // no thread to be had: the calling thread does it all
-  }
-  if (fertig)
-    for (int b = 0; b < bloecke && !gescheitert; ++b) {
-      {
-        std::unique_lock<std::mutex> l(m);
-        cv.wait(l, [&] { return erledigt[size_t(b)] != 0; });
-      }
-      if (!gescheitert) fertig(b);
-    }
-  for (std::thread& t : helfer) t.join();
-  if (ausnahme) std::rethrow_exception(ausnahme);
-}
+// The most threads the blocks of a sheet are written on (and never more than the machine has).
+constexpr int kHoechsteBlockfaeden = 8;
 
 // How the cells of a column go in: their kind and the styles of its numbers, dates and texts.
 struct Spaltenformat {
@@ -571,7 +523,7 @@ QVector<Spaltenformat> spaltenformate(const Liste& d, int zeilen, const std::fun
   if (!zaehlspalten.isEmpty()) {
     const int bloecke = (zeilen + kBlockzeilen - 1) / kBlockzeilen;
     std::vector<std::vector<char>> ganzJeBlock(size_t(bloecke), std::vector<char>(size_t(n), 1));
-    jeBlock(bloecke, [&](int b) {
+    jeAufgabe(bloecke, kHoechsteBlockfaeden, [&](int b) {
       std::vector<char>& g = ganzJeBlock[size_t(b)];
       for (int r = b * kBlockzeilen, ende = std::min(zeilen, r + kBlockzeilen); r < ende; ++r)
         for (const int c : zaehlspalten) {
@@ -676,6 +628,7 @@ std::vector<Block> zeilenSchreiben(int zeilen, int kopfzeile, const QVector<Spal
   QVector<Spaltenformat> fett(n);
   for (Spaltenformat& s : fett) s.nurText = true, s.textstil = Fett;
   const auto arbeit = [&](int b) {
+    if (b == tabellenblockOhneSpeicher.load()) throw std::bad_alloc();
     Block& blk = teile[size_t(b)];
     blk.breite.fill(0, n);
     Xmlpuffer x;
@@ -712,7 +665,8 @@ std::vector<Block> zeilenSchreiben(int zeilen, int kopfzeile, const QVector<Spal
     blk.crc = crc32(x.daten(), blk.laenge);
     blk.gut = deflatestueck(x.daten(), blk.laenge, kStufe, nullptr, 0, false, &blk.gepackt);
   };
-  jeBlock(bloecke, arbeit, [&](int b) {
+  // a failure of a block (no memory) skips the blocks not yet begun and is thrown again here
+  jeAufgabe(bloecke, kHoechsteBlockfaeden, arbeit, [&](int b) {
     if (fortschritt) fortschritt(std::min(zeilen, (b + 1) * kBlockzeilen), zeilen);
   });
   return teile;
@@ -912,9 +866,9 @@ bool mappeSchreiben(const QString& pfad, Blatt&& blatt, QString* fehler) {
     QFile::remove(temp);
     return false;
   }
-  // One rename replaces the old file: until it succeeds the old one stays whole.
-  if (std::rename(QFile::encodeName(temp).constData(), QFile::encodeName(pfad).constData()) != 0) {
-    const int nummer = errno;
+  // One rename replaces the old file: until it succeeds the old one stays whole; the new one is on
+  // the disk before it takes the name.
+  if (const int nummer = synchronUmbenennen(temp, pfad); nummer != 0) {
     QFile::remove(temp);
     if (fehler) *fehler = tabellenfehler(pfad, schreibfehlergrund(nummer));
     return false;

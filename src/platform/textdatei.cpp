@@ -158,6 +158,36 @@ QString dateilesefehler(const QString& pfad, int fehlernummer) {
       .arg(QDir::toNativeSeparators(pfad), lesefehlergrund(fehlernummer));
 }
 
+namespace {
+std::function<void(const QString&)>& syncbeobachter() {
+  static std::function<void(const QString&)> b;
+  return b;
+}
+}  // namespace
+
+void synchronisierbeobachterSetzen(std::function<void(const QString& pfad)> beobachter) {
+  syncbeobachter() = std::move(beobachter);
+}
+
+bool synchronisieren(const QString& pfad, bool ordner) {
+  if (syncbeobachter()) syncbeobachter()(pfad);
+  const int fd = ::open(QFile::encodeName(pfad).constData(), O_RDONLY | O_CLOEXEC | (ordner ? O_DIRECTORY : 0));
+  if (fd < 0) return false;
+  const bool ok = ::fsync(fd) == 0;
+  const int nummer = errno;
+  ::close(fd);
+  errno = nummer;
+  return ok;
+}
+
+int synchronUmbenennen(const QString& von, const QString& nach) {
+  if (!synchronisieren(von)) return errno;
+  if (::rename(QFile::encodeName(von).constData(), QFile::encodeName(nach).constData()) != 0) return errno;
+  // the new name made lasting; without it a power cut leaves the old state, which is whole too
+  synchronisieren(QFileInfo(nach).absolutePath(), true);
+  return 0;
+}
+
 bool dateiErsetzbar(const QString& pfad, QString* fehler) {
   const QByteArray ziel = QFile::encodeName(pfad);
   struct stat alt {};
@@ -214,11 +244,13 @@ bool dateiSchreibenAtomarStueckweise(const QString& pfad,
     return schreibfehler == 0;
   });
   if (schreibfehler != 0) return abbrechen(schreibfehler);
+  if (syncbeobachter()) syncbeobachter()(QFile::decodeName(temp));
   if (::fsync(fd) != 0) return abbrechen(errno);
   const int zu = ::close(fd);
   fd = -1;
   if (zu != 0) return abbrechen(errno);
   if (::rename(temp.constData(), ziel.constData()) != 0) return abbrechen(errno);
+  synchronisieren(QFileInfo(pfad).absolutePath(), true);
   return true;
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // Text files of the program (settings, reports, hand-off and exchange files): Windows-1252 with
-// CR LF. Writing goes to a temporary name that is renamed at the end, so a crash never leaves
-// half a file; a failed write (full disk, no rights) leaves the old file as it was.
+// CR LF. Writing goes to a temporary name that is put on the disk and renamed at the end (the
+// folder's names on the disk after it), so a crash or a power cut never leaves half a file; a
+// failed write (full disk, no rights) leaves the old file as it was.
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -42,6 +43,16 @@ bool dateiSchreibenAtomar(const QString& pfad, const QByteArray& daten, QString*
 bool dateiSchreibenAtomarStueckweise(const QString& pfad,
                                      const std::function<void(const std::function<bool(QByteArrayView)>& schreiben)>& erzeugen,
                                      QString* fehler = nullptr);
+// Puts a file's content (ordner: a folder's names) on the disk; false with the system's error
+// number in errno when that fails.
+bool synchronisieren(const QString& pfad, bool ordner = false);
+// Gives the finished file von the name nach (replacing a file there) so that a power cut leaves
+// the old file or the whole new one: von goes to the disk before the rename, the folder's names
+// after it. 0, or the system's error number of the step that failed (von is then still there).
+int synchronUmbenennen(const QString& von, const QString& nach);
+// For tests: called with every file and folder that is put on the disk (the atomic writes here
+// too), before it is.
+void synchronisierbeobachterSetzen(std::function<void(const QString& pfad)> beobachter);
 // The German reason for a failed write (errno), one sentence.
 QString schreibfehlergrund(int fehlernummer);
 // Puts text into *fehler when a place is given; false, so a failure returns it in one line.

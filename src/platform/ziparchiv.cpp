@@ -7,11 +7,11 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include "platform/faeden.h"
 #include "platform/textdatei.h"
 #include <algorithm>
 #include <atomic>
 #include <cstring>
-#include <thread>
 #include <vector>
 #include <cerrno>
 #include <limits>
@@ -20,17 +20,51 @@ namespace ebrix {
 
 namespace {
 
-// A failure of the zip library in German: a system error by its number, the library's own by
-// its kind (its English text never reaches the user).
+// The most threads one entry is packed on (and never more than the machine has).
+constexpr int kHoechstePackfaeden = 16;
+
+// A failure of the zip library in German: a system error by its number, the library's own by what
+// it says is wrong with the archive (its English text and its numbers never reach the user).
 QString zipgrund(const zip_error_t* e) {
   zip_error_t kopie = *e;
-  if (zip_error_system_type(&kopie) == ZIP_ET_SYS && zip_error_code_system(&kopie) != 0)
-    return schreibfehlergrund(zip_error_code_system(&kopie));
-  switch (zip_error_code_zip(&kopie)) {
-    case ZIP_ER_NOZIP: return QStringLiteral("Die Datei ist kein ZIP-Archiv.");
+  const int code = zip_error_code_zip(&kopie);
+  const int system = zip_error_code_system(&kopie);
+  switch (code) {
+    case ZIP_ER_SEEK:
+    case ZIP_ER_READ:
+    case ZIP_ER_TELL:
+      // a place the archive names beyond its end; a failing disk keeps its own reason
+      if (system == 0 || system == EINVAL || system == EOVERFLOW)
+        return QStringLiteral("Eine Angabe im Archiv verweist über das Ende der Datei hinaus: das Archiv ist "
+                              "abgeschnitten oder beschädigt.");
+      break;
+    case ZIP_ER_ZLIB:
+      if (system == Z_MEM_ERROR) return QStringLiteral("Der Arbeitsspeicher reicht nicht aus.");
+      return QStringLiteral("Die gepackten Daten eines Eintrags sind beschädigt.");
+    default: break;
+  }
+  if (zip_error_system_type(&kopie) == ZIP_ET_SYS && system != 0) return schreibfehlergrund(system);
+  switch (code) {
+    case ZIP_ER_MULTIDISK:
+      return QStringLiteral("Das Archiv gibt an, auf mehrere Datenträger verteilt zu sein: es ist beschädigt oder "
+                            "nur ein Teil eines Archivs.");
+    case ZIP_ER_NOZIP: return QStringLiteral("Die Datei ist kein ZIP-Archiv oder ihr Ende fehlt.");
     case ZIP_ER_INCONS:
+      return QStringLiteral("Das Archiv ist beschädigt: sein Verzeichnis passt nicht zu den Einträgen.");
+    case ZIP_ER_COMPRESSED_DATA: return QStringLiteral("Die gepackten Daten eines Eintrags sind beschädigt.");
     case ZIP_ER_COMPNOTSUPP:
-    case ZIP_ER_EOF: return QStringLiteral("Das Archiv ist beschädigt oder unvollständig.");
+      return QStringLiteral("Ein Eintrag ist nach einem unbekannten Verfahren gepackt: das Archiv ist beschädigt "
+                            "oder stammt nicht von diesem Programm.");
+    case ZIP_ER_EOF: return QStringLiteral("Das Archiv endet mitten in einem Eintrag: es ist abgeschnitten.");
+    case ZIP_ER_SEEK:
+    case ZIP_ER_READ:
+    case ZIP_ER_TELL:
+    case ZIP_ER_OPEN: return QStringLiteral("Das Archiv kann nicht gelesen werden.");
+    case ZIP_ER_WRITE:
+    case ZIP_ER_CLOSE:
+    case ZIP_ER_RENAME:
+    case ZIP_ER_TMPOPEN:
+    case ZIP_ER_REMOVE: return QStringLiteral("Das Archiv kann nicht auf den Datenträger geschrieben werden.");
     case ZIP_ER_CRC: return QStringLiteral("Die Prüfsumme eines Eintrags stimmt nicht: das Archiv ist beschädigt.");
     case ZIP_ER_NOENT: return QStringLiteral("Die Datei oder der Eintrag ist nicht vorhanden.");
     case ZIP_ER_EXISTS: return QStringLiteral("Ein Name kommt im Archiv mehrfach vor.");
@@ -39,7 +73,8 @@ QString zipgrund(const zip_error_t* e) {
     case ZIP_ER_NOPASSWD:
     case ZIP_ER_WRONGPASSWD: return QStringLiteral("Der Eintrag ist verschlüsselt.");
     case ZIP_ER_RDONLY: return QStringLiteral("Das Archiv ist schreibgeschützt.");
-    default: return QStringLiteral("Fehler %1 der ZIP-Bibliothek.").arg(zip_error_code_zip(&kopie));
+    // what is left (an argument, an order of calls, an internal state) is a fault of this program
+    default: return QStringLiteral("Ein unerwarteter Fehler ist beim Lesen oder Schreiben des Archivs aufgetreten.");
   }
 }
 
@@ -101,25 +136,17 @@ bool deflateinbloecken(const char* daten, qint64 laenge, int stufe, QByteArray* 
   const qint64 bloecke = std::max<qint64>(1, (laenge + blockgroesse - 1) / blockgroesse);
   std::vector<QByteArray> teile(static_cast<size_t>(bloecke));
   std::vector<quint32> crcs(static_cast<size_t>(bloecke));
-  std::atomic<qint64> naechster{0};
   std::atomic<bool> gut{true};
-  auto arbeiten = [&] {
-    for (qint64 i = naechster++; i < bloecke && gut; i = naechster++) {
-      const qint64 anfang = i * blockgroesse;
-      const qint64 n = std::min(blockgroesse, laenge - anfang);
-      if (!deflatestueck(daten + anfang, n, stufe, daten, anfang, i == bloecke - 1, &teile[static_cast<size_t>(i)])) {
-        gut = false;
-        return;
-      }
-      crcs[static_cast<size_t>(i)] = crc32(daten + anfang, n);
+  jeAufgabe(static_cast<int>(bloecke), threads > 0 ? threads : kHoechstePackfaeden, [&](int i) {
+    if (!gut) return;
+    const qint64 anfang = i * blockgroesse;
+    const qint64 n = std::min(blockgroesse, laenge - anfang);
+    if (!deflatestueck(daten + anfang, n, stufe, daten, anfang, i == bloecke - 1, &teile[static_cast<size_t>(i)])) {
+      gut = false;
+      return;
     }
-  };
-  int anzahl = threads > 0 ? threads : static_cast<int>(std::thread::hardware_concurrency());
-  anzahl = static_cast<int>(std::clamp<qint64>(anzahl, 1, std::min<qint64>(bloecke, 16)));
-  std::vector<std::thread> helfer;
-  for (int t = 1; t < anzahl; ++t) helfer.emplace_back(arbeiten);
-  arbeiten();
-  for (std::thread& t : helfer) t.join();
+    crcs[static_cast<size_t>(i)] = crc32(daten + anfang, n);
+  });
   if (!gut) return false;
   qsizetype gesamt = 0;
   for (const QByteArray& t : teile) gesamt += t.size();
@@ -224,7 +251,26 @@ bool Zipschreiber::schliessen() {
     if (fehler_.isEmpty()) fehler_ = QString("Das Archiv %1 wurde nicht geschrieben.").arg(pfad_);
     return false;
   }
+  // A failure thrown on the way (no memory, here or on a packing thread) ends the archive as any
+  // other: it is told, and nothing is left at the path.
+  QString quelle;
+  QString grund;
+  try {
+    return schliessenSchritte(&quelle);
+  } catch (const std::bad_alloc&) {
+    grund = zipfehlertext(ZIP_ER_MEMORY);
+  } catch (const std::exception&) {
+    grund = zipfehlertext(ZIP_ER_INTERNAL);
+  }
+  verwerfen();
+  fehler_ = quelle.isEmpty() ? QString("Das Archiv %1 kann nicht geschrieben werden: %2").arg(pfad_, grund)
+                             : QString("%1 kann nicht in das Archiv aufgenommen werden: %2").arg(quelle, grund);
+  return false;
+}
+
+bool Zipschreiber::schliessenSchritte(QString* quelle) {
   for (Aufnahme& a : aufnahmen_) {
+    *quelle = a.quelle;
     auto scheitern = [&](const QString& was) {
       fehler_ = QString("%1 kann nicht in das Archiv aufgenommen werden: %2").arg(a.quelle, was);
       verwerfen();
@@ -268,6 +314,7 @@ bool Zipschreiber::schliessen() {
                                  static_cast<zip_uint32_t>(a.stufe)) != 0)
       return scheitern(zipfehlertext(z_));
   }
+  quelle->clear();
   if (zip_close(z_) != 0) {
     fehler_ = QString("Das Archiv %1 kann nicht geschrieben werden: %2")
                   .arg(pfad_, zipfehlertext(z_));

@@ -2,11 +2,13 @@
 // A thin layer over libzip: writing a new archive and reading one back, entry by entry.
 //
 // Writing: an archive exists at its path only once schliessen() returned true. The files are
-// deflated at the close, each in blocks of 1 MB on several threads (every block primed with the 32 KB
-// before it, so the entry is one ordinary deflate stream, within a fraction of a per cent of a
-// single thread's size), and handed to libzip already compressed. When an entry
-// could not be added, when closing fails, or when the writer ends before it was closed, nothing
-// is left at the path (libzip writes to a temporary file of its own and renames it at the close).
+// deflated at the close, each in blocks of 1 MB on several threads (platform/faeden; every block
+// primed with the 32 KB before it, so the entry is one ordinary deflate stream, within a fraction of
+// a per cent of a single thread's size), and handed to libzip already compressed. When an entry
+// could not be added, when closing fails (memory running out on a packing thread too), or when the
+// writer ends before it was closed, nothing is left at the path (libzip writes to a temporary file
+// of its own and renames it at the close). The archive is not yet on the disk then: a caller that
+// gives it its final name puts it there first (synchronUmbenennen).
 //
 //   Zipschreiber z(pfad);
 //   if (!z.dateihinzufuegen("ebrix2.mdb", quelle) || !z.schliessen()) melde(z.fehler());
@@ -62,6 +64,7 @@ class Zipschreiber {
   };
   struct Gepackt;
   void verwerfen();
+  bool schliessenSchritte(QString* quelle);
   zip* z_ = nullptr;
   QString pfad_;
   QString fehler_;
@@ -80,8 +83,9 @@ bool deflatestueck(const char* daten, qint64 laenge, int stufe, const char* davo
                    QByteArray* aus);
 
 // Raw deflate of laenge bytes at daten at the given level, as Zipschreiber writes it: in blocks
-// of blockgroesse on up to threads threads (0: as many as the machine has); *crc receives the
-// CRC-32 of the data. False only when zlib refuses (no memory).
+// of blockgroesse on up to threads threads (0: up to 16; never more than the machine has); *crc
+// receives the CRC-32 of the data. False when zlib refuses (no memory); memory running out on a
+// thread is thrown again here.
 bool deflateinbloecken(const char* daten, qint64 laenge, int stufe, QByteArray* aus, quint32* crc,
                        qint64 blockgroesse = qint64(1) << 20, int threads = 0);
 

@@ -5,10 +5,13 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <atomic>
+#include <new>
 
 #include "backup/sicherung.h"
 #include "common/testdatenbank.h"
 #include "core/globals.h"
+#include "platform/faeden.h"
 #include "platform/textdatei.h"
 #include "platform/ziparchiv.h"
 #include "sicherungshilfe.h"
@@ -145,6 +148,33 @@ TEST_F(Archiv, AFailedPackingLeavesTheEarlierArchiveAndReportsTheFailure) {
   EXPECT_FALSE(archiverstellen(db(), ordner(), archiv, &fehler));
   EXPECT_FALSE(fehler.isEmpty());
   EXPECT_EQ(dateiinhalt(archiv), QByteArray("das alte Archiv vom Morgen"));
+}
+
+// Memory running out on a thread that packs the database: the backup says so in German, the
+// program goes on, the earlier archive of the day stays and no work folder is left.
+TEST_F(Archiv, MemoryRunningOutOnAPackingThreadLeavesTheEarlierArchive) {
+  tier("4711");
+  // a database of several blocks, so it is packed on helpers
+  ASSERT_TRUE(dateischreiben(ordner() + "Einstellungen.kx2", QByteArray(3 << 20, 'x')));
+  const QString archiv = ordner() + "ebrix20_backup_2024_06_15.zip";
+  ASSERT_TRUE(dateischreiben(archiv, "das alte Archiv vom Morgen"));
+  std::atomic<int> geworfen{0};
+  struct Zuruecksetzen {
+    ~Zuruecksetzen() { aufgabenprobeSetzen({}); }
+  } zuruecksetzen;
+  aufgabenprobeSetzen([&](int, bool aufHelfer) {
+    if (!aufHelfer) return;
+    ++geworfen;
+    throw std::bad_alloc();
+  });
+  QString fehler;
+  EXPECT_FALSE(archiverstellen(db(), ordner(), archiv, &fehler));
+  EXPECT_GT(geworfen.load(), 0);
+  EXPECT_EQ(fehler.toStdString(), (ordner() + "Einstellungen.kx2 kann nicht in das Archiv aufgenommen werden: Der "
+                                               "Arbeitsspeicher reicht nicht aus.")
+                                      .toStdString());
+  EXPECT_EQ(dateiinhalt(archiv), QByteArray("das alte Archiv vom Morgen"));
+  EXPECT_EQ(QDir(ordner()).entryList(QDir::Dirs | QDir::NoDotAndDotDot), QStringList());
 }
 
 TEST_F(Archiv, LeavesOutTheProgramsOwnTemporaryFilesAndSafetyCopies) {

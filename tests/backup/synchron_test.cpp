@@ -10,6 +10,7 @@
 
 #include "backup/sicherung.h"
 #include "common/testdatenbank.h"
+#include "platform/textdatei.h"
 #include "sicherungshilfe.h"
 
 using namespace ebrix;

@@ -6,7 +6,11 @@
 
 #include <zlib.h>
 
+#include <atomic>
+#include <new>
+
 #include "common/dateihilfe.h"
+#include "platform/faeden.h"
 #include "platform/ziparchiv.h"
 
 using namespace ebrix;
@@ -76,7 +80,7 @@ TEST(Zip, ADamagedEntryFailsItsCheckAndWritesNothing) {
   EXPECT_FALSE(k.offen());
   // The reason is German, never the zip library's English text.
   EXPECT_EQ(k.fehler().toStdString(),
-            QString("Das Archiv %1 kann nicht gelesen werden: Die Datei ist kein ZIP-Archiv.").arg(d.filePath("kein.zip")).toStdString());
+            QString("Das Archiv %1 kann nicht gelesen werden: Die Datei ist kein ZIP-Archiv oder ihr Ende fehlt.").arg(d.filePath("kein.zip")).toStdString());
   Ziplesen fehlt(d.filePath("gibtsnicht.zip"));
   EXPECT_TRUE(fehlt.fehler().endsWith("Der Ordner ist nicht vorhanden.") ||
               fehlt.fehler().endsWith("Die Datei oder der Eintrag ist nicht vorhanden."))
@@ -154,6 +158,43 @@ TEST(Zip, AFileOfManyBlocksIsAnOrdinaryEntry) {
   EXPECT_TRUE(r.pruefen(0)) << r.fehler().toStdString();
   ASSERT_TRUE(r.auspacken(0, d.filePath("aus"), 1 << 30));
   EXPECT_EQ(dateiinhalt(d.filePath("aus")), gross);
+}
+
+// Memory running out on a thread that packs a block of a big entry: the writer tells it in German,
+// the program goes on, and the archive that was at the path stays as it was.
+TEST(Zip, MemoryRunningOutOnAPackingThreadIsToldAndLeavesTheOldArchive) {
+  QTemporaryDir d;
+  const QString pfad = d.filePath("x.zip");
+  ASSERT_TRUE(rohesarchiv(pfad, {{"alt.kx2", "das alte Archiv"}}));
+  const QByteArray alt = dateiinhalt(pfad);
+  std::atomic<int> geworfen{0};
+  aufgabenprobeSetzen([&](int, bool aufHelfer) {
+    if (!aufHelfer) return;
+    ++geworfen;
+    throw std::bad_alloc();
+  });
+  bool ok = true;
+  QString fehler;
+  {
+    Zipschreiber z(pfad);
+    ASSERT_TRUE(z.datenhinzufuegen("ebrix2.mdb", datensaetze(qint64(6) << 20)));
+    ok = z.schliessen();
+    fehler = z.fehler();
+  }
+  aufgabenprobeSetzen({});
+  EXPECT_GT(geworfen.load(), 0);
+  EXPECT_FALSE(ok);
+  EXPECT_EQ(fehler.toStdString(),
+            "ebrix2.mdb kann nicht in das Archiv aufgenommen werden: Der Arbeitsspeicher reicht nicht aus.");
+  EXPECT_EQ(dateienin(d.path()), QStringList({"x.zip"}));
+  EXPECT_EQ(dateiinhalt(pfad), alt);
+
+  // the next archive is written as ever
+  Zipschreiber z(pfad);
+  ASSERT_TRUE(z.datenhinzufuegen("ebrix2.mdb", datensaetze(qint64(3) << 20)));
+  EXPECT_TRUE(z.schliessen()) << z.fehler().toStdString();
+  Ziplesen r(pfad);
+  EXPECT_TRUE(r.pruefen(0)) << r.fehler().toStdString();
 }
 
 }  // namespace
