@@ -1,10 +1,15 @@
 #!/usr/bin/env bash
 # Builds the test programs with AddressSanitizer and UndefinedBehaviorSanitizer in build-asan/
-# and runs them (offscreen); any sanitizer report fails the run. The program and the benchmarks
-# are not built here (the tests cover the code), and -O1 with line tables only keeps the build
-# short on small machines while reports still name file and line.
+# and runs them (offscreen) in the farmer's locale de_DE.UTF-8, which Qt hands to the C library at
+# start (scripts/test.sh runs them in C.UTF-8); any sanitizer report fails the run. The program
+# and the benchmarks are not built here (the tests cover the code), and -O1 with line tables only
+# keeps the build short on small machines while reports still name file and line.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+if ! locale -a 2>/dev/null | grep -qix 'de_DE\.utf-\?8'; then
+  echo "The locale de_DE.UTF-8 is missing: run scripts/install-deps.sh." >&2
+  exit 1
+fi
 flags="-fsanitize=address,undefined -fno-omit-frame-pointer"
 starter=()
 if command -v ccache >/dev/null; then
@@ -23,4 +28,4 @@ export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
 export ASAN_OPTIONS="halt_on_error=1:detect_leaks=1:detect_stack_use_after_return=0:strict_string_checks=0"
 export LSAN_OPTIONS="suppressions=$(pwd)/scripts/lsan.supp:print_suppressions=0"
 cd build-asan
-QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j"$(nproc)"
+LANG=de_DE.UTF-8 LC_ALL=de_DE.UTF-8 QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j"$(nproc)"

@@ -6,7 +6,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QLocale>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <charconv>
@@ -33,7 +32,8 @@ QString mitte(const QString& s, int start, int laenge) {
   return s.mid(start - 1, laenge);
 }
 
-// The leading number of a text, read as the original's Val reads it (after the comma swap).
+// The leading number of a text, read as the original's Val reads it (after the comma swap): a
+// point is the decimal separator whatever the C library's locale says.
 double fuehrendezahl(const QString& text) {
   std::string s;
   s.reserve(text.size());
@@ -41,14 +41,18 @@ double fuehrendezahl(const QString& text) {
     if (c == u' ' || c == u'\t' || c == u'\n') continue;
     s.push_back(c.unicode() < 128 ? char(c.unicode()) : '\x01');
   }
+  auto ziffer = [&](size_t k) { return k < s.size() && s[k] >= '0' && s[k] <= '9'; };
   size_t i = 0;
   std::string zahl;
-  if (i < s.size() && (s[i] == '+' || s[i] == '-')) zahl.push_back(s[i++]);
+  if (i < s.size() && (s[i] == '+' || s[i] == '-')) {
+    if (s[i] == '-') zahl.push_back('-');  // from_chars takes no plus
+    ++i;
+  }
   bool ziffern = false;
-  while (i < s.size() && std::isdigit(static_cast<unsigned char>(s[i]))) { zahl.push_back(s[i++]); ziffern = true; }
+  while (ziffer(i)) { zahl.push_back(s[i++]); ziffern = true; }
   if (i < s.size() && s[i] == '.') {
     zahl.push_back(s[i++]);
-    while (i < s.size() && std::isdigit(static_cast<unsigned char>(s[i]))) { zahl.push_back(s[i++]); ziffern = true; }
+    while (ziffer(i)) { zahl.push_back(s[i++]); ziffern = true; }
   }
   if (!ziffern) return 0.0;
   if (i < s.size() && (s[i] == 'e' || s[i] == 'E' || s[i] == 'd' || s[i] == 'D')) {
@@ -56,54 +60,13 @@ double fuehrendezahl(const QString& text) {
     std::string exp = "e";
     if (j < s.size() && (s[j] == '+' || s[j] == '-')) exp.push_back(s[j++]);
     bool expziffern = false;
-    while (j < s.size() && std::isdigit(static_cast<unsigned char>(s[j]))) { exp.push_back(s[j++]); expziffern = true; }
+    while (ziffer(j)) { exp.push_back(s[j++]); expziffern = true; }
     if (expziffern) zahl += exp;
   }
   double wert = 0.0;
-  try {
-    wert = std::stod(zahl);
-  } catch (...) {
-    return 0.0;  // out of range: no usable number
-  }
+  const auto r = std::from_chars(zahl.data(), zahl.data() + zahl.size(), wert);
+  if (r.ec != std::errc()) return 0.0;  // out of range: no usable number
   return wert;
-}
-
-// Rounds a decimal text ("-12.345") half away from zero to `stellen` decimals and writes it
-// with the given separator; no thousands separator, no "-0".
-QString dezimalrunden(const QString& text, int stellen, QChar trenner) {
-  if (stellen < 0) stellen = 0;
-  QString t = text;
-  bool negativ = t.startsWith(u'-');
-  if (negativ || t.startsWith(u'+')) t.remove(0, 1);
-  int punkt = t.indexOf(u'.');
-  QString ganz = punkt < 0 ? t : t.left(punkt);
-  QString bruch = punkt < 0 ? QString() : t.mid(punkt + 1);
-  if (ganz.isEmpty()) ganz = QStringLiteral("0");
-  bool aufrunden = bruch.size() > stellen && bruch[stellen] >= u'5';
-  bruch = bruch.left(stellen).leftJustified(stellen, u'0');
-  QString ziffern = ganz + bruch;
-  if (aufrunden) {
-    int k = ziffern.size() - 1;
-    while (k >= 0) {
-      if (ziffern[k] == u'9') {
-        ziffern[k] = u'0';
-        --k;
-      } else {
-        ziffern[k] = QChar(ziffern[k].unicode() + 1);
-        break;
-      }
-    }
-    if (k < 0) ziffern.prepend(u'1');
-  }
-  QString vorn = ziffern.left(ziffern.size() - stellen);
-  QString hinten = ziffern.right(stellen);
-  while (vorn.size() > 1 && vorn[0] == u'0') vorn.remove(0, 1);
-  if (vorn.isEmpty()) vorn = QStringLiteral("0");
-  // A plain scan: this runs for every amount of every list, a regular expression per call cost 9 us.
-  const bool null = std::none_of(ziffern.cbegin(), ziffern.cend(), [](QChar c) { return c >= u'1' && c <= u'9'; });
-  QString ergebnis = (negativ && !null ? QStringLiteral("-") : QString()) + vorn;
-  if (stellen > 0) ergebnis += trenner + hinten;
-  return ergebnis;
 }
 
 // The German number test of the platform: optional sign, digits with one decimal comma,
@@ -285,7 +248,7 @@ QString zahlformat(QString& wert, int stellen) {
   t.replace(u',', u'.');
   if (t.startsWith(u'.') || t.startsWith(QLatin1String("-.")) || t.startsWith(QLatin1String("+.")))
     t.insert(t.indexOf(u'.'), u'0');
-  return dezimalrunden(t, stellen, u',');
+  return dezimalrunden(t.toStdString(), stellen, ',');
 }
 
 QString zahlformat(const QString& wert, int stellen) {
@@ -295,8 +258,7 @@ QString zahlformat(const QString& wert, int stellen) {
 
 QString zahlformat(double wert, int stellen) {
   if (!std::isfinite(wert)) wert = 0.0;
-  // From the shortest text, so that 1.005 rounds like the 1.005 typed, not like its binary neighbour.
-  return dezimalrunden(kuerzestertext(wert), stellen, u',');
+  return dezimaltext(wert, stellen, ',');
 }
 
 QString sqltext(const QVariant& wert) {
@@ -415,7 +377,7 @@ int tastedezimalzahl(int taste) {
 
 QString zahlsql(float wert) {
   if (!std::isfinite(wert)) wert = 0.0f;
-  return dezimalrunden(kuerzestertext(wert), 2, u'.');
+  return dezimalrunden(kuerzestertext(wert).toStdString(), 2, '.');
 }
 
 QString textrechtsbuendig(const QString& text, int breite) {

@@ -11,7 +11,6 @@
 #include <QFileInfo>
 #include <algorithm>
 #include <charconv>
-#include <cstdlib>
 #include <memory>
 #include <vector>
 
@@ -20,6 +19,7 @@
 #include <mdbtools.h>
 
 #include "platform/textdatei.h"
+#include "platform/zahltext.h"
 
 namespace ebrix {
 
@@ -81,6 +81,20 @@ int jetkopflesen(const QString& pfad, bool* jet) {
   return 0;
 }
 
+// A number as the reading library prints it: it prints singles and doubles in the process's
+// locale ("112,5" on a German desktop) and amounts with a point, never with thousands separators,
+// so a comma is the decimal separator as much as a point. False when the text is no number.
+template <class T>
+bool zahllesen(const QByteArray& roh, T* wert) {
+  QByteArray t = roh.trimmed();
+  t.replace(',', '.');
+  const char* anfang = t.constData();
+  const char* ende = anfang + t.size();
+  if (anfang != ende && *anfang == '+') ++anfang;
+  const auto r = std::from_chars(anfang, ende, *wert);
+  return r.ec == std::errc() && r.ptr == ende && anfang != ende;
+}
+
 QVariant wertaus(const Altspalte& sp, const char* puffer, int laenge) {
   const QByteArray roh(puffer, laenge);
   if (sp.typ == Alttyp::Text) return QString::fromUtf8(roh);
@@ -97,15 +111,13 @@ QVariant wertaus(const Altspalte& sp, const char* puffer, int laenge) {
     }
     case Alttyp::Single: {
       // The single's own shortest decimal form: 1.3099999 (as printed) is the single 1.31.
-      const float f = std::strtof(roh.constData(), nullptr);
-      char kurz[32];
-      const auto r = std::to_chars(kurz, kurz + sizeof kurz, f);
-      return std::strtod(std::string(kurz, r.ptr).c_str(), nullptr);
+      float f = 0.0f;
+      if (!zahllesen(roh, &f)) return 0.0;
+      return einfachwert(f);
     }
     case Alttyp::Dezimal: {
-      bool ok = false;
-      const double d = roh.trimmed().toDouble(&ok);
-      return ok ? QVariant(d) : QVariant(QString::fromUtf8(roh));
+      double d = 0.0;
+      return zahllesen(roh, &d) ? QVariant(d) : QVariant(QString::fromUtf8(roh));
     }
     default:
       return QString::fromUtf8(roh);

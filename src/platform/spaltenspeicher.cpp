@@ -9,10 +9,10 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <atomic>
 #include <condition_variable>
 #include <cmath>
-#include <cstdio>
 #include <cstring>
 #include <exception>
 #include <future>
@@ -294,8 +294,9 @@ class Spaltenbauer {
 
  private:
   QString text(char tag, const char* p, int n, qint64 ganz, double gleit) const {
-    if (tag == 'i') return QString::number(ganz);
-    // A stored SINGLE or CURRENCY as the shortest decimal its field holds (feldzahltext).
+    // A stored SINGLE or CURRENCY as the shortest decimal its field holds (feldzahltext); an
+    // amount stored as a whole number is money with two decimals all the same.
+    if (tag == 'i') return typ_ == Feldtyp::Currency ? feldzahltext(double(ganz), typ_) : QString::number(ganz);
     if (tag == 'f')
       return typ_ == Feldtyp::Single || typ_ == Feldtyp::Currency ? feldzahltext(gleit, typ_) : zahlAlsText(gleit);
     QString t = QString::fromUtf8(p, n);
@@ -303,9 +304,9 @@ class Spaltenbauer {
     return t;
   }
   void anhaengen(char tag, const char* p, int n, qint64 ganz, double gleit) {
-    if (tag == 'i') {
+    if (tag == 'i' && typ_ != Feldtyp::Currency) {
       char b[24];
-      const int k = std::snprintf(b, sizeof b, "%lld", static_cast<long long>(ganz));
+      const int k = int(std::to_chars(b, b + sizeof b, static_cast<long long>(ganz)).ptr - b);
       QChar z[24];
       for (int i = 0; i < k; ++i) z[i] = QLatin1Char(b[i]);
       s_->textAnhaengen(QStringView(z, k));

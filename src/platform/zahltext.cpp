@@ -1,9 +1,9 @@
 #include "platform/zahltext.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
+#include <string>
 
 namespace ebrix {
 
@@ -30,29 +30,29 @@ QString kuerzest(double d) {
   return kuerzestertext(d);
 }
 
-// The decimal that printf writes, read back: the nearest double to it.
-double gerundet(double wert, const char* format) {
+// wert written with `stellen` significant digits after the first (as printf's %.6e) and read back:
+// the nearest double to that decimal.
+double signifikantgerundet(double wert, int stellen) {
   char puffer[400];
-  std::snprintf(puffer, sizeof puffer, format, wert);
-  return std::strtod(puffer, nullptr);
+  const auto r = std::to_chars(puffer, puffer + sizeof puffer, wert, std::chars_format::scientific, stellen);
+  if (r.ec != std::errc()) return wert;
+  double d = wert;
+  std::from_chars(puffer, r.ptr, d);
+  return d;
 }
 
-// Significant digits and decimals of a shortest fixed-point text ("-0.0012" has 2 and 4).
-void stellenzaehlen(const QString& t, int* ziffern, int* dezimalen) {
+// Significant digits of a shortest fixed-point text ("-0.0012" has 2).
+int ziffernzaehlen(const QString& t) {
   const int punkt = int(t.indexOf(QLatin1Char('.')));
-  *dezimalen = punkt < 0 ? 0 : int(t.size()) - punkt - 1;
   int erste = -1, letzte = -1;
   for (int i = 0; i < t.size(); ++i)
     if (t[i] >= QLatin1Char('1') && t[i] <= QLatin1Char('9')) {
       if (erste < 0) erste = i;
       letzte = i;
     }
-  if (erste < 0) {
-    *ziffern = 0;
-    return;
-  }
+  if (erste < 0) return 0;
   // Trailing zeros of a whole number do not count; a point between does not either.
-  *ziffern = letzte - erste + 1 - ((punkt > erste && punkt < letzte) ? 1 : 0);
+  return letzte - erste + 1 - ((punkt > erste && punkt < letzte) ? 1 : 0);
 }
 
 }  // namespace
@@ -72,36 +72,57 @@ double einfachwert(float wert) {
   return d;
 }
 
+QString dezimalrunden(std::string_view text, int stellen, char trenner) {
+  stellen = std::max(stellen, 0);
+  bool negativ = false;
+  if (!text.empty() && (text.front() == '-' || text.front() == '+')) {
+    negativ = text.front() == '-';
+    text.remove_prefix(1);
+  }
+  const size_t punkt = text.find('.');
+  std::string_view ganz = text.substr(0, punkt);
+  const std::string_view bruch = punkt == std::string_view::npos ? std::string_view() : text.substr(punkt + 1);
+  if (ganz.empty()) ganz = "0";
+  const size_t n = size_t(stellen);
+  const bool aufrunden = bruch.size() > n && bruch[n] >= '5';
+  std::string ziffern;
+  ziffern.reserve(ganz.size() + n + 1);
+  ziffern.append(ganz).append(bruch.substr(0, n));
+  ziffern.append(ganz.size() + n - ziffern.size(), '0');
+  if (aufrunden) {
+    size_t k = ziffern.size();
+    while (k > 0 && ziffern[k - 1] == '9') ziffern[--k] = '0';
+    if (k > 0)
+      ++ziffern[k - 1];
+    else
+      ziffern.insert(ziffern.begin(), '1');
+  }
+  size_t vorn = ziffern.size() - n;  // digits before the separator
+  size_t anfang = 0;
+  while (vorn - anfang > 1 && ziffern[anfang] == '0') ++anfang;
+  const bool null = std::none_of(ziffern.cbegin(), ziffern.cend(), [](char c) { return c >= '1' && c <= '9'; });
+  std::string ergebnis;
+  ergebnis.reserve(ziffern.size() + 2);
+  if (negativ && !null) ergebnis.push_back('-');
+  ergebnis.append(ziffern, anfang, vorn - anfang);
+  if (n > 0) ergebnis.append(1, trenner).append(ziffern, vorn, n);
+  return QString::fromLatin1(ergebnis.data(), qsizetype(ergebnis.size()));
+}
+
+QString dezimaltext(double wert, int stellen, char trenner) {
+  char puffer[400];
+  const char* ende = std::isfinite(wert) ? kuerzestschreiben(puffer, wert, std::chars_format::fixed) : nullptr;
+  if (!ende) return dezimalrunden("0", stellen, trenner);
+  return dezimalrunden(std::string_view(puffer, size_t(ende - puffer)), stellen, trenner);
+}
+
 QString feldzahltext(double wert, Feldtyp typ) {
-  double d = wert;
-  // Most stored values are clean already: their shortest text stands.
-  if (std::isfinite(d) && (typ == Feldtyp::Single || typ == Feldtyp::Currency)) {
-    const QString t = kuerzest(d);
-    int ziffern = 0, dezimalen = 0;
-    stellenzaehlen(t, &ziffern, &dezimalen);
-    if ((typ == Feldtyp::Single && ziffern <= 7) || (typ == Feldtyp::Currency && dezimalen <= 4)) {
-      QString text = t;
-      text.replace(QLatin1Char('.'), QLatin1Char(','));
-      return text;
-    }
-  }
-  if (std::isfinite(d)) {
-    if (typ == Feldtyp::Single) {
-      d = gerundet(d, "%.6e");  // 7 significant digits
-    } else if (typ == Feldtyp::Currency) {
-      // Half away from zero on the shortest decimal, not on the binary value (1,00005 -> 1,0001).
-      const QString t = kuerzest(std::fabs(d));
-      const int punkt = int(t.indexOf(QLatin1Char('.')));
-      double betrag = std::fabs(d);
-      if (punkt >= 0 && t.size() - punkt - 1 > 4) {
-        const bool auf = t[punkt + 5] >= QLatin1Char('5');
-        betrag = std::strtod(t.left(punkt + 5).toLatin1().constData(), nullptr);
-        if (auf) betrag = gerundet(betrag + 0.0001, "%.4f");
-      }
-      d = std::signbit(d) ? -betrag : betrag;
-    }
-  }
-  QString text = kuerzest(d);
+  // Money shows as the program shows it everywhere: two decimals.
+  if (typ == Feldtyp::Currency) return dezimaltext(wert, 2, ',');
+  QString text = kuerzest(wert);
+  // Most stored singles are clean already: their shortest text stands; else 7 significant digits.
+  if (typ == Feldtyp::Single && std::isfinite(wert) && ziffernzaehlen(text) > 7)
+    text = kuerzest(signifikantgerundet(wert, 6));
   text.replace(QLatin1Char('.'), QLatin1Char(','));
   return text;
 }

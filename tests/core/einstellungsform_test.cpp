@@ -11,6 +11,7 @@
 
 #include "common/knopftasten.h"
 #include "common/layoutpruefung.h"
+#include "common/deutschezahlen.h"
 #include "common/testdatenbank.h"
 #include "core/einstellungen.h"
 #include "core/einstellungsform.h"
@@ -36,6 +37,19 @@ TEST_F(Einstellungsform, ZeilenJeSeiteMindestensDreissigLeereBoxNull) {
   w.tzahl[7] = "45";
   einstellungsformuebernehmen(w);
   EXPECT_EQ(einstellungszahl[49], 45);
+}
+
+// The boxes hold whole numbers: on the farmer's desktop a number with a decimal comma and an
+// exponent still reads as its whole value, not as the digits before the comma.
+class EinstellungsformDeutsch : public test::MitDeutschenZahlen<test::Testdatenbank> {};
+TEST_F(EinstellungsformDeutsch, ZahlenMitKommaUndExponentGeltenGanz) {
+  Einstellungsformwerte w = einstellungsformlesen();
+  w.tzahl[7] = "4,5e1";
+  w.tzahl[0] = "29,9";
+  EXPECT_EQ(einstellungsformuebernehmen(w), "");
+  EXPECT_EQ(einstellungszahl[49], 45);
+  EXPECT_EQ(einstellungszahl[34], 29);
+  EXPECT_EQ(abstandferkelungbelegung("2,5e1", "6,9"), "31");
 }
 
 TEST_F(Einstellungsform, UnplausibleZyklustageWarnenInIhrerReihenfolgeUndBleiben) {

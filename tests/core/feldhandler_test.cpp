@@ -23,6 +23,7 @@
 #include "platform/gitter.h"
 #include "core/globals.h"
 #include "platform/dialoge.h"
+#include "common/deutschezahlen.h"
 
 namespace ebrix {
 namespace {
@@ -289,6 +290,25 @@ TEST(Feldhandler, ZahlverstellenInGrenzen) {
   QTest::mouseClick(UpDown.runter(), Qt::LeftButton);
   EXPECT_EQ(f.tz0->text(), "4");
   EXPECT_EQ(f.verlassenTz0, 3);
+}
+
+// On the farmer's desktop the bounds and steps read the typed decimal comma as well.
+class FeldhandlerDeutsch : public test::MitDeutschenZahlen<> {};
+TEST_F(FeldhandlerDeutsch, GrenzenUndPfeileLesenDasDezimalkomma) {
+  Formular f;
+  auto* grenzen = new QLineEdit(&f.fenster);  // an amount between 0,5 and 99,5
+  zahlenfeld(grenzen, 2, 0.5, 99.5);
+  grenzen->show();
+  const std::pair<QString, QString> faelle[] = {{"0,75", "0,75"}, {"99,75", "99,50"}, {"0,25", "0,50"}, {"1,5e1", "15,00"}};
+  for (const auto& [ein, aus] : faelle) {
+    grenzen->setFocus(Qt::TabFocusReason);
+    grenzen->setText(ein);
+    f.t->setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(grenzen->text(), aus) << ein.toStdString();
+  }
+  QLineEdit tz(QStringLiteral("2,5"));
+  zahlverstellen(&tz, +1, 0, 99);  // 2,5 rounds half away from zero to 3
+  EXPECT_EQ(tz.text(), "4");
 }
 
 TEST(Feldhandler, HilfeknopfZeigtDenAbschnittDesFensters) {

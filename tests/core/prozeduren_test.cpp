@@ -8,6 +8,7 @@
 #include "core/globals.h"
 #include "core/prozeduren.h"
 #include "platform/dialoge.h"
+#include "common/deutschezahlen.h"
 
 namespace ebrix {
 namespace {
@@ -87,22 +88,27 @@ struct Zahl {
   QString danach;
 };
 void PrintTo(const Zahl& f, std::ostream* os) { *os << "'" << f.ein.toStdString() << "'"; }
-class Zahlwert : public ::testing::TestWithParam<Zahl> {};
-TEST_P(Zahlwert, liestDieFuehrendeZahlUndTauschtDasErsteKomma) {
-  QString text = GetParam().ein;
-  EXPECT_FLOAT_EQ(zahlwert(text), GetParam().wert);
-  EXPECT_EQ(text, GetParam().danach);
-  EXPECT_FLOAT_EQ(zahlwert(GetParam().ein), GetParam().wert);  // the const form reads the same
+const Zahl zahlfaelle[] = {Zahl{"1,5", 1.5f, "1.5"},   Zahl{"", 0.f, ""},         Zahl{"1 000", 1000.f, "1 000"},
+                           Zahl{"1,5,3", 1.5f, "1.5,3"}, Zahl{"abc", 0.f, "abc"},    Zahl{"12abc", 12.f, "12abc"},
+                           Zahl{"-3,25", -3.25f, "-3.25"}, Zahl{" +4", 4.f, " +4"},  Zahl{"\t1\n2", 12.f, "\t1\n2"},
+                           Zahl{",5", 0.5f, ".5"},       Zahl{"1e3", 1000.f, "1e3"}, Zahl{"2D2", 200.f, "2D2"},
+                           Zahl{"1.5.3", 1.5f, "1.5.3"}, Zahl{"1e", 1.f, "1e"},      Zahl{"-", 0.f, "-"},
+                           Zahl{"1e999", 0.f, "1e999"},  Zahl{"0,1", 0.1f, "0.1"},   Zahl{"-,5e1", -5.f, "-.5e1"},
+                           Zahl{"+2,5", 2.5f, "+2.5"}};
+void zahlwertPruefen(const Zahl& fall) {
+  QString text = fall.ein;
+  EXPECT_FLOAT_EQ(zahlwert(text), fall.wert);
+  EXPECT_EQ(text, fall.danach);
+  EXPECT_FLOAT_EQ(zahlwert(fall.ein), fall.wert);  // the const form reads the same
 }
-INSTANTIATE_TEST_SUITE_P(Faelle, Zahlwert,
-                         ::testing::Values(Zahl{"1,5", 1.5f, "1.5"}, Zahl{"", 0.f, ""}, Zahl{"1 000", 1000.f, "1 000"},
-                                           Zahl{"1,5,3", 1.5f, "1.5,3"}, Zahl{"abc", 0.f, "abc"},
-                                           Zahl{"12abc", 12.f, "12abc"}, Zahl{"-3,25", -3.25f, "-3.25"},
-                                           Zahl{" +4", 4.f, " +4"}, Zahl{"\t1\n2", 12.f, "\t1\n2"},
-                                           Zahl{",5", 0.5f, ".5"}, Zahl{"1e3", 1000.f, "1e3"},
-                                           Zahl{"2D2", 200.f, "2D2"}, Zahl{"1.5.3", 1.5f, "1.5.3"},
-                                           Zahl{"1e", 1.f, "1e"}, Zahl{"-", 0.f, "-"}, Zahl{"1e999", 0.f, "1e999"},
-                                           Zahl{"0,1", 0.1f, "0.1"}),
+class Zahlwert : public ::testing::TestWithParam<Zahl> {};
+TEST_P(Zahlwert, liestDieFuehrendeZahlUndTauschtDasErsteKomma) { zahlwertPruefen(GetParam()); }
+INSTANTIATE_TEST_SUITE_P(Faelle, Zahlwert, ::testing::ValuesIn(zahlfaelle),
+                         [](const auto& info) { return fallname(info.param.ein, int(info.index)); });
+// The same on the farmer's desktop, where the C library reads "1.5" as 1.
+class ZahlwertDeutsch : public test::MitDeutschenZahlen<::testing::TestWithParam<Zahl>> {};
+TEST_P(ZahlwertDeutsch, liestDieFuehrendeZahlUndTauschtDasErsteKomma) { zahlwertPruefen(GetParam()); }
+INSTANTIATE_TEST_SUITE_P(Faelle, ZahlwertDeutsch, ::testing::ValuesIn(zahlfaelle),
                          [](const auto& info) { return fallname(info.param.ein, int(info.index)); });
 
 // ---------- zahlformat ----------

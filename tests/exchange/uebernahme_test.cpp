@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 
+#include "common/deutschezahlen.h"
 #include "common/testdatenbank.h"
 #include "common/tastatur.h"
 #include "common/testhilfe.h"
@@ -169,6 +170,31 @@ TEST_F(Uebernahme, TypischerBestandWirdVollstaendigUebernommen) {
   Datenbank vorher;
   vorher.oeffnen(kopie);
   EXPECT_EQ(vorher.wert("select Nummer from Sauen").toString(), "9001");
+}
+
+// On the farmer's desktop the reading library prints singles with a decimal comma: every weight and
+// dose keeps its decimals all the same.
+class UebernahmeDeutsch : public MitDeutschenZahlen<Uebernahme> {};
+TEST_F(UebernahmeDeutsch, EinfacheZahlenBehaltenIhreNachkommastellen) {
+  Altordner a("altversion-typisch");
+  const Uebernahmeergebnis e = datenuebernehmen(db(), a.pfad(), {ordner() + "vorher.mdb"});
+  ASSERT_TRUE(e.ok) << e.fehler.toStdString();
+  const struct {
+    const char* sql;
+    double wert;
+  } faelle[] = {
+      {"select Zugangsgewicht_kg from Sauen where Nummer = '1021'", 112.5},
+      {"select \"Stück_Gewicht_kg\" from Ferkelung where Datum = '2025-01-10'", 1.31},
+      {"select count(*) from Ferkelung where \"Stück_Gewicht_kg\" <> cast(\"Stück_Gewicht_kg\" as integer)", 14},
+      {"select sum(\"Stück_Gewicht_kg\") from Ferkelung", 20.26},
+      {"select \"Stück_Gewicht_kg\" from Absetzung where Datum = '2024-08-22'", 7.2},
+      {"select max(\"Stück_Gewicht_kg\") from Absetzung", 8.2},
+      {"select \"Stück_Gewicht_kg\" from Ferkelverkauf where Kennung = 0", 28.5},
+      {"select Gesamtgewicht_kg from Ferkelverkauf where Datum = '2025-02-07'", 90.2},
+      {"select Menge from Behandlung where Datum = '2025-03-11'", 12.5},
+      {"select Kosten_je_Gabe from Medikamente where Medikament = 'Oxytocin'", 0.55},
+      {"select Verkaufspreis from Sauen where Nummer = '1047'", 318.6}};
+  for (const auto& f : faelle) EXPECT_NEAR(db().wert(f.sql).toDouble(), f.wert, 1e-9) << f.sql;
 }
 
 TEST_F(Uebernahme, WurfnummernWerdenNachDatumUndJahrNeuGezaehlt) {

@@ -15,9 +15,11 @@ namespace {
 using Hauptlistenspeicher = test::Testdatenbank;
 
 // The plain reading: every value through the database layer, made a text as the list shows it
-// (a stored single or currency as the shortest decimal its field holds).
+// (a stored single as the shortest decimal its field holds, an amount as money, also when it is
+// stored as a whole number).
 QString alsText(const QVariant& v, Feldtyp typ) {
   if (!v.isValid() || v.isNull()) return {};
+  if (typ == Feldtyp::Currency && v.typeId() == QMetaType::LongLong) return feldzahltext(v.toDouble(), typ);
   if (v.typeId() == QMetaType::Double) {
     if (typ == Feldtyp::Single || typ == Feldtyp::Currency) return feldzahltext(v.toDouble(), typ);
     QString s = QString::number(v.toDouble(), 'f', QLocale::FloatingPointShortest);

@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QTest>
 
+#include "common/deutschezahlen.h"
 #include "common/testdatenbank.h"
 #include "core/globals.h"
 #include "masterdata/ev_medizin.h"
@@ -75,6 +76,40 @@ TEST_F(Stammszenario, MedikamentNurMitDerTastatur) {
   EXPECT_EQ(a.dezimal("Kosten_je_Gabe"), 1.25);
   EXPECT_EQ(a.text("Behandlungsart"), "Spritze");
   EXPECT_EQ(a.text("Verabreichungsart"), "i.m.");
+}
+
+// On the farmer's desktop (the C library's locale German) a typed amount keeps its decimals: it
+// shows with two, is stored and listed as typed, and half a dose is an amount, not none.
+class StammszenarioGerman : public test::MitDeutschenZahlen<Stammszenario> {};
+TEST_F(StammszenarioGerman, MedicineAmountKeepsItsDecimals) {
+  EV_Medizin liste;
+  liste.show();
+  const struct {
+    const char* name;
+    const char* getippt;
+    const char* gezeigt;
+    double gespeichert;
+    const char* gelistet;
+  } faelle[] = {{"Amoxi", "2,5", "2,50", 2.5, "2,5"}, {"Baytril", "0,5", "0,50", 0.5, "0,5"}};
+  for (const auto& fall : faelle) {
+    eingabemodus = "Neu";
+    EV_Medizin_Eingabe f(liste.li, &liste);
+    zeigen(f);
+    Skriptdialoge s;
+    ASSERT_EQ(QApplication::focusWidget(), f.t);
+    tippen(fall.name);
+    tippen(fall.getippt);
+    EXPECT_EQ(f.tz[0]->text(), fall.gezeigt) << fall.name;
+    f.ok_Click(0);
+    EXPECT_EQ(s.bericht(), "") << fall.name;  // no "...die Menge je Verabreichung ..." refusal
+    EXPECT_FALSE(f.isVisible()) << fall.name;
+    EXPECT_EQ(db().wert("select Menge from Medikamente where Medikament = ?", {fall.name}).toDouble(),
+              fall.gespeichert);
+  }
+  liste.aktivieren();
+  ASSERT_EQ(liste.li->zeilenanzahl(), 2);
+  EXPECT_EQ(liste.li->zellentext(1, "Menge"), "2,5");
+  EXPECT_EQ(liste.li->zellentext(2, "Menge"), "0,5");
 }
 
 // An appointment: kind typed, date picked from the calendar beside the date box, saved with Enter.

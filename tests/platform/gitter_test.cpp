@@ -22,6 +22,7 @@
 #include "platform/gitter.h"
 #include "platform/zahltext.h"
 #include "platform/textdatei.h"
+#include "common/deutschezahlen.h"
 
 using namespace ebrix;
 
@@ -376,7 +377,8 @@ TEST_F(GebundenesGitter, StoredSinglesAndCurrenciesShowWithoutFloatingPointNoise
   db.ausfuehren("insert into Waren (Gewicht, Preis, Anzahl) values (1.4600000381469727, 14.370000000000001, 4)");
   db.ausfuehren("insert into Waren (Gewicht, Preis, Anzahl) values (12.0, 0.12345, 5)");
   db.ausfuehren("insert into Waren (Gewicht, Preis, Anzahl) values (28471.5, -2.5, 6)");
-  const QStringList gewicht{"14,37", "1,46", "12", "28471,5"}, preis{"111,15", "14,37", "0,1235", "-2,5"};
+  // Money with two decimals, as the program shows it everywhere.
+  const QStringList gewicht{"14,37", "1,46", "12", "28471,5"}, preis{"111,15", "14,37", "0,12", "-2,50"};
   Gitter gebunden;
   gebunden.datensatzquelle(db, "Waren", "select Gewicht, Preis, Anzahl from Waren order by ID");
   EXPECT_EQ(spalte(gebunden, "Gewicht"), gewicht);
@@ -390,18 +392,35 @@ TEST_F(GebundenesGitter, StoredSinglesAndCurrenciesShowWithoutFloatingPointNoise
   EXPECT_EQ(abfrage.zellentext(1, "Rechnung"), "111,1499999");  // a computed number is no field
 }
 
-TEST(Feldzahltext, ShortestDecimalOfTheFieldsPrecision) {
-  EXPECT_EQ(feldzahltext(14.369999885559082, Feldtyp::Single), "14,37");
-  EXPECT_EQ(feldzahltext(1234567.89, Feldtyp::Single), "1234568");
-  EXPECT_EQ(feldzahltext(0.000123456789, Feldtyp::Single), "0,0001234568");
-  EXPECT_EQ(feldzahltext(-0.5, Feldtyp::Single), "-0,5");
-  EXPECT_EQ(feldzahltext(111.1499999, Feldtyp::Currency), "111,15");
-  EXPECT_EQ(feldzahltext(0.00004, Feldtyp::Currency), "0");
-  EXPECT_EQ(feldzahltext(-0.00004, Feldtyp::Currency), "0");
-  EXPECT_EQ(feldzahltext(99899990.01, Feldtyp::Currency), "99899990,01");
-  EXPECT_EQ(feldzahltext(1e20, Feldtyp::Single), "100000000000000000000");
-  EXPECT_EQ(feldzahltext(0.1 + 0.2, Feldtyp::Long), "0,30000000000000004");
+void feldzahltextePruefen() {
+  const struct {
+    double wert;
+    Feldtyp typ;
+    const char* text;
+  } faelle[] = {{14.369999885559082, Feldtyp::Single, "14,37"},
+                {1234567.89, Feldtyp::Single, "1234568"},
+                {0.000123456789, Feldtyp::Single, "0,0001234568"},
+                {-0.5, Feldtyp::Single, "-0,5"},
+                {112.5, Feldtyp::Single, "112,5"},
+                {1e20, Feldtyp::Single, "100000000000000000000"},
+                {111.1499999, Feldtyp::Currency, "111,15"},
+                {0.00004, Feldtyp::Currency, "0,00"},
+                {-0.00004, Feldtyp::Currency, "0,00"},
+                {99899990.01, Feldtyp::Currency, "99899990,01"},
+                {3 * 32.45, Feldtyp::Currency, "97,35"},  // 97.35000000000001
+                {111.00009999, Feldtyp::Currency, "111,00"},
+                {35.3, Feldtyp::Currency, "35,30"},
+                {1125.995, Feldtyp::Currency, "1126,00"},
+                {-2.005, Feldtyp::Currency, "-2,01"},
+                {0.1 + 0.2, Feldtyp::Long, "0,30000000000000004"}};
+  for (const auto& f : faelle) EXPECT_EQ(feldzahltext(f.wert, f.typ), QString::fromLatin1(f.text)) << f.text;
 }
+
+TEST(Feldzahltext, ShortestDecimalOfTheFieldsPrecision) { feldzahltextePruefen(); }
+
+// On the farmer's desktop, where the C library writes and reads a decimal comma, the same texts.
+class FeldzahltextGerman : public test::MitDeutschenZahlen<> {};
+TEST_F(FeldzahltextGerman, SameTextsWhateverTheCLibrarysLocale) { feldzahltextePruefen(); }
 
 TEST_F(GebundenesGitter, ShowsFieldsAsTypedColumnsAndKeepsEachRowsKey) {
   Gitter g;

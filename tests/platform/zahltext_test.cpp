@@ -31,5 +31,21 @@ TEST(Einfachwert, SingleAsTheDecimalItStandsFor) {
   for (const auto& f : faelle) EXPECT_EQ(einfachwert(f.f), f.d) << f.d;
 }
 
+// Rounding on the digits of the shortest decimal, half away from zero, with either separator.
+TEST(Dezimaltext, RoundsTheShortestDecimalHalfAwayFromZero) {
+  const struct {
+    double wert;
+    int stellen;
+    char trenner;
+    const char* text;
+  } faelle[] = {{1.005, 2, ',', "1,01"},     {-1.005, 2, ',', "-1,01"}, {2.5, 0, ',', "3"},       {-0.001, 2, ',', "0,00"},
+                {9.995, 2, '.', "10.00"},    {12.5, 2, '.', "12.50"},   {0.0, 2, ',', "0,00"},     {-0.0, 1, ',', "0,0"},
+                {3 * 32.45, 2, ',', "97,35"}, {1e15, 1, ',', "1000000000000000,0"},
+                {std::numeric_limits<double>::quiet_NaN(), 2, ',', "0,00"}};
+  for (const auto& f : faelle) EXPECT_EQ(dezimaltext(f.wert, f.stellen, f.trenner), QString::fromLatin1(f.text)) << f.text;
+  EXPECT_EQ(dezimalrunden("+.5", 0, ','), "1");
+  EXPECT_EQ(dezimalrunden("0099.9951", 2, ','), "100,00");
+}
+
 }  // namespace
 }  // namespace ebrix

@@ -11,6 +11,7 @@
 #include <QRadioButton>
 
 #include "common/nebenleseprobe.h"
+#include "common/deutschezahlen.h"
 #include "common/testdatenbank.h"
 #include "core/globals.h"
 #include "core/zwischenliste.h"
@@ -145,6 +146,17 @@ TEST_F(Bestandslisten, GruppenregelnUndAltersfensterUeberMonatsenden) {
   EXPECT_EQ(u.zeilenanzahl(), 7);
   EXPECT_EQ(u.zeilen[0], (QStringList{"Belegt", " 1", "Von 0 bis 99 Jahre"}));
   EXPECT_EQ(u.zeilen[4], (QStringList{"Ohne Regel", " 0", "Von 0 bis 99 Jahre"}));
+}
+
+// On the farmer's desktop (the C library's locale German) a group's value keeps its cents.
+class BestandslistenGerman : public test::MitDeutschenZahlen<Bestandslisten> {};
+TEST_F(BestandslistenGerman, TotalValueKeepsTheCentsOfTheGroupsValue) {
+  leeren();
+  gruppe("Eber", "Eber", 0, 99, "Jahre", "M", 0, "N", 250.5);
+  for (int i = 1; i <= 71; ++i) tier(QString("E%1").arg(i, 2, 10, QChar(u'0')), "Eber", {{"Geburtsdatum", "01.01.2020"}});
+  const QStringList l = erste(gruppenliste(db(), finde("Eber"), nurnummer()));
+  ASSERT_GE(l.size(), 2);
+  EXPECT_EQ(l.mid(l.size() - 2), (QStringList{"Anzahl Tiere:  71", "Gesamtwert: 17785,50"}));  // 71 x 250,50
 }
 
 // An empty text in Abgangsdatum (imports, files edited elsewhere) is no departure.

@@ -14,6 +14,7 @@
 
 #include "sales/eb_verkauf_schweine.h"
 #include "common/knopftasten.h"
+#include "common/deutschezahlen.h"
 #include "common/testdatenbank.h"
 #include "core/feldhandler.h"
 #include "core/globals.h"
@@ -294,6 +295,31 @@ TEST_F(Herdenfenster, EmptyListRefusesChangeDeleteAndCopy) {
   f.loeschen_Click();
   f.kopieren_Click();
   EXPECT_EQ(s.bericht(), "");
+}
+
+// Amounts show as money everywhere: two decimals with a decimal comma, whatever the stored double
+// (3 x 32,45 is 97.35000000000001) and whatever the C library's locale; weights as typed.
+class HerdenfensterGerman : public test::MitDeutschenZahlen<Herdenfenster> {};
+TEST_F(HerdenfensterGerman, ListShowsAmountsWithTwoDecimalsAndWeightsAsTyped) {
+  db().einfuegen("Ferkelverkauf", {{"Datum", "01.06.2024"}, {"Anzahl_Verkauf", 2}, {"Preis_je_Stück", 35.3},
+                                   {"Einnahmen", 70.6}, {"Ausgaben", 0}, {"Stück_Gewicht_kg", double(8.2f)},
+                                   {"Gesamtgewicht_kg", double(16.4f)}, {"Kennung", 0}});
+  db().einfuegen("Ferkelverkauf", {{"Datum", "02.06.2024"}, {"Anzahl_Verkauf", 3}, {"Preis_je_Stück", 32.45},
+                                   {"Einnahmen", 3 * 32.45}, {"Ausgaben", 0}, {"Kennung", 0}});
+  db().einfuegen("Ferkelverkauf", {{"Datum", "03.06.2024"}, {"Anzahl_Einkauf", 1}, {"Preis_je_Stück", 111.00009999},
+                                   {"Einnahmen", 0}, {"Ausgaben", 1125.995}, {"Kennung", 0}});
+  EB_Verkauf_Ferkel f;
+  f.show();
+  ASSERT_EQ(f.li->zeilenanzahl(), 3);
+  const struct {
+    int zeile;
+    const char* spalte;
+    const char* text;
+  } faelle[] = {{1, "Preis_je_Stück", "35,30"}, {1, "Einnahmen", "70,60"},         {1, "Ausgaben", "0,00"},
+                {1, "Stück_Gewicht_kg", "8,2"}, {1, "Gesamtgewicht_kg", "16,4"},  {2, "Preis_je_Stück", "32,45"},
+                {2, "Einnahmen", "97,35"},      {3, "Preis_je_Stück", "111,00"},  {3, "Ausgaben", "1126,00"}};
+  for (const auto& fall : faelle)
+    EXPECT_EQ(f.li->zellentext(fall.zeile, fall.spalte), fall.text) << fall.zeile << " " << fall.spalte;
 }
 
 TEST_F(Herdenfenster, ListShowsEveryRowByDateWithTheLastCurrentAndIsReadOnly) {
