@@ -263,9 +263,9 @@ TEST_F(Seitenpruefungstart, EinLesefehlerDerListeIstGleichDerBefund) {
 TEST_F(Seitenpruefungstart, EinWartendesSchreibenZeigtDenFortschrittDerPruefung) {
   pruefvermerksetzen(pfad);
   std::atomic<bool> gesagt{false};
-  // The disk stands still until the waiting write has said why.
-  seitenpruefbremseSetzen([&gesagt] {
-    const QDeadlineTimer frist(30000);
+  // The disk stands still until the waiting write has said why (at most 10 s in all).
+  const QDeadlineTimer frist(10000);
+  seitenpruefbremseSetzen([&gesagt, &frist] {
     while (!gesagt && !frist.hasExpired()) QThread::msleep(1);
   });
   Skriptdialoge s;
