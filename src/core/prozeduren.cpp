@@ -59,12 +59,10 @@ double fuehrendezahl(const QString& text) {
     while (j < s.size() && std::isdigit(static_cast<unsigned char>(s[j]))) { exp.push_back(s[j++]); expziffern = true; }
     if (expziffern) zahl += exp;
   }
+  // Read with a point whatever the C locale says (std::stod reads a comma on a German desktop).
   double wert = 0.0;
-  try {
-    wert = std::stod(zahl);
-  } catch (...) {
-    return 0.0;  // out of range: no usable number
-  }
+  const char* anfang = zahl.data() + (zahl[0] == '+' ? 1 : 0);
+  if (std::from_chars(anfang, zahl.data() + zahl.size(), wert).ec != std::errc()) return 0.0;  // out of range
   return wert;
 }
 

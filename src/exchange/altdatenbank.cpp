@@ -100,7 +100,9 @@ QVariant wertaus(const Altspalte& sp, const char* puffer, int laenge) {
       const float f = std::strtof(roh.constData(), nullptr);
       char kurz[32];
       const auto r = std::to_chars(kurz, kurz + sizeof kurz, f);
-      return std::strtod(std::string(kurz, r.ptr).c_str(), nullptr);
+      double d = 0;
+      std::from_chars(kurz, r.ptr, d);  // to_chars wrote a point, whatever the C locale reads
+      return d;
     }
     case Alttyp::Dezimal: {
       bool ok = false;

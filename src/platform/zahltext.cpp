@@ -30,11 +30,18 @@ QString kuerzest(double d) {
   return kuerzestertext(d);
 }
 
-// The decimal that printf writes, read back: the nearest double to it.
-double gerundet(double wert, const char* format) {
+// Reads a decimal with a point whatever the C locale says (a German desktop's reads a comma).
+double punktzahl(const char* anfang, const char* ende) {
+  double w = 0;
+  std::from_chars(anfang, ende, w);
+  return w;
+}
+
+// The decimal written with that many digits, read back: the nearest double to it.
+double gerundet(double wert, std::chars_format form, int stellen) {
   char puffer[400];
-  std::snprintf(puffer, sizeof puffer, format, wert);
-  return std::strtod(puffer, nullptr);
+  const auto r = std::to_chars(puffer, puffer + sizeof puffer, wert, form, stellen);
+  return punktzahl(puffer, r.ptr);
 }
 
 // Significant digits and decimals of a shortest fixed-point text ("-0.0012" has 2 and 4).
@@ -87,7 +94,7 @@ QString feldzahltext(double wert, Feldtyp typ) {
   }
   if (std::isfinite(d)) {
     if (typ == Feldtyp::Single) {
-      d = gerundet(d, "%.6e");  // 7 significant digits
+      d = gerundet(d, std::chars_format::scientific, 6);  // 7 significant digits
     } else if (typ == Feldtyp::Currency) {
       // Half away from zero on the shortest decimal, not on the binary value (1,00005 -> 1,0001).
       const QString t = kuerzest(std::fabs(d));
@@ -95,8 +102,9 @@ QString feldzahltext(double wert, Feldtyp typ) {
       double betrag = std::fabs(d);
       if (punkt >= 0 && t.size() - punkt - 1 > 4) {
         const bool auf = t[punkt + 5] >= QLatin1Char('5');
-        betrag = std::strtod(t.left(punkt + 5).toLatin1().constData(), nullptr);
-        if (auf) betrag = gerundet(betrag + 0.0001, "%.4f");
+        const QByteArray vorne = t.left(punkt + 5).toLatin1();
+        betrag = punktzahl(vorne.constData(), vorne.constData() + vorne.size());
+        if (auf) betrag = gerundet(betrag + 0.0001, std::chars_format::fixed, 4);
       }
       d = std::signbit(d) ? -betrag : betrag;
     }
