@@ -94,7 +94,7 @@ bool gleicherordner(const QString& a, const QString& b) {
 
 // Where a folder really lies, links resolved; for the part not there yet (a folder still to be made)
 // the nearest existing one above it is resolved and the rest added. "" when a link on the way leads nowhere.
-QString echterort(const QString& pfad) {
+QString echterOrt(const QString& pfad) {
   QString p = QDir::cleanPath(pfad), rest;
   while (!QFileInfo::exists(p) && !QFileInfo(p).isSymLink()) {
     const qsizetype k = p.lastIndexOf('/');
@@ -107,8 +107,8 @@ QString echterort(const QString& pfad) {
 }
 
 // The folder, links resolved, lies inside the data folder (resolved too) and is not the data folder.
-bool echtimdatenordner(const QString& daten, const QString& ordner) {
-  const QString d = QFileInfo(daten).canonicalFilePath(), o = echterort(ordner);
+bool echtImDatenordner(const QString& daten, const QString& ordner) {
+  const QString d = QFileInfo(daten).canonicalFilePath(), o = echterOrt(ordner);
   return !d.isEmpty() && !o.isEmpty() && o.startsWith(ordnermitstrich(d)) && o.size() > ordnermitstrich(d).size();
 }
 
@@ -150,7 +150,7 @@ Markenbefund markelesen(const QString& daten, Marke* m, QString* fremd) {
   m->beiseite = ordnermitstrich(QDir::cleanPath(daten + beiseite));
   // A hand-made marker may name a folder that leads out of the data folder: nothing is done there.
   for (const auto& [genannt, ordner] : {std::pair{arbeit, m->arbeit}, std::pair{beiseite, m->beiseite}})
-    if (!imdatenordner(genannt) || !echtimdatenordner(daten, ordner)) {
+    if (!imdatenordner(genannt) || !echtImDatenordner(daten, ordner)) {
       *fremd = ordner;
       return imdatenordner(genannt) ? Markenbefund::Verknuepfung : Markenbefund::Ausserhalb;
     }
@@ -322,7 +322,7 @@ bool ruecksicherungeinsetzen(const QString& ausgepackt, const QString& datenordn
   m.beiseite = ordnermitstrich(QFileInfo(beiseite).absoluteFilePath());
   const QDir daten(m.daten);
   if (!imdatenordner(daten.relativeFilePath(m.arbeit)) || !imdatenordner(daten.relativeFilePath(m.beiseite)) ||
-      !echtimdatenordner(m.daten, m.arbeit) || !echtimdatenordner(m.daten, m.beiseite))
+      !echtImDatenordner(m.daten, m.arbeit) || !echtImDatenordner(m.daten, m.beiseite))
     return fehlersetzen(fehler, "Der Arbeitsordner " + nativ(m.arbeit) + " und der Ordner " + nativ(m.beiseite) +
                                     " müssen im Datenordner " + nativ(m.daten) + " liegen.");
   m.neu = QDir(m.arbeit).entryList(QDir::Files | QDir::Hidden, QDir::Name);
@@ -382,7 +382,7 @@ Wiederaufnahme unterbrocheneruecksicherung(const QString& datenordner) {
     return w;
   }
   if (befund != Markenbefund::Gut) {
-    const QString echt = echterort(fremd);
+    const QString echt = echterOrt(fremd);
     const QString was =
         befund == Markenbefund::Unlesbar ? QStringLiteral(" ist unlesbar.")
         : befund == Markenbefund::Ausserhalb

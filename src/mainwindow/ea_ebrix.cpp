@@ -514,7 +514,7 @@ void EA_Ebrix::seitenpruefungstarten() {
     if (!selbst || !selbst->seitenpruefung_) return;
     Sanduhr uhr;
     selbst->seitenpruefung_->abwarten(
-        [](int prozent) { dialoge().wartehinweis(prozent < 0 ? QString() : prueffortschritt(prozent)); });
+        [](int prozent) { dialoge().wartehinweis(prozent < 0 ? QString() : pruefFortschritt(prozent)); });
   });
 }
 
@@ -555,7 +555,7 @@ void EA_Ebrix::showEvent(QShowEvent* e) {
   }
 }
 
-void EA_Ebrix::rahmenzeigen() {
+void EA_Ebrix::rahmenZeigen() {
   // The window system answers the showing in its own time: wait for it a little, never for keys.
   QElapsedTimer frist;
   frist.start();
@@ -571,10 +571,10 @@ void EA_Ebrix::aktivieren() {
   Sanduhr::allebeenden();  // back from a window: whatever ran before it is over
   // The first time the status run and the list take seconds on a big farm: the frame and the
   // hourglass are on screen before them, and keys typed meanwhile wait.
-  std::optional<Sanduhr> erstefuellung;
+  std::optional<Sanduhr> ersteFuellung;
   if (erstaktivierung == 0 && isVisible()) {
-    erstefuellung.emplace();
-    rahmenzeigen();
+    ersteFuellung.emplace();
+    rahmenZeigen();
   }
   if (statusneuberechnen == 1) {
     try {
@@ -592,7 +592,7 @@ void EA_Ebrix::aktivieren() {
     // datenschweinelesen showed the first row's sheet; another row reports itself (zeilegewechselt).
     if (zeile <= datali->zeilenanzahl()) datali->aktuellezeile(zeile);
   }
-  erstefuellung.reset();
+  ersteFuellung.reset();
   if (erstaktivierung == 0) {
     erstaktivierung = 1;
     if (datali->zeilenanzahl() == 0 && listegelesen_) dialoge().meldung(ersthinweis(), Symbol::Information);

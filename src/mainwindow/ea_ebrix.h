@@ -137,7 +137,7 @@ class EA_Ebrix : public QMainWindow {
   void sofortbeenden();
   void seitenpruefungstarten();
   // Puts the shown window on screen now (frame and content as they are), keys and clicks left waiting.
-  void rahmenzeigen();
+  void rahmenZeigen();
   // A damaged file: every write refused from now on, said once.
   void schadenmelden(const QString& befund);
   // A read that hit damage counts as the page check's finding, and a write refused for the damage

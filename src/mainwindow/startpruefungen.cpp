@@ -102,7 +102,7 @@ QString beschaedigtmeldung(const QString& pfad) {
       .arg(QDir::toNativeSeparators(pfad));
 }
 
-QString prueffortschritt(int prozent) {
+QString pruefFortschritt(int prozent) {
   return QStringLiteral("Die Datenbankdatei wird geprüft … %1 %").arg(prozent);
 }
 

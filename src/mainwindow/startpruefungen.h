@@ -94,6 +94,6 @@ class Seitenpruefung : public QObject {
 // The message of a damaged file found after opening; every write is refused from then on.
 QString beschaedigtmeldung(const QString& pfad);
 // What a write held for the page check shows while it waits.
-QString prueffortschritt(int prozent);
+QString pruefFortschritt(int prozent);
 
 }  // namespace ebrix

@@ -689,7 +689,7 @@ std::function<void()>& seitenbremse() {
 }
 
 sqlite3_vfs* grunddateisystem = nullptr;
-thread_local std::atomic<qint64>* oeffnenderzaehler = nullptr;  // the check opening its connection
+thread_local std::atomic<qint64>* oeffnenderZaehler = nullptr;  // the check opening its connection
 
 struct Zaehldatei {
   sqlite3_file basis;
@@ -738,7 +738,7 @@ const sqlite3_io_methods zaehlmethoden = {
 
 const char* const pruefdateisystemname = "ebrix-seitenpruefung";
 
-void pruefdateisystemanmelden() {
+void pruefdateisystemAnmelden() {
   static std::once_flag einmal;
   std::call_once(einmal, [] {
     grunddateisystem = sqlite3_vfs_find(nullptr);
@@ -748,7 +748,7 @@ void pruefdateisystemanmelden() {
     v.szOsFile = int(sizeof(Zaehldatei)) + grunddateisystem->szOsFile;
     v.xOpen = [](sqlite3_vfs*, sqlite3_filename name, sqlite3_file* f, int flags, int* aus) {
       const int rc = grunddateisystem->xOpen(grunddateisystem, name, zd(f)->echt(), flags, aus);
-      zd(f)->gelesen = (flags & SQLITE_OPEN_MAIN_DB) ? oeffnenderzaehler : nullptr;
+      zd(f)->gelesen = (flags & SQLITE_OPEN_MAIN_DB) ? oeffnenderZaehler : nullptr;
       f->pMethods = rc == SQLITE_OK ? &zaehlmethoden : nullptr;
       return rc;
     };
@@ -790,14 +790,14 @@ int Seitenpruefer::prozent() const {
 }
 
 Seitenpruefer::Befund Seitenpruefer::pruefen(const QString& pfad) {
-  pruefdateisystemanmelden();
+  pruefdateisystemAnmelden();
   seiten_ = 0;
   gelesen_ = 0;
   sqlite3* h = nullptr;
-  oeffnenderzaehler = &gelesen_;
+  oeffnenderZaehler = &gelesen_;
   const int offen = sqlite3_open_v2(pfad.toUtf8().constData(), &h, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX,
                                     pruefdateisystemname);
-  oeffnenderzaehler = nullptr;
+  oeffnenderZaehler = nullptr;
   if (offen != SQLITE_OK) {
     sqlite3_close_v2(h);
     return Befund::Offen;

@@ -433,6 +433,16 @@ class Listenfenster : public test::Testdatenbank {
     for (const QString& z : zeilen) g.zeilehinzufuegen(z);
     ASSERT_TRUE(g.listespeichern(ordner() + "gridli.txt"));
   }
+  // A list two rows longer than a sheet holds under its header, with no title or date above it.
+  void zuLangeListe() {
+    Liste l;
+    l.spaltehinzufuegen("nummer", "Nummer");
+    l.zeilen.fill(QStringList{QStringLiteral("Sau")}, 1048575 + 2);
+    l.schluessel.fill(0, l.zeilen.size());
+    ASSERT_TRUE(listeSchreiben(l, ordner() + "gridli.txt"));
+    einstellungszahl[ez::BerichtskopfDatum] = 0;
+    einstellungstext[et::Berichtskopftext] = QString();
+  }
   QStringList geoeffnet;
   bool oeffnenGelingt = true;
   int textfenster = 0;
@@ -606,13 +616,7 @@ TEST_F(Listenfenster, ExcelAuswertungSagtGekuerzteTexte) {
 // A list longer than a sheet: the farmer is asked first; "Nein" writes nothing, "Ja" writes the
 // rows that fit and says how many were left out.
 TEST_F(Listenfenster, ExcelAuswertungFragtVorZuLangerListe) {
-  Liste l;
-  l.spaltehinzufuegen("nummer", "Nummer");
-  l.zeilen.fill(QStringList{QStringLiteral("Sau")}, 1048575 + 2);
-  l.schluessel.fill(0, l.zeilen.size());
-  ASSERT_TRUE(listeSchreiben(l, ordner() + "gridli.txt"));
-  einstellungszahl[ez::BerichtskopfDatum] = 0;
-  einstellungstext[et::Berichtskopftext] = QString();
+  zuLangeListe();
   const QString frage = "Die Liste hat 1.048.577 Zeilen, ein Tabellenprogramm zeigt aber nur die ersten 1.048.576 "
                         "Zeilen eines Blattes. Sollen die Zeilen geschrieben werden, die darin Platz haben?";
   Skriptdialoge s;
@@ -635,13 +639,7 @@ TEST_F(Listenfenster, ExcelAuswertungFragtVorZuLangerListe) {
 // The answered question leaves the screen before the long write starts: the box is gone and the
 // window under it drawn again, not left standing over a window that cannot draw itself for seconds.
 TEST_F(Listenfenster, ExcelAuswertungSchliesstDieFrageVorDemSchreiben) {
-  Liste l;
-  l.spaltehinzufuegen("nummer", "Nummer");
-  l.zeilen.fill(QStringList{QStringLiteral("Sau")}, 1048575 + 2);
-  l.schluessel.fill(0, l.zeilen.size());
-  ASSERT_TRUE(listeSchreiben(l, ordner() + "gridli.txt"));
-  einstellungszahl[ez::BerichtskopfDatum] = 0;
-  einstellungstext[et::Berichtskopftext] = QString();
+  zuLangeListe();
   EA_Zwischenliste w;
   w.laden();
   w.show();
