@@ -83,11 +83,33 @@ bool gleicherordner(const QString& a, const QString& b) {
   return QDir::cleanPath(QFileInfo(a).absoluteFilePath()) == QDir::cleanPath(QFileInfo(b).absoluteFilePath());
 }
 
-enum class Markenbefund { Gut, Unlesbar, Fremd };
+// Where a folder really lies, links resolved; for the part not there yet (a folder still to be made)
+// the nearest existing one above it is resolved and the rest added. "" when a link on the way leads nowhere.
+QString echterOrt(const QString& pfad) {
+  QString p = QDir::cleanPath(pfad), rest;
+  while (!QFileInfo::exists(p) && !QFileInfo(p).isSymLink()) {
+    const qsizetype k = p.lastIndexOf('/');
+    if (k <= 0) return {};
+    rest = p.mid(k) + rest;
+    p = p.left(k);
+  }
+  const QString echt = QFileInfo(p).canonicalFilePath();
+  return echt.isEmpty() ? QString() : echt + rest;
+}
+
+// The folder, links resolved, lies inside the data folder (resolved too) and is not the data folder.
+bool echtImDatenordner(const QString& daten, const QString& ordner) {
+  const QString d = QFileInfo(daten).canonicalFilePath(), o = echterOrt(ordner);
+  return !d.isEmpty() && !o.isEmpty() && o.startsWith(ordnermitstrich(d)) && o.size() > ordnermitstrich(d).size();
+}
+
+enum class Markenbefund { Gut, Unlesbar, Fremd, Ausserhalb, Verknuepfung };
 
 // Reads the marker of the data folder daten (absolute, ending in "/") with its folders resolved
 // there. An earlier version wrote the folders in full with the data folder's own name: such a
-// marker counts only in that folder; elsewhere it is another folder's (its name in *fremd).
+// marker counts only in that folder; elsewhere it is another folder's (its name in *fremd). A folder
+// named outside the data folder is Ausserhalb, one named inside that a link leads out of it is
+// Verknuepfung (*fremd the folder either way).
 Markenbefund markelesen(const QString& daten, Marke* m, QString* fremd) {
   QFile f(daten + ruecksicherungsmarke);
   if (!f.open(QIODevice::ReadOnly)) return Markenbefund::Unlesbar;
@@ -114,10 +136,15 @@ Markenbefund markelesen(const QString& daten, Marke* m, QString* fremd) {
     arbeit = QDir(alt).relativeFilePath(arbeit);
     beiseite = QDir(alt).relativeFilePath(beiseite);
   }
-  if (!imdatenordner(arbeit) || !imdatenordner(beiseite)) return Markenbefund::Unlesbar;
   m->daten = daten;
   m->arbeit = ordnermitstrich(QDir::cleanPath(daten + arbeit));
   m->beiseite = ordnermitstrich(QDir::cleanPath(daten + beiseite));
+  // A hand-made marker may name a folder that leads out of the data folder: nothing is done there.
+  for (const auto& [genannt, ordner] : {std::pair{arbeit, m->arbeit}, std::pair{beiseite, m->beiseite}})
+    if (!imdatenordner(genannt) || !echtImDatenordner(daten, ordner)) {
+      *fremd = ordner;
+      return imdatenordner(genannt) ? Markenbefund::Verknuepfung : Markenbefund::Ausserhalb;
+    }
   return Markenbefund::Gut;
 }
 
@@ -292,7 +319,8 @@ bool ruecksicherungeinsetzen(const QString& ausgepackt, const QString& datenordn
   m.daten = ordnermitstrich(QFileInfo(datenordner).absoluteFilePath());
   m.beiseite = ordnermitstrich(QFileInfo(beiseite).absoluteFilePath());
   const QDir daten(m.daten);
-  if (!imdatenordner(daten.relativeFilePath(m.arbeit)) || !imdatenordner(daten.relativeFilePath(m.beiseite)))
+  if (!imdatenordner(daten.relativeFilePath(m.arbeit)) || !imdatenordner(daten.relativeFilePath(m.beiseite)) ||
+      !echtImDatenordner(m.daten, m.arbeit) || !echtImDatenordner(m.daten, m.beiseite))
     return fehlersetzen(fehler, "Der Arbeitsordner " + nativ(m.arbeit) + " und der Ordner " + nativ(m.beiseite) +
                                     " müssen im Datenordner " + nativ(m.daten) + " liegen.");
   m.neu = QDir(m.arbeit).entryList(QDir::Files | QDir::Hidden, QDir::Name);
@@ -351,11 +379,19 @@ Wiederaufnahme unterbrocheneruecksicherung(const QString& datenordner) {
                 "und löschen Sie danach die Datei " + nativ(daten + ruecksicherungsmarke) + ".";
     return w;
   }
-  if (befund == Markenbefund::Unlesbar) {
+  if (befund != Markenbefund::Gut) {
+    const QString echt = echterOrt(fremd);
+    const QString was =
+        befund == Markenbefund::Unlesbar ? QStringLiteral(" ist unlesbar.")
+        : befund == Markenbefund::Ausserhalb
+            ? " nennt den Ordner " + nativ(fremd) + ", der nicht im Datenordner liegt."
+            : " nennt den Ordner " + nativ(fremd) + ", der über eine Verknüpfung " +
+                  (echt.isEmpty() ? QStringLiteral("ins Leere") : "nach " + nativ(echt)) +
+                  " aus dem Datenordner hinaus führt.";
     w.ok = false;
     w.meldung = "Eine Rücksicherung der Daten wurde unterbrochen; ihre Markierungsdatei " +
-                nativ(daten + ruecksicherungsmarke) +
-                " ist unlesbar. Es wurde nichts verändert. Bitte prüfen Sie die Ordner vor_ruecksicherung_… "
+                nativ(daten + ruecksicherungsmarke) + was +
+                " Es wurde nichts verändert. Bitte prüfen Sie die Ordner vor_ruecksicherung_… "
                 "und ebrix2-ruecksicherung-… im Datenordner " + nativ(daten) + ".";
     return w;
   }

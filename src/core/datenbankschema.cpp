@@ -280,8 +280,8 @@ void datenbankpruefen(Datenbank& db, bool seitenpruefen) {
   if (seitenpruefen) try {
     befund = db.wert("PRAGMA quick_check(1)").toString();
   } catch (const DatenbankFehler& e) {
-    const int art = e.sqlitecode & 0xff;
-    if (art == SQLITE_BUSY || art == SQLITE_LOCKED || art == SQLITE_NOMEM || art == SQLITE_IOERR) throw;
+    // the one rule of what is damage (platform/datenbank.h); busy, short of memory and the like say so
+    if (!schadenscode(e.sqlitecode)) throw;
     befund = e.meldung;
   }
   if (befund != "ok")

@@ -5,6 +5,7 @@
 #include <QButtonGroup>
 #include <QCloseEvent>
 #include <QDate>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -20,9 +21,12 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QStyle>
+#include <QThread>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QWindow>
+#include <optional>
 
 #include "core/feldhandler.h"
 #include "core/datenbankschema.h"
@@ -505,10 +509,12 @@ void EA_Ebrix::seitenpruefungstarten() {
     if (!befund.isEmpty()) schadenmelden(befund);
   });
   // Nothing is written into a file not yet checked: a booking waits for the check's finding.
+  // A wait longer than a moment says why, with the check's progress.
   datenbank().schreibenanhalten([selbst = QPointer<EA_Ebrix>(this)] {
     if (!selbst || !selbst->seitenpruefung_) return;
     Sanduhr uhr;
-    selbst->seitenpruefung_->abwarten();
+    selbst->seitenpruefung_->abwarten(
+        [](int prozent) { dialoge().wartehinweis(prozent < 0 ? QString() : pruefFortschritt(prozent)); });
   });
 }
 
@@ -519,8 +525,11 @@ void EA_Ebrix::schadenmelden(const QString& befund) {
 }
 
 bool EA_Ebrix::lesefehlermelden(const DatenbankFehler& e) {
+  if (!datenbank().offen()) return false;
+  // A write refused for the damage the check has just reported: said once, as it was found.
+  if (!datenbank().schreibsperrgrund().isEmpty() && e.meldung == datenbank().schreibsperrgrund()) return true;
   // A page the list cannot read is the check's finding, before the check itself has got there.
-  if (!schadenscode(e.sqlitecode) || !datenbank().offen()) return false;
+  if (!schadenscode(e.sqlitecode)) return false;
   schadenmelden(beschaedigtmeldung(datenbank().pfad()));
   return true;
 }
@@ -546,8 +555,27 @@ void EA_Ebrix::showEvent(QShowEvent* e) {
   }
 }
 
+void EA_Ebrix::rahmenZeigen() {
+  // The window system answers the showing in its own time: wait for it a little, never for keys.
+  QElapsedTimer frist;
+  frist.start();
+  while (windowHandle() && !windowHandle()->isExposed() && frist.elapsed() < 500) {
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    QThread::msleep(5);
+  }
+  QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+  repaint();
+}
+
 void EA_Ebrix::aktivieren() {
   Sanduhr::allebeenden();  // back from a window: whatever ran before it is over
+  // The first time the status run and the list take seconds on a big farm: the frame and the
+  // hourglass are on screen before them, and keys typed meanwhile wait.
+  std::optional<Sanduhr> ersteFuellung;
+  if (erstaktivierung == 0 && isVisible()) {
+    ersteFuellung.emplace();
+    rahmenZeigen();
+  }
   if (statusneuberechnen == 1) {
     try {
       ebrix::statussetzen(datenbank());
@@ -564,6 +592,7 @@ void EA_Ebrix::aktivieren() {
     // datenschweinelesen showed the first row's sheet; another row reports itself (zeilegewechselt).
     if (zeile <= datali->zeilenanzahl()) datali->aktuellezeile(zeile);
   }
+  ersteFuellung.reset();
   if (erstaktivierung == 0) {
     erstaktivierung = 1;
     if (datali->zeilenanzahl() == 0 && listegelesen_) dialoge().meldung(ersthinweis(), Symbol::Information);

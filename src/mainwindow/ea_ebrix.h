@@ -136,9 +136,12 @@ class EA_Ebrix : public QMainWindow {
   bool druckerpruefen();
   void sofortbeenden();
   void seitenpruefungstarten();
+  // Puts the shown window on screen now (frame and content as they are), keys and clicks left waiting.
+  void rahmenZeigen();
   // A damaged file: every write refused from now on, said once.
   void schadenmelden(const QString& befund);
-  // A read that hit damage counts as the page check's finding; false for any other failure.
+  // A read that hit damage counts as the page check's finding, and a write refused for the damage
+  // already reported says nothing more; false for any other failure.
   bool lesefehlermelden(const DatenbankFehler& e);
 
   std::unique_ptr<Gitterzugriff> listenzugriff_;  // the list as the actions on marked animals see it

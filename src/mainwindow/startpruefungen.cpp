@@ -79,8 +79,9 @@ QString sicherungsfrage(QString& letztesicherung, int tage, const QDate& heute, 
 int berichtdateienloeschen(const QString& ordner) {
   const QDir d(ordner);
   int n = 0;
-  // only the pages the list window writes (report-2.htm, ...), never a file of the user's named alike
-  static const QRegularExpression seite(QStringLiteral("^report-\\d+\\.htm$"));
+  // only the pages the list window writes (report-2.htm, ...: the page number from 2 as it writes it),
+  // never a file of the user's named alike (report-1.htm, report-007.htm)
+  static const QRegularExpression seite(QStringLiteral("^report-([2-9]|[1-9]\\d+)\\.htm$"));
   for (const QString& name : d.entryList(QDir::Files))
     if (seite.match(name).hasMatch() && QFile::remove(d.filePath(name))) ++n;
   return n;
@@ -99,6 +100,10 @@ QString beschaedigtmeldung(const QString& pfad) {
   return QString("Die Datenbank \"%1\" ist beschädigt. Damit nichts weiter verloren geht, wird ab jetzt nichts "
                  "mehr gespeichert. Bitte beenden Sie das Programm und spielen Sie die letzte Datensicherung zurück.")
       .arg(QDir::toNativeSeparators(pfad));
+}
+
+QString pruefFortschritt(int prozent) {
+  return QStringLiteral("Die Datenbankdatei wird geprüft … %1 %").arg(prozent);
 }
 
 QString seitenpruefung(const QString& pfad, const std::atomic<bool>* abbruch) {
@@ -123,21 +128,51 @@ void Seitenpruefung::starten(const QString& pfad, std::function<void(const QStri
   befund_.clear();
   fertig_ = std::move(fertig);
   laeuft_ = true;
+  beendet_ = false;
   const int lauf = ++lauf_;
   faden_ = std::thread([this, lauf, pfad] {
     if (pruefer_.pruefen(pfad) == Seitenpruefer::Befund::Beschaedigt) befund_ = beschaedigtmeldung(pfad);
+    {
+      std::lock_guard<std::mutex> l(endesperre_);
+      beendet_ = true;
+    }
+    ende_.notify_all();
     if (pruefer_.abgebrochen()) return;
     // Back on the GUI thread; dropped when this object is gone by then or abwarten has reported.
     QMetaObject::invokeMethod(
         this,
         [this, lauf] {
-          if (lauf == lauf_ && laeuft_) melden();
+          if (lauf == lauf_ && laeuft_ && !wartet_) melden();
         },
         Qt::QueuedConnection);
   });
 }
 
-void Seitenpruefung::abwarten() {
+void Seitenpruefung::abwarten(const std::function<void(int)>& fortschritt, std::chrono::milliseconds ab) {
+  if (!laeuft_ || wartet_) return;
+  wartet_ = true;
+  const auto anfang = std::chrono::steady_clock::now();
+  int gezeigt = -1;
+  {
+    std::unique_lock<std::mutex> l(endesperre_);
+    const auto fertig = [this] { return beendet_; };
+    while (!beendet_) {
+      if (!fortschritt) {
+        ende_.wait(l, fertig);
+        break;
+      }
+      const auto frist = gezeigt < 0 ? anfang + ab : std::chrono::steady_clock::now() + std::chrono::milliseconds(100);
+      if (ende_.wait_until(l, frist, fertig)) break;
+      const int p = pruefer_.prozent();
+      if (p == gezeigt) continue;
+      gezeigt = p;
+      l.unlock();
+      fortschritt(p);  // shows the text; may process events, the check's report among them (held by wartet_)
+      l.lock();
+    }
+  }
+  if (gezeigt >= 0) fortschritt(-1);
+  wartet_ = false;
   if (laeuft_) melden();
 }
 

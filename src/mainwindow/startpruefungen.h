@@ -5,7 +5,10 @@
 #include <QObject>
 #include <QString>
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <functional>
+#include <mutex>
 #include <thread>
 
 #include "platform/datenbank.h"
@@ -41,7 +44,8 @@ inline const QString kKeinDrucker = QStringLiteral(
 // no date is set to tagesdatum (and gives no reminder).
 QString sicherungsfrage(QString& letztesicherung, int tage, const QDate& heute, const QString& tagesdatum);
 
-// Deletes the browser pages of the list window (report-<n>.htm) from the folder; returns how many.
+// Deletes the browser pages of the list window (report-<n>.htm, n from 2 with no leading zero) from the
+// folder; returns how many.
 int berichtdateienloeschen(const QString& ordner);
 
 // The first-start hint and the start counter.
@@ -66,8 +70,11 @@ class Seitenpruefung : public QObject {
   ~Seitenpruefung() override;
   void starten(const QString& pfad, std::function<void(const QString& befund)> fertig);
   void abbrechen();
-  // Waits on the GUI thread for the running check and reports its finding now.
-  void abwarten();
+  // Waits on the GUI thread for the running check and reports its finding now. When the wait
+  // lasts longer than ab, fortschritt gets how far the check has got (0 to 99) whenever that
+  // changes, and -1 once the check has ended, before its finding is reported.
+  void abwarten(const std::function<void(int prozent)>& fortschritt = {},
+                std::chrono::milliseconds ab = std::chrono::milliseconds(500));
   bool laeuft() const { return laeuft_; }
 
  private:
@@ -75,6 +82,10 @@ class Seitenpruefung : public QObject {
   std::thread faden_;
   Seitenpruefer pruefer_;
   std::atomic<bool> laeuft_{false};
+  bool wartet_ = false;  // abwarten runs: it reports the finding itself
+  std::mutex endesperre_;
+  std::condition_variable ende_;
+  bool beendet_ = false;  // the thread has its finding (under endesperre_)
   int lauf_ = 0;  // which start a report belongs to
   QString befund_;  // written by the thread, read after joining it
   std::function<void(const QString&)> fertig_;
@@ -82,5 +93,7 @@ class Seitenpruefung : public QObject {
 
 // The message of a damaged file found after opening; every write is refused from then on.
 QString beschaedigtmeldung(const QString& pfad);
+// What a write held for the page check shows while it waits.
+QString pruefFortschritt(int prozent);
 
 }  // namespace ebrix

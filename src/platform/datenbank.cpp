@@ -695,9 +695,126 @@ bool schadenscode(int sqlitecode) {
   return art == SQLITE_CORRUPT || art == SQLITE_NOTADB || art == SQLITE_IOERR;
 }
 
+namespace {
+
+// The page check reads its file through this layer over the system's own file access: it counts the
+// pages read (the check's progress) and lets a test slow every read down as a slow disk would.
+std::function<void()>& seitenbremse() {
+  static std::function<void()> b;
+  return b;
+}
+
+sqlite3_vfs* grunddateisystem = nullptr;
+thread_local std::atomic<qint64>* oeffnenderZaehler = nullptr;  // the check opening its connection
+
+struct Zaehldatei {
+  sqlite3_file basis;
+  std::atomic<qint64>* gelesen;  // null for a file other than the database itself
+  sqlite3_file* echt() { return reinterpret_cast<sqlite3_file*>(this + 1); }
+};
+Zaehldatei* zd(sqlite3_file* f) { return reinterpret_cast<Zaehldatei*>(f); }
+const sqlite3_io_methods* em(sqlite3_file* f) { return zd(f)->echt()->pMethods; }
+
+const sqlite3_io_methods zaehlmethoden = {
+    3,
+    [](sqlite3_file* f) { return em(f)->xClose(zd(f)->echt()); },
+    [](sqlite3_file* f, void* p, int n, sqlite3_int64 o) {
+      if (zd(f)->gelesen && seitenbremse()) seitenbremse()();
+      const int rc = em(f)->xRead(zd(f)->echt(), p, n, o);
+      if (zd(f)->gelesen) zd(f)->gelesen->fetch_add(1, std::memory_order_relaxed);
+      return rc;
+    },
+    [](sqlite3_file* f, const void* p, int n, sqlite3_int64 o) { return em(f)->xWrite(zd(f)->echt(), p, n, o); },
+    [](sqlite3_file* f, sqlite3_int64 n) { return em(f)->xTruncate(zd(f)->echt(), n); },
+    [](sqlite3_file* f, int a) { return em(f)->xSync(zd(f)->echt(), a); },
+    [](sqlite3_file* f, sqlite3_int64* n) { return em(f)->xFileSize(zd(f)->echt(), n); },
+    [](sqlite3_file* f, int a) { return em(f)->xLock(zd(f)->echt(), a); },
+    [](sqlite3_file* f, int a) { return em(f)->xUnlock(zd(f)->echt(), a); },
+    [](sqlite3_file* f, int* r) { return em(f)->xCheckReservedLock(zd(f)->echt(), r); },
+    [](sqlite3_file* f, int op, void* a) { return em(f)->xFileControl(zd(f)->echt(), op, a); },
+    [](sqlite3_file* f) { return em(f)->xSectorSize(zd(f)->echt()); },
+    [](sqlite3_file* f) { return em(f)->xDeviceCharacteristics(zd(f)->echt()); },
+    [](sqlite3_file* f, int i, int n, int b, void volatile** p) {
+      return em(f)->iVersion >= 2 ? em(f)->xShmMap(zd(f)->echt(), i, n, b, p) : SQLITE_IOERR;
+    },
+    [](sqlite3_file* f, int o, int n, int fl) {
+      return em(f)->iVersion >= 2 ? em(f)->xShmLock(zd(f)->echt(), o, n, fl) : SQLITE_IOERR;
+    },
+    [](sqlite3_file* f) {
+      if (em(f)->iVersion >= 2) em(f)->xShmBarrier(zd(f)->echt());
+    },
+    [](sqlite3_file* f, int d) { return em(f)->iVersion >= 2 ? em(f)->xShmUnmap(zd(f)->echt(), d) : SQLITE_OK; },
+    // no memory mapping: every page comes through xRead and is counted
+    [](sqlite3_file*, sqlite3_int64, int, void** p) {
+      *p = nullptr;
+      return SQLITE_OK;
+    },
+    [](sqlite3_file*, sqlite3_int64, void*) { return SQLITE_OK; },
+};
+
+const char* const pruefdateisystemname = "ebrix-seitenpruefung";
+
+void pruefdateisystemAnmelden() {
+  static std::once_flag einmal;
+  std::call_once(einmal, [] {
+    grunddateisystem = sqlite3_vfs_find(nullptr);
+    static sqlite3_vfs v = *grunddateisystem;
+    v.pNext = nullptr;
+    v.zName = pruefdateisystemname;
+    v.szOsFile = int(sizeof(Zaehldatei)) + grunddateisystem->szOsFile;
+    v.xOpen = [](sqlite3_vfs*, sqlite3_filename name, sqlite3_file* f, int flags, int* aus) {
+      const int rc = grunddateisystem->xOpen(grunddateisystem, name, zd(f)->echt(), flags, aus);
+      zd(f)->gelesen = (flags & SQLITE_OPEN_MAIN_DB) ? oeffnenderZaehler : nullptr;
+      f->pMethods = rc == SQLITE_OK ? &zaehlmethoden : nullptr;
+      return rc;
+    };
+    // the rest is the system's own, called with its own object
+    v.xDelete = [](sqlite3_vfs*, const char* n, int s) { return grunddateisystem->xDelete(grunddateisystem, n, s); };
+    v.xAccess = [](sqlite3_vfs*, const char* n, int a, int* r) {
+      return grunddateisystem->xAccess(grunddateisystem, n, a, r);
+    };
+    v.xFullPathname = [](sqlite3_vfs*, const char* n, int g, char* a) {
+      return grunddateisystem->xFullPathname(grunddateisystem, n, g, a);
+    };
+    v.xDlOpen = nullptr;
+    v.xDlError = nullptr;
+    v.xDlSym = nullptr;
+    v.xDlClose = nullptr;
+    v.xRandomness = [](sqlite3_vfs*, int n, char* a) { return grunddateisystem->xRandomness(grunddateisystem, n, a); };
+    v.xSleep = [](sqlite3_vfs*, int n) { return grunddateisystem->xSleep(grunddateisystem, n); };
+    v.xCurrentTime = [](sqlite3_vfs*, double* t) { return grunddateisystem->xCurrentTime(grunddateisystem, t); };
+    v.xGetLastError = [](sqlite3_vfs*, int n, char* a) {
+      return grunddateisystem->xGetLastError(grunddateisystem, n, a);
+    };
+    v.iVersion = std::min(grunddateisystem->iVersion, 2);
+    v.xCurrentTimeInt64 = [](sqlite3_vfs*, sqlite3_int64* t) {
+      return grunddateisystem->xCurrentTimeInt64(grunddateisystem, t);
+    };
+    sqlite3_vfs_register(&v, 0);
+  });
+}
+
+}  // namespace
+
+void seitenpruefbremseSetzen(std::function<void()> jeseite) { seitenbremse() = std::move(jeseite); }
+
+int Seitenpruefer::prozent() const {
+  const qint64 n = seiten_.load(), k = gelesen_.load(std::memory_order_relaxed);
+  if (n <= 0) return 0;
+  // the check reads about every page once; it is done only when it says so
+  return int(std::min<qint64>(99, k * 100 / n));
+}
+
 Seitenpruefer::Befund Seitenpruefer::pruefen(const QString& pfad) {
+  pruefdateisystemAnmelden();
+  seiten_ = 0;
+  gelesen_ = 0;
   sqlite3* h = nullptr;
-  if (sqlite3_open_v2(pfad.toUtf8().constData(), &h, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
+  oeffnenderZaehler = &gelesen_;
+  const int offen = sqlite3_open_v2(pfad.toUtf8().constData(), &h, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX,
+                                    pruefdateisystemname);
+  oeffnenderZaehler = nullptr;
+  if (offen != SQLITE_OK) {
     sqlite3_close_v2(h);
     return Befund::Offen;
   }
@@ -711,6 +828,11 @@ Seitenpruefer::Befund Seitenpruefer::pruefen(const QString& pfad) {
   bool gesund = true;
   if (!abbruch_) {
     sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(h, "PRAGMA page_count", -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
+      seiten_ = sqlite3_column_int64(st, 0);
+    sqlite3_finalize(st);
+    st = nullptr;
+    gelesen_ = 0;
     rc = sqlite3_prepare_v2(h, "PRAGMA quick_check(1)", -1, &st, nullptr);
     if (rc == SQLITE_OK) rc = sqlite3_step(st);
     if (rc == SQLITE_ROW) gesund = qstrcmp(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)), "ok") == 0;

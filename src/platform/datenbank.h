@@ -228,8 +228,12 @@ inline void dateifalten(std::string_view s, std::string& r) {
   for (char& c : r) c = dateifalten(c);
 }
 
-// Whether an engine result code says the file itself is damaged: not busy, interrupted or short
-// of memory. A failing disk (input/output error) counts.
+// The one rule of what is damage, for the opening's check, the page check beside the program and a
+// read that fails: a result code says the file is damaged when its pages are (corrupt, no database)
+// or the disk could not read or write them (an input/output error). A failing sector has lost what
+// it held whatever the next read brings, and writing on risks more: the farmer is told that the file
+// is damaged, and nothing more is saved. Busy, locked, interrupted, short of memory and the like
+// are no damage: the file is as it was, and the failure is said in its own words.
 bool schadenscode(int sqlitecode);
 
 // The whole page check of a database file on a read-only connection of its own, for a check that
@@ -240,6 +244,8 @@ class Seitenpruefer {
   // Offen: the check could not run to its end (broken off, the file held by another program).
   enum class Befund { Gesund, Beschaedigt, Offen };
   Befund pruefen(const QString& pfad);
+  // How far a running check has got, 0 to 99 (by the pages read of the file's pages); from any thread.
+  int prozent() const;
   void abbrechen();
   void zuruecksetzen() { abbruch_ = false; }
   bool abgebrochen() const { return abbruch_; }
@@ -248,6 +254,11 @@ class Seitenpruefer {
   std::atomic<bool> abbruch_{false};
   std::mutex sperre_;
   sqlite3* verbindung_ = nullptr;  // the check's connection while it runs, for an interrupt
+  std::atomic<qint64> seiten_{0}, gelesen_{0};
 };
+
+// For tests: called on the check's thread before each page the page check reads (a slow disk);
+// an empty function ends it.
+void seitenpruefbremseSetzen(std::function<void()> jeseite);
 
 }  // namespace ebrix

@@ -34,6 +34,20 @@ QMessageBox::Icon icon(Symbol s) {
 
 QString titelOder(const QString& t) { return t.isEmpty() ? titelText : t; }
 
+// What a box just closed covered is drawn again before the caller's work goes on (a long write
+// would leave the answered box on screen); keys and clicks wait for the event loop.
+void neuzeichnen() { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); }
+
+// Runs a box and takes it off the screen before its answer goes back.
+int antwort(std::unique_ptr<QMessageBox> box) {
+  const int a = box->exec();
+  box.reset();
+  neuzeichnen();
+  return a;
+}
+
+QPointer<QLabel> hinweisfenster;
+
 const char* artname(Dialogart a) {
   switch (a) {
     case Dialogart::Meldung: return "Meldung";
@@ -80,16 +94,16 @@ std::unique_ptr<QMessageBox> nachrichtenfenster(Dialogart art, const QString& te
 }
 
 void QtDialoge::meldung(const QString& text, Symbol symbol, const QString& titel) {
-  nachrichtenfenster(Dialogart::Meldung, text, titel, symbol, false, elternfenster())->exec();
+  antwort(nachrichtenfenster(Dialogart::Meldung, text, titel, symbol, false, elternfenster()));
 }
 
 bool QtDialoge::frage(const QString& text, const QString& titel, bool neinVorgabe, Symbol symbol) {
-  return nachrichtenfenster(Dialogart::Frage, text, titel, symbol, neinVorgabe, elternfenster())->exec() ==
+  return antwort(nachrichtenfenster(Dialogart::Frage, text, titel, symbol, neinVorgabe, elternfenster())) ==
          QMessageBox::Yes;
 }
 
 Antwort QtDialoge::frageAbbrechen(const QString& text, const QString& titel, Symbol symbol) {
-  switch (nachrichtenfenster(Dialogart::FrageAbbrechen, text, titel, symbol, false, elternfenster())->exec()) {
+  switch (antwort(nachrichtenfenster(Dialogart::FrageAbbrechen, text, titel, symbol, false, elternfenster()))) {
     case QMessageBox::Yes: return Antwort::Ja;
     case QMessageBox::No: return Antwort::Nein;
     default: return Antwort::Abbrechen;
@@ -97,8 +111,29 @@ Antwort QtDialoge::frageAbbrechen(const QString& text, const QString& titel, Sym
 }
 
 bool QtDialoge::anfrage(const QString& text, const QString& titel, Symbol symbol) {
-  return nachrichtenfenster(Dialogart::Anfrage, text, titel, symbol, false, elternfenster())->exec() ==
+  return antwort(nachrichtenfenster(Dialogart::Anfrage, text, titel, symbol, false, elternfenster())) ==
          QMessageBox::Ok;
+}
+
+void QtDialoge::wartehinweis(const QString& text) {
+  if (text.isEmpty()) {
+    delete hinweisfenster.data();
+    neuzeichnen();
+    return;
+  }
+  if (!hinweisfenster) {
+    hinweisfenster = new QLabel(elternfenster(), Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    hinweisfenster->setWindowTitle(titelText);
+    hinweisfenster->setMargin(hinweisfenster->fontMetrics().height());
+    hinweisfenster->setAlignment(Qt::AlignCenter);
+    // wide enough for the text at 100 %, so the window keeps its size while the number grows
+    hinweisfenster->setMinimumWidth(hinweisfenster->fontMetrics().horizontalAdvance(text + QStringLiteral("00")) +
+                                    4 * hinweisfenster->fontMetrics().height());
+  }
+  hinweisfenster->setText(text);
+  hinweisfenster->show();
+  hinweisfenster->raise();
+  neuzeichnen();
 }
 
 std::unique_ptr<QInputDialog> eingabefenster(const QString& text, const QString& titel, const QString& vorgabe,
@@ -186,6 +221,11 @@ std::optional<Skriptdialoge::Erwartung> Skriptdialoge::naechste(Dialogart art, c
   if (!passt) return std::nullopt;
   erwartet_.removeFirst();
   return e;
+}
+
+void Skriptdialoge::wartehinweis(const QString& text) {
+  hinweise_ << text;
+  if (beihinweis_) beihinweis_(text);
 }
 
 void Skriptdialoge::meldung(const QString& text, Symbol, const QString& titel) {

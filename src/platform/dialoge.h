@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVector>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -40,6 +41,9 @@ class Dialogdienst {
   virtual QString dateiOeffnen(const QString& titel, const QString& ordner, const QString& filter) = 0;
   virtual QString dateiSpeichern(const QString& titel, const QString& vorschlag, const QString& filter) = 0;
   virtual QString ordnerWaehlen(const QString& titel, const QString& ordner) = 0;
+  // A note of work the program waits for (no button, not modal), on screen at once and replaced by
+  // the next; "" takes it away.
+  virtual void wartehinweis(const QString& text) = 0;
 };
 
 // The service in force; the Qt one unless a test installed another.
@@ -71,6 +75,7 @@ class QtDialoge : public Dialogdienst {
   QString dateiOeffnen(const QString& titel, const QString& ordner, const QString& filter) override;
   QString dateiSpeichern(const QString& titel, const QString& vorschlag, const QString& filter) override;
   QString ordnerWaehlen(const QString& titel, const QString& ordner) override;
+  void wartehinweis(const QString& text) override;
 };
 
 // Scripted answers for tests: each expected dialog names its kind, its exact text (or, with
@@ -120,6 +125,11 @@ class Skriptdialoge : public Dialogdienst {
   QString dateiOeffnen(const QString& titel, const QString& ordner, const QString& filter) override;
   QString dateiSpeichern(const QString& titel, const QString& vorschlag, const QString& filter) override;
   QString ordnerWaehlen(const QString& titel, const QString& ordner) override;
+  // Waiting notes are recorded in order ("" where one was taken away), none is a fault; bei is
+  // called with each as it comes.
+  void wartehinweis(const QString& text) override;
+  const QStringList& hinweise() const { return hinweise_; }
+  void beiHinweis(std::function<void(const QString&)> bei) { beihinweis_ = std::move(bei); }
 
  private:
   std::optional<Erwartung> naechste(Dialogart art, const QString& text, const QString& titel);
@@ -128,6 +138,8 @@ class Skriptdialoge : public Dialogdienst {
   QVector<Gesehen> gesehen_;
   std::optional<bool> alleFragen_;
   bool meldungenIgnorieren_ = false;
+  QStringList hinweise_;
+  std::function<void(const QString&)> beihinweis_;
   Dialogdienst* vorher_ = nullptr;
 };
 

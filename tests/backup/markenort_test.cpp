@@ -128,4 +128,80 @@ TEST_F(Unterbrochen, AMarkerPointingOutOfTheFolderIsNotActedOn) {
   EXPECT_EQ(abbildunterschied(hier, abbild(neu())).toStdString(), "");
 }
 
+// A hand-made marker whose folder leads out of the data folder through a link, or that names a
+// file by more than a bare name: nothing is done, inside the data folder or outside it, the
+// database stays, and the message says why.
+struct Handmarke {
+  const char* name;
+  const char* marke;
+  const char* ordner;  // the folder named, for the message; nullptr: the marker is unreadable
+  const char* ziel;    // where its link leads, below the common root
+};
+
+void PrintTo(const Handmarke& h, std::ostream* os) { *os << h.name; }
+
+struct Handgemacht : ::testing::TestWithParam<Handmarke> {};
+
+TEST_P(Handgemacht, NothingOutsideTheDataFolderChangesAndTheDatabaseStays) {
+  const Handmarke& h = GetParam();
+  QTemporaryDir wurzel;
+  const QString daten = wurzel.path() + "/daten/", draussen = wurzel.path() + "/draussen/";
+  ASSERT_TRUE(QDir().mkpath(daten + "ebrix2-ruecksicherung-Ab12Cd") && QDir().mkpath(draussen));
+  ASSERT_TRUE(dateischreiben(daten + "ebrix2.mdb", "aktuell"));
+  ASSERT_TRUE(dateischreiben(daten + "ebrix2-ruecksicherung-Ab12Cd/ebrix2.mdb", "gesichert"));
+  ASSERT_TRUE(dateischreiben(draussen + "ebrix2.mdb", "fremd"));
+  ASSERT_TRUE(dateischreiben(draussen + "wichtig.txt", "Wichtig"));
+  for (const char* link : {"ebrix2-ruecksicherung-Zz99Zz", "vor_ruecksicherung_2024_06_15_190000", "verweis"})
+    ASSERT_TRUE(QFile::link("../draussen", daten + link));
+  ASSERT_TRUE(dateischreiben(daten + ruecksicherungsmarke, h.marke));
+  const QMap<QString, QByteArray> vorher = abbild(wurzel.path());
+
+  const Wiederaufnahme w = unterbrocheneruecksicherung(daten);
+
+  EXPECT_TRUE(w.gefunden);
+  EXPECT_FALSE(w.ok);
+  EXPECT_EQ(abbildunterschied(vorher, abbild(wurzel.path())).toStdString(), "");
+  EXPECT_EQ(dateiinhalt(daten + "ebrix2.mdb"), QByteArray("aktuell"));
+  const QString was =
+      h.ordner ? " nennt den Ordner " + nativ(daten + h.ordner) + ", der über eine Verknüpfung nach " +
+                     nativ(QFileInfo(wurzel.path()).canonicalFilePath() + "/" + h.ziel) +
+                     " aus dem Datenordner hinaus führt."
+               : QStringLiteral(" ist unlesbar.");
+  EXPECT_EQ(w.meldung.toStdString(),
+            ("Eine Rücksicherung der Daten wurde unterbrochen; ihre Markierungsdatei " +
+             nativ(daten + ruecksicherungsmarke) + was +
+             " Es wurde nichts verändert. Bitte prüfen Sie die Ordner vor_ruecksicherung_… und "
+             "ebrix2-ruecksicherung-… im Datenordner " + nativ(daten) + ".")
+                .toStdString());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Markenort, Handgemacht,
+    ::testing::Values(
+        Handmarke{"ArbeitIstVerknuepfung",
+                  "arbeit=ebrix2-ruecksicherung-Zz99Zz/\nbeiseite=vor_ruecksicherung_2024_06_15_180000/\n"
+                  "weg=ebrix2.mdb\nneu=ebrix2.mdb\n",
+                  "ebrix2-ruecksicherung-Zz99Zz/", "draussen"},
+        Handmarke{"BeiseiteIstVerknuepfung",
+                  "arbeit=ebrix2-ruecksicherung-Ab12Cd/\nbeiseite=vor_ruecksicherung_2024_06_15_190000/\n"
+                  "weg=ebrix2.mdb\nneu=ebrix2.mdb\n",
+                  "vor_ruecksicherung_2024_06_15_190000/", "draussen"},
+        Handmarke{"BeiseiteUnterVerknuepfung",
+                  "arbeit=ebrix2-ruecksicherung-Ab12Cd/\nbeiseite=verweis/vor_ruecksicherung_2024_06_15_180000/\n"
+                  "weg=ebrix2.mdb\nneu=ebrix2.mdb\n",
+                  "verweis/vor_ruecksicherung_2024_06_15_180000/", "draussen/vor_ruecksicherung_2024_06_15_180000"},
+        Handmarke{"NameMitStrich",
+                  "arbeit=ebrix2-ruecksicherung-Ab12Cd/\nbeiseite=vor_ruecksicherung_2024_06_15_180000/\n"
+                  "weg=../draussen/ebrix2.mdb\nneu=ebrix2.mdb\n",
+                  nullptr, nullptr},
+        Handmarke{"NameInEinemUnterordner",
+                  "arbeit=ebrix2-ruecksicherung-Ab12Cd/\nbeiseite=vor_ruecksicherung_2024_06_15_180000/\n"
+                  "weg=ebrix2.mdb\nneu=verweis/ebrix2.mdb\n",
+                  nullptr, nullptr},
+        Handmarke{"NamePunktPunkt",
+                  "arbeit=ebrix2-ruecksicherung-Ab12Cd/\nbeiseite=vor_ruecksicherung_2024_06_15_180000/\n"
+                  "weg=ebrix2.mdb\nneu=..\n",
+                  nullptr, nullptr}),
+    [](const ::testing::TestParamInfo<Handmarke>& i) { return std::string(i.param.name); });
+
 }  // namespace

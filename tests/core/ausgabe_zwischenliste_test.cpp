@@ -6,6 +6,8 @@
 #include <QFile>
 #include <QMap>
 #include <QMenu>
+#include <QMessageBox>
+#include <QTimer>
 #include <QProcess>
 #include <QProgressBar>
 #include <QApplication>
@@ -445,6 +447,16 @@ class Listenfenster : public test::Testdatenbank {
     for (const QString& z : zeilen) g.zeilehinzufuegen(z);
     ASSERT_TRUE(g.listespeichern(ordner() + "gridli.txt"));
   }
+  // A list two rows longer than a sheet holds under its header, with no title or date above it.
+  void zuLangeListe() {
+    Liste l;
+    l.spaltehinzufuegen("nummer", "Nummer");
+    l.zeilen.fill(QStringList{QStringLiteral("Sau")}, 1048575 + 2);
+    l.schluessel.fill(0, l.zeilen.size());
+    ASSERT_TRUE(listeSchreiben(l, ordner() + "gridli.txt"));
+    einstellungszahl[ez::BerichtskopfDatum] = 0;
+    einstellungstext[et::Berichtskopftext] = QString();
+  }
   QStringList geoeffnet;
   bool oeffnenGelingt = true;
   int textfenster = 0;
@@ -618,13 +630,7 @@ TEST_F(Listenfenster, ExcelAuswertungSagtGekuerzteTexte) {
 // A list longer than a sheet: the farmer is asked first; "Nein" writes nothing, "Ja" writes the
 // rows that fit and says how many were left out.
 TEST_F(Listenfenster, ExcelAuswertungFragtVorZuLangerListe) {
-  Liste l;
-  l.spaltehinzufuegen("nummer", "Nummer");
-  l.zeilen.fill(QStringList{QStringLiteral("Sau")}, 1048575 + 2);
-  l.schluessel.fill(0, l.zeilen.size());
-  ASSERT_TRUE(listeSchreiben(l, ordner() + "gridli.txt"));
-  einstellungszahl[ez::BerichtskopfDatum] = 0;
-  einstellungstext[et::Berichtskopftext] = QString();
+  zuLangeListe();
   const QString frage = "Die Liste hat 1.048.577 Zeilen, ein Tabellenprogramm zeigt aber nur die ersten 1.048.576 "
                         "Zeilen eines Blattes. Sollen die Zeilen geschrieben werden, die darin Platz haben?";
   Skriptdialoge s;
@@ -642,6 +648,54 @@ TEST_F(Listenfenster, ExcelAuswertungFragtVorZuLangerListe) {
   w.comexcel_Click();
   EXPECT_EQ(s.bericht(), "");
   EXPECT_EQ(geoeffnet.size(), 1);
+}
+
+// The answered question leaves the screen before the long write starts: the box is gone and the
+// window under it drawn again, not left standing over a window that cannot draw itself for seconds.
+TEST_F(Listenfenster, ExcelAuswertungSchliesstDieFrageVorDemSchreiben) {
+  zuLangeListe();
+  EA_Zwischenliste w;
+  w.laden();
+  w.show();
+  QCoreApplication::processEvents();
+  struct Protokoll : QObject {
+    QStringList folge;
+    bool eventFilter(QObject* o, QEvent* e) override {
+      if (e->type() == QEvent::Paint && o->isWidgetType() && static_cast<QWidget*>(o)->isWindow())
+        folge << QStringLiteral("gemalt");
+      if (e->type() == QEvent::Hide && qobject_cast<QMessageBox*>(o)) folge << QStringLiteral("zu");
+      return false;
+    }
+  } p;
+  w.installEventFilter(&p);
+  bool offenbeimschreiben = true;
+  QObject::connect(w.meter, &QProgressBar::valueChanged, &w, [&] {
+    if (p.folge.contains("schreiben")) return;
+    p.folge << QStringLiteral("schreiben");
+    offenbeimschreiben = QApplication::activeModalWidget() != nullptr;
+    for (QWidget* f : QApplication::topLevelWidgets())
+      offenbeimschreiben = offenbeimschreiben || (qobject_cast<QMessageBox*>(f) && f->isVisible());
+  });
+  // The real boxes: the question answered with Ja, then the note of the rows left out.
+  int beantwortet = 0;
+  QTimer uhr;
+  QObject::connect(&uhr, &QTimer::timeout, &w, [&] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (!box || !box->isVisible() || box->property("beantwortet").toBool()) return;
+    box->setProperty("beantwortet", true);
+    box->installEventFilter(&p);
+    box->button(++beantwortet == 1 ? QMessageBox::Yes : QMessageBox::Ok)->click();
+  });
+  uhr.start(10);
+  w.comexcel_Click();
+  uhr.stop();
+  EXPECT_EQ(beantwortet, 2);
+  EXPECT_EQ(geoeffnet.size(), 1);
+  EXPECT_FALSE(offenbeimschreiben);
+  const QString folge = p.folge.join(' ');
+  EXPECT_TRUE(folge.contains(QStringLiteral("zu gemalt")) && folge.indexOf("zu") < folge.indexOf("schreiben") &&
+              folge.indexOf("gemalt", folge.indexOf("zu")) < folge.indexOf("schreiben"))
+      << folge.toStdString();
 }
 
 TEST_F(Listenfenster, HtmlSeitenMaskiertUndMitFusszeilen) {

@@ -6,6 +6,8 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <atomic>
+#include <sqlite3.h>
 
 #include "common/testdatenbank.h"
 #include "core/datenbankschema.h"
@@ -484,3 +486,139 @@ TEST_F(Kaputt, AnExistingFileIsNeverCreatedAnew) {
   datenbankoeffnen(pfad());
   EXPECT_EQ(datenbank().wert("select Nummer from Sauen").toString(), "bleibt");
 }
+
+namespace {
+
+// A disk that answers every read of a database file with the code a test sets (0: reads pass).
+std::atomic<int> lesecode{0};
+sqlite3_vfs* echtesdateisystem = nullptr;
+
+struct Fehlerdatei {
+  sqlite3_file basis;
+  bool datenbank;  // the database file itself, not its journal
+  sqlite3_file* echt() { return reinterpret_cast<sqlite3_file*>(this + 1); }
+};
+Fehlerdatei* als(sqlite3_file* f) { return reinterpret_cast<Fehlerdatei*>(f); }
+
+sqlite3_io_methods fehlermethoden() {
+  sqlite3_io_methods m{};
+  m.iVersion = 1;
+  m.xClose = [](sqlite3_file* f) {
+    const int rc = als(f)->echt()->pMethods->xClose(als(f)->echt());
+    return rc;
+  };
+  m.xRead = [](sqlite3_file* f, void* p, int n, sqlite3_int64 o) {
+    if (const int code = lesecode.load(); code && als(f)->datenbank) return code;
+    return als(f)->echt()->pMethods->xRead(als(f)->echt(), p, n, o);
+  };
+  m.xWrite = [](sqlite3_file* f, const void* p, int n, sqlite3_int64 o) {
+    return als(f)->echt()->pMethods->xWrite(als(f)->echt(), p, n, o);
+  };
+  m.xTruncate = [](sqlite3_file* f, sqlite3_int64 n) { return als(f)->echt()->pMethods->xTruncate(als(f)->echt(), n); };
+  m.xSync = [](sqlite3_file* f, int a) { return als(f)->echt()->pMethods->xSync(als(f)->echt(), a); };
+  m.xFileSize = [](sqlite3_file* f, sqlite3_int64* n) { return als(f)->echt()->pMethods->xFileSize(als(f)->echt(), n); };
+  m.xLock = [](sqlite3_file* f, int a) { return als(f)->echt()->pMethods->xLock(als(f)->echt(), a); };
+  m.xUnlock = [](sqlite3_file* f, int a) { return als(f)->echt()->pMethods->xUnlock(als(f)->echt(), a); };
+  m.xCheckReservedLock = [](sqlite3_file* f, int* r) {
+    return als(f)->echt()->pMethods->xCheckReservedLock(als(f)->echt(), r);
+  };
+  m.xFileControl = [](sqlite3_file* f, int op, void* a) {
+    return als(f)->echt()->pMethods->xFileControl(als(f)->echt(), op, a);
+  };
+  m.xSectorSize = [](sqlite3_file* f) { return als(f)->echt()->pMethods->xSectorSize(als(f)->echt()); };
+  m.xDeviceCharacteristics = [](sqlite3_file* f) {
+    return als(f)->echt()->pMethods->xDeviceCharacteristics(als(f)->echt());
+  };
+  return m;
+}
+
+sqlite3_vfs* fehlerdateisystem() {
+  static sqlite3_io_methods methoden = fehlermethoden();
+  static sqlite3_vfs v = [] {
+    echtesdateisystem = sqlite3_vfs_find(nullptr);
+    sqlite3_vfs w = *echtesdateisystem;
+    w.iVersion = 1;
+    w.pNext = nullptr;
+    w.zName = "lesefehler";
+    w.szOsFile = int(sizeof(Fehlerdatei)) + echtesdateisystem->szOsFile;
+    w.xOpen = [](sqlite3_vfs*, sqlite3_filename name, sqlite3_file* f, int flags, int* aus) {
+      const int rc = echtesdateisystem->xOpen(echtesdateisystem, name, als(f)->echt(), flags, aus);
+      als(f)->datenbank = (flags & SQLITE_OPEN_MAIN_DB) != 0;
+      f->pMethods = rc == SQLITE_OK ? &methoden : nullptr;
+      return rc;
+    };
+    w.xDelete = [](sqlite3_vfs*, const char* n, int s) { return echtesdateisystem->xDelete(echtesdateisystem, n, s); };
+    w.xAccess = [](sqlite3_vfs*, const char* n, int a, int* r) {
+      return echtesdateisystem->xAccess(echtesdateisystem, n, a, r);
+    };
+    w.xFullPathname = [](sqlite3_vfs*, const char* n, int g, char* a) {
+      return echtesdateisystem->xFullPathname(echtesdateisystem, n, g, a);
+    };
+    w.xDlOpen = nullptr;
+    w.xDlError = nullptr;
+    w.xDlSym = nullptr;
+    w.xDlClose = nullptr;
+    w.xRandomness = [](sqlite3_vfs*, int n, char* a) { return echtesdateisystem->xRandomness(echtesdateisystem, n, a); };
+    w.xSleep = [](sqlite3_vfs*, int n) { return echtesdateisystem->xSleep(echtesdateisystem, n); };
+    w.xCurrentTime = [](sqlite3_vfs*, double* t) { return echtesdateisystem->xCurrentTime(echtesdateisystem, t); };
+    w.xGetLastError = [](sqlite3_vfs*, int n, char* a) {
+      return echtesdateisystem->xGetLastError(echtesdateisystem, n, a);
+    };
+    return w;
+  }();
+  return &v;
+}
+
+struct Lesefall {
+  const char* name;
+  int code;          // what the disk answers
+  bool beschaedigt;  // worked by hand: the file is damaged for the farmer
+};
+void PrintTo(const Lesefall& f, std::ostream* os) { *os << f.name; }
+
+struct Lesefehler : Kaputt, ::testing::WithParamInterface<Lesefall> {
+  void TearDown() override {
+    lesecode = 0;
+    datenbank().schliessen();
+    if (echtesdateisystem) sqlite3_vfs_register(echtesdateisystem, 1);
+    sqlite3_vfs_unregister(fehlerdateisystem());
+    Kaputt::TearDown();
+  }
+};
+
+}  // namespace
+
+// The opening's check and the rule for damage (schadenscode, which the page check and the list
+// use) say the same of every failure a read meets: damage is told as damage, anything else in
+// its own words.
+TEST_P(Lesefehler, TheOpeningCheckAndTheDamageRuleAgree) {
+  const Lesefall& f = GetParam();
+  datenbankdateianlegen(pfad());
+  ASSERT_EQ(sqlite3_vfs_register(fehlerdateisystem(), 1), SQLITE_OK);
+  Datenbank db;
+  db.oeffnen(pfad());
+  lesecode = f.code;
+  QString meldung;
+  int code = 0;
+  try {
+    datenbankpruefen(db);
+  } catch (const DatenbankFehler& e) {
+    meldung = e.meldung;
+    code = e.sqlitecode;
+  }
+  lesecode = 0;
+  const QString schaden = QString("Die Datenbank \"%1\" ist beschädigt und wird nicht geöffnet, damit nichts weiter "
+                                  "verloren geht. Bitte spielen Sie die letzte Datensicherung zurück.")
+                              .arg(QDir::toNativeSeparators(pfad()));
+  EXPECT_EQ(schadenscode(f.code), f.beschaedigt);
+  EXPECT_EQ(meldung == schaden, f.beschaedigt) << meldung.toStdString();
+  EXPECT_EQ(schadenscode(code), f.beschaedigt) << code;
+  EXPECT_FALSE(meldung.isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kaputt, Lesefehler,
+    ::testing::Values(Lesefall{"Lesefehler", SQLITE_IOERR_READ, true}, Lesefall{"Ein_Ausgabefehler", SQLITE_IOERR, true},
+                      Lesefall{"Beschaedigt", SQLITE_CORRUPT, true}, Lesefall{"KeinSpeicher", SQLITE_NOMEM, false},
+                      Lesefall{"KeinZugriff", SQLITE_PERM, false}, Lesefall{"NichtZuOeffnen", SQLITE_CANTOPEN, false}),
+    [](const ::testing::TestParamInfo<Lesefall>& i) { return std::string(i.param.name); });

@@ -9,7 +9,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <QGuiApplication>
+#include <QRegularExpression>
 #include <QThread>
+#include <sqlite3.h>
 
 #include "core/datenbankschema.h"
 #include "core/globals.h"
@@ -19,6 +22,7 @@
 #include "platform/anweisung.h"
 #include "platform/datenbank.h"
 #include "platform/dialoge.h"
+#include "platform/gitter.h"
 
 using namespace ebrix;
 
@@ -40,6 +44,7 @@ struct Seitenpruefungstart : ::testing::Test {
     d.einfuegen("Sauen", {{"Art", "Sau"}, {"Nummer", "4711"}});
   }
   void TearDown() override {
+    seitenpruefbremseSetzen({});
     datenbank().schliessen();
     qunsetenv("EBRIX2_DATENORDNER");
   }
@@ -252,5 +257,134 @@ TEST_F(Seitenpruefungstart, EinLesefehlerDerListeIstGleichDerBefund) {
   EXPECT_EQ(s.gesehen().size(), 1);  // the check's own finding is not said twice
   EXPECT_EQ(inhalt(), vorher);
 }
+
+// A booking right after the start waits for the page check; on a slow disk, once the wait is longer
+// than a moment, it says why with the check's progress, and the note goes when the write goes on.
+TEST_F(Seitenpruefungstart, EinWartendesSchreibenZeigtDenFortschrittDerPruefung) {
+  pruefvermerksetzen(pfad);
+  std::atomic<bool> gesagt{false};
+  // The disk stands still until the waiting write has said why (at most 10 s in all).
+  const QDeadlineTimer frist(10000);
+  seitenpruefbremseSetzen([&gesagt, &frist] {
+    while (!gesagt && !frist.hasExpired()) QThread::msleep(1);
+  });
+  Skriptdialoge s;
+  s.beiHinweis([&gesagt](const QString& text) { gesagt = gesagt || !text.isEmpty(); });
+  EA_Ebrix w;
+  w.programmende = [] {};
+  ASSERT_TRUE(w.laden());
+  EXPECT_GT(datenbank().einfuegen("Sauen", {{"Art", "Sau"}, {"Nummer", "neu"}}), 0);
+  seitenpruefbremseSetzen({});
+  EXPECT_FALSE(w.seitenpruefunglaeuft());
+  EXPECT_EQ(s.bericht(), "");
+  const QStringList h = s.hinweise();
+  ASSERT_GE(h.size(), 2) << h.join(" | ").toStdString();
+  EXPECT_EQ(h.first(), "Die Datenbankdatei wird geprüft … 0 %");
+  static const QRegularExpression form(QStringLiteral("^Die Datenbankdatei wird geprüft … \\d{1,2} %$"));
+  for (qsizetype i = 1; i + 1 < h.size(); ++i) EXPECT_TRUE(form.match(h[i]).hasMatch()) << h[i].toStdString();
+  EXPECT_EQ(h.last(), "");  // taken away before the write went on
+}
+
+// The first showing: the window's frame and the hourglass are on screen before the status run and
+// the list read the file (seconds on a big farm), not a black window with an arrow.
+TEST_F(Seitenpruefungstart, DasFensterStehtMitSanduhrVorDemErstenLesen) {
+  struct Maler : QObject {
+    int bilder = 0;
+    bool eventFilter(QObject*, QEvent* e) override {
+      if (e->type() == QEvent::Paint) ++bilder;
+      return false;
+    }
+  } maler;
+  struct Zustand {
+    EA_Ebrix* w = nullptr;
+    Maler* maler = nullptr;
+    bool gelesen = false, sichtbar = false, sanduhr = false;
+    int bilder = 0;
+  } z;
+  Skriptdialoge s;
+  EA_Ebrix w;
+  w.programmende = [] {};
+  ASSERT_TRUE(w.laden());
+  z.w = &w;
+  z.maler = &maler;
+  w.installEventFilter(&maler);
+  // The window as it is when the first statement after the showing reads the file.
+  sqlite3_trace_v2(
+      datenbank().handle(), SQLITE_TRACE_STMT,
+      [](unsigned, void* c, void*, void*) {
+        auto* z = static_cast<Zustand*>(c);
+        if (z->gelesen) return 0;
+        z->gelesen = true;
+        z->sichtbar = z->w->isVisible();
+        z->bilder = z->maler->bilder;
+        const QCursor* zeiger = QGuiApplication::overrideCursor();
+        z->sanduhr = zeiger && zeiger->shape() == Qt::WaitCursor;
+        return 0;
+      },
+      &z);
+  w.show();
+  const QDeadlineTimer frist(30000);
+  while (w.erstaktivierung == 0 && !frist.hasExpired()) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  sqlite3_trace_v2(datenbank().handle(), 0, nullptr, nullptr);
+  warten(w);
+  EXPECT_EQ(s.bericht(), "");
+  ASSERT_TRUE(z.gelesen);
+  EXPECT_TRUE(z.sichtbar);
+  EXPECT_GT(z.bilder, 0);
+  EXPECT_TRUE(z.sanduhr);
+  EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);  // and gone once the list is there
+  EXPECT_GT(w.datali->zeilenanzahl(), 0);
+  w.hide();
+}
+
+// A damaged copy started as the program starts (laden, show, the first activation with its status
+// run and list): the damage is said once, whichever step meets it first, never again as a warning.
+struct Schadensort {
+  const char* name;
+  const char* tabelle;  // whose root page is damaged
+  bool vermerk;         // the copy came with the note of an orderly close: the opening reads no page
+};
+
+void PrintTo(const Schadensort& o, std::ostream* os) { *os << o.name; }
+
+struct Beschaedigtestart : Seitenpruefungstart, ::testing::WithParamInterface<Schadensort> {};
+
+TEST_P(Beschaedigtestart, DerSchadenWirdGenauEinmalGesagt) {
+  const Schadensort& o = GetParam();
+  if (o.vermerk) pruefvermerksetzen(pfad);
+  beschaedigen(o.tabelle);
+  if (o.vermerk) ASSERT_TRUE(pruefvermerkgilt(pfad));
+  Skriptdialoge s;
+  s.meldungenIgnorieren(true);
+  EA_Ebrix w;
+  w.programmende = [] {};
+  const bool gestartet = w.laden();
+  if (gestartet) {
+    w.show();
+    const QDeadlineTimer frist(30000);
+    while ((w.erstaktivierung == 0 || w.seitenpruefunglaeuft()) && !frist.hasExpired())
+      QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    QCoreApplication::processEvents();
+  }
+  EXPECT_EQ(gestartet, o.vermerk);
+  const QString meldung =
+      o.vermerk ? beschaedigtmeldung(pfad)
+                : QString("Die Datenbank \"%1\" ist beschädigt und wird nicht geöffnet, damit nichts weiter verloren "
+                          "geht. Bitte spielen Sie die letzte Datensicherung zurück.")
+                      .arg(QDir::toNativeSeparators(pfad));
+  QStringList gesagt;
+  for (const auto& g : s.gesehen()) gesagt << g.text;
+  EXPECT_EQ(gesagt.join(" | ").toStdString(), meldung.toStdString());
+  if (gestartet) {
+    EXPECT_EQ(datenbank().schreibsperrgrund(), meldung);
+    w.hide();
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Seitenpruefungstart, Beschaedigtestart,
+                         ::testing::Values(Schadensort{"BelegungMitVermerk", "Belegung", true},
+                                           Schadensort{"SauenMitVermerk", "Sauen", true},
+                                           Schadensort{"BelegungOhneVermerk", "Belegung", false}),
+                         [](const ::testing::TestParamInfo<Schadensort>& i) { return std::string(i.param.name); });
 
 }  // namespace

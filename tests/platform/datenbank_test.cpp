@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -421,6 +422,30 @@ TEST_F(DB, DieSeitenpruefungFindetSchadenUndSchweigtOhneEnde) {
   EXPECT_EQ(p.pruefen(pfad), Seitenpruefer::Befund::Offen);
   p.zuruecksetzen();
   EXPECT_EQ(p.pruefen(pfad), Seitenpruefer::Befund::Beschaedigt);
+}
+
+// The check's progress counts the pages it has read of the file's pages: it only grows, reaches the
+// last percent before the end, and never says 100 while the check runs.
+TEST_F(DB, DieSeitenpruefungZaehltIhrenFortschrittNachSeiten) {
+  const QString pfad = dir.filePath("t.mdb");
+  {
+    Transaktion t(db);
+    for (int i = 0; i < 20000; ++i) db.einfuegen("T", {{"Name", QString::number(i)}, {"Anzahl", i % 1000}});
+    t.bestaetigen();
+  }
+  const qint64 seiten = db.wert("pragma page_count").toLongLong();
+  ASSERT_GT(seiten, 100);
+  db.schliessen();
+  Seitenpruefer p;
+  QVector<int> stand;
+  seitenpruefbremseSetzen([&] { stand << p.prozent(); });  // on the check's thread, before each read
+  EXPECT_EQ(p.pruefen(pfad), Seitenpruefer::Befund::Gesund);
+  seitenpruefbremseSetzen({});
+  ASSERT_GE(stand.size(), seiten);
+  EXPECT_TRUE(std::is_sorted(stand.begin(), stand.end()));
+  EXPECT_EQ(stand.first(), 0);
+  EXPECT_GE(stand.last(), 95);
+  EXPECT_LE(*std::max_element(stand.begin(), stand.end()), 99);
 }
 
 TEST(Datenbank, NurSchadenZaehltAlsSchaden) {
