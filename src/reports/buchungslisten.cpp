@@ -926,22 +926,6 @@ QVector<qint64> tierliste(Datenbank& db, const Buchungslistenoptionen& o) {
 
 }  // namespace
 
-const std::array<QString, kBuchungstabellen>& buchungstabellen() {
-  static const std::array<QString, kBuchungstabellen> t{
-      QStringLiteral("Belegung"), QStringLiteral("Ferkelung"), QStringLiteral("Absetzung"),
-      QStringLiteral("Trächtigkeit"), QStringLiteral("Verluste"), QStringLiteral("Verschiebung"),
-      QStringLiteral("Behandlung"), QStringLiteral("Ferkelverkauf")};
-  return t;
-}
-
-const std::array<QString, kBuchungstabellen>& buchungstabellentitel() {
-  static const std::array<QString, kBuchungstabellen> t{
-      QStringLiteral("Belegungen"), QStringLiteral("Ferkelungen"), QStringLiteral("Absetzungen"),
-      QStringLiteral("Trächtigkeiten"), QStringLiteral("Verluste"), QStringLiteral("Verschiebungen"),
-      QStringLiteral("Behandlungen"), QStringLiteral("Ferkelverkäufe")};
-  return t;
-}
-
 QStringList buchungsfelder(Datenbank& db, int tabelle) {
   QStringList f;
   if (tabelle < 0 || tabelle >= kBuchungstabellen) return f;

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "platform/nebenlesen.h"
-#include "reports/buchungslisten.h"
+#include "reports/buchungstabellen.h"
 #include "reports/buchungswerte.h"
 
 namespace ebrix::buchungen {
