@@ -103,13 +103,14 @@ bool echtImDatenordner(const QString& daten, const QString& ordner) {
   return !d.isEmpty() && !o.isEmpty() && o.startsWith(ordnermitstrich(d)) && o.size() > ordnermitstrich(d).size();
 }
 
-enum class Markenbefund { Gut, Unlesbar, Fremd, Ausserhalb, Verknuepfung };
+enum class Markenbefund { Gut, Unlesbar, Fremd, Ausserhalb, Verknuepfung, Vollpfad };
 
 // Reads the marker of the data folder daten (absolute, ending in "/") with its folders resolved
 // there. An earlier version wrote the folders in full with the data folder's own name: such a
 // marker counts only in that folder; elsewhere it is another folder's (its name in *fremd). A folder
 // named outside the data folder is Ausserhalb, one named inside that a link leads out of it is
-// Verknuepfung (*fremd the folder either way).
+// Verknuepfung (*fremd the folder either way); a full path is named as written (*fremd), Vollpfad
+// when it lies inside the data folder.
 Markenbefund markelesen(const QString& daten, Marke* m, QString* fremd) {
   QFile f(daten + ruecksicherungsmarke);
   if (!f.open(QIODevice::ReadOnly)) return Markenbefund::Unlesbar;
@@ -142,6 +143,11 @@ Markenbefund markelesen(const QString& daten, Marke* m, QString* fremd) {
   // A hand-made marker may name a folder that leads out of the data folder: nothing is done there.
   for (const auto& [genannt, ordner] : {std::pair{arbeit, m->arbeit}, std::pair{beiseite, m->beiseite}})
     if (!imdatenordner(genannt) || !echtImDatenordner(daten, ordner)) {
+      if (QDir::isAbsolutePath(genannt)) {
+        // put after the data folder's path it would name a folder there that does not exist
+        *fremd = genannt;
+        return echtImDatenordner(daten, genannt) ? Markenbefund::Vollpfad : Markenbefund::Ausserhalb;
+      }
       *fremd = ordner;
       return imdatenordner(genannt) ? Markenbefund::Verknuepfung : Markenbefund::Ausserhalb;
     }
@@ -385,6 +391,10 @@ Wiederaufnahme unterbrocheneruecksicherung(const QString& datenordner) {
         befund == Markenbefund::Unlesbar ? QStringLiteral(" ist unlesbar.")
         : befund == Markenbefund::Ausserhalb
             ? " nennt den Ordner " + nativ(fremd) + ", der nicht im Datenordner liegt."
+        : befund == Markenbefund::Vollpfad
+            ? " nennt den Ordner " + nativ(fremd) + " mit vollem Pfad statt vom Datenordner aus."
+        : !echt.isEmpty() && echt == QFileInfo(daten).canonicalFilePath()
+            ? " nennt den Ordner " + nativ(fremd) + ", der über eine Verknüpfung zum Datenordner selbst führt."
             : " nennt den Ordner " + nativ(fremd) + ", der über eine Verknüpfung " +
                   (echt.isEmpty() ? QStringLiteral("ins Leere") : "nach " + nativ(echt)) +
                   " aus dem Datenordner hinaus führt.";

@@ -198,7 +198,8 @@ bool archiverstellen(Datenbank& db, const QString& datenordner, const QString& a
           }
         });
       }
-      if (!zip.dateihinzufuegen(name, quelle, 6)) return fehlersetzen(fehler, zip.fehler());
+      // a failure names the file in the data folder, never the snapshot in the work folder
+      if (!zip.dateihinzufuegen(name, quelle, 6, ordner + name)) return fehlersetzen(fehler, zip.fehler());
       aufgenommen << name;
     }
     if (!dbdatei.isEmpty() && !schnappschussda && QFileInfo(dbdatei).absolutePath() == QFileInfo(ordner).absolutePath())

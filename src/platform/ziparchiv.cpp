@@ -219,17 +219,19 @@ void Zipschreiber::verwerfen() {
   gepackt_.clear();
 }
 
-bool Zipschreiber::dateihinzufuegen(const QString& eintragsname, const QString& quelle, int stufe) {
+bool Zipschreiber::dateihinzufuegen(const QString& eintragsname, const QString& quelle, int stufe,
+                                   const QString& genannt) {
   if (!z_) return false;
+  const QString name = genannt.isEmpty() ? quelle : genannt;
   const QFileInfo info(quelle);
   if (!info.isFile() || !info.isReadable()) {
     fehler_ = QString("%1 kann nicht in das Archiv aufgenommen werden: %2")
-                  .arg(quelle, info.exists() ? schreibfehlergrund(info.isDir() ? EISDIR : EACCES)
-                                             : zipfehlertext(ZIP_ER_NOENT));
+                  .arg(name, info.exists() ? schreibfehlergrund(info.isDir() ? EISDIR : EACCES)
+                                           : zipfehlertext(ZIP_ER_NOENT));
     verwerfen();  // a half-filled archive is never written
     return false;
   }
-  aufnahmen_.append({eintragsname, quelle, stufe, false, {}, false, 0, 0});
+  aufnahmen_.append({eintragsname, quelle, stufe, false, {}, false, 0, 0, name});
   return true;
 }
 
@@ -270,9 +272,9 @@ bool Zipschreiber::schliessen() {
 
 bool Zipschreiber::schliessenSchritte(QString* quelle) {
   for (Aufnahme& a : aufnahmen_) {
-    *quelle = a.quelle;
+    *quelle = a.genannt.isEmpty() ? a.quelle : a.genannt;
     auto scheitern = [&](const QString& was) {
-      fehler_ = QString("%1 kann nicht in das Archiv aufgenommen werden: %2").arg(a.quelle, was);
+      fehler_ = QString("%1 kann nicht in das Archiv aufgenommen werden: %2").arg(*quelle, was);
       verwerfen();
       return false;
     };

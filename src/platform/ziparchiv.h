@@ -41,8 +41,10 @@ class Zipschreiber {
   bool offen() const { return z_ != nullptr; }
   // Adds the file quelle under eintragsname (UTF-8), deflated at the given level. The file is read
   // at the close. False (with fehler()) when it cannot be added (no readable file); the archive
-  // then cannot be closed.
-  bool dateihinzufuegen(const QString& eintragsname, const QString& quelle, int stufe = 6);
+  // then cannot be closed. The messages name the file genannt ("": quelle), the file the person
+  // knows when quelle is a copy made for the archive.
+  bool dateihinzufuegen(const QString& eintragsname, const QString& quelle, int stufe = 6,
+                        const QString& genannt = {});
   // Adds bytes made in memory under eintragsname, deflated at the close like a file.
   bool datenhinzufuegen(const QString& eintragsname, QByteArray daten, int stufe = 6);
   // Adds a raw deflate stream made by the caller (deflatestueck) of groesse bytes with that CRC-32.
@@ -61,6 +63,7 @@ class Zipschreiber {
     bool gepackt = false;  // daten is already deflated: groesse bytes with crc
     qint64 groesse = 0;
     quint32 crc = 0;
+    QString genannt;  // the file the messages name; "": quelle
   };
   struct Gepackt;
   void verwerfen();

@@ -216,8 +216,9 @@ Gruppenergebnis boxtage(Datenbank& db, const QDate& heute) {
                                         "order by Tage desc, ID"),
                          {iso(heute)});
   Liste l = abfrageliste(q);
-  // The box date comes as the stored text; shown as every date is.
+  // The box date comes as the stored text; shown as every date is, and a date column.
   const int b = l.spaltenindex(QStringLiteral("Boxdatum"));
+  if (b >= 0) l.spalten[b].typ = Listenspalte::Datum;
   for (QStringList& z : l.zeilen)
     if (b >= 0 && b < z.size()) z[b] = datumausiso(z[b]);
   return {l, {}};

@@ -32,17 +32,17 @@ Liste spalten(const Logiktestoptionen& o) {
   l.spaltehinzufuegen("Stallnr", "Stallnr");
   l.spaltehinzufuegen("Gruppe", "Gruppe");
   l.spaltehinzufuegen("fnr", "Ferk_Nr");
-  l.spaltehinzufuegen("fdatum", "Ferkeldatum");
+  l.spaltehinzufuegen("fdatum", "Ferkeldatum", S::Links, S::Datum);
   if (o.belegung) {
-    l.spaltehinzufuegen("belegdatum", "Beleg_Datum");
+    l.spaltehinzufuegen("belegdatum", "Beleg_Datum", S::Links, S::Datum);
     l.spaltehinzufuegen("belegtage", "Beleg_Tage", S::Rechts, S::Zahl);
   }
   if (o.traechtigkeit) {
-    l.spaltehinzufuegen("trächtdatum", "Trächt_Datum");
+    l.spaltehinzufuegen("trächtdatum", "Trächt_Datum", S::Links, S::Datum);
     l.spaltehinzufuegen("trächttage", "Trächt_Tage", S::Rechts, S::Zahl);
   }
   if (o.absetzung) {
-    l.spaltehinzufuegen("absetzdatum", "Absetz_Datum");
+    l.spaltehinzufuegen("absetzdatum", "Absetz_Datum", S::Links, S::Datum);
     l.spaltehinzufuegen("absetztage", "Absetz_Tage", S::Rechts, S::Zahl);
   }
   return l;

@@ -66,7 +66,7 @@ Liste spalten(const QStringList& vorne, const Eberauswahl& k, bool jahr) {
     if (!k[size_t(i)]) continue;
     const QString& kurz = eberkennzahlen()[size_t(i)].kurz;
     if (i == ErsteBel || i == LetzteBel) {
-      if (!jahr) l.spaltehinzufuegen(kurz, kurz);
+      if (!jahr) l.spaltehinzufuegen(kurz, kurz, Listenspalte::Links, Listenspalte::Datum);
     } else {
       l.spaltehinzufuegen(kurz, kurz, Listenspalte::Rechts, Listenspalte::Zahl);
     }

@@ -128,14 +128,16 @@ TEST_F(Unterbrochen, AMarkerPointingOutOfTheFolderIsNotActedOn) {
   EXPECT_EQ(abbildunterschied(hier, abbild(neu())).toStdString(), "");
 }
 
-// A hand-made marker whose folder leads out of the data folder through a link, or that names a
-// file by more than a bare name: nothing is done, inside the data folder or outside it, the
-// database stays, and the message says why.
+// A hand-made marker whose folder leads out of the data folder through a link or to the data
+// folder itself, that names a folder by its full path, or that names a file by more than a bare
+// name: nothing is done, inside the data folder or outside it, the database stays, and the
+// message says why, naming the folder as the marker writes it.
 struct Handmarke {
   const char* name;
-  const char* marke;
+  const char* marke;   // {wurzel}: the common root of the data folder and the one outside it
   const char* ordner;  // the folder named, for the message; nullptr: the marker is unreadable
   const char* ziel;    // where its link leads, below the common root
+  const char* was = nullptr;  // the message's words on the marker instead ({daten}, {wurzel} as above)
 };
 
 void PrintTo(const Handmarke& h, std::ostream* os) { *os << h.name; }
@@ -153,7 +155,9 @@ TEST_P(Handgemacht, NothingOutsideTheDataFolderChangesAndTheDatabaseStays) {
   ASSERT_TRUE(dateischreiben(draussen + "wichtig.txt", "Wichtig"));
   for (const char* link : {"ebrix2-ruecksicherung-Zz99Zz", "vor_ruecksicherung_2024_06_15_190000", "verweis"})
     ASSERT_TRUE(QFile::link("../draussen", daten + link));
-  ASSERT_TRUE(dateischreiben(daten + ruecksicherungsmarke, h.marke));
+  ASSERT_TRUE(QFile::link("../daten", daten + "selbst"));
+  ASSERT_TRUE(dateischreiben(daten + ruecksicherungsmarke,
+                             QString::fromUtf8(h.marke).replace("{wurzel}", wurzel.path()).toUtf8()));
   const QMap<QString, QByteArray> vorher = abbild(wurzel.path());
 
   const Wiederaufnahme w = unterbrocheneruecksicherung(daten);
@@ -163,10 +167,11 @@ TEST_P(Handgemacht, NothingOutsideTheDataFolderChangesAndTheDatabaseStays) {
   EXPECT_EQ(abbildunterschied(vorher, abbild(wurzel.path())).toStdString(), "");
   EXPECT_EQ(dateiinhalt(daten + "ebrix2.mdb"), QByteArray("aktuell"));
   const QString was =
-      h.ordner ? " nennt den Ordner " + nativ(daten + h.ordner) + ", der über eine Verknüpfung nach " +
-                     nativ(QFileInfo(wurzel.path()).canonicalFilePath() + "/" + h.ziel) +
-                     " aus dem Datenordner hinaus führt."
-               : QStringLiteral(" ist unlesbar.");
+      h.was      ? QString::fromUtf8(h.was).replace("{daten}", nativ(daten)).replace("{wurzel}", nativ(wurzel.path()))
+      : h.ordner ? " nennt den Ordner " + nativ(daten + h.ordner) + ", der über eine Verknüpfung nach " +
+                       nativ(QFileInfo(wurzel.path()).canonicalFilePath() + "/" + h.ziel) +
+                       " aus dem Datenordner hinaus führt."
+                 : QStringLiteral(" ist unlesbar.");
   EXPECT_EQ(w.meldung.toStdString(),
             ("Eine Rücksicherung der Daten wurde unterbrochen; ihre Markierungsdatei " +
              nativ(daten + ruecksicherungsmarke) + was +
@@ -190,6 +195,20 @@ INSTANTIATE_TEST_SUITE_P(
                   "arbeit=ebrix2-ruecksicherung-Ab12Cd/\nbeiseite=verweis/vor_ruecksicherung_2024_06_15_180000/\n"
                   "weg=ebrix2.mdb\nneu=ebrix2.mdb\n",
                   "verweis/vor_ruecksicherung_2024_06_15_180000/", "draussen/vor_ruecksicherung_2024_06_15_180000"},
+        Handmarke{"BeiseiteFuehrtZumDatenordnerSelbst",
+                  "arbeit=ebrix2-ruecksicherung-Ab12Cd/\nbeiseite=selbst/\nweg=ebrix2.mdb\nneu=ebrix2.mdb\n",
+                  nullptr, nullptr,
+                  " nennt den Ordner {daten}selbst/, der über eine Verknüpfung zum Datenordner selbst führt."},
+        Handmarke{"ArbeitMitVollemPfadDraussen",
+                  "arbeit={wurzel}/draussen/\nbeiseite=vor_ruecksicherung_2024_06_15_180000/\n"
+                  "weg=ebrix2.mdb\nneu=ebrix2.mdb\n",
+                  nullptr, nullptr, " nennt den Ordner {wurzel}/draussen/, der nicht im Datenordner liegt."},
+        Handmarke{"ArbeitMitVollemPfadImDatenordner",
+                  "arbeit={wurzel}/daten/ebrix2-ruecksicherung-Ab12Cd\nbeiseite=vor_ruecksicherung_2024_06_15_180000/\n"
+                  "weg=ebrix2.mdb\nneu=ebrix2.mdb\n",
+                  nullptr, nullptr,
+                  " nennt den Ordner {wurzel}/daten/ebrix2-ruecksicherung-Ab12Cd mit vollem Pfad statt vom Datenordner "
+                  "aus."},
         Handmarke{"NameMitStrich",
                   "arbeit=ebrix2-ruecksicherung-Ab12Cd/\nbeiseite=vor_ruecksicherung_2024_06_15_180000/\n"
                   "weg=../draussen/ebrix2.mdb\nneu=ebrix2.mdb\n",

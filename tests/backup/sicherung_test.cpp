@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <atomic>
 #include <new>
@@ -174,6 +175,29 @@ TEST_F(Archiv, MemoryRunningOutOnAPackingThreadLeavesTheEarlierArchive) {
                                                "Arbeitsspeicher reicht nicht aus.")
                                       .toStdString());
   EXPECT_EQ(dateiinhalt(archiv), QByteArray("das alte Archiv vom Morgen"));
+  EXPECT_EQ(QDir(ordner()).entryList(QDir::Dirs | QDir::NoDotAndDotDot), QStringList());
+}
+
+// The database goes in as a snapshot in the work folder; a failure while packing it names the
+// database the person knows, not the snapshot.
+TEST_F(Archiv, MemoryRunningOutWhilePackingTheDatabaseNamesTheDatabase) {
+  tier("4711");
+  const QString archiv = ordner() + "ebrix20_backup_2024_06_15.zip";
+  std::atomic<int> geworfen{0};
+  struct Zuruecksetzen {
+    ~Zuruecksetzen() { aufgabenprobeSetzen({}); }
+  } zuruecksetzen;
+  aufgabenprobeSetzen([&](int, bool) {
+    ++geworfen;
+    throw std::bad_alloc();
+  });
+  QString fehler;
+  EXPECT_FALSE(archiverstellen(db(), ordner(), archiv, &fehler));
+  EXPECT_GT(geworfen.load(), 0);
+  EXPECT_EQ(fehler.toStdString(), (ordner() + "ebrix2.mdb kann nicht in das Archiv aufgenommen werden: Der "
+                                               "Arbeitsspeicher reicht nicht aus.")
+                                      .toStdString());
+  EXPECT_FALSE(QFileInfo::exists(archiv));
   EXPECT_EQ(QDir(ordner()).entryList(QDir::Dirs | QDir::NoDotAndDotDot), QStringList());
 }
 

@@ -238,8 +238,9 @@ TEST_F(Logiktesttest, SpaltenJeNachGewaehltenPruefungen) {
             "absetztage:Absetz_Tage");
   for (int i = 0; i < alleSpalten.spaltenanzahl(); ++i) {
     const bool tage = alleSpalten.spalten[i].schluessel.endsWith("tage");
+    const bool datum = alleSpalten.spalten[i].schluessel.endsWith("datum");  // a date column, also in a spreadsheet
     EXPECT_EQ(alleSpalten.spalten[i].ausrichtung, tage ? Listenspalte::Rechts : Listenspalte::Links);
-    EXPECT_EQ(alleSpalten.spalten[i].typ, tage ? Listenspalte::Zahl : Listenspalte::Text);
+    EXPECT_EQ(alleSpalten.spalten[i].typ, tage ? Listenspalte::Zahl : datum ? Listenspalte::Datum : Listenspalte::Text);
   }
   Logiktestoptionen nurAbsetzung;
   nurAbsetzung.belegung = false;
