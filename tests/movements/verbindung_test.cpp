@@ -16,6 +16,8 @@
 
 using namespace ebrix;
 
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+
 namespace {
 
 // The animals of the second database: sows 412 (farrowed 10 live on 01.03.2024, 2 lost since)

@@ -12,6 +12,8 @@
 #include "sales/herdenbuchung.h"
 #include "sales/verkaufschweine.h"
 
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+
 namespace ebrix {
 namespace {
 
