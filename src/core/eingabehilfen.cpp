@@ -71,8 +71,12 @@ void tabreihenfolge(const QList<QWidget*>& felder) {
 }
 
 qint64 datensatzspeichern(const QString& tabelle, qint64 id, const Felder& felder) {
-  if (id == 0) return datenbank().einfuegen(tabelle, felder);
-  if (datenbank().aendern(tabelle, id, felder) != 1)
+  return datensatzspeichern(datenbank(), tabelle, id, felder);
+}
+
+qint64 datensatzspeichern(Datenbank& db, const QString& tabelle, qint64 id, const Felder& felder) {
+  if (id == 0) return db.einfuegen(tabelle, felder);
+  if (db.aendern(tabelle, id, felder) != 1)
     throw DatenbankFehler(
         QStringLiteral("Der Datensatz kann nicht gespeichert werden, weil er inzwischen gelöscht wurde."));
   return id;

@@ -42,9 +42,10 @@ int zahlganz(const QString& text);
 // Sets the tab order of the widgets in the order given.
 void tabreihenfolge(const QList<QWidget*>& felder);
 
-// Adds the row (id 0) or changes the row with this ID, through datenbank(); returns its ID. A row
-// to change that is gone is reported (DatenbankFehler), never taken as saved.
+// Adds the row (id 0) or changes the row with this ID, through datenbank() or db; returns its ID.
+// A row to change that is gone is reported (DatenbankFehler), never taken as saved.
 qint64 datensatzspeichern(const QString& tabelle, qint64 id, const Felder& felder);
+qint64 datensatzspeichern(Datenbank& db, const QString& tabelle, qint64 id, const Felder& felder);
 
 // Deletes the row with this key (ID, or SQLite's rowid for the key-less pick lists) through
 // datenbank(). tabelle must be one of the program's own tables; the key is bound.

@@ -66,9 +66,11 @@ int stammdatenergaenzen(Datenbank& db, const QString& wert, const QString& tabel
 
 QString freienummer(const QString& basis) { return freienummern(basis, 1).value(0); }
 
-QStringList freienummern(const QString& basis, int anzahl) {
+QStringList freienummern(const QString& basis, int anzahl) { return freienummern(datenbank(), basis, anzahl); }
+
+QStringList freienummern(Datenbank& db, const QString& basis, int anzahl) {
   if (anzahl <= 0) return {};
-  return freienummern(basis, anzahl, belegtenummern(basis));
+  return freienummern(db, basis, anzahl, belegtenummern(db, basis));
 }
 
 QSet<QString> belegtenummern(const QString& basis) { return belegtenummern(datenbank(), basis); }
@@ -165,10 +167,14 @@ bool wartezeitpruefen(qint64 id, const QString& nummer, QString& verkaufsdatum) 
 }
 
 QHash<qint64, QString> wartezeitenbis(const QVector<qint64>& ids, const QString& verkaufsdatum) {
+  return wartezeitenbis(datenbank(), ids, verkaufsdatum);
+}
+
+QHash<qint64, QString> wartezeitenbis(Datenbank& db, const QVector<qint64>& ids, const QString& verkaufsdatum) {
   QHash<qint64, QString> r;
   const QVariant tag = datumwert(verkaufsdatum);
   if (tag.isNull() || ids.isEmpty()) return r;
-  Abfrage a = datenbank().abfrage(
+  Abfrage a = db.abfrage(
       "select Kennung, max(Wartezeit_Datum) from Behandlung "
       "where Kennung in (select value from json_each(?)) and Wartezeit_Datum >= ? group by Kennung",
       {idliste(ids), tag});
@@ -192,9 +198,10 @@ bool wartezeitpruefen(qint64 id, const QString& nummer, const QString& verkaufsd
 
 void buchungenloeschen(qint64 id) { buchungenloeschen(QVector<qint64>{id}); }
 
-void buchungenloeschen(const QVector<qint64>& ids) {
+void buchungenloeschen(const QVector<qint64>& ids) { buchungenloeschen(datenbank(), ids); }
+
+void buchungenloeschen(Datenbank& db, const QVector<qint64>& ids) {
   if (ids.isEmpty()) return;
-  Datenbank& db = datenbank();
   const QString liste = idliste(ids);
   Transaktion t(db);
   for (const char* tabelle : {"Belegung", "Ferkelung", "Absetzung", "Trächtigkeit", "Verluste", "Verschiebung",

@@ -41,6 +41,7 @@ QString freienummer(const QString& basis);
 // The first anzahl such numbers in turn, as freienummer gives them when each is saved before the
 // next is sought, read by one query. Throws as freienummer when one would not fit.
 QStringList freienummern(const QString& basis, int anzahl);
+QStringList freienummern(Datenbank& db, const QString& basis, int anzahl);
 // The two halves of freienummern, for a caller that keeps the taken numbers between calls: every
 // number of Sauen that starts with basis- (folded as textfalten folds), and the first anzahl
 // numbers basis-1, basis-2, ... that are not among them. With a connection, on that one.
@@ -64,6 +65,7 @@ bool wartezeitpruefen(qint64 id, const QString& nummer, const QString& verkaufsd
 // The latest end ("dd.mm.yyyy") of a withdrawal period on or after the sale day ("dd.mm.yyyy"),
 // for each of the animals that has one: one query for any number of animals.
 QHash<qint64, QString> wartezeitenbis(const QVector<qint64>& ids, const QString& verkaufsdatum);
+QHash<qint64, QString> wartezeitenbis(Datenbank& db, const QVector<qint64>& ids, const QString& verkaufsdatum);
 // The warning of wartezeitpruefen for an end found by wartezeitenbis.
 void wartezeitmelden(const QString& nummer, const QString& verkaufsdatum, const QString& ende);
 
@@ -72,6 +74,7 @@ void wartezeitmelden(const QString& nummer, const QString& verkaufsdatum, const 
 void buchungenloeschen(qint64 id);
 // The same for many animals at once: one statement per table, whatever their number.
 void buchungenloeschen(const QVector<qint64>& ids);
+void buchungenloeschen(Datenbank& db, const QVector<qint64>& ids);
 
 // A list of IDs as one bound value, read in SQL through json_each(?): one statement for any number.
 QString idliste(const QVector<qint64>& ids);

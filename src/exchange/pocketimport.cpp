@@ -580,7 +580,7 @@ void Importbuchung::schreiben(const Bewegungsbuchung& b) {
     Felder f = b.felder;
     f.append({QStringLiteral("Kennung"), kennung});
     const qint64 id = schreiber_.einfuegen(b.tabelle, f);
-    if (b.zusatz) b.zusatz(kennung, id);
+    if (b.zusatz) b.zusatz(db_, kennung, id);
   }
   for (const auto& [text, tabelle] : b.stammdaten) stammdatenergaenzen(text, tabelle);
 }
@@ -661,7 +661,7 @@ void Importbuchung::absetzung(Zeilenbuchung& l) {
     l.abgelehnt = fehler.meldung;
     return;
   }
-  l.b.zusatz = [this, ae, tier, nummern, stall](qint64, qint64) {
+  l.b.zusatz = [this, ae, tier, nummern, stall](Datenbank&, qint64, qint64) {
     for (int k = 1; k <= nummern.size(); ++k) {
       schreiber_.einfuegen(QStringLiteral("Sauen"), ferkelfelder(ae, tier, nummern[k - 1], k, QString()));
       nummervergeben(nummern[k - 1], stall);
@@ -704,7 +704,7 @@ void Importbuchung::verschiebung(Zeilenbuchung& l) {
   l.b.felder = verschiebungfelder(ve);
   const qint64 partner = tierid(f[3].trimmed());
   if (partner != 0)
-    l.b.zusatz = [this, ve, nummer = l.nummer, partner](qint64, qint64) {
+    l.b.zusatz = [this, ve, nummer = l.nummer, partner](Datenbank&, qint64, qint64) {
       schreiber_.einfuegen(QStringLiteral("Verschiebung"), gegenbuchungfelder(ve, nummer, partner));
     };
   else if (!f[3].trimmed().isEmpty())

@@ -962,7 +962,7 @@ void EA_Ebrix::schweinloeschen() {
   if (zeile < 1) return;
   const qint64 id = datali->zellentext(zeile, "ID").toLongLong();
   try {
-    tierloeschen(id);
+    tierloeschen(datenbank(), id);
   } catch (const DatenbankFehler& e) {
     dialoge().meldung(e.meldung, Symbol::Warnung);
     return;

@@ -146,10 +146,9 @@ void sortierungbegrenzen(int& spalte, int& zustand, int spalten) {
   if (zustand != 1 && zustand != 2) zustand = 0;
 }
 
-void tierloeschen(qint64 id) {
-  Datenbank& db = datenbank();
+void tierloeschen(Datenbank& db, qint64 id) {
   Transaktion t(db);
-  buchungenloeschen(id);
+  buchungenloeschen(db, {id});
   db.ausfuehren("delete from Sauen where ID = ?", {id});
   t.bestaetigen();
 }

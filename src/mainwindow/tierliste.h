@@ -55,7 +55,7 @@ void sortierungbegrenzen(int& spalte, int& zustand, int spalten);
 
 // Deletes the animal and all its bookings of the eight event tables in one transaction.
 // Rows of other animals that name it by number stay as they are.
-void tierloeschen(qint64 id);  // on the program's connection
+void tierloeschen(Datenbank& db, qint64 id);
 
 // Compacts the database file pfad of the open connection db: a compact, checked copy is written
 // beside it (the name with its last three characters replaced by "$$$") and then put in place of

@@ -36,8 +36,7 @@ int summeseit(Datenbank& db, const char* tabelle, qint64 sauid, const QVariant& 
 
 }  // namespace
 
-Wurfstand wurfstand(qint64 sauid) {
-  Datenbank& db = datenbank();
+Wurfstand wurfstand(Datenbank& db, qint64 sauid) {
   Wurfstand w;
   Abfrage a = db.abfrage(
       "select Datum, Ferkel_Lebendig from Ferkelung where Kennung = ? and ifnull(Datum, '') <> '' "
@@ -60,7 +59,7 @@ int absetzvorschlag(const Wurfstand& w) {
   return std::max(0, w.lebend - w.verluste - w.verschiebungen);
 }
 
-int absetzvorschlag(qint64 sauid) { return absetzvorschlag(wurfstand(sauid)); }
+int absetzvorschlag(Datenbank& db, qint64 sauid) { return absetzvorschlag(wurfstand(db, sauid)); }
 
 int absetzbilanz(const Wurfstand& w, int anzahl, int zurueck) {
   int bilanz = w.lebend;
@@ -148,8 +147,7 @@ Felder ferkelfelder(const Absetzeingabe& e, const Absetztier& t, const QString& 
           {"Abnehmer", leer}};
 }
 
-Absetzfolge absetzzusatz(const Absetzeingabe& e, const Absetztier& t) {
-  Datenbank& db = datenbank();
+Absetzfolge absetzzusatz(Datenbank& db, const Absetzeingabe& e, const Absetztier& t) {
   Absetzfolge f;
   f.id = t.id;
   f.nummer = t.nummer;
@@ -159,14 +157,14 @@ Absetzfolge absetzzusatz(const Absetzeingabe& e, const Absetztier& t) {
   }
   const QString stall = feldtext(e.stallnr, "Sauen", "Stallnr");
   if (stall.isEmpty()) return f;
-  const QString wurfdatum = t.wurfdatum ? *t.wurfdatum : wurfstand(t.id).datum;
+  const QString wurfdatum = t.wurfdatum ? *t.wurfdatum : wurfstand(db, t.id).datum;
   if (datumwert(wurfdatum).isNull()) {
     f.ohneferkelung = true;
     return f;
   }
   f.ferkelangelegt = true;
   // The piglets take the free numbers in turn, all found by one read.
-  const QStringList nummern = freienummern(stall, ferkelanzahl(e.anzahl));
+  const QStringList nummern = freienummern(db, stall, ferkelanzahl(e.anzahl));
   for (int i = 1; i <= nummern.size(); ++i) {
     db.einfuegen("Sauen", ferkelfelder(e, t, nummern[i - 1], i, wurfdatum));
     f.ferkelnummern << nummern[i - 1];
@@ -174,11 +172,11 @@ Absetzfolge absetzzusatz(const Absetzeingabe& e, const Absetztier& t) {
   return f;
 }
 
-QHash<qint64, QString> letzteferkelungen(const QVector<qint64>& ids) {
+QHash<qint64, QString> letzteferkelungen(Datenbank& db, const QVector<qint64>& ids) {
   QHash<qint64, QString> r;
   if (ids.isEmpty()) return r;
   // Newest first per sow, as wurfstand takes it; the first row of each sow counts.
-  Abfrage a = datenbank().abfrage(
+  Abfrage a = db.abfrage(
       "select Kennung, Datum from Ferkelung where Kennung in (select value from json_each(?)) "
       "and ifnull(Datum, '') <> '' order by Kennung, Datum desc, ID desc",
       {idliste(ids)});
@@ -189,14 +187,14 @@ QHash<qint64, QString> letzteferkelungen(const QVector<qint64>& ids) {
   return r;
 }
 
-void wurfdatenlesen(QVector<Absetztier>& tiere) {
+void wurfdatenlesen(Datenbank& db, QVector<Absetztier>& tiere) {
   QVector<qint64> ids;
   for (const Absetztier& t : tiere) ids << t.id;
-  const QHash<qint64, QString> daten = letzteferkelungen(ids);
+  const QHash<qint64, QString> daten = letzteferkelungen(db, ids);
   for (Absetztier& t : tiere) t.wurfdatum = daten.value(t.id);
 }
 
-Bewegungsbuchung absetzbuchung(const Absetzeingabe& e, const QVector<Absetztier>& tiere, qint64 satzid,
+Bewegungsbuchung absetzbuchung(Datenbank& db, const Absetzeingabe& e, const QVector<Absetztier>& tiere, qint64 satzid,
                                QVector<Absetzfolge>* folgen) {
   Bewegungsbuchung b;
   b.tabelle = QStringLiteral("Absetzung");
@@ -207,15 +205,15 @@ Bewegungsbuchung absetzbuchung(const Absetzeingabe& e, const QVector<Absetztier>
   QVector<Absetztier> gelesen = tiere;
   // The farrowings in one read, unless the caller has read them already.
   const bool ungelesen = std::any_of(gelesen.begin(), gelesen.end(), [](const Absetztier& t) { return !t.wurfdatum; });
-  if (b.neu && ungelesen && !feldtext(e.stallnr, "Sauen", "Stallnr").isEmpty()) wurfdatenlesen(gelesen);
+  if (b.neu && ungelesen && !feldtext(e.stallnr, "Sauen", "Stallnr").isEmpty()) wurfdatenlesen(db, gelesen);
   for (const Absetztier& t : gelesen) {
     b.kennungen << t.id;
     nachid.insert(t.id, t);
   }
   if (folgen) folgen->clear();
   if (b.neu)
-    b.zusatz = [e, nachid, folgen](qint64 kennung, qint64) {
-      const Absetzfolge f = absetzzusatz(e, nachid.value(kennung, Absetztier{kennung, {}, false, std::nullopt}));
+    b.zusatz = [e, nachid, folgen](Datenbank& zdb, qint64 kennung, qint64) {
+      const Absetzfolge f = absetzzusatz(zdb, e, nachid.value(kennung, Absetztier{kennung, {}, false, std::nullopt}));
       if (folgen) folgen->append(f);
     };
   b.stammdaten = {{feldtext(e.bemerkung, "Stammdaten_Bemerkung", "Inhalt"), QStringLiteral("Stammdaten_Bemerkung")},
@@ -369,7 +367,7 @@ void EE_Bewegungsdaten_Absetzung::vorgabensetzen() {
   kom[1]->setEditText(QString());
   bestand->show();
   verlust->show();
-  restferkel_ = absetzvorschlag(kontext().tierid(kontext().aktuellestier()));
+  restferkel_ = absetzvorschlag(datenbank(), kontext().tierid(kontext().aktuellestier()));
   zahlanzeigen(tz[0], QString::number(restferkel_));
   vorgabeuebernehmen();
 }
@@ -396,7 +394,7 @@ bool EE_Bewegungsdaten_Absetzung::vorbuchen(const QVector<int>& zeilen) {
   if (k.buchbarezeilen().size() < 2) {
     const int tier = k.aktuellestier();
     const int zurueck = neumodus() ? 0 : ferkelanzahl(k.satzzelle(k.aktuellersatz(), QStringLiteral("Anzahl_Ferkel")));
-    const int bilanz = absetzbilanz(wurfstand(k.tierid(tier)), ferkelanzahl(tz[0]->text()), zurueck);
+    const int bilanz = absetzbilanz(wurfstand(datenbank(), k.tierid(tier)), ferkelanzahl(tz[0]->text()), zurueck);
     if (bilanz < 0 && !dialoge().frage(absetzbilanzfrage(k.tierzelle(tier, QStringLiteral("Nummer")), bilanz)))
       return false;
   }
@@ -412,7 +410,7 @@ bool EE_Bewegungsdaten_Absetzung::vorbuchen(const QVector<int>& zeilen) {
     tiere << t;
   }
   // The farrowings of all sows in one read, for the piglets each brings into the stock.
-  if (neumodus()) wurfdatenlesen(tiere);
+  if (neumodus()) wurfdatenlesen(datenbank(), tiere);
   for (const Absetztier& t : tiere) tiere_.insert(t.id, t);
   return true;
 }
@@ -424,7 +422,7 @@ Bewegungsbuchung EE_Bewegungsdaten_Absetzung::buchung(const QVector<int>& zeilen
     tiere << tiere_.value(
         kennungen[i],
         Absetztier{kennungen[i], kontext().tierzelle(zeilen.value(i), QStringLiteral("Nummer")), false, std::nullopt});
-  return absetzbuchung(eingabe(), tiere, satzid, &folgen_);
+  return absetzbuchung(datenbank(), eingabe(), tiere, satzid, &folgen_);
 }
 
 void EE_Bewegungsdaten_Absetzung::nachbuchen(const Buchungsergebnis&) { absetzfolgenmelden(folgen_); }

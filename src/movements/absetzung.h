@@ -35,12 +35,12 @@ struct Wurfstand {
   int verschiebungen = 0;  // transfers since (negative: received)
   int absetzungen = 0;     // weaned since
 };
-Wurfstand wurfstand(qint64 sauid);
+Wurfstand wurfstand(Datenbank& db, qint64 sauid);
 
 // The proposed count of weaned piglets: live-born less losses and transfers (earlier weanings
 // not subtracted), never below 0; 1 when the sow has no farrowing.
 int absetzvorschlag(const Wurfstand& w);
-int absetzvorschlag(qint64 sauid);
+int absetzvorschlag(Datenbank& db, qint64 sauid);
 
 // The litter balance a save would leave: live-born less losses, transfers and weanings, plus
 // zurueck (the count of the weaning row being changed), less anzahl. 0 - anzahl + zurueck
@@ -84,9 +84,9 @@ struct Absetztier {
 };
 
 // The date of the last farrowing of each of the sows that has one, in one query.
-QHash<qint64, QString> letzteferkelungen(const QVector<qint64>& ids);
+QHash<qint64, QString> letzteferkelungen(Datenbank& db, const QVector<qint64>& ids);
 // Fills wurfdatum of every sow by that one query.
-void wurfdatenlesen(QVector<Absetztier>& tiere);
+void wurfdatenlesen(Datenbank& db, QVector<Absetztier>& tiere);
 
 // What the rest of a weaning did for one sow.
 struct Absetzfolge {
@@ -109,12 +109,12 @@ Felder ferkelfelder(const Absetzeingabe& e, const Absetztier& t, const QString& 
 
 // The rest of a new weaning for one sow, inside the booking's transaction: the loss row when it
 // was asked for, then the piglet animals, each numbered after the ones saved before it.
-Absetzfolge absetzzusatz(const Absetzeingabe& e, const Absetztier& t);
+Absetzfolge absetzzusatz(Datenbank& db, const Absetzeingabe& e, const Absetztier& t);
 
-// The whole booking for bewegungbuchen: new weanings for tiere (with their loss rows and
+// The whole booking for bewegungbuchen on db: new weanings for tiere (with their loss rows and
 // piglets), or the change of the weaning satzid of tiere[0] (the row alone). folgen, when given,
 // receives what was done per sow. The remark and the pen go to their pick lists.
-Bewegungsbuchung absetzbuchung(const Absetzeingabe& e, const QVector<Absetztier>& tiere, qint64 satzid = 0,
+Bewegungsbuchung absetzbuchung(Datenbank& db, const Absetzeingabe& e, const QVector<Absetztier>& tiere, qint64 satzid = 0,
                                QVector<Absetzfolge>* folgen = nullptr);
 
 // After the booking: the message for every sow without a farrowing, and listeneuladen when

@@ -170,12 +170,12 @@ Felder medikamentfelder(const Behandlungseingabe& e) {
           {"Verabreichungsart", feldtext(e.verabreichungsart, "Medikamente", "Verabreichungsart")}};
 }
 
-bool medikamentanbieten(const Behandlungseingabe& e) {
+bool medikamentanbieten(Datenbank& db, const Behandlungseingabe& e) {
   const QString name = feldtext(e.medikament, "Medikamente", "Medikament");
   if (name.isEmpty()) return false;
-  if (stammdatenvorhanden(QStringLiteral("Medikamente"), QStringLiteral("Medikament"), name)) return false;
+  if (stammdatenvorhanden(db, QStringLiteral("Medikamente"), QStringLiteral("Medikament"), name)) return false;
   if (!dialoge().frage(medikamentfrage(name))) return false;
-  datenbank().einfuegen(QStringLiteral("Medikamente"), medikamentfelder(e));
+  db.einfuegen(QStringLiteral("Medikamente"), medikamentfelder(e));
   return true;
 }
 
@@ -387,6 +387,6 @@ Bewegungsbuchung EE_Bewegungsdaten_Behandlung::buchung(const QVector<int>&, cons
   return behandlungbuchung(eingabe(), kennungen, satzid);
 }
 
-void EE_Bewegungsdaten_Behandlung::nachbuchen(const Buchungsergebnis&) { medikamentanbieten(eingabe()); }
+void EE_Bewegungsdaten_Behandlung::nachbuchen(const Buchungsergebnis&) { medikamentanbieten(datenbank(), eingabe()); }
 
 }  // namespace ebrix

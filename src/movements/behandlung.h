@@ -91,7 +91,7 @@ QString medikamentfrage(const QString& medikament);
 Felder medikamentfelder(const Behandlungseingabe& e);
 // After a save: when the medicine is not in the list (case-blind, umlauts included), asks
 // whether to add it and adds it on Yes. True when it was added.
-bool medikamentanbieten(const Behandlungseingabe& e);
+bool medikamentanbieten(Datenbank& db, const Behandlungseingabe& e);
 
 class Zaehlerpfeile;
 

@@ -26,7 +26,7 @@ Buchungsergebnis bewegungbuchen(Datenbank& db, const Bewegungsbuchung& b) {
       f.append({QStringLiteral("Kennung"), kennung});
       const qint64 id = db.einfuegen(b.tabelle, f);
       r.satzids << id;
-      if (b.zusatz) b.zusatz(kennung, id);
+      if (b.zusatz) b.zusatz(db, kennung, id);
     }
   } else {
     // The record being changed may have gone meanwhile; then nothing else may change either.
@@ -37,9 +37,9 @@ Buchungsergebnis bewegungbuchen(Datenbank& db, const Bewegungsbuchung& b) {
     f.append({QStringLiteral("Kennung"), b.kennungen.first()});
     db.aendern(b.tabelle, b.satzid, f);
     r.satzids << b.satzid;
-    if (b.zusatz) b.zusatz(b.kennungen.first(), b.satzid);
+    if (b.zusatz) b.zusatz(db, b.kennungen.first(), b.satzid);
   }
-  if (b.abschluss) b.abschluss(b.neu ? b.kennungen : QVector<qint64>{b.kennungen.first()});
+  if (b.abschluss) b.abschluss(db, b.neu ? b.kennungen : QVector<qint64>{b.kennungen.first()});
   for (const auto& [text, tabelle] : b.stammdaten)
     r.stammdatenneu << (stammdatenergaenzen(db, text, tabelle) == stammdatenhinzugefuegt);
   t.bestaetigen();

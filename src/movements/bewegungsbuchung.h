@@ -20,11 +20,12 @@ struct Bewegungsbuchung {
   Felder felder;                   // the record's fields; Kennung is added per animal
   QVector<qint64> kennungen;       // the booked animals, in order (change: the record's animal)
   // Further rows of the same booking, written in the same transaction right after the record of
-  // each animal (the counter row of a transfer, the piglets of a weaning ...).
-  std::function<void(qint64 kennung, qint64 satzid)> zusatz;
+  // each animal (the counter row of a transfer, the piglets of a weaning ...), on the booking's
+  // connection db.
+  std::function<void(Datenbank& db, qint64 kennung, qint64 satzid)> zusatz;
   // Rows of the same booking that are best written once for all its animals, after their records
-  // and in the same transaction (the litters of every sow renumbered by one read ...).
-  std::function<void(const QVector<qint64>& kennungen)> abschluss;
+  // and in the same transaction on db (the litters of every sow renumbered by one read ...).
+  std::function<void(Datenbank& db, const QVector<qint64>& kennungen)> abschluss;
   // Typed keywords for their pick-list tables (text, table), added once after the records.
   QVector<QPair<QString, QString>> stammdaten;
 };

@@ -221,15 +221,17 @@ Bewegungsbuchung Bewegungseingabe::buchung(const QVector<int>& zeilen, const QVe
   b.kennungen = kennungen;
   QHash<qint64, int> zeilevon;
   for (int i = 0; i < kennungen.size() && i < zeilen.size(); ++i) zeilevon.insert(kennungen[i], zeilen[i]);
-  b.zusatz = [this, zeilevon](qint64 kennung, qint64 satz) { zusatzbuchen(zeilevon.value(kennung), kennung, satz); };
-  b.abschluss = [this](const QVector<qint64>& k) { abschlussbuchen(k); };
+  b.zusatz = [this, zeilevon](Datenbank& db, qint64 kennung, qint64 satz) {
+    zusatzbuchen(db, zeilevon.value(kennung), kennung, satz);
+  };
+  b.abschluss = [this](Datenbank& db, const QVector<qint64>& k) { abschlussbuchen(db, k); };
   for (const Liste& l : listen_)
     if (!l.stammtabelle.isEmpty()) b.stammdaten.append({l.kom->currentText(), l.stammtabelle});
   return b;
 }
 
-void Bewegungseingabe::zusatzbuchen(int, qint64, qint64) {}
-void Bewegungseingabe::abschlussbuchen(const QVector<qint64>&) {}
+void Bewegungseingabe::zusatzbuchen(Datenbank&, int, qint64, qint64) {}
+void Bewegungseingabe::abschlussbuchen(Datenbank&, const QVector<qint64>&) {}
 void Bewegungseingabe::nachbuchen(const Buchungsergebnis&) {}
 void Bewegungseingabe::kopfwertgeklickt(int) {}
 

@@ -120,11 +120,12 @@ class Bewegungseingabe : public QDialog {
   // The record's fields as written (Kennung is added per animal); for the default buchung.
   virtual Felder satzfelder() const { return {}; }
   // Further rows of the same booking for the animal of row zeile, written right after its record
-  // inside the booking's transaction (throw DatenbankFehler to undo the whole booking).
-  virtual void zusatzbuchen(int zeile, qint64 kennung, qint64 satzid);
+  // inside the booking's transaction on its connection db (throw DatenbankFehler to undo the whole
+  // booking).
+  virtual void zusatzbuchen(Datenbank& db, int zeile, qint64 kennung, qint64 satzid);
   // Further rows written once for all the booked animals, after their records, in the same
   // transaction.
-  virtual void abschlussbuchen(const QVector<qint64>& kennungen);
+  virtual void abschlussbuchen(Datenbank& db, const QVector<qint64>& kennungen);
   // "Belegung", "Trächtigkeit", "Ferkelung" or "Absetzung" for the cycle-date check after each
   // booked animal; "" for none.
   virtual QString zyklusart() const { return {}; }

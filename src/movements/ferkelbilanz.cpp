@@ -111,9 +111,8 @@ QVector<qint64> imbestand(Datenbank& db, const QVector<qint64>& ids) {
 
 }  // namespace
 
-int ferkelausbuchen(const QVector<qint64>& ids, Ferkelabgang abgang, const Ferkelabgangswerte& werte) {
+int ferkelausbuchen(Datenbank& db, const QVector<qint64>& ids, Ferkelabgang abgang, const Ferkelabgangswerte& werte) {
   if (abgang == Ferkelabgang::Belassen || ids.isEmpty()) return 0;
-  Datenbank& db = datenbank();
   if (abgang == Ferkelabgang::Abgangsdatum && !istdatum(werte.datum))
     throw DatenbankFehler(QStringLiteral("Das Abgangsdatum der Ferkel ist kein gültiges Datum."));
   Transaktion t(db);
@@ -125,7 +124,7 @@ int ferkelausbuchen(const QVector<qint64>& ids, Ferkelabgang abgang, const Ferke
   // One statement per table for all the piglets, however many the booking takes out.
   if (abgang == Ferkelabgang::Loeschen) {
     // A piglet animal goes with its bookings: none may point to an animal that is gone.
-    buchungenloeschen(ferkel);
+    buchungenloeschen(db, ferkel);
     db.ausfuehren(QStringLiteral("delete from Sauen where ID in (select value from json_each(?))"),
                   {idliste(ferkel)});
   } else {
@@ -141,9 +140,8 @@ int ferkelausbuchen(const QVector<qint64>& ids, Ferkelabgang abgang, const Ferke
   return int(ferkel.size());
 }
 
-int ferkelbilanz(qint64 sauid) {
-  return int(datenbank()
-                 .wert(QStringLiteral(
+int ferkelbilanz(Datenbank& db, qint64 sauid) {
+  return int(db.wert(QStringLiteral(
                            "select (select coalesce(sum(Ferkel_Lebendig), 0) from Ferkelung where Kennung = ?1) "
                            "- (select coalesce(sum(Anzahl_Ferkel), 0) from Verluste where Kennung = ?1) "
                            "- (select coalesce(sum(Anzahl_Verkauf), 0) from Ferkelverkauf where Kennung = ?1)"),
@@ -151,7 +149,9 @@ int ferkelbilanz(qint64 sauid) {
                  .toLongLong());
 }
 
-int ferkelbilanz(qint64 sauid, int anzahl, int zurueck) { return ferkelbilanz(sauid) - anzahl + zurueck; }
+int ferkelbilanz(Datenbank& db, qint64 sauid, int anzahl, int zurueck) {
+  return ferkelbilanz(db, sauid) - anzahl + zurueck;
+}
 
 QString ferkelbilanzfrage(const QString& nummer, int bilanz) {
   return QStringLiteral("Lt. den aktuellen Dateneingaben ist die Summe der Ferkel (Lebendzugang - Verluste - "
@@ -160,8 +160,8 @@ QString ferkelbilanzfrage(const QString& nummer, int bilanz) {
          zeilenumbruch + zeilenumbruch + QStringLiteral("Soll die Buchung trotzdem gespeichert werden?");
 }
 
-bool ferkelbilanzpruefen(qint64 sauid, const QString& nummer, int anzahl, int zurueck) {
-  const int b = ferkelbilanz(sauid, anzahl, zurueck);
+bool ferkelbilanzpruefen(Datenbank& db, qint64 sauid, const QString& nummer, int anzahl, int zurueck) {
+  const int b = ferkelbilanz(db, sauid, anzahl, zurueck);
   if (b >= 0) return true;
   return dialoge().frage(ferkelbilanzfrage(nummer, b));
 }
@@ -184,10 +184,10 @@ int ferkelanzahl(const QString& text) { return qRound(zahlwert(text.trimmed()));
 
 QString ferkelanzahlmeldung() { return QStringLiteral("Die Anzahl der Ferkel muß mindestens 1 betragen!"); }
 
-int ferkelbuchungergaenzen(const QString& tabelle, bool neu, qint64 satzid, const QString& nummer,
+int ferkelbuchungergaenzen(Datenbank& db, const QString& tabelle, bool neu, qint64 satzid, const QString& nummer,
                            const QVector<qint64>& ferkel, Ferkelabgang abgang, const Ferkelabgangswerte& werte) {
-  if (neu) datenbank().aendern(tabelle, satzid, {{QStringLiteral("Muttersau"), nummer}});
-  return ferkelausbuchen(ferkel, abgang, werte);
+  if (neu) db.aendern(tabelle, satzid, {{QStringLiteral("Muttersau"), nummer}});
+  return ferkelausbuchen(db, ferkel, abgang, werte);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -273,8 +273,8 @@ int Ferkelauswahl::markiertanzahl() const { return gridli_->markiertanzahl(); }
 
 QVector<qint64> Ferkelauswahl::markierte() const { return markierteferkel(*gridli_); }
 
-int Ferkelauswahl::ausbuchen(const Ferkelabgangswerte& werte) const {
-  return ferkelausbuchen(markierte(), abgang(), werte);
+int Ferkelauswahl::ausbuchen(Datenbank& db, const Ferkelabgangswerte& werte) const {
+  return ferkelausbuchen(db, markierte(), abgang(), werte);
 }
 
 void Ferkelauswahl::gitterklick() {
@@ -330,8 +330,8 @@ bool Ferkeleingabe::eingabepruefen() {
   return false;
 }
 
-void Ferkeleingabe::zusatzbuchen(int zeile, qint64, qint64 satzid) {
-  ferkelbuchungergaenzen(tabelle(), neumodus(), satzid, kontext().tierzelle(zeile, QStringLiteral("Nummer")),
+void Ferkeleingabe::zusatzbuchen(Datenbank& db, int zeile, qint64, qint64 satzid) {
+  ferkelbuchungergaenzen(db, tabelle(), neumodus(), satzid, kontext().tierzelle(zeile, QStringLiteral("Nummer")),
                          ferkel->markierte(), ferkel->abgang(), abgangswerte());
 }
 

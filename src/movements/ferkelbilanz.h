@@ -4,7 +4,7 @@
 // and the disposal of the marked piglet animals (delete them, or give them exit data).
 //
 // Used by the piglet sale and loss forms of a sow and by the herd sale and loss forms. The logic
-// is plain functions on datenbank(); Ferkelauswahl is the piglet grid with its three options that
+// is plain functions on the connection they are given; Ferkelauswahl is the piglet grid with its three options that
 // every one of these forms shows.
 //
 // Order inside a form's save: its own checks, ferkelbehaltenpruefen (sale forms),
@@ -76,19 +76,19 @@ struct Ferkelabgangswerte {
 // One transaction (a savepoint inside the caller's): all or nothing. Returns the number of piglet
 // animals deleted or booked out. Throws DatenbankFehler (nothing written), e.g. for a reason or
 // customer longer than its field.
-int ferkelausbuchen(const QVector<qint64>& ids, Ferkelabgang abgang, const Ferkelabgangswerte& werte);
+int ferkelausbuchen(Datenbank& db, const QVector<qint64>& ids, Ferkelabgang abgang, const Ferkelabgangswerte& werte);
 
 // The whole-life piglet balance of the sow sauid: live-born (Ferkelung.Ferkel_Lebendig) minus lost
 // (Verluste.Anzahl_Ferkel) minus sold (Ferkelverkauf.Anzahl_Verkauf). Transfers, weanings and
 // purchases do not enter it.
-int ferkelbilanz(qint64 sauid);
+int ferkelbilanz(Datenbank& db, qint64 sauid);
 // The balance after a booking of anzahl piglets; zurueck is the count the changed row already
 // holds (mode "Ändern"; 0 for a new row), which the sums already contain.
-int ferkelbilanz(qint64 sauid, int anzahl, int zurueck);
+int ferkelbilanz(Datenbank& db, qint64 sauid, int anzahl, int zurueck);
 // The question put when a booking drives the balance below 0.
 QString ferkelbilanzfrage(const QString& nummer, int bilanz);
 // The balance check: true to go on. Below 0 it asks ferkelbilanzfrage (Yes/No); No gives false.
-bool ferkelbilanzpruefen(qint64 sauid, const QString& nummer, int anzahl, int zurueck = 0);
+bool ferkelbilanzpruefen(Datenbank& db, qint64 sauid, const QString& nummer, int anzahl, int zurueck = 0);
 
 // The keep warning of the sale forms.
 QString ferkelbehaltenfrage();
@@ -105,7 +105,7 @@ QString ferkelanzahlmeldung();
 // after the record satzid of tabelle: a new record gets the sow's number as Muttersau (a changed
 // one keeps its own), then the marked piglet animals are booked out (ferkelausbuchen).
 // Returns the number of piglet animals booked out.
-int ferkelbuchungergaenzen(const QString& tabelle, bool neu, qint64 satzid, const QString& nummer,
+int ferkelbuchungergaenzen(Datenbank& db, const QString& tabelle, bool neu, qint64 satzid, const QString& nummer,
                            const QVector<qint64>& ferkel, Ferkelabgang abgang, const Ferkelabgangswerte& werte);
 
 // The piglet count box of the sale and loss forms (a count, keys through tasteganzzahl). Every
@@ -160,7 +160,7 @@ class Ferkelauswahl : public QWidget {
   int markiertanzahl() const;
   QVector<qint64> markierte() const;
   // The marked piglets with the current choice: what a booking's disposal is to book out.
-  int ausbuchen(const Ferkelabgangswerte& werte) const;
+  int ausbuchen(Datenbank& db, const Ferkelabgangswerte& werte) const;
 
   // The grid click as the mouse gives it (also for tests).
   void gitterklick();
@@ -208,7 +208,7 @@ class Ferkeleingabe : public Bewegungseingabe {
   virtual Ferkelabgangswerte abgangswerte() const = 0;
 
   bool eingabepruefen() override;
-  void zusatzbuchen(int zeile, qint64 kennung, qint64 satzid) override;
+  void zusatzbuchen(Datenbank& db, int zeile, qint64 kennung, qint64 satzid) override;
   void nachbuchen(const Buchungsergebnis& ergebnis) override;
 
  private:

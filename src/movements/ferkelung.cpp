@@ -72,7 +72,7 @@ Felder ferkelungfelder(const Ferkelungseingabe& e) {
           {"Bemerkung", feldtext(e.bemerkung, "Ferkelung", "Bemerkung")}};
 }
 
-void ferkelungzusatz(const QVector<qint64>& kennungen) { wurfnummernneu(kennungen); }
+void ferkelungzusatz(Datenbank& db, const QVector<qint64>& kennungen) { wurfnummernneu(db, kennungen); }
 
 Bewegungsbuchung ferkelungbuchung(const Ferkelungseingabe& e, const QVector<qint64>& kennungen, qint64 satzid) {
   Bewegungsbuchung b;
@@ -81,7 +81,7 @@ Bewegungsbuchung ferkelungbuchung(const Ferkelungseingabe& e, const QVector<qint
   b.satzid = satzid;
   b.felder = ferkelungfelder(e);
   b.kennungen = kennungen;
-  b.abschluss = [](const QVector<qint64>& k) { ferkelungzusatz(k); };
+  b.abschluss = [](Datenbank& db, const QVector<qint64>& k) { ferkelungzusatz(db, k); };
   b.stammdaten = {{feldtext(e.bemerkung, "Stammdaten_Bemerkung", "Inhalt"), QStringLiteral("Stammdaten_Bemerkung")}};
   return b;
 }

@@ -54,7 +54,7 @@ QStringList ferkelungbefunde(const Ferkelungseingabe& e);
 // The Ferkelung record (without Kennung; LNr and LNrJahr are left to the renumbering).
 Felder ferkelungfelder(const Ferkelungseingabe& e);
 // The rest of booked litters, inside the booking's transaction: the sows' litters renumbered.
-void ferkelungzusatz(const QVector<qint64>& kennungen);
+void ferkelungzusatz(Datenbank& db, const QVector<qint64>& kennungen);
 // The whole booking for bewegungbuchen: new litters for kennungen, or the change of litter satzid
 // (kennungen then holds its sow). The remark goes to its pick list.
 Bewegungsbuchung ferkelungbuchung(const Ferkelungseingabe& e, const QVector<qint64>& kennungen, qint64 satzid = 0);

@@ -37,11 +37,11 @@ QString ferkelverkaufsammelfrage(int anzahl) {
                         "säugen, wie zum Verkauf angeboten wurden!");
 }
 
-bool ferkelverkaufvorbuchen(int tieremarkiert, int ferkelmarkiert, Ferkelabgang abgang, qint64 sauid,
+bool ferkelverkaufvorbuchen(Datenbank& db, int tieremarkiert, int ferkelmarkiert, Ferkelabgang abgang, qint64 sauid,
                             const QString& nummer, int anzahl, int zurueck) {
   if (tieremarkiert != 1) return true;
   if (!ferkelbehaltenpruefen(ferkelmarkiert, abgang)) return false;
-  return ferkelbilanzpruefen(sauid, nummer, anzahl, zurueck);
+  return ferkelbilanzpruefen(db, sauid, nummer, anzahl, zurueck);
 }
 
 Felder ferkelverkaufsfelder(const Ferkelverkaufsdaten& d, bool neu) {
@@ -127,7 +127,7 @@ bool EE_Bewegungsdaten_Ferkelverkauf::vorbuchen(const QVector<int>&) {
   const int tiere = neumodus() ? int(k.buchbarezeilen().size()) : 1;
   const int sau = k.aktuellestier();
   const int zurueck = neumodus() ? 0 : ferkelanzahl(k.satzzelle(k.aktuellersatz(), QStringLiteral("Anzahl_Verkauf")));
-  return ferkelverkaufvorbuchen(tiere, ferkel->markiertanzahl(), ferkel->abgang(), k.tierid(sau),
+  return ferkelverkaufvorbuchen(datenbank(), tiere, ferkel->markiertanzahl(), ferkel->abgang(), k.tierid(sau),
                                 k.tierzelle(sau, QStringLiteral("Nummer")), anzahl(), zurueck);
 }
 

@@ -30,7 +30,7 @@ QString ferkelverkaufsammelfrage(int anzahl);
 // list is marked: the keep warning (piglets marked and kept), then the sow's balance with anzahl
 // booked and, in "Ändern", zurueck (the count the changed row holds) added back. A batch over
 // several sows asks neither. false when the user said No.
-bool ferkelverkaufvorbuchen(int tieremarkiert, int ferkelmarkiert, Ferkelabgang abgang, qint64 sauid,
+bool ferkelverkaufvorbuchen(Datenbank& db, int tieremarkiert, int ferkelmarkiert, Ferkelabgang abgang, qint64 sauid,
                             const QString& nummer, int anzahl, int zurueck);
 
 // One sale as typed.

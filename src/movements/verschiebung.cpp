@@ -22,10 +22,10 @@ QString partnernummer(const QString& text) {
   return eingabekuerzen(text, feldbreite(QStringLiteral("Verschiebung"), QStringLiteral("Zu_Saunr")));
 }
 
-qint64 partnersuchen(const QString& nummer, qint64 ausser) {
+qint64 partnersuchen(Datenbank& db, const QString& nummer, qint64 ausser) {
   const QString n = partnernummer(nummer);
   if (n.isEmpty()) return 0;
-  return datenbank()
+  return db
       .wert("select ID from Sauen where Art = 'Sau' and fold(Nummer) = fold(?) and ID <> ? "
             "order by (ifnull(Abgangsdatum, '') <> ''), ID limit 1",
             {sqltext(n), ausser})
@@ -37,7 +37,7 @@ QString partnerfehltbefund(const QString& nummer) {
          " gefunden wurde, bei der die Gegenbuchung vorgenommen werden kann!";
 }
 
-QStringList verschiebungbefunde(const Verschiebungseingabe& e, const QString& eigenenummer, qint64 sauid, bool neu,
+QStringList verschiebungbefunde(Datenbank& db, const Verschiebungseingabe& e, const QString& eigenenummer, qint64 sauid, bool neu,
                                 qint64* partnerid) {
   QStringList b;
   if (partnerid) *partnerid = 0;
@@ -50,7 +50,7 @@ QStringList verschiebungbefunde(const Verschiebungseingabe& e, const QString& ei
     b << QStringLiteral("...eine Verschiebung muß immer zu einer anderen Sau erfolgen!");
   else if (neu) {
     // Both sides or neither: the counter row needs its sow before anything is written.
-    const qint64 id = partnersuchen(partner, sauid);
+    const qint64 id = partnersuchen(db, partner, sauid);
     if (id == 0) b << partnerfehltbefund(partner);
     if (partnerid) *partnerid = id;
   }
@@ -85,10 +85,10 @@ Felder gegenbuchungfelder(const Verschiebungseingabe& e, const QString& eigenenu
           {"Kennung", partnerid}};
 }
 
-void gegenbuchungschreiben(const Verschiebungseingabe& e, const QString& eigenenummer, qint64 partnerid) {
+void gegenbuchungschreiben(Datenbank& db, const Verschiebungseingabe& e, const QString& eigenenummer, qint64 partnerid) {
   if (partnerid == 0)
     throw DatenbankFehler(QStringLiteral("Die Sau, zu/von der die Ferkel verschoben wurden, wurde nicht gefunden."));
-  datenbank().einfuegen("Verschiebung", gegenbuchungfelder(e, eigenenummer, partnerid));
+  db.einfuegen("Verschiebung", gegenbuchungfelder(e, eigenenummer, partnerid));
 }
 
 Bewegungsbuchung verschiebungbuchung(const Verschiebungseingabe& e, qint64 sauid, const QString& eigenenummer,
@@ -100,7 +100,9 @@ Bewegungsbuchung verschiebungbuchung(const Verschiebungseingabe& e, qint64 sauid
   b.felder = verschiebungfelder(e);
   b.kennungen = {sauid};
   if (b.neu)
-    b.zusatz = [e, eigenenummer, partnerid](qint64, qint64) { gegenbuchungschreiben(e, eigenenummer, partnerid); };
+    b.zusatz = [e, eigenenummer, partnerid](Datenbank& db, qint64, qint64) {
+      gegenbuchungschreiben(db, e, eigenenummer, partnerid);
+    };
   b.stammdaten = {{feldtext(e.bemerkung, "Stammdaten_Bemerkung", "Inhalt"), QStringLiteral("Stammdaten_Bemerkung")}};
   return b;
 }
@@ -184,7 +186,7 @@ void EE_Bewegungsdaten_Verschiebung::satzanzeigen(int zeile) {
 
 bool EE_Bewegungsdaten_Verschiebung::eingabepruefen() {
   const int tier = kontext().aktuellestier();
-  const QStringList b = verschiebungbefunde(eingabe(), bezschwein[1]->text(), kontext().tierid(tier), neumodus(),
+  const QStringList b = verschiebungbefunde(datenbank(), eingabe(), bezschwein[1]->text(), kontext().tierid(tier), neumodus(),
                                             &partnerid_);
   if (b.isEmpty()) return true;
   befundemelden(verschiebungeinleitung, b);

@@ -30,13 +30,13 @@ QString partnernummer(const QString& text);
 
 // The sow with that number (case-blind) that takes the counter row: a sow in stock before a
 // departed one, the oldest first; never the booked sow ausser. 0 when there is none.
-qint64 partnersuchen(const QString& nummer, qint64 ausser);
+qint64 partnersuchen(Datenbank& db, const QString& nummer, qint64 ausser);
 
 // The findings that refuse the save, each beginning with "...", in the order count, date,
 // partner missing, partner is the sow herself, and for a new transfer partner not found.
 // eigenenummer: the booked sow's number; partnerid receives the partner found (new transfers).
-QStringList verschiebungbefunde(const Verschiebungseingabe& e, const QString& eigenenummer, qint64 sauid, bool neu,
-                                qint64* partnerid = nullptr);
+QStringList verschiebungbefunde(Datenbank& db, const Verschiebungseingabe& e, const QString& eigenenummer, qint64 sauid,
+                                bool neu, qint64* partnerid = nullptr);
 // The lead sentence of those findings.
 inline const QString verschiebungeinleitung = QStringLiteral("Die Buchung kann nicht vorgenommen werden, weil...");
 // The finding when no sow carries the partner's number.
@@ -52,7 +52,7 @@ Felder verschiebungfelder(const Verschiebungseingabe& e);
 Felder gegenbuchungfelder(const Verschiebungseingabe& e, const QString& eigenenummer, qint64 partnerid);
 // Writes the counter row inside the booking's transaction; without a partner it throws, so the
 // booked sow's row is taken back with it.
-void gegenbuchungschreiben(const Verschiebungseingabe& e, const QString& eigenenummer, qint64 partnerid);
+void gegenbuchungschreiben(Datenbank& db, const Verschiebungseingabe& e, const QString& eigenenummer, qint64 partnerid);
 
 // The whole booking for bewegungbuchen: a new transfer of sow sauid with the counter row on
 // partnerid (found before by verschiebungbefunde), or the change of the row satzid alone.

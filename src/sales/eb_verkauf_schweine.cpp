@@ -141,7 +141,7 @@ void EB_Verkauf_Schweine::showEvent(QShowEvent* e) {
 void EB_Verkauf_Schweine::tiereeinlesen() {
   li->clear();
   try {
-    for (const Bestandstier& t : tiereimbestand()) {
+    for (const Bestandstier& t : tiereimbestand(datenbank())) {
       auto* eintrag = new QListWidgetItem(t.zeile, li);
       eintrag->setData(Qt::UserRole, t.id);
     }
@@ -160,7 +160,7 @@ QVector<qint64> EB_Verkauf_Schweine::markierteTiere() const {
 void EB_Verkauf_Schweine::neu_Click() {
   fokusfeldverlassen(this);
   const Verkaufsablauf v =
-      verkaeufebuchen(markierteTiere(), {tdat->text(), tz[0]->text(), tz[1]->text(), kom[0]->currentText(),
+      verkaeufebuchen(datenbank(), markierteTiere(), {tdat->text(), tz[0]->text(), tz[1]->text(), kom[0]->currentText(),
                                          kom[1]->currentText()});
   if (v.status != Verkaufsstatus::Gebucht) return;
   if (v.grundneu) auswahlergaenzen(kom[0], sqltext(kom[0]->currentText()));

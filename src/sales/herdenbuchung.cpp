@@ -24,8 +24,9 @@ const QString geloeschtmeldung = QStringLiteral(
     "Der Datensatz kann nicht gespeichert werden, weil er inzwischen gelöscht wurde.");
 
 // The stored count and sow of a row being changed; false when the row is gone.
-bool gespeichertezeile(const QString& tabelle, const QString& anzahlfeld, qint64 id, qint64* kennung, int* anzahl) {
-  Abfrage a = datenbank().abfrage(
+bool gespeichertezeile(Datenbank& db, const QString& tabelle, const QString& anzahlfeld, qint64 id, qint64* kennung,
+                       int* anzahl) {
+  Abfrage a = db.abfrage(
       QStringLiteral("select Kennung, %1 from %2 where ID = ?").arg(anzahlfeld, tabelle), {id});
   if (!a.naechste()) return false;
   *kennung = a.zahl(QStringLiteral("Kennung"));
@@ -35,13 +36,13 @@ bool gespeichertezeile(const QString& tabelle, const QString& anzahlfeld, qint64
 
 // The reasons box, then the row being changed, which must still be there (its count and sow are
 // read for the balance): false when the save ends here, nothing written.
-bool vorpruefen(const QStringList& gruende, const QString& tabelle, const QString& anzahlfeld, qint64 id,
+bool vorpruefen(Datenbank& db, const QStringList& gruende, const QString& tabelle, const QString& anzahlfeld, qint64 id,
                 qint64* altkennung, int* altanzahl) {
   if (!gruende.isEmpty()) {
     dialoge().meldung(eingabefehlertext(gruende));
     return false;
   }
-  if (id != 0 && !gespeichertezeile(tabelle, anzahlfeld, id, altkennung, altanzahl)) {
+  if (id != 0 && !gespeichertezeile(db, tabelle, anzahlfeld, id, altkennung, altanzahl)) {
     dialoge().meldung(geloeschtmeldung, Symbol::Kritisch);
     return false;
   }
@@ -50,11 +51,11 @@ bool vorpruefen(const QStringList& gruende, const QString& tabelle, const QStrin
 
 // The mother sow and her balance: the key (0 for none) or -1 when the booking is cancelled.
 // The count the changed row holds goes back into the balance only when it was booked on that sow.
-qint64 muttersaupruefen(const QString& nummer, int anzahl, bool alt, qint64 altkennung, int altanzahl) {
-  const qint64 sau = muttersausuchen(nummer);
+qint64 muttersaupruefen(Datenbank& db, const QString& nummer, int anzahl, bool alt, qint64 altkennung, int altanzahl) {
+  const qint64 sau = muttersausuchen(db, nummer);
   if (sau == 0) return 0;
   const int zurueck = alt && altkennung == sau ? altanzahl : 0;
-  return ferkelbilanzpruefen(sau, nummer, anzahl, zurueck) ? sau : -1;
+  return ferkelbilanzpruefen(db, sau, nummer, anzahl, zurueck) ? sau : -1;
 }
 
 }  // namespace
@@ -99,21 +100,21 @@ QStringList ferkelverkaufpruefen(const Ferkelverkaufseingabe& e) {
   return g;
 }
 
-qint64 muttersausuchen(const QString& nummer) {
+qint64 muttersausuchen(Datenbank& db, const QString& nummer) {
   const QString n = sqltext(nummer);
   if (n.isEmpty()) return 0;
-  return datenbank()
+  return db
       .wert(QStringLiteral("select ID from Sauen where Nummer = ? and Art = 'Sau' order by ID limit 1"), {n})
       .toLongLong();
 }
 
-Speicherergebnis ferkelverkaufspeichern(const Ferkelverkaufsvorgang& v) {
+Speicherergebnis ferkelverkaufspeichern(Datenbank& db, const Ferkelverkaufsvorgang& v) {
   Speicherergebnis r;
   const Ferkelverkaufseingabe& e = v.eingabe;
   try {
     qint64 altkennung = 0;
     int altanzahl = 0;
-    if (!vorpruefen(ferkelverkaufpruefen(e), "Ferkelverkauf", "Anzahl_Verkauf", v.id, &altkennung, &altanzahl))
+    if (!vorpruefen(db, ferkelverkaufpruefen(e), "Ferkelverkauf", "Anzahl_Verkauf", v.id, &altkennung, &altanzahl))
       return r;
     if (!ferkelbehaltenpruefen(int(v.ferkel.size()), v.abgang)) {
       r.status = Speicherstatus::Abgebrochen;
@@ -123,7 +124,7 @@ Speicherergebnis ferkelverkaufspeichern(const Ferkelverkaufsvorgang& v) {
     const int verkauf = stueckzahl(e.tz[1]);
     const QString muttersau = sqltext(e.muttersau);
     if (verkauf != 0) {
-      r.kennung = muttersaupruefen(muttersau, verkauf, v.id != 0, altkennung, altanzahl);
+      r.kennung = muttersaupruefen(db, muttersau, verkauf, v.id != 0, altkennung, altanzahl);
       if (r.kennung < 0) {
         r.kennung = 0;
         r.status = Speicherstatus::Abgebrochen;
@@ -150,15 +151,14 @@ Speicherergebnis ferkelverkaufspeichern(const Ferkelverkaufsvorgang& v) {
                    {"Kommentar", sqltext(e.kommentar)},
                    {"Kennung", r.kennung}};
 
-    Datenbank& db = datenbank();
     Transaktion t(db);
-    r.id = datensatzspeichern("Ferkelverkauf", v.id, f);
+    r.id = datensatzspeichern(db, "Ferkelverkauf", v.id, f);
     if (verkauf != 0)
-      r.ausgebucht = ferkelausbuchen(v.ferkel, v.abgang, Ferkelabgangswerte::verkauf(datum, stueckgewicht, preis, kunde));
+      r.ausgebucht = ferkelausbuchen(db, v.ferkel, v.abgang, Ferkelabgangswerte::verkauf(datum, stueckgewicht, preis, kunde));
     // Bought piglets become animals once, when the purchase is booked, never again on a change.
     if (v.id == 0 && einkauf != 0 && !stall.isEmpty()) {
       // The piglets take the free numbers in turn, all found by one read.
-      for (const QString& nummer : freienummern(stall, einkauf)) {
+      for (const QString& nummer : freienummern(db, stall, einkauf)) {
         db.einfuegen("Sauen", {{"Art", "Ferkel"},
                                {"Nummer", nummer},
                                {"Gruppe", ""},
@@ -189,8 +189,8 @@ Speicherergebnis ferkelverkaufspeichern(const Ferkelverkaufsvorgang& v) {
         r.neueferkel << nummer;
       }
     }
-    r.kundeneu = stammdatenergaenzen(kunde, "Stammdaten_Kunde") == stammdatenhinzugefuegt;
-    r.stallneu = stammdatenergaenzen(stall, "Stammdaten_Stallnummer") == stammdatenhinzugefuegt;
+    r.kundeneu = stammdatenergaenzen(db, kunde, "Stammdaten_Kunde") == stammdatenhinzugefuegt;
+    r.stallneu = stammdatenergaenzen(db, stall, "Stammdaten_Stallnummer") == stammdatenhinzugefuegt;
     t.bestaetigen();
   } catch (const DatenbankFehler& f) {
     dialoge().meldung(f.meldung, Symbol::Kritisch);
@@ -210,16 +210,16 @@ QStringList ferkelverlustpruefen(const Ferkelverlusteingabe& e) {
   return g;
 }
 
-Speicherergebnis ferkelverlustspeichern(const Ferkelverlustvorgang& v) {
+Speicherergebnis ferkelverlustspeichern(Datenbank& db, const Ferkelverlustvorgang& v) {
   Speicherergebnis r;
   const Ferkelverlusteingabe& e = v.eingabe;
   try {
     qint64 altkennung = 0;
     int altanzahl = 0;
-    if (!vorpruefen(ferkelverlustpruefen(e), "Verluste", "Anzahl_Ferkel", v.id, &altkennung, &altanzahl)) return r;
+    if (!vorpruefen(db, ferkelverlustpruefen(e), "Verluste", "Anzahl_Ferkel", v.id, &altkennung, &altanzahl)) return r;
     const int anzahl = stueckzahl(e.anzahl);
     const QString muttersau = sqltext(e.muttersau);
-    r.kennung = muttersaupruefen(muttersau, anzahl, v.id != 0, altkennung, altanzahl);
+    r.kennung = muttersaupruefen(db, muttersau, anzahl, v.id != 0, altkennung, altanzahl);
     if (r.kennung < 0) {
       r.kennung = 0;
       r.status = Speicherstatus::Abgebrochen;
@@ -235,9 +235,9 @@ Speicherergebnis ferkelverlustspeichern(const Ferkelverlustvorgang& v) {
                    {"Kommentar", sqltext(e.kommentar)},
                    {"Bemerkung", sqltext(e.bemerkung)},
                    {"Kennung", r.kennung}};
-    Transaktion t(datenbank());
-    r.id = datensatzspeichern("Verluste", v.id, f);
-    r.ausgebucht = ferkelausbuchen(v.ferkel, v.abgang, Ferkelabgangswerte::verlust(datum, grund));
+    Transaktion t(db);
+    r.id = datensatzspeichern(db, "Verluste", v.id, f);
+    r.ausgebucht = ferkelausbuchen(db, v.ferkel, v.abgang, Ferkelabgangswerte::verlust(datum, grund));
     t.bestaetigen();
   } catch (const DatenbankFehler& f) {
     dialoge().meldung(f.meldung, Symbol::Kritisch);
@@ -259,16 +259,16 @@ int herdenart(const QString& tabelle) {
 
 }  // namespace
 
-bool herdenbuchungloeschen(const QString& tabelle, qint64 id) {
+bool herdenbuchungloeschen(Datenbank& db, const QString& tabelle, qint64 id) {
   herdenart(tabelle);
-  return datenbank().ausfuehren(QStringLiteral("delete from %1 where ID = ?").arg(tabelle), {id}) == 1;
+  return db.ausfuehren(QStringLiteral("delete from %1 where ID = ?").arg(tabelle), {id}) == 1;
 }
 
-Herdenkopie herdenbuchungkopieren(const QString& tabelle, qint64 id, const QString& datum, qint64* neueid) {
+Herdenkopie herdenbuchungkopieren(Datenbank& db, const QString& tabelle, qint64 id, const QString& datum, qint64* neueid) {
   const QString tag = datumergaenzen(datum.trimmed());
   if (!istdatum(tag)) return Herdenkopie::DatumUngueltig;
   // Kennung 0: the copy renumbers no litters; the copied row keeps its own Kennung.
-  const Kopierergebnis k = bewegungkopieren(datenbank(), herdenart(tabelle), id, normdatum(tag), 0);
+  const Kopierergebnis k = bewegungkopieren(db, herdenart(tabelle), id, normdatum(tag), 0);
   if (neueid) *neueid = k.neueid;
   switch (k.status) {
     case Kopierstatus::Kopiert:

@@ -76,14 +76,14 @@ struct Speicherergebnis {
 };
 
 // The ID of the sow (Art "Sau") numbered `nummer`, 0 when there is none or the text is empty.
-qint64 muttersausuchen(const QString& nummer);
+qint64 muttersausuchen(Datenbank& db, const QString& nummer);
 
 // The save of the herd sale and purchase entry: checks (reasons box), the keep warning, the mother
 // sow of a sale and her piglet balance (the changed row's own count is added back only when it
 // belonged to the same sow), then in one transaction: the row (a changed row must still exist),
 // the disposal of the marked piglets (a sale with a choice other than "keep"), the piglet animals
 // of a NEW purchase into a pen, and the customer and pen for their pick lists.
-Speicherergebnis ferkelverkaufspeichern(const Ferkelverkaufsvorgang& v);
+Speicherergebnis ferkelverkaufspeichern(Datenbank& db, const Ferkelverkaufsvorgang& v);
 
 // ---- herd loss ----------------------------------------------------------------------------------
 
@@ -108,16 +108,16 @@ struct Ferkelverlustvorgang {
 
 // The save of the herd loss entry: checks, the mother sow and her balance, then the row and the
 // disposal of the marked piglets in one transaction.
-Speicherergebnis ferkelverlustspeichern(const Ferkelverlustvorgang& v);
+Speicherergebnis ferkelverlustspeichern(Datenbank& db, const Ferkelverlustvorgang& v);
 
 // ---- the rows of the two lists ---------------------------------------------------------------------
 
 // Deletes the row id of Ferkelverkauf or Verluste, nothing else. False when it was gone already.
-bool herdenbuchungloeschen(const QString& tabelle, qint64 id);
+bool herdenbuchungloeschen(Datenbank& db, const QString& tabelle, qint64 id);
 
 enum class Herdenkopie { Kopiert, DatumUngueltig, NichtGefunden };
 // Copies the row id to the date (completed by datumergaenzen): every field but the date as it is,
 // no check, no piglet animal touched. neueid receives the copy's ID.
-Herdenkopie herdenbuchungkopieren(const QString& tabelle, qint64 id, const QString& datum, qint64* neueid = nullptr);
+Herdenkopie herdenbuchungkopieren(Datenbank& db, const QString& tabelle, qint64 id, const QString& datum, qint64* neueid = nullptr);
 
 }  // namespace ebrix

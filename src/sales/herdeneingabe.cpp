@@ -241,7 +241,7 @@ Speicherergebnis EB_Verkauf_Ferkel_Eingabe::speichern(qint64 id) {
   v.eingabe.stall = kom[3]->currentText();
   v.ferkel = ferkelauswahl->markierte();
   v.abgang = ferkelauswahl->abgang();
-  return ferkelverkaufspeichern(v);
+  return ferkelverkaufspeichern(datenbank(), v);
 }
 
 void EB_Verkauf_Ferkel_Eingabe::nachspeichern(const Speicherergebnis& r) {
@@ -317,7 +317,7 @@ Speicherergebnis EB_Verluste_Ferkel_Eingabe::speichern(qint64 id) {
                kom[1]->currentText(), kom[2]->currentText(), kom[3]->currentText()};
   v.ferkel = ferkelauswahl->markierte();
   v.abgang = ferkelauswahl->abgang();
-  return ferkelverlustspeichern(v);
+  return ferkelverlustspeichern(datenbank(), v);
 }
 
 void EB_Verluste_Ferkel_Eingabe::nachspeichern(const Speicherergebnis&) {

@@ -34,7 +34,7 @@ void Herdenlistenfenster::eingabezeigen() {
 
 void Herdenlistenfenster::datensatzentfernen(qint64 id) {
   listeneuladen = 1;
-  herdenbuchungloeschen(art_.tabelle, id);
+  herdenbuchungloeschen(datenbank(), art_.tabelle, id);
 }
 
 void Herdenlistenfenster::kopieren_Click() {
@@ -54,7 +54,7 @@ void Herdenlistenfenster::kopieren_Click() {
   }
   listeneuladen = 1;
   try {
-    if (herdenbuchungkopieren(art_.tabelle, schluessel.toLongLong(), datum) == Herdenkopie::NichtGefunden)
+    if (herdenbuchungkopieren(datenbank(), art_.tabelle, schluessel.toLongLong(), datum) == Herdenkopie::NichtGefunden)
       dialoge().meldung("Es wird keine Kopie erstellt, weil der Datensatz inzwischen gelöscht wurde!");
   } catch (const DatenbankFehler& f) {
     dialoge().meldung(f.meldung, Symbol::Kritisch);

@@ -23,9 +23,9 @@ QString verkaufszeile(const QString& art, const QString& nummer, const QString& 
 
 qint64 verkaufszeilenid(const QString& zeile) { return zeile.mid(34, 10).trimmed().toLongLong(); }
 
-QVector<Bestandstier> tiereimbestand() {
+QVector<Bestandstier> tiereimbestand(Datenbank& db) {
   QVector<Bestandstier> r;
-  Abfrage a = datenbank().abfrage(
+  Abfrage a = db.abfrage(
       QStringLiteral("select Art, Nummer, Stallnr, ID from Sauen where ifnull(Abgangsdatum, '') = '' order by Art, Nummer"));
   while (a.naechste()) {
     const qint64 id = a.zahl("ID");
@@ -50,9 +50,8 @@ QString verkaufsfrage(int anzahl) {
          QStringLiteral(" markierten Tiere wirklich als 'verkauft' gebucht werden?");
 }
 
-Verkaufsergebnis verkaufbuchen(const QVector<qint64>& ids, const Abgangsdaten& daten) {
+Verkaufsergebnis verkaufbuchen(Datenbank& db, const QVector<qint64>& ids, const Abgangsdaten& daten) {
   Verkaufsergebnis r;
-  Datenbank& db = datenbank();
   const QString datum = datumlesen(daten.datum).toString(QStringLiteral("dd.MM.yyyy"));
   const Felder f{{"Abgangsdatum", datum},
                  {"Abgangsgewicht_kg", geldwert(daten.gewicht)},
@@ -94,13 +93,13 @@ Verkaufsergebnis verkaufbuchen(const QVector<qint64>& ids, const Abgangsdaten& d
         r.nichtmehrimbestand << tier.nummer;
     }
     db.aendern("Sauen", r.gebucht, f);
-    r.grundneu = stammdatenergaenzen(sqltext(daten.grund), "Stammdaten_Abgangsgrund") == stammdatenhinzugefuegt;
-    r.abnehmerneu = stammdatenergaenzen(sqltext(daten.abnehmer), "Stammdaten_Kunde") == stammdatenhinzugefuegt;
+    r.grundneu = stammdatenergaenzen(db, sqltext(daten.grund), "Stammdaten_Abgangsgrund") == stammdatenhinzugefuegt;
+    r.abnehmerneu = stammdatenergaenzen(db, sqltext(daten.abnehmer), "Stammdaten_Kunde") == stammdatenhinzugefuegt;
     t.bestaetigen();
   }
   listeneuladen = 1;
   // The warning informs only; the departure stands. One query finds the periods of all animals.
-  const QHash<qint64, QString> sperren = wartezeitenbis(r.gebucht, datum);
+  const QHash<qint64, QString> sperren = wartezeitenbis(db, r.gebucht, datum);
   for (const Tier& tier : tiere) {
     const QString ende = tier.imbestand ? sperren.value(tier.id) : QString();
     if (ende.isEmpty()) continue;
@@ -110,7 +109,7 @@ Verkaufsergebnis verkaufbuchen(const QVector<qint64>& ids, const Abgangsdaten& d
   return r;
 }
 
-Verkaufsablauf verkaeufebuchen(const QVector<qint64>& ids, const Abgangsdaten& daten) {
+Verkaufsablauf verkaeufebuchen(Datenbank& db, const QVector<qint64>& ids, const Abgangsdaten& daten) {
   Verkaufsablauf v;
   const QStringList gruende = verkaufpruefen(daten.datum, int(ids.size()));
   if (!gruende.isEmpty()) {
@@ -122,7 +121,7 @@ Verkaufsablauf verkaeufebuchen(const QVector<qint64>& ids, const Abgangsdaten& d
     return v;
   }
   try {
-    v.ergebnis = verkaufbuchen(ids, daten);
+    v.ergebnis = verkaufbuchen(db, ids, daten);
   } catch (const DatenbankFehler& f) {
     dialoge().meldung(f.meldung, Symbol::Kritisch);
     return v;

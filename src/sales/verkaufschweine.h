@@ -7,6 +7,8 @@
 #include <QStringList>
 #include <QVector>
 
+#include "platform/datenbank.h"
+
 namespace ebrix {
 
 // One line of the sale list: Art (6), Nummer (15), Stallnr (10) as fixed-width columns, each
@@ -20,7 +22,7 @@ struct Bestandstier {
   QString zeile;  // the line of the list
 };
 // Every animal without a departure date, ordered by Art, then Nummer.
-QVector<Bestandstier> tiereimbestand();
+QVector<Bestandstier> tiereimbestand(Datenbank& db);
 
 // The departure data as typed.
 struct Abgangsdaten {
@@ -49,7 +51,7 @@ struct Verkaufsergebnis {
 // meanwhile keeps its own exit data) and the reason and buyer into their pick lists, all in one
 // transaction, sets listeneuladen, then warns for each
 // booked animal under a withdrawal period. Throws DatenbankFehler (nothing written).
-Verkaufsergebnis verkaufbuchen(const QVector<qint64>& ids, const Abgangsdaten& daten);
+Verkaufsergebnis verkaufbuchen(Datenbank& db, const QVector<qint64>& ids, const Abgangsdaten& daten);
 
 enum class Verkaufsstatus { Gebucht, Fehler, Abgebrochen };
 struct Verkaufsablauf {
@@ -61,6 +63,6 @@ struct Verkaufsablauf {
 
 // "Verkäufe buchen": the checks (reasons box), the question, the booking, a note on animals that
 // had left already, then the reason and the buyer for their pick lists.
-Verkaufsablauf verkaeufebuchen(const QVector<qint64>& ids, const Abgangsdaten& daten);
+Verkaufsablauf verkaeufebuchen(Datenbank& db, const QVector<qint64>& ids, const Abgangsdaten& daten);
 
 }  // namespace ebrix

@@ -46,4 +46,30 @@ qint64 Testumgebung::tier(const QString& nummer, const QString& art, const Felde
   return datenbank().einfuegen("Sauen", f);
 }
 
+void Zweitdatenbank::SetUp() {
+  Testdatenbank::SetUp();
+  const QString pfad = ordner() + "andere.mdb";
+  datenbankdateianlegen(pfad);
+  andere_.oeffnen(pfad);
+}
+
+void Zweitdatenbank::TearDown() {
+  andere_.schliessen();
+  Testdatenbank::TearDown();
+}
+
+qint64 Zweitdatenbank::anderestier(const QString& nummer, const QString& art, const Felder& weitere) {
+  Felder f{{"Art", art}, {"Nummer", nummer}};
+  f += weitere;
+  return andere_.einfuegen("Sauen", f);
+}
+
+qint64 Zweitdatenbank::zeilenimprogramm() {
+  qint64 n = 0;
+  for (const char* tabelle : {"Sauen", "Belegung", "Ferkelung", "Absetzung", "Trächtigkeit", "Verluste",
+                              "Verschiebung", "Behandlung", "Ferkelverkauf"})
+    n += db().wert(QString("select count(*) from \"%1\"").arg(QString::fromUtf8(tabelle))).toLongLong();
+  return n;
+}
+
 }  // namespace ebrix::test

@@ -64,4 +64,21 @@ class Testdatenbank : public ::testing::Test {
   std::unique_ptr<Testumgebung> umgebung_;
 };
 
+// A second program database beside datenbank(), for tests that a function books into the
+// connection it is given and nowhere else: the test's animals and rows go into andere(), the
+// program's connection db() stays without animals and bookings.
+class Zweitdatenbank : public Testdatenbank {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+  Datenbank& andere() { return andere_; }
+  // Adds an animal to Sauen of andere() and returns its ID.
+  qint64 anderestier(const QString& nummer, const QString& art = QStringLiteral("Sau"), const Felder& weitere = {});
+  // The rows of Sauen and of the eight event tables in the program's connection db(), together.
+  qint64 zeilenimprogramm();
+
+ private:
+  Datenbank andere_;
+};
+
 }  // namespace ebrix::test

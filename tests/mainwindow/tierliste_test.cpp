@@ -192,7 +192,7 @@ TEST_F(Tierliste, LoeschenNimmtAlleBuchungenMitInEinemSchritt) {
   db.einfuegen("Ferkelverkauf", {{"Datum", "01.03.2024"}, {"Kennung", 0}});
   db.einfuegen("Verschiebung", {{"Datum", "01.03.2024"}, {"Zu_Saunr", "7"}, {"Kennung", andere}});
 
-  tierloeschen(sau);
+  tierloeschen(db, sau);
   EXPECT_EQ(db.wert("select count(*) from Sauen where ID = ?", {sau}).toInt(), 0);
   for (const char* t : tabellen) {
     EXPECT_EQ(db.wert(QString("select count(*) from \"%1\" where Kennung = ?").arg(t), {sau}).toInt(), 0) << t;
@@ -206,7 +206,7 @@ TEST_F(Tierliste, LoeschenGanzOderGarNicht) {
   db.einfuegen("Belegung", {{"Datum", "01.02.2024"}, {"Kennung", sau}});
   db.einfuegen("Behandlung", {{"Datum", "01.02.2024"}, {"Kennung", sau}});
   db.ausfuehren("create temp trigger sperre before delete on Sauen begin select raise(abort, 'gesperrt'); end");
-  EXPECT_THROW(tierloeschen(sau), DatenbankFehler);
+  EXPECT_THROW(tierloeschen(db, sau), DatenbankFehler);
   EXPECT_EQ(db.wert("select count(*) from Belegung where Kennung = ?", {sau}).toInt(), 1);
   EXPECT_EQ(db.wert("select count(*) from Behandlung where Kennung = ?", {sau}).toInt(), 1);
   EXPECT_EQ(db.transaktionstiefe(), 0);

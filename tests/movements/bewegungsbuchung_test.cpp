@@ -50,7 +50,7 @@ TEST_F(Bewegungsbuchungen, SammelbuchungAllesOderNichts) {
   bu.felder = {{"Datum", "01.03.2024"}, {"Trächtig", "J"}};
   bu.kennungen = {a, b, c};
   bu.stammdaten = {{"neu", "Stammdaten_Bemerkung"}};
-  bu.zusatz = [&](qint64 kennung, qint64) {
+  bu.zusatz = [&](Datenbank&, qint64 kennung, qint64) {
     if (kennung == c) throw DatenbankFehler("Störung beim dritten Tier");
   };
   EXPECT_THROW(bewegungbuchen(db(), bu), DatenbankFehler);

@@ -60,7 +60,7 @@ TEST_P(Bilanzfaelle, LebendMinusVerlusteMinusVerkauf) {
   verkauf(sau, 0, 7);
   db().einfuegen("Verschiebung", {{"Datum", "02.03.2024"}, {"Anzahl_Ferkel", -3}, {"Kennung", sau}});
   db().einfuegen("Absetzung", {{"Datum", "10.04.2024"}, {"Anzahl_Ferkel", 9}, {"Kennung", sau}});
-  EXPECT_EQ(ebrix::ferkelbilanz(sau, f.anzahl, f.zurueck), f.erwartet);
+  EXPECT_EQ(ebrix::ferkelbilanz(db(), sau, f.anzahl, f.zurueck), f.erwartet);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -87,19 +87,19 @@ TEST_F(Ferkelbilanz, PruefenFragtNurUnterNull) {
   verkauf(sau, 5);
   {
     Skriptdialoge s;  // balance exactly 0: no question
-    EXPECT_TRUE(ferkelbilanzpruefen(sau, "4711", 3));
+    EXPECT_TRUE(ferkelbilanzpruefen(db(), sau, "4711", 3));
     EXPECT_EQ(s.bericht(), "");
   }
   {
     Skriptdialoge s;
     s.frage(ferkelbilanzfrage("4711", -1), true).frage(ferkelbilanzfrage("4711", -1), false);
-    EXPECT_TRUE(ferkelbilanzpruefen(sau, "4711", 4));
-    EXPECT_FALSE(ferkelbilanzpruefen(sau, "4711", 4));
+    EXPECT_TRUE(ferkelbilanzpruefen(db(), sau, "4711", 4));
+    EXPECT_FALSE(ferkelbilanzpruefen(db(), sau, "4711", 4));
     EXPECT_EQ(s.bericht(), "");
   }
   {
     Skriptdialoge s;  // changing the stored sale of 5 into 6: 10 - 2 - 5 - 6 + 5 = 2
-    EXPECT_TRUE(ferkelbilanzpruefen(sau, "4711", 6, 5));
+    EXPECT_TRUE(ferkelbilanzpruefen(db(), sau, "4711", 6, 5));
     EXPECT_EQ(s.bericht(), "");
   }
 }
@@ -129,7 +129,7 @@ TEST_F(Ferkelbilanz, LoeschenNimmtDieBuchungenDerFerkelMit) {
   db().einfuegen("Behandlung", {{"Datum", "05.03.2024"}, {"Medikament", "Eisen"}, {"Kennung", f1}});
   db().einfuegen("Behandlung", {{"Datum", "05.03.2024"}, {"Medikament", "Eisen"}, {"Kennung", f3}});
   db().einfuegen("Behandlung", {{"Datum", "05.03.2024"}, {"Medikament", "Eisen"}, {"Kennung", sau}});
-  EXPECT_EQ(ferkelausbuchen({f1, f2}, Ferkelabgang::Loeschen, {}), 2);
+  EXPECT_EQ(ferkelausbuchen(db(), {f1, f2}, Ferkelabgang::Loeschen, {}), 2);
   EXPECT_EQ(anzahl("select count(*) from Sauen where ID in (?, ?)", {f1, f2}), 0);
   EXPECT_EQ(anzahl("select count(*) from Behandlung where Kennung = ?", {f1}), 0);
   EXPECT_EQ(anzahl("select count(*) from Behandlung where Kennung in (?, ?)", {f3, sau}), 2);
@@ -143,7 +143,7 @@ TEST_F(Ferkelbilanz, LoeschenImRahmenDerBuchungWirdMitIhrZurueckgenommen) {
   {
     Transaktion t(db());
     db().einfuegen("Verluste", {{"Datum", "05.03.2024"}, {"Anzahl_Ferkel", 1}, {"Kennung", 1}});
-    EXPECT_EQ(ferkelausbuchen({f1}, Ferkelabgang::Loeschen, {}), 1);
+    EXPECT_EQ(ferkelausbuchen(db(), {f1}, Ferkelabgang::Loeschen, {}), 1);
     // not committed: the booking fails after the disposal
   }
   EXPECT_EQ(anzahl("select count(*) from Sauen where ID = ?", {f1}), 1);
@@ -155,7 +155,7 @@ TEST_F(Ferkelbilanz, AbgangsdatumSchreibtNurDieWerteDerBuchung) {
   const qint64 f1 = ferkel("A1-1", "A1", "01.03.2024");
   const qint64 f2 = ferkel("A1-2", "A1", "01.03.2024");
   db().aendern("Sauen", f2, {{"Verkaufspreis", 3.0}});
-  EXPECT_EQ(ferkelausbuchen({f1}, Ferkelabgang::Abgangsdatum,
+  EXPECT_EQ(ferkelausbuchen(db(), {f1}, Ferkelabgang::Abgangsdatum,
                             Ferkelabgangswerte::verkauf("03.04.2024", 8.5, 42.25, "Müller")),
             1);
   EXPECT_EQ(feld(f1, "Abgangsdatum"), "03.04.2024");
@@ -166,7 +166,7 @@ TEST_F(Ferkelbilanz, AbgangsdatumSchreibtNurDieWerteDerBuchung) {
   EXPECT_EQ(listeneuladen, 1);
 
   listeneuladen = 0;
-  EXPECT_EQ(ferkelausbuchen({f2}, Ferkelabgang::Abgangsdatum, Ferkelabgangswerte::verlust("04.04.2024", "Totgelegen")),
+  EXPECT_EQ(ferkelausbuchen(db(), {f2}, Ferkelabgang::Abgangsdatum, Ferkelabgangswerte::verlust("04.04.2024", "Totgelegen")),
             1);
   EXPECT_EQ(feld(f2, "Abgangsdatum"), "04.04.2024");
   EXPECT_EQ(feld(f2, "Abgangsgrund"), "Totgelegen");
@@ -178,20 +178,20 @@ TEST_F(Ferkelbilanz, AbgangsdatumSchreibtNurDieWerteDerBuchung) {
 TEST_F(Ferkelbilanz, AusgebuchteFerkelWerdenNichtNochmalAusgebucht) {
   const qint64 f1 = ferkel("A1-1", "A1", "01.03.2024");
   const qint64 sau = tier("4711");
-  ASSERT_EQ(ferkelausbuchen({f1}, Ferkelabgang::Abgangsdatum, Ferkelabgangswerte::verlust("03.04.2024", "Totgelegen")),
+  ASSERT_EQ(ferkelausbuchen(db(), {f1}, Ferkelabgang::Abgangsdatum, Ferkelabgangswerte::verlust("03.04.2024", "Totgelegen")),
             1);
   // A stale mark books nothing out again: neither overwritten nor deleted.
   listeneuladen = 0;
-  EXPECT_EQ(ferkelausbuchen({f1}, Ferkelabgang::Abgangsdatum, Ferkelabgangswerte::verlust("09.04.2024", "Sonstiges")),
+  EXPECT_EQ(ferkelausbuchen(db(), {f1}, Ferkelabgang::Abgangsdatum, Ferkelabgangswerte::verlust("09.04.2024", "Sonstiges")),
             0);
-  EXPECT_EQ(ferkelausbuchen({f1}, Ferkelabgang::Loeschen, {}), 0);
+  EXPECT_EQ(ferkelausbuchen(db(), {f1}, Ferkelabgang::Loeschen, {}), 0);
   EXPECT_EQ(feld(f1, "Abgangsdatum"), "03.04.2024");
   EXPECT_EQ(feld(f1, "Abgangsgrund"), "Totgelegen");
   EXPECT_EQ(listeneuladen, 0);
   // An ID that is no piglet (here a sow) or that is gone is passed over.
-  EXPECT_EQ(ferkelausbuchen({sau, 9999}, Ferkelabgang::Loeschen, {}), 0);
+  EXPECT_EQ(ferkelausbuchen(db(), {sau, 9999}, Ferkelabgang::Loeschen, {}), 0);
   EXPECT_EQ(anzahl("select count(*) from Sauen where ID = ?", {sau}), 1);
-  EXPECT_EQ(ferkelausbuchen({f1}, Ferkelabgang::Belassen, {}), 0);
+  EXPECT_EQ(ferkelausbuchen(db(), {f1}, Ferkelabgang::Belassen, {}), 0);
 }
 
 // A piglet whose departure date is an empty text is in stock: listed, and booked out.
@@ -201,7 +201,7 @@ TEST_F(Ferkelbilanz, LeeresAbgangsdatumIstImBestand) {
   EXPECT_EQ(anzahl(ferkelabfrage(Ferkelordnung::Stall).replace("select Nummer, Stallnr, Tätowierung, Geburtsdatum, ID",
                                                                 "select count(*)")),
             1);
-  EXPECT_EQ(ferkelausbuchen({f1}, Ferkelabgang::Abgangsdatum, Ferkelabgangswerte::verlust("03.04.2024", "Totgelegen")),
+  EXPECT_EQ(ferkelausbuchen(db(), {f1}, Ferkelabgang::Abgangsdatum, Ferkelabgangswerte::verlust("03.04.2024", "Totgelegen")),
             1);
   EXPECT_EQ(feld(f1, "Abgangsdatum"), "03.04.2024");
 }
@@ -209,11 +209,11 @@ TEST_F(Ferkelbilanz, LeeresAbgangsdatumIstImBestand) {
 TEST_F(Ferkelbilanz, FehlerBeimAusbuchenSchreibtNichts) {
   const qint64 f1 = ferkel("A1-1", "A1", "01.03.2024");
   const qint64 f2 = ferkel("A1-2", "A1", "01.03.2024");
-  EXPECT_THROW(ferkelausbuchen({f1, f2}, Ferkelabgang::Abgangsdatum,
+  EXPECT_THROW(ferkelausbuchen(db(), {f1, f2}, Ferkelabgang::Abgangsdatum,
                                Ferkelabgangswerte::verkauf("03.04.2024", 1, 1, QString(21, 'x'))),
                DatenbankFehler);
   EXPECT_EQ(anzahl("select count(*) from Sauen where Abgangsdatum is not null"), 0);
-  EXPECT_THROW(ferkelausbuchen({f1}, Ferkelabgang::Abgangsdatum, Ferkelabgangswerte::verlust("", "x")),
+  EXPECT_THROW(ferkelausbuchen(db(), {f1}, Ferkelabgang::Abgangsdatum, Ferkelabgangswerte::verlust("", "x")),
                DatenbankFehler);
   EXPECT_EQ(listeneuladen, 0);
 }
@@ -293,7 +293,7 @@ TEST_F(Ferkelbilanz, GitterklickSchreibtAnzahlUndWaehltLoeschen) {
   EXPECT_EQ(a.markierte(), (QVector<qint64>{f1, f3}));
 
   // After the disposal the grid is read again: the piglets gone are no longer offered.
-  EXPECT_EQ(a.ausbuchen({}), 2);
+  EXPECT_EQ(a.ausbuchen(db(), {}), 2);
   a.ferkeleinlesen();
   EXPECT_EQ(a.gridli()->zeilenanzahl(), 1);
   EXPECT_EQ(a.markiertanzahl(), 0);

@@ -94,21 +94,21 @@ TEST_F(Ferkelverkauf, FragenNurBeiEinerMarkiertenSau) {
   const qint64 sau = tier("4711");  // no litter: any sale drives the balance below 0
   {
     Skriptdialoge s;  // a batch over two sows asks neither question
-    EXPECT_TRUE(ferkelverkaufvorbuchen(2, 3, Ferkelabgang::Belassen, sau, "4711", 5, 0));
+    EXPECT_TRUE(ferkelverkaufvorbuchen(db(), 2, 3, Ferkelabgang::Belassen, sau, "4711", 5, 0));
     EXPECT_EQ(s.bericht(), "");
   }
   {
     Skriptdialoge s;  // No at the keep warning: the balance is not asked
     s.frage(ferkelbehaltenfrage(), false);
-    EXPECT_FALSE(ferkelverkaufvorbuchen(1, 1, Ferkelabgang::Belassen, sau, "4711", 1, 0));
+    EXPECT_FALSE(ferkelverkaufvorbuchen(db(), 1, 1, Ferkelabgang::Belassen, sau, "4711", 1, 0));
     EXPECT_EQ(s.bericht(), "");
   }
   {
     Skriptdialoge s;
     s.frage(ferkelbehaltenfrage(), true).frage(ferkelbilanzfrage("4711", -1), false);
-    EXPECT_FALSE(ferkelverkaufvorbuchen(1, 1, Ferkelabgang::Belassen, sau, "4711", 1, 0));
+    EXPECT_FALSE(ferkelverkaufvorbuchen(db(), 1, 1, Ferkelabgang::Belassen, sau, "4711", 1, 0));
     s.frage(ferkelbilanzfrage("4711", -2), true);
-    EXPECT_TRUE(ferkelverkaufvorbuchen(1, 2, Ferkelabgang::Loeschen, sau, "4711", 2, 0));
+    EXPECT_TRUE(ferkelverkaufvorbuchen(db(), 1, 2, Ferkelabgang::Loeschen, sau, "4711", 2, 0));
     EXPECT_EQ(s.bericht(), "");
   }
   {
@@ -116,9 +116,9 @@ TEST_F(Ferkelverkauf, FragenNurBeiEinerMarkiertenSau) {
     db().einfuegen("Ferkelung", {{"Datum", "01.03.2024"}, {"Ferkel_Lebendig", 3}, {"Kennung", sau}});
     db().einfuegen("Ferkelverkauf", {{"Datum", "01.04.2024"}, {"Anzahl_Verkauf", 3}, {"Kennung", sau}});
     Skriptdialoge s;
-    EXPECT_TRUE(ferkelverkaufvorbuchen(1, 0, Ferkelabgang::Belassen, sau, "4711", 3, 3));
+    EXPECT_TRUE(ferkelverkaufvorbuchen(db(), 1, 0, Ferkelabgang::Belassen, sau, "4711", 3, 3));
     s.frage(ferkelbilanzfrage("4711", -1), false);
-    EXPECT_FALSE(ferkelverkaufvorbuchen(1, 0, Ferkelabgang::Belassen, sau, "4711", 4, 3));
+    EXPECT_FALSE(ferkelverkaufvorbuchen(db(), 1, 0, Ferkelabgang::Belassen, sau, "4711", 4, 3));
     EXPECT_EQ(s.bericht(), "");
   }
 }

@@ -42,7 +42,7 @@ class Absetzlogik : public test::Testdatenbank {
 
 TEST_F(Absetzlogik, OhneFerkelungIstDerVorschlagEinsUndJedeAnzahlGibtMinus) {
   const qint64 sau = tier("412");
-  const Wurfstand w = wurfstand(sau);
+  const Wurfstand w = wurfstand(db(), sau);
   EXPECT_FALSE(w.ferkelung);
   EXPECT_EQ(absetzvorschlag(w), 1);
   EXPECT_EQ(absetzbilanz(w, 1), -1);
@@ -58,12 +58,12 @@ TEST_F(Absetzlogik, VorschlagAusLebendenAbzueglichVerlustenUndVerschiebungen) {
   zeile("Verluste", sau, "28.02.2024", 5);      // before it: does not
   zeile("Verschiebung", sau, "05.03.2024", 1);
   zeile("Absetzung", sau, "15.01.2024", 8);     // weaning of the earlier litter
-  const Wurfstand w = wurfstand(sau);
+  const Wurfstand w = wurfstand(db(), sau);
   EXPECT_EQ(w.datum, "01.03.2024");
   EXPECT_EQ(w.lebend, 12);
   EXPECT_EQ(w.verluste, 2);
   EXPECT_EQ(w.verschiebungen, 1);
-  EXPECT_EQ(absetzvorschlag(sau), 9);
+  EXPECT_EQ(absetzvorschlag(db(), sau), 9);
   // The proposed count balances to 0, which is saved without a question; the loss box follows.
   EXPECT_EQ(absetzbilanz(w, 9), 0);
   EXPECT_EQ(verlustvorschlag(9, "9"), 0);
@@ -75,15 +75,15 @@ TEST_F(Absetzlogik, ErhalteneFerkelHebenVorschlagUndBilanz) {
   const qint64 sau = tier("412");
   ferkelung(sau, "01.03.2024", 10);
   zeile("Verschiebung", sau, "03.03.2024", -3);  // received from a nurse sow
-  EXPECT_EQ(absetzvorschlag(sau), 13);
-  EXPECT_EQ(absetzbilanz(wurfstand(sau), 13), 0);
+  EXPECT_EQ(absetzvorschlag(db(), sau), 13);
+  EXPECT_EQ(absetzbilanz(wurfstand(db(), sau), 13), 0);
 }
 
 TEST_F(Absetzlogik, TeilabsetzungZaehltInDerBilanzNichtImVorschlag) {
   const qint64 sau = tier("412");
   ferkelung(sau, "01.03.2024", 10);
   zeile("Absetzung", sau, "01.04.2024", 6);
-  const Wurfstand w = wurfstand(sau);
+  const Wurfstand w = wurfstand(db(), sau);
   EXPECT_EQ(absetzvorschlag(w), 10);
   EXPECT_EQ(absetzbilanz(w, 4), 0);
   EXPECT_EQ(absetzbilanz(w, 5), -1);
@@ -97,7 +97,7 @@ TEST_F(Absetzlogik, VorschlagNieUnterNull) {
   const qint64 sau = tier("412");
   ferkelung(sau, "01.03.2024", 3);
   zeile("Verluste", sau, "02.03.2024", 5);
-  EXPECT_EQ(absetzvorschlag(sau), 0);
+  EXPECT_EQ(absetzvorschlag(db(), sau), 0);
 }
 
 TEST(Absetztexte, FragenUndMeldungenWortgetreu) {
@@ -132,11 +132,11 @@ TEST_F(Absetzlogik, LetzteFerkelungAllerSauenInEinemZugWieEinzeln) {
   ferkelung(a, "01.09.2023", 10);
   ferkelung(b, "02.03.2024", 9);
   ferkelung(b, "02.03.2024", 8);  // same day: the one booked last counts
-  const QHash<qint64, QString> l = letzteferkelungen({a, b, c});
+  const QHash<qint64, QString> l = letzteferkelungen(db(), {a, b, c});
   EXPECT_EQ(l.size(), 2);
-  for (const qint64 id : {a, b}) EXPECT_EQ(l.value(id), wurfstand(id).datum);
+  for (const qint64 id : {a, b}) EXPECT_EQ(l.value(id), wurfstand(db(), id).datum);
   QVector<Absetztier> tiere{{a, "412", false}, {c, "414", false}};
-  wurfdatenlesen(tiere);
+  wurfdatenlesen(db(), tiere);
   EXPECT_EQ(tiere[0].wurfdatum, std::optional<QString>("01.03.2024"));
   EXPECT_EQ(tiere[1].wurfdatum, std::optional<QString>(""));
 }
@@ -152,7 +152,7 @@ TEST_F(Absetzlogik, FerkelNehmenDieFreienNummernIhrerBuchtReihum) {
   e.gruppe = "Aufzucht";
   QVector<Absetzfolge> folgen;
   const Buchungsergebnis r =
-      bewegungbuchen(db(), absetzbuchung(e, {{a, "412", false}, {b, "413", false}}, 0, &folgen));
+      bewegungbuchen(db(), absetzbuchung(db(), e, {{a, "412", false}, {b, "413", false}}, 0, &folgen));
   ASSERT_EQ(r.satzids.size(), 2);
   ASSERT_EQ(folgen.size(), 2);
   EXPECT_EQ(folgen[0].ferkelnummern, (QStringList{"7-2", "7-4", "7-5"}));
@@ -193,7 +193,7 @@ TEST_F(Absetzlogik, MastAnkreuzenGibtMasttiere) {
   Absetzeingabe e = eingabe("2");
   e.stallnr = "M1";
   e.mast = true;
-  bewegungbuchen(db(), absetzbuchung(e, {{a, "412", false}}));
+  bewegungbuchen(db(), absetzbuchung(db(), e, {{a, "412", false}}));
   EXPECT_EQ(anzahl("select count(*) from Sauen where Art = 'Mast' and Stallnr = 'M1'"), 2);
 }
 
@@ -202,7 +202,7 @@ TEST_F(Absetzlogik, VerlustzeileNurWennGewuenscht) {
   Absetzeingabe e = eingabe("8");
   e.verlust = "2";
   e.grund = "Totgelegen";
-  bewegungbuchen(db(), absetzbuchung(e, {{a, "412", true}, {b, "413", false}}));
+  bewegungbuchen(db(), absetzbuchung(db(), e, {{a, "412", true}, {b, "413", false}}));
   EXPECT_EQ(anzahl("select count(*) from Verluste"), 1);
   Abfrage v = db().abfrage("select * from Verluste");
   ASSERT_TRUE(v.naechste());
@@ -221,7 +221,7 @@ TEST_F(Absetzlogik, OhneFerkelungKeineTiereAberAbsetzungUndVerlustBleiben) {
   e.stallnr = "7";
   e.verlust = "1";
   QVector<Absetzfolge> folgen;
-  bewegungbuchen(db(), absetzbuchung(e, {{a, "412", true}}, 0, &folgen));
+  bewegungbuchen(db(), absetzbuchung(db(), e, {{a, "412", true}}, 0, &folgen));
   EXPECT_EQ(anzahl("select count(*) from Absetzung"), 1);
   EXPECT_EQ(anzahl("select count(*) from Verluste"), 1);
   EXPECT_EQ(anzahl("select count(*) from Sauen where Stallnr = '7'"), 0);
@@ -239,7 +239,7 @@ TEST_F(Absetzlogik, AnzahlNullMitBuchtLaedtDieListeNeu) {
   Absetzeingabe e = eingabe("0");
   e.stallnr = "7";
   QVector<Absetzfolge> folgen;
-  bewegungbuchen(db(), absetzbuchung(e, {{a, "412", false}}, 0, &folgen));
+  bewegungbuchen(db(), absetzbuchung(db(), e, {{a, "412", false}}, 0, &folgen));
   EXPECT_EQ(anzahl("select count(*) from Sauen where Stallnr = '7'"), 0);
   listeneuladen = 0;
   absetzfolgenmelden(folgen);
@@ -254,7 +254,7 @@ TEST_F(Absetzlogik, LangeGruppeUndGrundWerdenGekuerztStattDieBuchungAbzubrechen)
   e.gruppe = "Aufzuchtgruppe Nordstall";
   e.verlust = "1";
   e.grund = "Erdrückt beim Umstallen";
-  bewegungbuchen(db(), absetzbuchung(e, {{a, "412", true}}));
+  bewegungbuchen(db(), absetzbuchung(db(), e, {{a, "412", true}}));
   EXPECT_EQ(db().wert("select Grund from Verluste").toString(), "Erdrückt beim Umstal");
   EXPECT_EQ(db().wert("select Gruppe from Sauen where Art = 'Ferkel'").toString(), "Aufzuchtgruppe Nords");
   EXPECT_EQ(db().wert("select Nummer from Sauen where Art = 'Ferkel'").toString(), "Stall 12 h-1");
@@ -270,7 +270,7 @@ TEST_F(Absetzlogik, EineStoerungNimmtAbsetzungVerlustUndFerkelZurueck) {
   Absetzeingabe e = eingabe("2");
   e.stallnr = "9";
   e.verlust = "1";
-  EXPECT_THROW(bewegungbuchen(db(), absetzbuchung(e, {{a, "412", true}, {b, "413", true}})), DatenbankFehler);
+  EXPECT_THROW(bewegungbuchen(db(), absetzbuchung(db(), e, {{a, "412", true}, {b, "413", true}})), DatenbankFehler);
   EXPECT_EQ(anzahl("select count(*) from Absetzung"), 0);
   EXPECT_EQ(anzahl("select count(*) from Verluste"), 0);
   EXPECT_EQ(anzahl("select count(*) from Sauen where Stallnr = '9'"), 0);
@@ -285,7 +285,7 @@ TEST_F(Absetzlogik, AenderungSchreibtNurDieAbsetzung) {
   Absetzeingabe e = eingabe("8");
   e.stallnr = "7";
   e.verlust = "2";
-  const Buchungsergebnis r = bewegungbuchen(db(), absetzbuchung(e, {{a, "412", true}}, id));
+  const Buchungsergebnis r = bewegungbuchen(db(), absetzbuchung(db(), e, {{a, "412", true}}, id));
   EXPECT_EQ(r.satzids, QVector<qint64>{id});
   EXPECT_EQ(anzahl("select Anzahl_Ferkel from Absetzung where ID = ?", {id}), 8);
   EXPECT_EQ(anzahl("select count(*) from Absetzung"), 1);

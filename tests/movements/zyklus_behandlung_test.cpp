@@ -205,14 +205,14 @@ TEST_F(Behandlungslogik, UnbekanntesMedikamentWirdAngebotenUndAufgenommen) {
         "Das Medikament Ferrodex ist noch nicht in der Medikamentenliste eingetragen. Soll dieses auch in die "
         "Medikamentenliste aufgenommen werden?",
         false);
-    EXPECT_FALSE(medikamentanbieten(e));
+    EXPECT_FALSE(medikamentanbieten(db(), e));
     EXPECT_EQ(s.bericht(), "");
     EXPECT_EQ(anzahl("select count(*) from Medikamente"), 0);
   }
   {
     Skriptdialoge s;
     s.frage(medikamentfrage("Ferrodex"), true);
-    EXPECT_TRUE(medikamentanbieten(e));
+    EXPECT_TRUE(medikamentanbieten(db(), e));
     EXPECT_EQ(s.bericht(), "");
   }
   Abfrage m = db().abfrage("select * from Medikamente");
@@ -228,12 +228,12 @@ TEST_F(Behandlungslogik, UnbekanntesMedikamentWirdAngebotenUndAufgenommen) {
     // Known now, in any spelling of case and umlauts: no second question.
     Skriptdialoge s;
     e.medikament = "FERRODEX";
-    EXPECT_FALSE(medikamentanbieten(e));
+    EXPECT_FALSE(medikamentanbieten(db(), e));
     medikament("Ätherspray", 1.0, "ml", 1.0, 0);
     e.medikament = "ätherspray";
-    EXPECT_FALSE(medikamentanbieten(e));
+    EXPECT_FALSE(medikamentanbieten(db(), e));
     e.medikament = "";
-    EXPECT_FALSE(medikamentanbieten(e));
+    EXPECT_FALSE(medikamentanbieten(db(), e));
     EXPECT_EQ(s.bericht(), "");
   }
 }

@@ -28,7 +28,7 @@ TEST_F(Verschiebungslogik, NeueVerschiebungSchreibtBeideZeilen) {
   const qint64 von = tier("4700"), zu = tier("4711");
   const Verschiebungseingabe e = eingabe("5", "4711");
   qint64 partner = 0;
-  ASSERT_TRUE(verschiebungbefunde(e, "4700", von, true, &partner).isEmpty());
+  ASSERT_TRUE(verschiebungbefunde(db(), e, "4700", von, true, &partner).isEmpty());
   EXPECT_EQ(partner, zu);
   const Buchungsergebnis r = bewegungbuchen(db(), verschiebungbuchung(e, von, "4700", partner));
   ASSERT_EQ(r.satzids.size(), 1);
@@ -54,20 +54,20 @@ TEST_F(Verschiebungslogik, PartnerAusDemRegisterAnwesendeZuerst) {
   const qint64 von = tier("4700");
   const qint64 weg = tier("4711", "Sau", {{"Abgangsdatum", "01.01.2023"}});
   tier("4712", "Eber");
-  EXPECT_EQ(partnersuchen("4711", von), weg);  // a departed sow is still found
+  EXPECT_EQ(partnersuchen(db(), "4711", von), weg);  // a departed sow is still found
   const qint64 da = tier("4711");
-  EXPECT_EQ(partnersuchen("4711", von), da);   // one in stock comes first
-  EXPECT_EQ(partnersuchen(" 4711 ", von), da);
-  EXPECT_EQ(partnersuchen("4712", von), 0);    // a boar is no partner
-  EXPECT_EQ(partnersuchen("4700", von), 0);    // never the sow herself
+  EXPECT_EQ(partnersuchen(db(), "4711", von), da);   // one in stock comes first
+  EXPECT_EQ(partnersuchen(db(), " 4711 ", von), da);
+  EXPECT_EQ(partnersuchen(db(), "4712", von), 0);    // a boar is no partner
+  EXPECT_EQ(partnersuchen(db(), "4700", von), 0);    // never the sow herself
   const qint64 gross = tier("AB-1");
-  EXPECT_EQ(partnersuchen("ab-1", von), gross);
+  EXPECT_EQ(partnersuchen(db(), "ab-1", von), gross);
 }
 
 TEST_F(Verschiebungslogik, UnbekanntePartnerinVerweigertDieGanzeBuchung) {
   const qint64 von = tier("4700");
   qint64 partner = -1;
-  EXPECT_EQ(verschiebungbefunde(eingabe("5", "9999"), "4700", von, true, &partner),
+  EXPECT_EQ(verschiebungbefunde(db(), eingabe("5", "9999"), "4700", von, true, &partner),
             QStringList{"...keine Sau mit der Nummer 9999 gefunden wurde, bei der die Gegenbuchung vorgenommen "
                         "werden kann!"});
   EXPECT_EQ(partner, 0);
@@ -75,18 +75,18 @@ TEST_F(Verschiebungslogik, UnbekanntePartnerinVerweigertDieGanzeBuchung) {
   EXPECT_THROW(bewegungbuchen(db(), verschiebungbuchung(eingabe("5", "9999"), von, "4700", 0)), DatenbankFehler);
   EXPECT_EQ(anzahl("select count(*) from Verschiebung"), 0);
   // A change needs no partner.
-  EXPECT_TRUE(verschiebungbefunde(eingabe("5", "9999"), "4700", von, false).isEmpty());
+  EXPECT_TRUE(verschiebungbefunde(db(), eingabe("5", "9999"), "4700", von, false).isEmpty());
 }
 
 TEST_F(Verschiebungslogik, BefundeInIhrerReihenfolge) {
   const qint64 von = tier("4700");
   Verschiebungseingabe e = eingabe("0", "");
   e.datum = "32.13.2024";
-  EXPECT_EQ(verschiebungbefunde(e, "4700", von, true),
+  EXPECT_EQ(verschiebungbefunde(db(), e, "4700", von, true),
             (QStringList{"...die Anzahl der zu verschiebenden Ferkel darf nicht 0 sein!",
                          "...das Datum muß eingegeben werden!",
                          "...die Sau, zu der die Ferkel verschoben wurden, angegeben werden muß!"}));
-  EXPECT_EQ(verschiebungbefunde(eingabe("", "4700 "), "4700", von, true),
+  EXPECT_EQ(verschiebungbefunde(db(), eingabe("", "4700 "), "4700", von, true),
             (QStringList{"...die Anzahl der zu verschiebenden Ferkel darf nicht 0 sein!",
                          "...eine Verschiebung muß immer zu einer anderen Sau erfolgen!"}));
 }
@@ -96,7 +96,7 @@ TEST_F(Verschiebungslogik, PartnernummerWirdAufFuenfzehnZeichenGekuerzt) {
   EXPECT_EQ(partnernummer("12345678901234 678"), "12345678901234");
   const qint64 von = tier("4700"), zu = tier("123456789012345");
   qint64 partner = 0;
-  EXPECT_TRUE(verschiebungbefunde(eingabe("2", "123456789012345678"), "4700", von, true, &partner).isEmpty());
+  EXPECT_TRUE(verschiebungbefunde(db(), eingabe("2", "123456789012345678"), "4700", von, true, &partner).isEmpty());
   EXPECT_EQ(partner, zu);
 }
 

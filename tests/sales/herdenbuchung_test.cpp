@@ -133,7 +133,7 @@ TEST_F(Herdenbuchung, PurchaseIntoAPenRegistersEachPigletOnce) {
   v.eingabe.stall = "A1";
   listeneuladen = 0;
   Skriptdialoge s;
-  const Speicherergebnis r = ferkelverkaufspeichern(v);
+  const Speicherergebnis r = ferkelverkaufspeichern(db(), v);
   EXPECT_EQ(s.bericht(), "");
   ASSERT_TRUE(r.gespeichert());
   EXPECT_EQ(r.neueferkel, QStringList({"A1-2", "A1-3", "A1-4"}));
@@ -162,7 +162,7 @@ TEST_F(Herdenbuchung, PurchaseIntoAPenRegistersEachPigletOnce) {
   // Changing the purchase (as "Ändern" and stepping save it) creates no piglet again.
   v.id = r.id;
   v.eingabe.tz[4] = "160,00";
-  ASSERT_TRUE(ferkelverkaufspeichern(v).gespeichert());
+  ASSERT_TRUE(ferkelverkaufspeichern(db(), v).gespeichert());
   EXPECT_EQ(anzahl("select count(*) from Sauen where Art = 'Ferkel'"), 3);
   EXPECT_DOUBLE_EQ(db().wert("select Ausgaben from Ferkelverkauf").toDouble(), 160.0);
   EXPECT_EQ(anzahl("select count(*) from Stammdaten_Kunde where Inhalt = 'Hof Meier'"), 1);
@@ -171,10 +171,10 @@ TEST_F(Herdenbuchung, PurchaseIntoAPenRegistersEachPigletOnce) {
 TEST_F(Herdenbuchung, NoPigletWithoutPenOrWithoutPurchaseCount) {
   Ferkelverkaufsvorgang v;
   v.eingabe = eingabe("2", "0");
-  ASSERT_TRUE(ferkelverkaufspeichern(v).gespeichert());
+  ASSERT_TRUE(ferkelverkaufspeichern(db(), v).gespeichert());
   v.eingabe = eingabe("0", "2");
   v.eingabe.stall = "B7";
-  ASSERT_TRUE(ferkelverkaufspeichern(v).gespeichert());
+  ASSERT_TRUE(ferkelverkaufspeichern(db(), v).gespeichert());
   EXPECT_EQ(anzahl("select count(*) from Sauen"), 0);
 }
 
@@ -182,7 +182,7 @@ TEST_F(Herdenbuchung, PenIsCutToItsWidthAndANumberThatDoesNotFitWritesNothing) {
   Ferkelverkaufsvorgang v;
   v.eingabe = eingabe("1", "0");
   v.eingabe.stall = "Stall12345XYZ";
-  ASSERT_TRUE(ferkelverkaufspeichern(v).gespeichert());
+  ASSERT_TRUE(ferkelverkaufspeichern(db(), v).gespeichert());
   EXPECT_EQ(db().wert("select Nummer from Sauen").toString(), "Stall12345-1");
   EXPECT_EQ(db().wert("select Stallnr from Sauen").toString(), "Stall12345");
 
@@ -198,7 +198,7 @@ TEST_F(Herdenbuchung, PenIsCutToItsWidthAndANumberThatDoesNotFitWritesNothing) {
   Skriptdialoge s;
   s.meldung("Die neue Tiernummer \"ABCDEFGHIJ-10000\" ist länger als 15 Zeichen und kann nicht vergeben werden. "
             "Bitte eine kürzere Stallnummer verwenden.");
-  EXPECT_EQ(ferkelverkaufspeichern(v).status, Speicherstatus::Fehler);
+  EXPECT_EQ(ferkelverkaufspeichern(db(), v).status, Speicherstatus::Fehler);
   EXPECT_EQ(s.bericht(), "");
   EXPECT_EQ(anzahl("select count(*) from Sauen"), vorher);
   EXPECT_EQ(anzahl("select count(*) from Ferkelverkauf"), 1);
@@ -210,7 +210,7 @@ TEST_F(Herdenbuchung, PurchaseAndSaleInOneRowAreRefused) {
   v.eingabe = eingabe("2", "3");
   Skriptdialoge s;
   s.meldung(lead + "...nicht Einkauf und Verkauf zugleich gebucht werden können.\r\n");
-  EXPECT_EQ(ferkelverkaufspeichern(v).status, Speicherstatus::Fehler);
+  EXPECT_EQ(ferkelverkaufspeichern(db(), v).status, Speicherstatus::Fehler);
   EXPECT_EQ(s.bericht(), "");
   EXPECT_EQ(anzahl("select count(*) from Ferkelverkauf"), 0);
 }
@@ -226,7 +226,7 @@ TEST_F(Herdenbuchung, SaleDisposesOfTheMarkedPigletsByTheChosenWay) {
   v.abgang = Ferkelabgang::Abgangsdatum;
   listeneuladen = 0;
   Skriptdialoge s;
-  Speicherergebnis r = ferkelverkaufspeichern(v);
+  Speicherergebnis r = ferkelverkaufspeichern(db(), v);
   EXPECT_EQ(s.bericht(), "");
   EXPECT_EQ(r.ausgebucht, 2);
   EXPECT_EQ(listeneuladen, 1);
@@ -241,7 +241,7 @@ TEST_F(Herdenbuchung, SaleDisposesOfTheMarkedPigletsByTheChosenWay) {
   v.ferkel = {f1, f3};  // f1 left already: its exit data stay
   v.abgang = Ferkelabgang::Loeschen;
   v.eingabe.datum = "20.06.2024";
-  r = ferkelverkaufspeichern(v);
+  r = ferkelverkaufspeichern(db(), v);
   EXPECT_EQ(r.ausgebucht, 1);
   EXPECT_EQ(anzahl("select count(*) from Sauen where ID = " + QString::number(f3)), 0);
   EXPECT_EQ(db().wert("select Abgangsdatum from Sauen where ID = ?", {f1}).toString(), "15.06.2024");
@@ -252,7 +252,7 @@ TEST_F(Herdenbuchung, SaleDisposesOfTheMarkedPigletsByTheChosenWay) {
   v.eingabe = eingabe("1", "0");
   v.ferkel = {f4};
   v.abgang = Ferkelabgang::Loeschen;
-  EXPECT_EQ(ferkelverkaufspeichern(v).ausgebucht, 0);
+  EXPECT_EQ(ferkelverkaufspeichern(db(), v).ausgebucht, 0);
   EXPECT_EQ(anzahl("select count(*) from Sauen where ID = " + QString::number(f4)), 1);
 }
 
@@ -263,7 +263,7 @@ TEST_F(Herdenbuchung, KeepWarningNoWritesNothing) {
   v.ferkel = {f1};
   Skriptdialoge s;
   s.frage(ferkelbehaltenfrage(), false);
-  EXPECT_EQ(ferkelverkaufspeichern(v).status, Speicherstatus::Abgebrochen);
+  EXPECT_EQ(ferkelverkaufspeichern(db(), v).status, Speicherstatus::Abgebrochen);
   EXPECT_EQ(s.bericht(), "");
   EXPECT_EQ(anzahl("select count(*) from Ferkelverkauf"), 0);
 }
@@ -276,14 +276,14 @@ TEST_F(Herdenbuchung, SaleOfAKnownSowChecksHerBalance) {
   {
     Skriptdialoge s;
     s.frage(bilanzfrage("S7", -1), false);
-    EXPECT_EQ(ferkelverkaufspeichern(v).status, Speicherstatus::Abgebrochen);
+    EXPECT_EQ(ferkelverkaufspeichern(db(), v).status, Speicherstatus::Abgebrochen);
     EXPECT_EQ(s.bericht(), "");
     EXPECT_EQ(anzahl("select count(*) from Ferkelverkauf"), 1);
   }
   {
     Skriptdialoge s;
     s.frage(bilanzfrage("S7", -1), true);
-    const Speicherergebnis r = ferkelverkaufspeichern(v);
+    const Speicherergebnis r = ferkelverkaufspeichern(db(), v);
     EXPECT_EQ(s.bericht(), "");
     ASSERT_TRUE(r.gespeichert());
     EXPECT_EQ(r.kennung, id);
@@ -295,7 +295,7 @@ TEST_F(Herdenbuchung, SaleOfAKnownSowChecksHerBalance) {
   v.id = verkaufszeile;
   v.eingabe.tz[1] = "6";
   Skriptdialoge s;
-  EXPECT_TRUE(ferkelverkaufspeichern(v).gespeichert());
+  EXPECT_TRUE(ferkelverkaufspeichern(db(), v).gespeichert());
   EXPECT_EQ(s.bericht(), "");
 }
 
@@ -308,21 +308,21 @@ TEST_F(Herdenbuchung, ChangedRowOfAnotherSowAddsNothingBack) {
   v.eingabe.muttersau = "A";  // moved to sow A: 4 - 5 = -1
   Skriptdialoge s;
   s.frage(bilanzfrage("A", -1), false);
-  EXPECT_EQ(ferkelverkaufspeichern(v).status, Speicherstatus::Abgebrochen);
+  EXPECT_EQ(ferkelverkaufspeichern(db(), v).status, Speicherstatus::Abgebrochen);
   EXPECT_EQ(s.bericht(), "");
 }
 
 TEST_F(Herdenbuchung, MotherSowIsLookedUpAmongSowsOnly) {
   const qint64 eber = tier("X1", "Eber");
-  EXPECT_EQ(muttersausuchen("X1"), 0);
-  EXPECT_EQ(muttersausuchen(""), 0);
+  EXPECT_EQ(muttersausuchen(db(), "X1"), 0);
+  EXPECT_EQ(muttersausuchen(db(), ""), 0);
   const qint64 s = tier("x2");
-  EXPECT_EQ(muttersausuchen("X2"), s);  // numbers compare case-blind
+  EXPECT_EQ(muttersausuchen(db(), "X2"), s);  // numbers compare case-blind
   Ferkelverkaufsvorgang v;
   v.eingabe = eingabe("0", "3");
   v.eingabe.muttersau = "X1";
   Skriptdialoge d;  // no balance question for a boar or an unknown number
-  const Speicherergebnis r = ferkelverkaufspeichern(v);
+  const Speicherergebnis r = ferkelverkaufspeichern(db(), v);
   EXPECT_EQ(d.bericht(), "");
   EXPECT_EQ(r.kennung, 0);
   EXPECT_EQ(db().wert("select Muttersau from Ferkelverkauf").toString(), "X1");
@@ -335,7 +335,7 @@ TEST_F(Herdenbuchung, AmountsAreStoredToTheCent) {
   v.eingabe.tz[2] = "123456,78";
   verkaufsboxenabgleichen(v.eingabe.tz, 2);
   EXPECT_EQ(v.eingabe.tz[3], "370370,34");
-  ASSERT_TRUE(ferkelverkaufspeichern(v).gespeichert());
+  ASSERT_TRUE(ferkelverkaufspeichern(db(), v).gespeichert());
   Abfrage a = db().abfrage("select Preis_je_Stück, Einnahmen from Ferkelverkauf");
   ASSERT_TRUE(a.naechste());
   EXPECT_EQ(a.dezimal("Preis_je_Stück"), 123456.78);
@@ -353,7 +353,7 @@ TEST_F(Herdenbuchung, ChangeOfAVanishedRowWritesNothing) {
   v.abgang = Ferkelabgang::Loeschen;
   Skriptdialoge s;
   s.meldung("Der Datensatz kann nicht gespeichert werden, weil er inzwischen gelöscht wurde.");
-  EXPECT_EQ(ferkelverkaufspeichern(v).status, Speicherstatus::Fehler);
+  EXPECT_EQ(ferkelverkaufspeichern(db(), v).status, Speicherstatus::Fehler);
   EXPECT_EQ(s.bericht(), "");
   EXPECT_EQ(anzahl("select count(*) from Ferkelverkauf"), 0);
   EXPECT_EQ(anzahl("select count(*) from Sauen"), 1);
@@ -362,7 +362,7 @@ TEST_F(Herdenbuchung, ChangeOfAVanishedRowWritesNothing) {
   l.id = id;
   l.eingabe = {"01.06.2024", "1", "0,00", "", "", "", ""};
   s.meldung("Der Datensatz kann nicht gespeichert werden, weil er inzwischen gelöscht wurde.");
-  EXPECT_EQ(ferkelverlustspeichern(l).status, Speicherstatus::Fehler);
+  EXPECT_EQ(ferkelverlustspeichern(db(), l).status, Speicherstatus::Fehler);
   EXPECT_EQ(s.bericht(), "");
   EXPECT_EQ(anzahl("select count(*) from Verluste"), 0);
 }
@@ -378,13 +378,13 @@ TEST_F(Herdenbuchung, LossChecksTheBalanceOfItsSow) {
   {
     Skriptdialoge s;
     s.frage(bilanzfrage("S3", -1), false);
-    EXPECT_EQ(ferkelverlustspeichern(v).status, Speicherstatus::Abgebrochen);
+    EXPECT_EQ(ferkelverlustspeichern(db(), v).status, Speicherstatus::Abgebrochen);
     EXPECT_EQ(s.bericht(), "");
   }
   v.eingabe.anzahl = "1";  // exactly 0: no question
   {
     Skriptdialoge s;
-    const Speicherergebnis r = ferkelverlustspeichern(v);
+    const Speicherergebnis r = ferkelverlustspeichern(db(), v);
     EXPECT_EQ(s.bericht(), "");
     ASSERT_TRUE(r.gespeichert());
     EXPECT_EQ(r.kennung, id);
@@ -399,7 +399,7 @@ TEST_F(Herdenbuchung, LossChecksTheBalanceOfItsSow) {
   v.eingabe.anzahl = "3";
   Skriptdialoge s;
   s.frage(bilanzfrage("S3", -1), true);
-  EXPECT_TRUE(ferkelverlustspeichern(v).gespeichert());
+  EXPECT_TRUE(ferkelverlustspeichern(db(), v).gespeichert());
   EXPECT_EQ(s.bericht(), "");
   EXPECT_EQ(anzahl("select Anzahl_Ferkel from Verluste where ID = " + QString::number(alt)), 3);
 }
@@ -412,7 +412,7 @@ TEST_F(Herdenbuchung, LossWithoutSowAndItsDisposal) {
   v.ferkel = {f1, f2};
   v.abgang = Ferkelabgang::Abgangsdatum;
   Skriptdialoge s;
-  const Speicherergebnis r = ferkelverlustspeichern(v);
+  const Speicherergebnis r = ferkelverlustspeichern(db(), v);
   EXPECT_EQ(s.bericht(), "");
   EXPECT_EQ(r.kennung, 0);
   EXPECT_EQ(r.ausgebucht, 2);
@@ -426,9 +426,9 @@ TEST_F(Herdenbuchung, CopyKeepsEverythingButTheDateAndTouchesNoPiglet) {
   const qint64 sauid = sau("S1", 12, 0, 4);
   ferkel("F1-1");
   qint64 neu = 0;
-  EXPECT_EQ(herdenbuchungkopieren("Ferkelverkauf", verkaufszeile, "  ", &neu), Herdenkopie::DatumUngueltig);
-  EXPECT_EQ(herdenbuchungkopieren("Ferkelverkauf", verkaufszeile, "31.02.2024", &neu), Herdenkopie::DatumUngueltig);
-  ASSERT_EQ(herdenbuchungkopieren("Ferkelverkauf", verkaufszeile, "1.7.", &neu), Herdenkopie::Kopiert);
+  EXPECT_EQ(herdenbuchungkopieren(db(), "Ferkelverkauf", verkaufszeile, "  ", &neu), Herdenkopie::DatumUngueltig);
+  EXPECT_EQ(herdenbuchungkopieren(db(), "Ferkelverkauf", verkaufszeile, "31.02.2024", &neu), Herdenkopie::DatumUngueltig);
+  ASSERT_EQ(herdenbuchungkopieren(db(), "Ferkelverkauf", verkaufszeile, "1.7.", &neu), Herdenkopie::Kopiert);
   Abfrage a = db().abfrage("select * from Ferkelverkauf where ID = ?", {neu});
   ASSERT_TRUE(a.naechste());
   EXPECT_EQ(a.text("Datum"), "01.07.2024");
@@ -436,12 +436,12 @@ TEST_F(Herdenbuchung, CopyKeepsEverythingButTheDateAndTouchesNoPiglet) {
   EXPECT_EQ(a.text("Muttersau"), "S1");
   EXPECT_EQ(a.zahl("Anzahl_Verkauf"), 4);
   EXPECT_EQ(anzahl("select count(*) from Sauen where Art = 'Ferkel' and Abgangsdatum is null"), 1);
-  EXPECT_EQ(herdenbuchungkopieren("Ferkelverkauf", 9999, "01.07.2024"), Herdenkopie::NichtGefunden);
+  EXPECT_EQ(herdenbuchungkopieren(db(), "Ferkelverkauf", 9999, "01.07.2024"), Herdenkopie::NichtGefunden);
 
-  EXPECT_TRUE(herdenbuchungloeschen("Ferkelverkauf", neu));
-  EXPECT_FALSE(herdenbuchungloeschen("Ferkelverkauf", neu));
+  EXPECT_TRUE(herdenbuchungloeschen(db(), "Ferkelverkauf", neu));
+  EXPECT_FALSE(herdenbuchungloeschen(db(), "Ferkelverkauf", neu));
   EXPECT_EQ(anzahl("select count(*) from Ferkelverkauf"), 1);
-  EXPECT_THROW(herdenbuchungloeschen("Sauen", sauid), DatenbankFehler);
+  EXPECT_THROW(herdenbuchungloeschen(db(), "Sauen", sauid), DatenbankFehler);
 }
 
 }  // namespace

@@ -42,7 +42,7 @@ TEST_F(Verkauf, LinesHaveFixedColumnsAndGiveTheirIdBack) {
   tier("S2");
   tier("E1", "Eber");
   tier("S1", "Sau", {{"Abgangsdatum", "01.01.2024"}});
-  const QVector<Bestandstier> b = tiereimbestand();
+  const QVector<Bestandstier> b = tiereimbestand(db());
   ASSERT_EQ(b.size(), 2);
   EXPECT_TRUE(b[0].zeile.startsWith("Eber   E1"));
   EXPECT_TRUE(b[1].zeile.startsWith("Sau    S2"));
@@ -52,7 +52,7 @@ TEST_F(Verkauf, LinesHaveFixedColumnsAndGiveTheirIdBack) {
 TEST_F(Verkauf, LeeresAbgangsdatumIstImBestand) {
   const qint64 s3 = tier("S3");
   db().ausfuehren("update Sauen set Abgangsdatum = '' where ID = ?", {s3});
-  const QVector<Bestandstier> b = tiereimbestand();
+  const QVector<Bestandstier> b = tiereimbestand(db());
   ASSERT_EQ(b.size(), 1);
   EXPECT_EQ(b[0].id, s3);
 }
@@ -61,11 +61,11 @@ TEST_F(Verkauf, ChecksListTheDateFirstAndWriteNothing) {
   Skriptdialoge s;
   s.meldung("Die Verkäufe können nicht gebucht werden, weil...\r\n\r\n...das Abgangsdatum nicht korrekt ist.\r\n"
             "...kein Tier zum Verkauf markiert wurde.\r\n");
-  EXPECT_EQ(verkaeufebuchen({}, {"32.01.2024", "0,00", "0,00", "", ""}).status, Verkaufsstatus::Fehler);
+  EXPECT_EQ(verkaeufebuchen(db(), {}, {"32.01.2024", "0,00", "0,00", "", ""}).status, Verkaufsstatus::Fehler);
   const qint64 a = tier("S1"), b = tier("S2");
   s.frage(frage2, false);
   listeneuladen = 0;
-  EXPECT_EQ(verkaeufebuchen({a, b}, {"15.06.2024", "0,00", "0,00", "", ""}).status, Verkaufsstatus::Abgebrochen);
+  EXPECT_EQ(verkaeufebuchen(db(), {a, b}, {"15.06.2024", "0,00", "0,00", "", ""}).status, Verkaufsstatus::Abgebrochen);
   EXPECT_EQ(s.bericht(), "");
   EXPECT_EQ(listeneuladen, 0);
   EXPECT_EQ(db().wert("select count(*) from Sauen where Abgangsdatum is not null").toInt(), 0);
@@ -81,7 +81,7 @@ TEST_F(Verkauf, BooksTheSameDataIntoEveryChosenAnimalStillInStock) {
       .meldung(warnung("M7", "15.06.2024", "20.06.2024"))
       .meldung("Folgende Tiere sind nicht mehr im Bestand und wurden nicht gebucht:\r\n\r\nS9");
   listeneuladen = 0;
-  const Verkaufsablauf v = verkaeufebuchen({b, a, weg}, {"15.6.2024", "95,5", "180,25", "Schlachtung", "Metzger"});
+  const Verkaufsablauf v = verkaeufebuchen(db(), {b, a, weg}, {"15.6.2024", "95,5", "180,25", "Schlachtung", "Metzger"});
   EXPECT_EQ(s.bericht(), "");
   ASSERT_EQ(v.status, Verkaufsstatus::Gebucht);
   EXPECT_EQ(v.ergebnis.gebucht, QVector<qint64>({a, b}));
@@ -106,7 +106,7 @@ TEST_F(Verkauf, BooksTheSameDataIntoEveryChosenAnimalStillInStock) {
   // A known buyer and reason are not added again.
   const qint64 c = tier("S4");
   s.frage("Sollen die 1 markierten Tiere wirklich als 'verkauft' gebucht werden?", true);
-  const Verkaufsablauf w = verkaeufebuchen({c}, {"16.06.2024", "0,00", "0,00", "schlachtung", "Metzger"});
+  const Verkaufsablauf w = verkaeufebuchen(db(), {c}, {"16.06.2024", "0,00", "0,00", "schlachtung", "Metzger"});
   EXPECT_EQ(s.bericht(), "");
   EXPECT_FALSE(w.grundneu);
   EXPECT_FALSE(w.abnehmerneu);
@@ -126,7 +126,7 @@ TEST_F(Verkauf, EachAnimalSoldWithinItsWithdrawalPeriodIsWarnedOfWithItsLatestEn
   behandlung(c, "15.06.2024");  // ends on the sale day
   Skriptdialoge s;
   s.meldung(warnung("S1", "15.06.2024", "25.06.2024")).meldung(warnung("S3", "15.06.2024", "15.06.2024"));
-  const Verkaufsergebnis r = verkaufbuchen({d, c, b, a}, {"15.06.2024", "0", "0", "", ""});
+  const Verkaufsergebnis r = verkaufbuchen(db(), {d, c, b, a}, {"15.06.2024", "0", "0", "", ""});
   EXPECT_EQ(s.bericht(), "");
   EXPECT_EQ(r.warnungen, 2);
   EXPECT_EQ(r.gebucht, QVector<qint64>({a, b, c, d}));
@@ -136,7 +136,7 @@ TEST_F(Verkauf, ABuyerThatCannotBeListedUndoesTheWholeSale) {
   const qint64 a = tier("S1"), b = tier("S2");
   db().ausfuehren("drop table Stammdaten_Kunde");
   Skriptdialoge s;
-  EXPECT_THROW(verkaufbuchen({a, b}, {"15.06.2024", "0", "0", "Schlachtung", "Metzger"}), DatenbankFehler);
+  EXPECT_THROW(verkaufbuchen(db(), {a, b}, {"15.06.2024", "0", "0", "Schlachtung", "Metzger"}), DatenbankFehler);
   EXPECT_EQ(s.bericht(), "");
   EXPECT_EQ(db().wert("select count(*) from Sauen where Abgangsdatum is not null").toInt(), 0);
   EXPECT_EQ(db().wert("select count(*) from Stammdaten_Abgangsgrund").toInt(), 0);
@@ -150,7 +150,7 @@ TEST_F(Verkauf, ManyAnimalsInOneBooking) {
     t.bestaetigen();
   }
   Skriptdialoge s;
-  const Verkaufsergebnis r = verkaufbuchen(ids, {"15.06.2024", "110", "1,5", "", ""});
+  const Verkaufsergebnis r = verkaufbuchen(db(), ids, {"15.06.2024", "110", "1,5", "", ""});
   EXPECT_EQ(s.bericht(), "");
   EXPECT_EQ(r.gebucht.size(), 1200);
   EXPECT_EQ(db().wert("select count(*) from Sauen where Abgangsdatum = '2024-06-15'").toInt(), 1200);
