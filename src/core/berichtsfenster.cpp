@@ -21,6 +21,7 @@
 #include "core/einstellungen.h"
 #include "core/einstellungsnamen.h"
 #include "core/feldhandler.h"
+#include "core/hilfe.h"
 #include "core/globals.h"
 #include "core/hauptfenster.h"
 #include "core/prozeduren.h"

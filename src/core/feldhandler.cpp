@@ -24,7 +24,6 @@
 #include <cmath>
 
 #include "core/globals.h"
-#include "core/hilfe.h"
 #include "core/prozeduren.h"
 #include "core/zahlanzeige.h"
 #include "platform/gitter.h"
@@ -387,13 +386,6 @@ void zaehlerpfeile(Zaehlerpfeile* UpDown, std::function<void(int)> verstellen) {
   QObject::connect(UpDown, &Zaehlerpfeile::downClick, UpDown, [verstellen] { verstellen(-1); });
 }
 
-// ---------------------------------------------------------------------------------------------
-void hilfeknopf(QAbstractButton* knopf, const QString& fenstername) {
-  QObject::connect(knopf, &QAbstractButton::clicked, knopf, [knopf, fenstername] {
-    QWidget* fenster = knopf->window();
-    hilfeanzeigen(fenstername.isEmpty() ? fenster->objectName() : fenstername, fenster);
-  });
-}
 
 void formulartasten(QDialog* fenster, QAbstractButton* abbrechen) {
   auto* t = fenster->findChild<Formulartasten*>(QStringLiteral("formulartasten"), Qt::FindDirectChildrenOnly);

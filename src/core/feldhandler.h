@@ -211,9 +211,7 @@ void zaehlerpfeile(Zaehlerpfeile* UpDown, QLineEdit* tz, int min, int max);
 // For windows whose stepping does more: verstellen receives +1 or -1.
 void zaehlerpfeile(Zaehlerpfeile* UpDown, std::function<void(int schritt)> verstellen);
 
-// Help button: hilfethema := the window's own name (the objectName of the button's window when
-// fenstername is empty), hourglass, the help window modally.
-void hilfeknopf(QAbstractButton* knopf, const QString& fenstername = {});
+// The help button (hilfeknopf) is in core/hilfe.h: the help window uses the form keys above.
 
 // Close button: runs vorher (storing the window's options), then closes the window (a dialog
 // is rejected). Nothing is written to the database. In a dialog it is also the form's Esc

@@ -1,7 +1,6 @@
 #include "core/hilfe.h"
 
-#include "core/feldhandler.h"
-
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCoreApplication>
 #include <QFile>
@@ -15,7 +14,6 @@
 #include "core/feldhandler.h"
 #include "core/globals.h"
 #include "platform/sanduhr.h"
-#include "core/textausgabe.h"
 #include "platform/dialoge.h"
 #include "platform/textdatei.h"
 
@@ -118,6 +116,13 @@ void hilfeanzeigen(const QString& thema, QWidget* eltern) {
   hilfethema = thema;
   Sanduhr uhr;  // until the help text is read
   hilfeanzeigen(eltern);
+}
+
+void hilfeknopf(QAbstractButton* knopf, const QString& fenstername) {
+  QObject::connect(knopf, &QAbstractButton::clicked, knopf, [knopf, fenstername] {
+    QWidget* fenster = knopf->window();
+    hilfeanzeigen(fenstername.isEmpty() ? fenster->objectName() : fenstername, fenster);
+  });
 }
 
 }  // namespace ebrix

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 
+class QAbstractButton;
 class QPlainTextEdit;
 class QPushButton;
 
@@ -43,5 +44,9 @@ class EH_Hilfe : public QDialog {
 void hilfeanzeigen(QWidget* eltern = nullptr);
 // Sets hilfethema to `thema`, then as above (the help buttons of the windows).
 void hilfeanzeigen(const QString& thema, QWidget* eltern);
+
+// Help button: hilfethema := the window's own name (the objectName of the button's window when
+// fenstername is empty), hourglass, the help window modally.
+void hilfeknopf(QAbstractButton* knopf, const QString& fenstername = {});
 
 }  // namespace ebrix

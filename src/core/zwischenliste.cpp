@@ -21,6 +21,7 @@
 
 #include "core/einstellungsnamen.h"
 #include "core/feldhandler.h"
+#include "core/hilfe.h"
 #include "core/globals.h"
 #include "core/listenabschnitte.h"
 #include "platform/sanduhr.h"

@@ -13,6 +13,7 @@
 
 #include "core/einstellungsnamen.h"
 #include "core/feldhandler.h"
+#include "core/hilfe.h"
 #include "core/globals.h"
 #include "platform/sanduhr.h"
 #include "core/prozeduren.h"

@@ -15,6 +15,7 @@
 #include <QVBoxLayout>
 
 #include "core/feldhandler.h"
+#include "core/hilfe.h"
 #include "core/globals.h"
 #include "platform/sanduhr.h"
 #include "core/zwischenliste.h"

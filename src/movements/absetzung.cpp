@@ -18,7 +18,6 @@
 #include "core/prozeduren.h"
 #include "core/stammlisten.h"
 #include "movements/ferkelbilanz.h"
-#include "movements/ferkelung.h"
 #include "movements/verluste.h"
 #include "core/zahlanzeige.h"
 #include "platform/dialoge.h"

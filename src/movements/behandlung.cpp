@@ -19,7 +19,6 @@
 #include "core/prozeduren.h"
 #include "core/stammlisten.h"
 #include "movements/ferkelbilanz.h"
-#include "movements/ferkelung.h"
 #include "core/zahlanzeige.h"
 #include "platform/dialoge.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 // Farrowing entry: the rule that keeps total, live-born and stillborn counts in step, the checks,
 // the litter record and its booking (each booked sow's litters renumbered in the same
-// transaction). Also the typed text cut to its field, which every breeding-cycle form stores.
+// transaction).
 
 #include <QString>
 #include <QStringList>
@@ -18,10 +18,6 @@ class QLineEdit;
 class QPushButton;
 
 namespace ebrix {
-
-// --- Shared by the cycle entry forms ---------------------------------------------------------------
-
-// A typed text as stored: feldtext of core/eingabehilfen.h.
 
 // --- Farrowing -------------------------------------------------------------------------------------
 

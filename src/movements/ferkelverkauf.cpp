@@ -9,7 +9,7 @@
 #include "core/globals.h"
 #include "core/prozeduren.h"
 #include "core/zahlanzeige.h"
-#include "movements/ferkelung.h"
+#include "core/eingabehilfen.h"
 #include "platform/gitter.h"
 
 namespace ebrix {

@@ -363,7 +363,7 @@ int sauendatenberechnen(Datenbank& db) {
   int geschrieben = 0;
   constexpr int kVieleZeilen = 100;  // about as many changed pages as the normal cache holds: 2 MB
   {
-    Anweisung sauen(db, std::string(felder) + "where ID in (select value from json_each(?))");
+    Anweisung sauen(db, std::string(felder).append("where ID in (select value from json_each(?))"));
     sauen.bindenohnekopie(1, mitbuchung);
     while (sauen.schritt()) {
       geschrieben += schreiber.abgleichen(sauen, *summen.finden(sauen.zahl(0)));
@@ -373,9 +373,8 @@ int sauendatenberechnen(Datenbank& db) {
   {
     // Art = 'Eber' finds them through the index; the rule takes the exact spelling only.
     static const Summen keinebuchung;
-    Anweisung eber(db, std::string(felder) +
-                           "where Art = 'Eber' and Art = 'Eber' collate binary "
-                           "and ID not in (select value from json_each(?))");
+    Anweisung eber(db, std::string(felder).append("where Art = 'Eber' and Art = 'Eber' collate binary "
+                                                  "and ID not in (select value from json_each(?))"));
     eber.bindenohnekopie(1, mitbuchung);
     while (eber.schritt()) {
       geschrieben += schreiber.abgleichen(eber, keinebuchung);

@@ -8,7 +8,7 @@
 #include "core/geld.h"
 #include "core/prozeduren.h"
 #include "core/zahlanzeige.h"
-#include "movements/ferkelung.h"
+#include "core/eingabehilfen.h"
 #include "platform/gitter.h"
 
 namespace ebrix {

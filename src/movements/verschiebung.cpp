@@ -12,7 +12,7 @@
 #include "core/globals.h"
 #include "core/prozeduren.h"
 #include "movements/ferkelbilanz.h"
-#include "movements/ferkelung.h"
+#include "core/eingabehilfen.h"
 #include "core/zahlanzeige.h"
 #include "platform/dialoge.h"
 

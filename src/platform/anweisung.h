@@ -82,7 +82,4 @@ class Anweisung {
   sqlite3_stmt* st_ = nullptr;
 };
 
-// Binds v to parameter i of st as the layer does (see Anweisung::binden); returns SQLite's code.
-int wertbinden(sqlite3_stmt* st, int i, const QVariant& v);
-
 }  // namespace ebrix

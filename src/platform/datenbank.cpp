@@ -1,6 +1,5 @@
 #include "platform/datenbank.h"
 
-#include "platform/anweisung.h"
 #include "platform/textdatei.h"
 
 #include <fcntl.h>
@@ -17,6 +16,32 @@
 #include <cmath>
 
 namespace ebrix {
+
+int wertbinden(sqlite3_stmt* st, int i, const QVariant& v) {
+  if (!v.isValid() || v.isNull()) return sqlite3_bind_null(st, i);
+  switch (v.typeId()) {
+    case QMetaType::Bool:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::Long:
+    case QMetaType::LongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::ULongLong:
+      return sqlite3_bind_int64(st, i, v.toLongLong());
+    case QMetaType::Double:
+    case QMetaType::Float:
+      return sqlite3_bind_double(st, i, v.toDouble());
+    case QMetaType::QDate: {
+      const QByteArray b = v.toDate().toString("yyyy-MM-dd").toUtf8();
+      return sqlite3_bind_text(st, i, b.constData(), int(b.size()), SQLITE_TRANSIENT);
+    }
+    default: {
+      const QByteArray b = v.toString().toUtf8();
+      return sqlite3_bind_text(st, i, b.constData(), int(b.size()), SQLITE_TRANSIENT);
+    }
+  }
+}
 
 namespace {
 

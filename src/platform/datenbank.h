@@ -257,6 +257,9 @@ class Seitenpruefer {
   std::atomic<qint64> seiten_{0}, gelesen_{0};
 };
 
+// Binds v to parameter i of st as the layer does (Abfrage and Anweisung alike); returns SQLite's code.
+int wertbinden(sqlite3_stmt* st, int i, const QVariant& v);
+
 // For tests: called on the check's thread before each page the page check reads (a slow disk);
 // an empty function ends it.
 void seitenpruefbremseSetzen(std::function<void()> jeseite);

@@ -38,6 +38,9 @@ namespace {
 constexpr int kTwipsJePixel = 15;
 const QString kSchluesselfeld = QStringLiteral("__gitterschluessel");
 
+}  // namespace
+
+// Outside the anonymous namespace: Gitter::Intern, which has external linkage, holds it.
 struct Gitterspalte {
   QString schluessel;
   QString titel;
@@ -46,8 +49,6 @@ struct Gitterspalte {
   int breite = 0;  // twips, 0 = default
   int sortierzustand = 0;
 };
-
-}  // namespace
 
 // ------------------------------------------------------------------------------------ model
 

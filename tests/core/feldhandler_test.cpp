@@ -20,6 +20,7 @@
 #include <QVBoxLayout>
 
 #include "core/feldhandler.h"
+#include "core/hilfe.h"
 #include "platform/gitter.h"
 #include "core/globals.h"
 #include "platform/dialoge.h"
