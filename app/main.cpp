@@ -22,6 +22,7 @@ int main(int argc, char** argv) {
   ebrix::Anwendung app(argc, argv);
   ebrix::klartextlabels(app);
   ebrix::einzeiligefelder(app);
+  ebrix::auswahlNurVonHand(app);
   // German numbers, dates and standard buttons whatever the system is set to.
   QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
   QTranslator qtbase;

@@ -1,5 +1,7 @@
 #include "platform/anwendung.h"
 
+#include <QAbstractSpinBox>
+#include <QComboBox>
 #include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -73,6 +75,36 @@ class Einzeilfilter : public QObject {
   Einzeilpruefer* pruefer_;
 };
 
+// A box that the mouse wheel steps: the combo and spin boxes.
+bool radbox(QObject* objekt) { return qobject_cast<QComboBox*>(objekt) || qobject_cast<QAbstractSpinBox*>(objekt); }
+
+class Auswahlfilter : public QObject {
+ public:
+  explicit Auswahlfilter(QObject* eltern) : QObject(eltern) { setObjectName(QStringLiteral("auswahlNurVonHand")); }
+
+ protected:
+  bool eventFilter(QObject* objekt, QEvent* ereignis) override {
+    if (ereignis->type() == QEvent::Polish) {
+      auto* w = qobject_cast<QWidget*>(objekt);
+      if (!w) return false;
+      // Qt's wheel focus would hand the box the focus first, and then the turn would step it.
+      if (radbox(w) && w->focusPolicy() == Qt::WheelFocus) w->setFocusPolicy(Qt::StrongFocus);
+      // An editable box gets a case-blind inline completer with each new edit line; its line is
+      // polished when first shown, also when the box becomes editable later.
+      auto* k = qobject_cast<QComboBox*>(w);
+      if (!k && qobject_cast<QLineEdit*>(w)) k = qobject_cast<QComboBox*>(w->parentWidget());
+      if (k && k->lineEdit() && k->completer()) k->setCompleter(nullptr);
+    } else if (ereignis->type() == QEvent::Wheel && radbox(objekt)) {
+      auto* w = static_cast<QWidget*>(objekt);
+      const QWidget* fokus = QApplication::focusWidget();
+      if (fokus && (fokus == w || w->isAncestorOf(fokus))) return false;
+      ereignis->ignore();  // on to the parents: the form under the pointer scrolls
+      return true;
+    }
+    return false;
+  }
+};
+
 }  // namespace
 
 QString einzeilig(const QString& text) {
@@ -87,6 +119,11 @@ QString einzeilig(const QString& text) {
 void einzeiligefelder(QApplication& app) {
   if (app.findChild<Einzeilfilter*>(QStringLiteral("einzeiligefelder"), Qt::FindDirectChildrenOnly)) return;
   app.installEventFilter(new Einzeilfilter(&app));
+}
+
+void auswahlNurVonHand(QApplication& app) {
+  if (app.findChild<Auswahlfilter*>(QStringLiteral("auswahlNurVonHand"), Qt::FindDirectChildrenOnly)) return;
+  app.installEventFilter(new Auswahlfilter(&app));
 }
 
 void klartextlabels(QApplication& app) {

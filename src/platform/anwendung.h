@@ -28,6 +28,13 @@ QString einzeilig(const QString& text);
 // number boxes of spin boxes) keep it; they take no such characters anyway.
 void einzeiligefelder(QApplication& app);
 
+// From here on every pick box of the application (a combo box, a spin box) changes only when the
+// user types into it or picks an entry: an editable box completes nothing from its list and keeps
+// the letters' case as typed (it has no completer), and the mouse wheel over a box without the
+// focus neither gives it the focus nor steps it; the turn goes on to the form (which may scroll).
+// The drop-down list still picks, and the wheel still steps the box that has the focus.
+void auswahlNurVonHand(QApplication& app);
+
 class Anwendung : public QApplication {
  public:
   Anwendung(int& argc, char** argv) : QApplication(argc, argv) {}

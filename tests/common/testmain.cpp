@@ -1,5 +1,5 @@
 // Test entry point: a QApplication on the offscreen platform, German locale, plain-text labels,
-// one-line boxes that hold what they show, then GoogleTest.
+// one-line boxes that hold what they show, pick boxes that change only by hand, then GoogleTest.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -15,6 +15,8 @@ int main(int argc, char** argv) {
   ebrix::klartextlabels(app);
   // One-line boxes hold what they show, as in the program.
   ebrix::einzeiligefelder(app);
+  // Pick boxes change only by the user's hand, as in the program.
+  ebrix::auswahlNurVonHand(app);
   ::testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();
 }
