@@ -66,7 +66,7 @@ TEST(Faeden, OhneHelferfadenLaufenDieAufgabenTrotzdem) {
     std::vector<int> alle(12);
     for (int i = 0; i < 12; ++i) alle[size_t(i)] = i;
     jeAufgabe(12, 4, [](int) {});
-    std::sort(folge.begin(), folge.end());
+    if (ab > 0) std::sort(folge.begin(), folge.end());
     ASSERT_EQ(folge, alle) << "without progress";
     EXPECT_EQ(aufHelfer.load(), ab == 0 ? 0 : 12);
 
@@ -75,7 +75,7 @@ TEST(Faeden, OhneHelferfadenLaufenDieAufgabenTrotzdem) {
     std::vector<int> fertig;
     jeAufgabe(12, 4, [](int) {}, [&](int i) { fertig.push_back(i); });
     EXPECT_EQ(fertig, alle);
-    std::sort(folge.begin(), folge.end());
+    if (ab > 0) std::sort(folge.begin(), folge.end());
     EXPECT_EQ(folge, alle) << "with progress";
     EXPECT_EQ(aufHelfer.load(), ab == 0 ? 0 : 12);
   }
