@@ -20,6 +20,11 @@ std::function<void(int, bool)>& probe() {
   return p;
 }
 
+std::function<void(int)>& helferprobe() {
+  static std::function<void(int)> p;
+  return p;
+}
+
 // Up to wunsch helpers out of the budget, as many as are left; given back at the end of the call.
 struct Anteil {
   int n = 0;
@@ -47,6 +52,8 @@ int faedenbudget() {
 }
 
 void aufgabenprobeSetzen(std::function<void(int aufgabe, bool aufHelfer)> p) { probe() = std::move(p); }
+
+void helferprobeSetzen(std::function<void(int helfer)> p) { helferprobe() = std::move(p); }
 
 void jeAufgabe(int anzahl, int hoechstens, const std::function<void(int aufgabe)>& aufgabe,
                const std::function<void(int aufgabe)>& fertig) {
@@ -94,7 +101,10 @@ void jeAufgabe(int anzahl, int hoechstens, const std::function<void(int aufgabe)
   std::vector<std::thread> helfer;
   try {
     helfer.reserve(size_t(anteil.n));
-    for (int t = 0; t < anteil.n; ++t) helfer.emplace_back(los, true);
+    for (int t = 0; t < anteil.n; ++t) {
+      if (helferprobe()) helferprobe()(t);
+      helfer.emplace_back(los, true);
+    }
   } catch (...) {
     if (helfer.empty()) los(false);  // no thread to be had: the calling thread does it all
   }

@@ -25,4 +25,8 @@ int faedenbudget();
 // task would (a std::bad_alloc where memory runs out).
 void aufgabenprobeSetzen(std::function<void(int aufgabe, bool aufHelfer)> probe);
 
+// For tests: runs before the helper helfer (0, 1, ...) of a call is started; may throw, as starting a
+// thread does when the system has none left (std::system_error).
+void helferprobeSetzen(std::function<void(int helfer)> probe);
+
 }  // namespace ebrix

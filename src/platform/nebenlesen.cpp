@@ -134,6 +134,7 @@ void Nebenleser::lesen(const std::function<void(Datenbank& leser, int teil)>& le
       } catch (...) {
         abbruch = true;
         ende[size_t(t)].set_exception(std::current_exception());
+        if (nebenleseprobe.gescheitert) nebenleseprobe.gescheitert(t);
       }
     }
   };

@@ -72,11 +72,13 @@ void nebenlesen(Datenbank& db, int anzahl, const std::function<void(Datenbank& l
 // For tests: vorher runs before db begins its read (after the caller looked up what it sizes its
 // parts by); beginn runs when db holds its read and the parts' connections are about to begin
 // theirs (another connection may try to commit just then); teil runs on the connection of each
-// part before it is read (and may throw, as a failing read would).
+// part before it is read (and may throw, as a failing read would); gescheitert runs on the thread of
+// a failed part once its failure is recorded, before that thread looks for another part.
 struct Nebenleseprobe {
   std::function<void()> vorher;
   std::function<void()> beginn;
   std::function<void(Datenbank& leser, int teil)> teil;
+  std::function<void(int teil)> gescheitert;
 };
 extern Nebenleseprobe nebenleseprobe;
 

@@ -33,8 +33,9 @@ QString zipgrund(const zip_error_t* e) {
     case ZIP_ER_SEEK:
     case ZIP_ER_READ:
     case ZIP_ER_TELL:
-      // a place the archive names beyond its end; a failing disk keeps its own reason
-      if (system == 0 || system == EINVAL || system == EOVERFLOW)
+      // a place the archive names beyond its end (beyond any file's size: EFBIG, as a zip64 offset
+      // past 2^63 is told); a failing disk keeps its own reason
+      if (system == 0 || system == EINVAL || system == EOVERFLOW || (code == ZIP_ER_SEEK && system == EFBIG))
         return QStringLiteral("Eine Angabe im Archiv verweist über das Ende der Datei hinaus: das Archiv ist "
                               "abgeschnitten oder beschädigt.");
       break;
@@ -90,6 +91,16 @@ QString zipfehlertext(zip_t* z) { return zipgrund(zip_get_error(z)); }
 QString zipfehlertext(zip_file_t* f) { return zipgrund(zip_file_get_error(f)); }
 
 }  // namespace
+
+QString zipfehlergrund(int zipfehler, int systemfehler) {
+  zip_error_t e;
+  zip_error_init(&e);
+  e.zip_err = zipfehler;
+  e.sys_err = systemfehler;
+  const QString t = zipgrund(&e);
+  zip_error_fini(&e);
+  return t;
+}
 
 quint32 crc32(const char* daten, qint64 laenge, quint32 start) {
   // zlib's own, many bytes a step; in pieces, as its length is an unsigned int

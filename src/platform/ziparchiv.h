@@ -27,6 +27,10 @@ class QFile;
 
 namespace ebrix {
 
+// The German reason for a failure of the zip library, from its code (ZIP_ER_…) and the number that
+// came with it (the system's errno, or zlib's code).
+QString zipfehlergrund(int zipfehler, int systemfehler);
+
 // CRC-32 as zip uses it, continued from start.
 quint32 crc32(const char* daten, qint64 laenge, quint32 start = 0);
 

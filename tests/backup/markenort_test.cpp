@@ -223,4 +223,59 @@ INSTANTIATE_TEST_SUITE_P(
                   nullptr, nullptr}),
     [](const ::testing::TestParamInfo<Handmarke>& i) { return std::string(i.param.name); });
 
+// A folder whose link leads to a sibling that begins with the data folder's name ("daten-kopie"
+// beside "daten") lies outside it: a marker naming it is not acted on, and a restore is not set in
+// there.
+TEST(Markenort, ALinkToASiblingNamedLikeTheDataFolderLeadsOut) {
+  QTemporaryDir wurzel;
+  const QString daten = wurzel.path() + "/daten/", kopie = wurzel.path() + "/daten-kopie/";
+  const QString echt = QFileInfo(wurzel.path()).canonicalFilePath() + "/daten-kopie";
+  ASSERT_TRUE(QDir().mkpath(daten + "ebrix2-ruecksicherung-Ab12Cd") && QDir().mkpath(kopie));
+  ASSERT_TRUE(dateischreiben(daten + "ebrix2.mdb", "aktuell"));
+  ASSERT_TRUE(dateischreiben(daten + "ebrix2-ruecksicherung-Ab12Cd/ebrix2.mdb", "gesichert"));
+  ASSERT_TRUE(dateischreiben(kopie + "ebrix2.mdb", "kopie"));
+  ASSERT_TRUE(QFile::link("../daten-kopie", daten + "ebrix2-ruecksicherung-Zz99Zz"));
+  ASSERT_TRUE(QFile::link("../daten-kopie", daten + "vor_ruecksicherung_2024_06_15_190000"));
+  struct Fall {
+    const char* marke;
+    QString ordner;
+  };
+  for (const Fall& f : {Fall{"arbeit=ebrix2-ruecksicherung-Zz99Zz/\nbeiseite=vor_ruecksicherung_2024_06_15_180000/\n"
+                             "weg=ebrix2.mdb\nneu=ebrix2.mdb\n",
+                             "ebrix2-ruecksicherung-Zz99Zz/"},
+                        Fall{"arbeit=ebrix2-ruecksicherung-Ab12Cd/\nbeiseite=vor_ruecksicherung_2024_06_15_190000/\n"
+                             "weg=ebrix2.mdb\nneu=ebrix2.mdb\n",
+                             "vor_ruecksicherung_2024_06_15_190000/"}}) {
+    SCOPED_TRACE(f.ordner.toStdString());
+    ASSERT_TRUE(dateischreiben(daten + ruecksicherungsmarke, f.marke));
+    const QMap<QString, QByteArray> vorher = abbild(wurzel.path());
+    const Wiederaufnahme w = unterbrocheneruecksicherung(daten);
+    EXPECT_TRUE(w.gefunden);
+    EXPECT_FALSE(w.ok);
+    EXPECT_EQ(abbildunterschied(vorher, abbild(wurzel.path())).toStdString(), "");
+    EXPECT_EQ(w.meldung.toStdString(),
+              ("Eine Rücksicherung der Daten wurde unterbrochen; ihre Markierungsdatei " +
+               nativ(daten + ruecksicherungsmarke) + " nennt den Ordner " + nativ(daten + f.ordner) +
+               ", der über eine Verknüpfung nach " + nativ(echt) +
+               " aus dem Datenordner hinaus führt. Es wurde nichts verändert. Bitte prüfen Sie die Ordner "
+               "vor_ruecksicherung_… und ebrix2-ruecksicherung-… im Datenordner " + nativ(daten) + ".")
+                  .toStdString());
+  }
+  ASSERT_TRUE(QFile::remove(daten + ruecksicherungsmarke));
+
+  // the restored files taken from the sibling, or the current ones put aside there
+  const QMap<QString, QByteArray> vorher = abbild(wurzel.path());
+  for (const auto& [arbeit, beiseite] :
+       {std::pair{QString("ebrix2-ruecksicherung-Zz99Zz"), QString("vor_ruecksicherung_2024_06_15_180000")},
+        std::pair{QString("ebrix2-ruecksicherung-Ab12Cd"), QString("vor_ruecksicherung_2024_06_15_190000")}}) {
+    QString fehler;
+    EXPECT_FALSE(ruecksicherungeinsetzen(daten + arbeit, daten, daten + beiseite, &fehler));
+    EXPECT_EQ(fehler.toStdString(), ("Der Arbeitsordner " + nativ(daten + arbeit + "/") + " und der Ordner " +
+                                     nativ(daten + beiseite + "/") + " müssen im Datenordner " + nativ(daten) +
+                                     " liegen.")
+                                        .toStdString());
+  }
+  EXPECT_EQ(abbildunterschied(vorher, abbild(wurzel.path())).toStdString(), "");
+}
+
 }  // namespace

@@ -98,7 +98,10 @@ TEST_F(DB, FileEqualityFoldsAsTheTextColumnsCompare) {
   const std::vector<std::pair<QString, QString>> paare = {
       {"abc", "ABC"}, {"j", "J"},     {"e 43", "E 43"}, {"Ölig", "ÖLIG"}, {"Ölig", "öLIG"}, {"Grä", "GRÄ"},
       {"grä", "Grä"}, {"ß", "SS"},    {"x ", "x"},      {"", ""},         {"KB-1", "kb-1"}, {"a", "b"},
-      {"@", "`"},     {"[", "{"},     {"Z", "z"},       {"é", "É"}};
+      {"@", "`"},     {"[", "{"},     {"Z", "z"},       {"é", "É"},
+      // letters past 255 whose low byte is one of A to Z ("Ł" U+0141, "Ŋ" U+014A) stay themselves
+      {"Ł", "a"},     {"Ł", "A"},     {"Ł", "ł"},       {"Ŋ", "J"},       {"Ŋ", "j"},       {"Ŋ", "ŋ"},
+      {"a", "Ł"},     {"Ä", "ä"}};
   for (const auto& [gespeichert, gesucht] : paare) {
     SCOPED_TRACE(gespeichert.toStdString() + " / " + gesucht.toStdString());
     db.ausfuehren("delete from T");

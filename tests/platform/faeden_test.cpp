@@ -5,11 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <mutex>
 #include <new>
 #include <set>
 #include <stdexcept>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -34,6 +36,48 @@ TEST(Faeden, JedeAufgabeEinmalUndFertigInReihenfolge) {
       erwartet.push_back(i);
     }
     EXPECT_EQ(fertig, erwartet) << anzahl;
+  }
+}
+
+// Takes the thread hook away however a test ends.
+struct Helferprobe {
+  explicit Helferprobe(std::function<void(int)> p) { helferprobeSetzen(std::move(p)); }
+  ~Helferprobe() { helferprobeSetzen({}); }
+};
+
+TEST(Faeden, OhneHelferfadenLaufenDieAufgabenTrotzdem) {
+  // the system gives no thread from the helper ab on: with none at all the calling thread runs every
+  // task itself, in order; with one the helper runs them. Without progress first: a call with
+  // progress that nobody works for would wait for ever, so it only runs once the other passed.
+  for (const int ab : {0, 1}) {
+    if (ab >= faedenbudget()) continue;  // one core: never a second helper to refuse
+    SCOPED_TRACE(ab);
+    Helferprobe h([&](int helfer) {
+      if (helfer >= ab) throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
+    });
+    std::mutex m;
+    std::vector<int> folge;
+    std::atomic<int> aufHelfer{0};
+    Probe p([&](int i, bool helfer) {
+      if (helfer) ++aufHelfer;
+      std::lock_guard<std::mutex> l(m);
+      folge.push_back(i);
+    });
+    std::vector<int> alle(12);
+    for (int i = 0; i < 12; ++i) alle[size_t(i)] = i;
+    jeAufgabe(12, 4, [](int) {});
+    if (ab > 0) std::sort(folge.begin(), folge.end());
+    ASSERT_EQ(folge, alle) << "without progress";
+    EXPECT_EQ(aufHelfer.load(), ab == 0 ? 0 : 12);
+
+    folge.clear();
+    aufHelfer = 0;
+    std::vector<int> fertig;
+    jeAufgabe(12, 4, [](int) {}, [&](int i) { fertig.push_back(i); });
+    EXPECT_EQ(fertig, alle);
+    if (ab > 0) std::sort(folge.begin(), folge.end());
+    EXPECT_EQ(folge, alle) << "with progress";
+    EXPECT_EQ(aufHelfer.load(), ab == 0 ? 0 : 12);
   }
 }
 

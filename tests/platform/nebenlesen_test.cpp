@@ -146,9 +146,9 @@ TEST_F(Nebenlesen, AFailingPartIsPassedOn) {
 }
 
 // On connections of their own a failed part stops the read: no part is started once one has
-// failed. The parts beside the failing one wait in their first part until it has failed; after
-// that at most one further part per other connection can have passed its look before the failure
-// was known, while a reader that kept going would start all the rest.
+// failed. The parts beside the failing one wait in their first part until its failure is recorded;
+// a connection that looked for its part just before can still start that one, so every connection
+// starts at most one part, while a reader that kept going would start all the rest.
 TEST_F(Nebenlesen, NachEinemFehlgeschlagenenTeilBeginntKeinWeiterer) {
   if (hoechstteile() < 2) GTEST_SKIP() << "one core: every part is read on db";
   const int anzahl = 12 * hoechstteile();
@@ -160,12 +160,14 @@ TEST_F(Nebenlesen, NachEinemFehlgeschlagenenTeilBeginntKeinWeiterer) {
     std::unique_lock<std::mutex> l(m);
     ++begonnen;
     if (gescheitert) ++danach;
-    if (t == 0) {
-      gescheitert = true;
-      cv.notify_all();
-      throw DatenbankFehler(QStringLiteral("Teil 0 fehlt"));
-    }
+    if (t == 0) throw DatenbankFehler(QStringLiteral("Teil 0 fehlt"));
     cv.wait(l, [&] { return gescheitert; });
+  };
+  nebenleseprobe.gescheitert = [&](int t) {
+    EXPECT_EQ(t, 0);
+    std::lock_guard<std::mutex> l(m);
+    gescheitert = true;
+    cv.notify_all();
   };
   Nebenleser n(db, anzahl);
   ASSERT_TRUE(n.nebenbei());
@@ -175,8 +177,9 @@ TEST_F(Nebenlesen, NachEinemFehlgeschlagenenTeilBeginntKeinWeiterer) {
   } catch (const DatenbankFehler& f) {
     EXPECT_EQ(f.meldung, QStringLiteral("Teil 0 fehlt"));
   }
+  EXPECT_TRUE(gescheitert);
   EXPECT_LE(danach, hoechstteile() - 1) << begonnen << " of " << anzahl << " parts started";
-  EXPECT_LE(begonnen, 2 * hoechstteile() - 1);
+  EXPECT_LE(begonnen, hoechstteile());
 }
 
 // Another connection writes while the parts are read: its commit has to wait until all have read,

@@ -4,9 +4,11 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <zip.h>
 #include <zlib.h>
 
 #include <atomic>
+#include <cerrno>
 #include <new>
 
 #include "common/dateihilfe.h"
@@ -85,6 +87,72 @@ TEST(Zip, ADamagedEntryFailsItsCheckAndWritesNothing) {
   EXPECT_TRUE(fehlt.fehler().endsWith("Der Ordner ist nicht vorhanden.") ||
               fehlt.fehler().endsWith("Die Datei oder der Eintrag ist nicht vorhanden."))
       << fehlt.fehler().toStdString();
+}
+
+// A seek or read the zip library fails with the system's EINVAL or EOVERFLOW (or no number) is a
+// place the archive names beyond its end, and so is a seek it refuses with EFBIG: the archive is
+// damaged, not the disk. Any other number keeps the disk's own reason.
+TEST(Zip, APlaceBeyondTheEndIsToldAsDamageNotAsADiskFault) {
+  const QString ende = QStringLiteral(
+      "Eine Angabe im Archiv verweist über das Ende der Datei hinaus: das Archiv ist abgeschnitten oder beschädigt.");
+  const QString voll = QStringLiteral("Die Datei ist zu groß für den Datenträger oder der Datenträger ist voll.");
+  struct Fall {
+    int code, system;
+    QString grund;
+  };
+  for (const Fall& f : {Fall{ZIP_ER_SEEK, EINVAL, ende}, Fall{ZIP_ER_SEEK, EOVERFLOW, ende},
+                        Fall{ZIP_ER_READ, EINVAL, ende}, Fall{ZIP_ER_READ, EOVERFLOW, ende},
+                        Fall{ZIP_ER_TELL, EOVERFLOW, ende}, Fall{ZIP_ER_SEEK, 0, ende}, Fall{ZIP_ER_SEEK, EFBIG, ende},
+                        Fall{ZIP_ER_READ, EIO, "Der Datenträger hat einen Fehler gemeldet."},
+                        Fall{ZIP_ER_WRITE, EFBIG, voll}, Fall{ZIP_ER_WRITE, EINVAL, "Fehlernummer 22 des Systems."},
+                        Fall{ZIP_ER_ZLIB, Z_MEM_ERROR, "Der Arbeitsspeicher reicht nicht aus."},
+                        Fall{ZIP_ER_ZLIB, Z_DATA_ERROR, "Die gepackten Daten eines Eintrags sind beschädigt."}})
+    EXPECT_EQ(zipfehlergrund(f.code, f.system).toStdString(), f.grund.toStdString()) << f.code << " " << f.system;
+
+  // An archive whose one entry lies, by its zip64 field, 2^63 + 16 bytes in: the zip library refuses
+  // the seek there with EFBIG while it opens the archive.
+  QTemporaryDir d;
+  const auto le = [](QByteArray& b, quint64 wert, int bytes) {
+    for (int k = 0; k < bytes; ++k) b += char((wert >> (8 * k)) & 0xFF);
+  };
+  const QByteArray name = "a.kx2", daten = "Sauen=1";
+  const quint32 crc = crc32(daten.constData(), daten.size());
+  QByteArray roh;
+  le(roh, 0x04034b50, 4);
+  for (const int v : {20, 0, 0, 0, 0}) le(roh, quint64(v), 2);
+  for (const quint64 v : {quint64(crc), quint64(daten.size()), quint64(daten.size())}) le(roh, v, 4);
+  le(roh, quint64(name.size()), 2);
+  le(roh, 0, 2);
+  roh += name + daten;
+  const qsizetype verzeichnis = roh.size();
+  le(roh, 0x02014b50, 4);
+  for (const int v : {45, 45, 0, 0, 0, 0}) le(roh, quint64(v), 2);
+  for (const quint64 v : {quint64(crc), quint64(daten.size()), quint64(daten.size())}) le(roh, v, 4);
+  for (const int v : {int(name.size()), 12, 0, 0, 0}) le(roh, quint64(v), 2);
+  le(roh, 0, 4);           // external attributes
+  le(roh, 0xFFFFFFFF, 4);  // the offset is in the zip64 field
+  roh += name;
+  le(roh, 1, 2);
+  le(roh, 8, 2);
+  le(roh, 0x8000000000000010ull, 8);
+  const qsizetype verzeichnisgroesse = roh.size() - verzeichnis;
+  le(roh, 0x06054b50, 4);
+  for (const int v : {0, 0, 1, 1}) le(roh, quint64(v), 2);
+  le(roh, quint64(verzeichnisgroesse), 4);
+  le(roh, quint64(verzeichnis), 4);
+  le(roh, 0, 2);
+  ASSERT_TRUE(dateischreiben(d.filePath("x.zip"), roh));
+  Ziplesen r(d.filePath("x.zip"));
+  EXPECT_FALSE(r.offen());
+  EXPECT_EQ(r.fehler().toStdString(),
+            QString("Das Archiv %1 kann nicht gelesen werden: %2").arg(d.filePath("x.zip"), ende).toStdString());
+
+  // the same bytes with the entry at 0 are an archive
+  roh.replace(verzeichnis + verzeichnisgroesse - 8, 8, QByteArray(8, 0));
+  ASSERT_TRUE(dateischreiben(d.filePath("y.zip"), roh));
+  Ziplesen g(d.filePath("y.zip"));
+  ASSERT_TRUE(g.offen()) << g.fehler().toStdString();
+  EXPECT_TRUE(g.pruefen(0)) << g.fehler().toStdString();
 }
 
 // Data that compresses like a database: repeated records with changing numbers.

@@ -296,13 +296,17 @@ TEST_F(Sauenkennzahlen, BetriebsstatistikMitRemontierung) {
 }
 
 // Checks stored as "j" and "n" (taken over from elsewhere) count as the file's query
-// "Trächtig = 'J'" counts them: per sow, in the farm report and per year.
+// "Trächtig = 'J'" counts them: per sow, in the farm report and per year. "Ŋ" and "Ŏ" (U+014A,
+// U+014E: their low bytes are "J" and "N") are neither, as in the file.
 TEST_F(Sauenkennzahlen, KleineBuchstabenDerPruefungZaehlenWieInDerDatei) {
   const qint64 s = tier("103", "Sau", {{"Selektiert", "X"}});
   ereignis("Trächtigkeit", s, "20.02.2024", {{"Trächtig", "j"}});
   ereignis("Trächtigkeit", s, "20.05.2024", {{"Trächtig", "n"}});
   ereignis("Trächtigkeit", s, "20.06.2024", {{"Trächtig", "x"}});  // neither
+  ereignis("Trächtigkeit", s, "20.07.2024", {{"Trächtig", "Ŋ"}});
+  ereignis("Trächtigkeit", s, "20.08.2024", {{"Trächtig", "Ŏ"}});
   ASSERT_EQ(db().wert("select count(*) from \"Trächtigkeit\" where \"Trächtig\" = 'J'").toInt(), 1);
+  ASSERT_EQ(db().wert("select count(*) from \"Trächtigkeit\" where \"Trächtig\" = 'N'").toInt(), 1);
 
   const Liste l = beide(alle());
   ASSERT_EQ(l.zeilenanzahl(), 1);
