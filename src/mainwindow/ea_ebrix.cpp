@@ -43,6 +43,7 @@
 #include "movements/statussetzen.h"
 #include "platform/datenbank.h"
 #include "platform/dialoge.h"
+#include "platform/faeden.h"
 #include "platform/gitter.h"
 #include "platform/textdatei.h"
 
@@ -52,6 +53,7 @@ namespace {
 
 const QString kTitel = QStringLiteral("EBRIX 2.0.59 - Der Tesselhof");
 const QString kNichtVerfuegbar = QStringLiteral("Diese Funktion ist noch nicht verfügbar.");
+const QString kListeUngelesen = QStringLiteral("Die Tierliste konnte nicht gelesen werden. ");
 
 // Twips of the original layout in pixels.
 int px(int twips) { return twips / 15; }
@@ -694,6 +696,11 @@ void EA_Ebrix::datenschweinelesen() {
     listegelesen_ = false;
     datali->gitterleeren(false);
     if (!lesefehlermelden(e)) dialoge().meldung(e.meldung, Symbol::Warnung);
+  } catch (const std::exception& e) {
+    // memory running out while the list is read: said in German over the empty list, never in the library's words
+    listegelesen_ = false;
+    datali->gitterleeren(false);
+    dialoge().meldung(kListeUngelesen + systemfehlermeldung(e), Symbol::Warnung);
   }
   datali->spaltenbreitenladen("EBRIX", "datali");
   sortierungbegrenzen(einstellungszahl[ez::HauptlisteSortierspalte], einstellungszahl[ez::HauptlisteSortierrichtung],
