@@ -473,16 +473,35 @@ bool EA_Ebrix::laden() {
   datenbankpfad = datenordner + "ebrix2.mdb";
   listeneuladen = 1;
   erstaktivierung = 0;
+  // The window fills the screen but for a strip at the bottom.
+  {
+    const QRect r = bildschirmflaeche(this);
+    fensteranpassen(this, QRect(r.x(), r.y(), r.width(), std::max(px(4000), r.height() - px(600))));
+  }
   const bool neu = !QFileInfo::exists(datenbankpfad);
-  if (neu) bedienelementefreigeben(false);
+  // A file not known sound (after a crash, a power cut, on its first opening) is read page by page
+  // before anything else, seconds on a big farm: the frame and the hourglass are on screen first.
+  const bool rahmen = neu || !pruefvermerkgilt(datenbankpfad);
+  std::optional<Sanduhr> pruefuhr;
+  if (rahmen) {
+    laedt_ = true;  // until the end of laden: no activation before the file is open and the settings read
+    show();
+    pruefuhr.emplace();
+    bedienelementefreigeben(false);
+    rahmenZeigen();
+  }
   try {
     datenbankoeffnen(datenbankpfad);
   } catch (const DatenbankFehler& e) {
+    pruefuhr.reset();
     dialoge().meldung(e.meldung, Symbol::Kritisch);
+    hide();
+    laedt_ = false;
     sperre_.freigeben();
     return false;
   }
-  if (neu) bedienelementefreigeben(true);
+  pruefuhr.reset();
+  if (rahmen) bedienelementefreigeben(true);
   seitenpruefungstarten();
 
   tagesdatum = QDate::currentDate().toString("dd.MM.yyyy");
@@ -490,14 +509,12 @@ bool EA_Ebrix::laden() {
   if (!einstellungenstart(&fehler)) dialoge().meldung(fehler, Symbol::Warnung);
   Gitter::speicherordnerSetzen(datenordner);
 
-  // The window fills the screen but for a strip at the bottom.
-  {
-    const QRect r = bildschirmflaeche(this);
-    fensteranpassen(this, QRect(r.x(), r.y(), r.width(), std::max(px(4000), r.height() - px(600))));
-  }
   fensteraufteilen();
   const Fensteroptionen o = optionenlesen(fensteroptionen::EA_Ebrix);
   filtersetzen(filterbegrenzen({o.zahl(ez::FilterAnzeige), o.zahl(ez::FilterVerkauft), o.zahl(ez::FilterSauen)}));
+  // Shown before the check above: the first activation comes now that the file is open.
+  laedt_ = false;
+  if (isVisible()) ersteAnzeige();
   return true;
 }
 
@@ -550,11 +567,15 @@ bool EA_Ebrix::druckerpruefen() {
 
 void EA_Ebrix::showEvent(QShowEvent* e) {
   QMainWindow::showEvent(e);
-  if (ersteanzeige_) {
-    ersteanzeige_ = false;
-    // after the window is on screen, so that messages of the first activation stand over it
-    QMetaObject::invokeMethod(this, [this] { aktivieren(); }, Qt::QueuedConnection);
-  }
+  // shown by laden before the file is open: laden starts the first activation at its end
+  if (!laedt_) ersteAnzeige();
+}
+
+void EA_Ebrix::ersteAnzeige() {
+  if (!ersteanzeige_) return;
+  ersteanzeige_ = false;
+  // after the window is on screen, so that messages of the first activation stand over it
+  QMetaObject::invokeMethod(this, [this] { aktivieren(); }, Qt::QueuedConnection);
 }
 
 void EA_Ebrix::rahmenZeigen() {

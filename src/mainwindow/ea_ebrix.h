@@ -138,6 +138,8 @@ class EA_Ebrix : public QMainWindow {
   void seitenpruefungstarten();
   // Puts the shown window on screen now (frame and content as they are), keys and clicks left waiting.
   void rahmenZeigen();
+  // The first activation, once, after the window is shown and its file open.
+  void ersteAnzeige();
   // A damaged file: every write refused from now on, said once.
   void schadenmelden(const QString& befund);
   // A read that hit damage counts as the page check's finding, and a write refused for the damage
@@ -159,6 +161,7 @@ class EA_Ebrix : public QMainWindow {
   bool beendet_ = false;
   bool sofortende_ = false;
   bool ersteanzeige_ = true;
+  bool laedt_ = false;  // laden shows the frame before the file is open
   bool listegelesen_ = false;  // the last fill of the list read without a failure
 };
 
