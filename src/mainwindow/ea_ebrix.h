@@ -41,7 +41,9 @@ class EA_Ebrix : public QMainWindow {
   ~EA_Ebrix() override;
 
   // Form_Load. False when the program must end (second copy, wrong regional settings, no data
-  // folder, no usable database); the message has been shown.
+  // folder, no usable database); the message has been shown. Where the opening reads every page of
+  // the file (no note of an orderly close), the window is shown with the hourglass before that, and
+  // its first activation follows laden.
   bool laden();
   // Form_Activate: called when the window is shown and after every window it opened has closed.
   void aktivieren();
