@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <filesystem>
+#include <functional>
 #include <system_error>
 
 #include "core/globals.h"
@@ -273,11 +274,21 @@ void pruefvermerksetzen(const QString& pfad) {
   textdateiSchreibenText(pruefvermerkdatei(pfad), QString::fromLatin1(stempel));
 }
 
+namespace {
+std::function<void()>& oeffnungspruefprobe() {
+  static std::function<void()> p;
+  return p;
+}
+}  // namespace
+
+void oeffnungspruefprobeSetzen(std::function<void()> probe) { oeffnungspruefprobe() = std::move(probe); }
+
 void datenbankpruefen(Datenbank& db, bool seitenpruefen) {
   const QString datei = QDir::toNativeSeparators(db.pfad());
   // Damage first: a damaged file is neither read on (an empty list, the first-start hint) nor written to.
   QString befund = QStringLiteral("ok");
   if (seitenpruefen) try {
+    if (oeffnungspruefprobe()) oeffnungspruefprobe()();
     befund = db.wert("PRAGMA quick_check(1)").toString();
   } catch (const DatenbankFehler& e) {
     // the one rule of what is damage (platform/datenbank.h); busy, short of memory and the like say so

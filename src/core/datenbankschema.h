@@ -3,6 +3,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 #include "platform/datenbank.h"
 
@@ -26,6 +27,8 @@ void datenbankanlegen();
 // the three the upgrade adds). Reads only; nothing is written.
 // With seitenpruefen false the page check is left out (the file is known sound, see below).
 void datenbankpruefen(Datenbank& db, bool seitenpruefen = true);
+// For tests: runs when datenbankpruefen is about to read every page of the file.
+void oeffnungspruefprobeSetzen(std::function<void()> probe);
 
 // The full page check reads the whole file (seconds on a big farm). A file exactly as the last
 // orderly close left it (same size and modification time, noted in "<datei>.geprueft") was checked

@@ -18,6 +18,7 @@
 #include <QStandardPaths>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <optional>
 
 #include "core/einstellungsnamen.h"
 #include "core/feldhandler.h"
@@ -249,7 +250,7 @@ bool EA_Zwischenliste::leermelden() {
 void EA_Zwischenliste::comexcel_Click() {
   if (leermelden()) return;
   excelfehler = 0;
-  Sanduhr uhr;
+  std::optional<Sanduhr> uhr(std::in_place);
   const QString ordner = datenordner + QStringLiteral("Excel/");
   QDir().mkpath(ordner);
   // A new workbook each time, as a new one opened in the spreadsheet program.
@@ -267,12 +268,13 @@ void EA_Zwischenliste::comexcel_Click() {
   for (int c = 0; c < d.spalten.size(); ++c) d.spalten[c].typ = spaltentypen_.value(c, Listenspalte::Text);
   kopf.abschnitte = listenabschnitte(d);
   if (d.zeilenanzahl() > tabellenzeilenplatz(kopf)) {
-    uhr.beenden();
+    uhr.reset();
     if (!dialoge().frage(QStringLiteral("Die Liste hat %1 Zeilen, ein Tabellenprogramm zeigt aber nur die ersten "
                                         "1.048.576 Zeilen eines Blattes. Sollen die Zeilen geschrieben werden, "
                                         "die darin Platz haben?")
                              .arg(QLocale(QLocale::German, QLocale::Germany).toString(d.zeilenanzahl()))))
       return;
+    uhr.emplace();  // answered: the long write shows that it runs, as every other one
   }
   meter->setRange(0, 0);
   meter->show();
@@ -282,7 +284,7 @@ void EA_Zwischenliste::comexcel_Click() {
     meter->setValue(zeile);
   }, &bericht);
   meter->hide();
-  uhr.beenden();
+  uhr.reset();
   if (!ok) {
     dialoge().meldung(fehler, Symbol::Information);
     return;

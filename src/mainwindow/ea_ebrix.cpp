@@ -43,6 +43,7 @@
 #include "movements/statussetzen.h"
 #include "platform/datenbank.h"
 #include "platform/dialoge.h"
+#include "platform/faeden.h"
 #include "platform/gitter.h"
 #include "platform/textdatei.h"
 
@@ -52,6 +53,7 @@ namespace {
 
 const QString kTitel = QStringLiteral("EBRIX 2.0.59 - Der Tesselhof");
 const QString kNichtVerfuegbar = QStringLiteral("Diese Funktion ist noch nicht verfügbar.");
+const QString kListeUngelesen = QStringLiteral("Die Tierliste konnte nicht gelesen werden. ");
 
 // Twips of the original layout in pixels.
 int px(int twips) { return twips / 15; }
@@ -471,16 +473,35 @@ bool EA_Ebrix::laden() {
   datenbankpfad = datenordner + "ebrix2.mdb";
   listeneuladen = 1;
   erstaktivierung = 0;
+  // The window fills the screen but for a strip at the bottom.
+  {
+    const QRect r = bildschirmflaeche(this);
+    fensteranpassen(this, QRect(r.x(), r.y(), r.width(), std::max(px(4000), r.height() - px(600))));
+  }
   const bool neu = !QFileInfo::exists(datenbankpfad);
-  if (neu) bedienelementefreigeben(false);
+  // A file not known sound (after a crash, a power cut, on its first opening) is read page by page
+  // before anything else, seconds on a big farm: the frame and the hourglass are on screen first.
+  const bool rahmen = neu || !pruefvermerkgilt(datenbankpfad);
+  std::optional<Sanduhr> pruefuhr;
+  if (rahmen) {
+    laedt_ = true;  // until the end of laden: no activation before the file is open and the settings read
+    show();
+    pruefuhr.emplace();
+    bedienelementefreigeben(false);
+    rahmenZeigen();
+  }
   try {
     datenbankoeffnen(datenbankpfad);
   } catch (const DatenbankFehler& e) {
+    pruefuhr.reset();
     dialoge().meldung(e.meldung, Symbol::Kritisch);
+    hide();
+    laedt_ = false;
     sperre_.freigeben();
     return false;
   }
-  if (neu) bedienelementefreigeben(true);
+  pruefuhr.reset();
+  if (rahmen) bedienelementefreigeben(true);
   seitenpruefungstarten();
 
   tagesdatum = QDate::currentDate().toString("dd.MM.yyyy");
@@ -488,14 +509,12 @@ bool EA_Ebrix::laden() {
   if (!einstellungenstart(&fehler)) dialoge().meldung(fehler, Symbol::Warnung);
   Gitter::speicherordnerSetzen(datenordner);
 
-  // The window fills the screen but for a strip at the bottom.
-  {
-    const QRect r = bildschirmflaeche(this);
-    fensteranpassen(this, QRect(r.x(), r.y(), r.width(), std::max(px(4000), r.height() - px(600))));
-  }
   fensteraufteilen();
   const Fensteroptionen o = optionenlesen(fensteroptionen::EA_Ebrix);
   filtersetzen(filterbegrenzen({o.zahl(ez::FilterAnzeige), o.zahl(ez::FilterVerkauft), o.zahl(ez::FilterSauen)}));
+  // Shown before the check above: the first activation comes now that the file is open.
+  laedt_ = false;
+  if (isVisible()) ersteAnzeige();
   return true;
 }
 
@@ -548,11 +567,15 @@ bool EA_Ebrix::druckerpruefen() {
 
 void EA_Ebrix::showEvent(QShowEvent* e) {
   QMainWindow::showEvent(e);
-  if (ersteanzeige_) {
-    ersteanzeige_ = false;
-    // after the window is on screen, so that messages of the first activation stand over it
-    QMetaObject::invokeMethod(this, [this] { aktivieren(); }, Qt::QueuedConnection);
-  }
+  // shown by laden before the file is open: laden starts the first activation at its end
+  if (!laedt_) ersteAnzeige();
+}
+
+void EA_Ebrix::ersteAnzeige() {
+  if (!ersteanzeige_) return;
+  ersteanzeige_ = false;
+  // after the window is on screen, so that messages of the first activation stand over it
+  QMetaObject::invokeMethod(this, [this] { aktivieren(); }, Qt::QueuedConnection);
 }
 
 void EA_Ebrix::rahmenZeigen() {
@@ -694,6 +717,11 @@ void EA_Ebrix::datenschweinelesen() {
     listegelesen_ = false;
     datali->gitterleeren(false);
     if (!lesefehlermelden(e)) dialoge().meldung(e.meldung, Symbol::Warnung);
+  } catch (const std::exception& e) {
+    // memory running out while the list is read: said in German over the empty list, never in the library's words
+    listegelesen_ = false;
+    datali->gitterleeren(false);
+    dialoge().meldung(kListeUngelesen + systemfehlermeldung(e), Symbol::Warnung);
   }
   datali->spaltenbreitenladen("EBRIX", "datali");
   sortierungbegrenzen(einstellungszahl[ez::HauptlisteSortierspalte], einstellungszahl[ez::HauptlisteSortierrichtung],

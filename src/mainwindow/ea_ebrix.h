@@ -41,7 +41,9 @@ class EA_Ebrix : public QMainWindow {
   ~EA_Ebrix() override;
 
   // Form_Load. False when the program must end (second copy, wrong regional settings, no data
-  // folder, no usable database); the message has been shown.
+  // folder, no usable database); the message has been shown. Where the opening reads every page of
+  // the file (no note of an orderly close), the window is shown with the hourglass before that, and
+  // its first activation follows laden.
   bool laden();
   // Form_Activate: called when the window is shown and after every window it opened has closed.
   void aktivieren();
@@ -138,6 +140,8 @@ class EA_Ebrix : public QMainWindow {
   void seitenpruefungstarten();
   // Puts the shown window on screen now (frame and content as they are), keys and clicks left waiting.
   void rahmenZeigen();
+  // The first activation, once, after the window is shown and its file open.
+  void ersteAnzeige();
   // A damaged file: every write refused from now on, said once.
   void schadenmelden(const QString& befund);
   // A read that hit damage counts as the page check's finding, and a write refused for the damage
@@ -159,6 +163,7 @@ class EA_Ebrix : public QMainWindow {
   bool beendet_ = false;
   bool sofortende_ = false;
   bool ersteanzeige_ = true;
+  bool laedt_ = false;  // laden shows the frame before the file is open
   bool listegelesen_ = false;  // the last fill of the list read without a failure
 };
 

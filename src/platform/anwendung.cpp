@@ -10,6 +10,7 @@
 
 #include "platform/datenbank.h"
 #include "platform/dialoge.h"
+#include "platform/faeden.h"
 #include "platform/sanduhr.h"
 
 namespace ebrix {
@@ -24,7 +25,7 @@ bool ausnahmeabfangen(const std::function<bool()>& behandlung) {
     dialoge().meldung(f.meldung, Symbol::Kritisch);
   } catch (const std::exception& e) {
     Sanduhr::allebeenden();  // as above
-    dialoge().meldung(QStringLiteral("Interner Fehler: ") + QString::fromLocal8Bit(e.what()), Symbol::Kritisch);
+    dialoge().meldung(systemfehlermeldung(e), Symbol::Kritisch);
   }
   return false;
 }

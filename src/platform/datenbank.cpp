@@ -730,11 +730,11 @@ std::function<void()>& seitenbremse() {
 }
 
 sqlite3_vfs* grunddateisystem = nullptr;
-thread_local std::atomic<qint64>* oeffnenderZaehler = nullptr;  // the check opening its connection
+thread_local Seitenpruefer::Zaehlung* oeffnenderZaehler = nullptr;  // the check opening its connection
 
 struct Zaehldatei {
   sqlite3_file basis;
-  std::atomic<qint64>* gelesen;  // null for a file other than the database itself
+  Seitenpruefer::Zaehlung* gelesen;  // null for a file other than the database itself
   sqlite3_file* echt() { return reinterpret_cast<sqlite3_file*>(this + 1); }
 };
 Zaehldatei* zd(sqlite3_file* f) { return reinterpret_cast<Zaehldatei*>(f); }
@@ -746,7 +746,7 @@ const sqlite3_io_methods zaehlmethoden = {
     [](sqlite3_file* f, void* p, int n, sqlite3_int64 o) {
       if (zd(f)->gelesen && seitenbremse()) seitenbremse()();
       const int rc = em(f)->xRead(zd(f)->echt(), p, n, o);
-      if (zd(f)->gelesen) zd(f)->gelesen->fetch_add(1, std::memory_order_relaxed);
+      if (zd(f)->gelesen) zd(f)->gelesen->gelesenhaben(p, n, o, rc == SQLITE_OK);
       return rc;
     },
     [](sqlite3_file* f, const void* p, int n, sqlite3_int64 o) { return em(f)->xWrite(zd(f)->echt(), p, n, o); },
@@ -823,19 +823,54 @@ void pruefdateisystemAnmelden() {
 
 void seitenpruefbremseSetzen(std::function<void()> jeseite) { seitenbremse() = std::move(jeseite); }
 
+void Seitenpruefer::Zaehlung::anfangen(int groesse, qint64 seiten) {
+  seitengroesse = groesse;
+  gesehen.assign(size_t(std::max<qint64>(0, seiten)), 0);
+  gelesen = 0;
+  erstmals = 0;
+  tabellenseiten = 0;
+}
+
+void Seitenpruefer::Zaehlung::gelesenhaben(const void* daten, int n, qint64 versatz, bool ok) {
+  gelesen.fetch_add(1, std::memory_order_relaxed);
+  if (!ok || seitengroesse <= 0 || n != seitengroesse || versatz % seitengroesse != 0) return;
+  const qint64 seite = versatz / seitengroesse;
+  if (seite >= qint64(gesehen.size()) || gesehen[size_t(seite)]) return;
+  gesehen[size_t(seite)] = 1;
+  // the kind of a tree's page (its header follows the file's header on the first page): 5 and 13 a table's
+  const unsigned char art = static_cast<const unsigned char*>(daten)[seite == 0 ? 100 : 0];
+  if (art == 0x05 || art == 0x0D) tabellenseiten.fetch_add(1, std::memory_order_relaxed);
+  erstmals.fetch_add(1, std::memory_order_relaxed);
+}
+
 int Seitenpruefer::prozent() const {
-  const qint64 n = seiten_.load(), k = gelesen_.load(std::memory_order_relaxed);
+  const qint64 n = seiten_.load();
   if (n <= 0) return 0;
-  // the check reads about every page once; it is done only when it says so
-  return int(std::min<qint64>(99, k * 100 / n));
+  const qint64 k = zaehlung_.gelesen.load(std::memory_order_relaxed);
+  // The check reads every page once and then every table's rows for their constraints: where the
+  // file is more than its cache holds, the tables' pages a second time. Those are the table pages
+  // seen so far and, until every page has been read, each unread page that may yet be one.
+  qint64 zweitens = 0;
+  if (nachlesen_)
+    zweitens = zaehlung_.tabellenseiten.load(std::memory_order_relaxed) +
+               std::max<qint64>(0, n - frei_.load() - zaehlung_.erstmals.load(std::memory_order_relaxed));
+  const qint64 erwartet = n + zweitens;
+  // a check that reads more than expected still moves, ever more slowly, and ends before 100
+  const qint64 rest = std::max(erwartet - k, std::max<qint64>(1, erwartet / 50));
+  const int p = int(std::min<qint64>(99, k * 100 / (k + rest)));
+  int alt = gezeigt_.load();
+  while (p > alt && !gezeigt_.compare_exchange_weak(alt, p)) {
+  }
+  return std::max(alt, p);
 }
 
 Seitenpruefer::Befund Seitenpruefer::pruefen(const QString& pfad) {
   pruefdateisystemAnmelden();
   seiten_ = 0;
-  gelesen_ = 0;
+  gezeigt_ = 0;
+  zaehlung_.anfangen(0, 0);
   sqlite3* h = nullptr;
-  oeffnenderZaehler = &gelesen_;
+  oeffnenderZaehler = &zaehlung_;
   const int offen = sqlite3_open_v2(pfad.toUtf8().constData(), &h, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX,
                                     pruefdateisystemname);
   oeffnenderZaehler = nullptr;
@@ -853,11 +888,20 @@ Seitenpruefer::Befund Seitenpruefer::pruefen(const QString& pfad) {
   bool gesund = true;
   if (!abbruch_) {
     sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(h, "PRAGMA page_count", -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
-      seiten_ = sqlite3_column_int64(st, 0);
-    sqlite3_finalize(st);
-    st = nullptr;
-    gelesen_ = 0;
+    const auto zahl = [h](const char* pragma) {
+      sqlite3_stmt* a = nullptr;
+      qint64 z = 0;
+      if (sqlite3_prepare_v2(h, pragma, -1, &a, nullptr) == SQLITE_OK && sqlite3_step(a) == SQLITE_ROW)
+        z = sqlite3_column_int64(a, 0);
+      sqlite3_finalize(a);
+      return z;
+    };
+    const qint64 seiten = zahl("PRAGMA page_count"), groesse = zahl("PRAGMA page_size");
+    const qint64 cache = zahl("PRAGMA cache_size");  // pages, or KiB when negative
+    frei_ = zahl("PRAGMA freelist_count");
+    nachlesen_ = groesse > 0 && seiten > (cache >= 0 ? cache : -cache * 1024 / groesse);
+    zaehlung_.anfangen(int(groesse), seiten);
+    seiten_ = seiten;
     rc = sqlite3_prepare_v2(h, "PRAGMA quick_check(1)", -1, &st, nullptr);
     if (rc == SQLITE_OK) rc = sqlite3_step(st);
     if (rc == SQLITE_ROW) gesund = qstrcmp(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)), "ok") == 0;

@@ -22,6 +22,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -244,17 +245,32 @@ class Seitenpruefer {
   // Offen: the check could not run to its end (broken off, the file held by another program).
   enum class Befund { Gesund, Beschaedigt, Offen };
   Befund pruefen(const QString& pfad);
-  // How far a running check has got, 0 to 99 (by the pages read of the file's pages); from any thread.
+  // How far a running check has got, 0 to 99, from any thread: the pages read of the pages it will read
+  // (every page once, the tables' pages twice where the file is more than its cache holds), never back.
   int prozent() const;
   void abbrechen();
   void zuruecksetzen() { abbruch_ = false; }
   bool abgebrochen() const { return abbruch_; }
 
+  // What the check's reads of its file have been: written on the check's thread, read from any.
+  struct Zaehlung {
+    std::atomic<qint64> gelesen{0};         // every read of a page
+    std::atomic<qint64> erstmals{0};        // pages read for the first time
+    std::atomic<qint64> tabellenseiten{0};  // of those, pages of a table's tree
+    int seitengroesse = 0;                  // 0: reads are only counted
+    std::vector<char> gesehen;
+    void anfangen(int groesse, qint64 seiten);
+    void gelesenhaben(const void* daten, int n, qint64 versatz, bool ok);
+  };
+
  private:
   std::atomic<bool> abbruch_{false};
   std::mutex sperre_;
   sqlite3* verbindung_ = nullptr;  // the check's connection while it runs, for an interrupt
-  std::atomic<qint64> seiten_{0}, gelesen_{0};
+  std::atomic<qint64> seiten_{0}, frei_{0};
+  std::atomic<bool> nachlesen_{false};  // the file is more than the check's cache holds
+  mutable std::atomic<int> gezeigt_{0};  // the highest figure given: it never goes back
+  Zaehlung zaehlung_;
 };
 
 // Binds v to parameter i of st as the layer does (Abfrage and Anweisung alike); returns SQLite's code.

@@ -3,9 +3,12 @@
 #include <QThread>
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <exception>
 #include <mutex>
+#include <new>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -20,8 +23,8 @@ std::function<void(int, bool)>& probe() {
   return p;
 }
 
-std::function<void(int)>& helferprobe() {
-  static std::function<void(int)> p;
+std::function<void()>& startprobe() {
+  static std::function<void()> p;
   return p;
 }
 
@@ -53,7 +56,35 @@ int faedenbudget() {
 
 void aufgabenprobeSetzen(std::function<void(int aufgabe, bool aufHelfer)> p) { probe() = std::move(p); }
 
-void helferprobeSetzen(std::function<void(int helfer)> p) { helferprobe() = std::move(p); }
+void fadenstartprobeSetzen(std::function<void()> p) { startprobe() = std::move(p); }
+
+std::thread fadenStarten(std::function<void()> arbeit) {
+  if (startprobe()) startprobe()();
+  return std::thread(std::move(arbeit));
+}
+
+std::future<void> nebenher(std::function<void()> arbeit) {
+  try {
+    if (startprobe()) startprobe()();
+    return std::async(std::launch::async, arbeit);
+  } catch (const std::system_error&) {
+  } catch (const std::bad_alloc&) {
+  }
+  return std::async(std::launch::deferred, std::move(arbeit));
+}
+
+bool ohnefaden(const std::future<void>& f) {
+  return f.valid() && f.wait_for(std::chrono::seconds(0)) == std::future_status::deferred;
+}
+
+QString systemfehlermeldung(const std::exception& e) {
+  if (dynamic_cast<const std::bad_alloc*>(&e)) return QStringLiteral("Der Arbeitsspeicher reicht nicht aus.");
+  if (const auto* s = dynamic_cast<const std::system_error*>(&e);
+      s && s->code() == std::errc::resource_unavailable_try_again)
+    return QStringLiteral("Das System stellt im Moment nicht genug Mittel bereit (zu wenig Arbeitsspeicher oder zu "
+                          "viele laufende Programme).");
+  return QStringLiteral("Interner Fehler: ") + QString::fromLocal8Bit(e.what());
+}
 
 void jeAufgabe(int anzahl, int hoechstens, const std::function<void(int aufgabe)>& aufgabe,
                const std::function<void(int aufgabe)>& fertig) {
@@ -101,10 +132,7 @@ void jeAufgabe(int anzahl, int hoechstens, const std::function<void(int aufgabe)
   std::vector<std::thread> helfer;
   try {
     helfer.reserve(size_t(anteil.n));
-    for (int t = 0; t < anteil.n; ++t) {
-      if (helferprobe()) helferprobe()(t);
-      helfer.emplace_back(los, true);
-    }
+    for (int t = 0; t < anteil.n; ++t) helfer.push_back(fadenStarten([&los] { los(true); }));
   } catch (...) {
     if (helfer.empty()) los(false);  // no thread to be had: the calling thread does it all
   }

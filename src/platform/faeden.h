@@ -8,7 +8,11 @@
 //
 //   jeAufgabe(bloecke, 8, [&](int b) { packen(b); }, [&](int b) { fortschritt(b); });
 
+#include <QString>
+#include <exception>
 #include <functional>
+#include <future>
+#include <thread>
 
 namespace ebrix {
 
@@ -25,8 +29,22 @@ int faedenbudget();
 // task would (a std::bad_alloc where memory runs out).
 void aufgabenprobeSetzen(std::function<void(int aufgabe, bool aufHelfer)> probe);
 
-// For tests: runs before the helper helfer (0, 1, ...) of a call is started; may throw, as starting a
-// thread does when the system has none left (std::system_error).
-void helferprobeSetzen(std::function<void(int helfer)> probe);
+// Every helper thread of the program starts through one of these two, so that a test can deny it.
+// fadenStarten throws as std::thread does when the system has no thread to give (std::system_error,
+// "Resource temporarily unavailable") or no memory for one (std::bad_alloc); its caller then does
+// the work on its own thread.
+std::thread fadenStarten(std::function<void()> arbeit);
+// As std::async(std::launch::async, arbeit); when no thread is to be had, the work is deferred to the
+// thread that waits for it (get, wait): it is done either way, on one thread less.
+std::future<void> nebenher(std::function<void()> arbeit);
+// Whether nebenher found no thread for f: it runs only when waited for.
+bool ohnefaden(const std::future<void>& f);
+// For tests: runs before each thread is started; may throw, as a start that finds no thread
+// (std::system_error) or no memory (std::bad_alloc) would.
+void fadenstartprobeSetzen(std::function<void()> probe);
+
+// The user's German sentence for a failure of the system under the program (memory or threads
+// running out); anything else is named as an internal failure with its own text for support.
+QString systemfehlermeldung(const std::exception& e);
 
 }  // namespace ebrix

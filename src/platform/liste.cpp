@@ -757,7 +757,7 @@ bool listeLesen(const QString& pfad, QVector<Listenspalte>* spalten,
     }
     stapelbytes = stapel->bytes.size();
     Zeilenstapel* s = stapel.get();
-    laufend.emplace_back(std::move(stapel), std::async(std::launch::async, [s] { s->machen(); }));
+    laufend.emplace_back(std::move(stapel), nebenher([s] { s->machen(); }));
     while (laufend.size() > (ok && gelesen < nz ? helfer : 0))
       if (!abgeben()) {
         ok = false;

@@ -9,6 +9,7 @@
 #include <sqlite3.h>
 
 #include "platform/datenbank.h"
+#include "platform/faeden.h"
 
 namespace ebrix {
 
@@ -140,7 +141,17 @@ void Nebenleser::lesen(const std::function<void(Datenbank& leser, int teil)>& le
   };
   std::vector<std::future<void>> faeden;
   faeden.reserve(leser_.size());
-  for (const auto& l : leser_) faeden.push_back(std::async(std::launch::async, arbeiten, std::ref(*l)));
+  bool helfer = false;
+  for (const auto& l : leser_) {
+    Datenbank* d = l.get();
+    faeden.push_back(nebenher([&arbeiten, d] { arbeiten(*d); }));
+    helfer = helfer || !ohnefaden(faeden.back());
+  }
+  // No thread to be had: this thread reads every part itself, on the first part's connection.
+  if (!helfer) {
+    faeden.clear();
+    arbeiten(*leser_.front());
+  }
   std::exception_ptr fehler;
   for (int t = 0; t < anzahl_; ++t) {
     try {

@@ -18,12 +18,15 @@
 #include <future>
 #include <limits>
 #include <mutex>
+#include <new>
 #include <numeric>
 #include <string>
+#include <system_error>
 #include <thread>
 #include <utility>
 
 #include "platform/datenbank.h"
+#include "platform/faeden.h"
 #include "platform/nebenlesen.h"
 #include "platform/zahltext.h"
 
@@ -407,9 +410,22 @@ struct Rohstapel {
   }
 };
 
+std::function<void()>& kodierprobe() {
+  static std::function<void()> p;
+  return p;
+}
+
+// Codes the columns h, h + schritt, ... of the run r.
+void kodieren(const Rohstapel& r, std::vector<Spaltenbauer>& bauer, int h, int schritt) {
+  if (kodierprobe()) kodierprobe()();
+  const int n = int(bauer.size());
+  for (int c = h; c < n; c += schritt) r.bauen(bauer[size_t(c)], c);
+}
+
 // Helper threads that code the columns of full runs, each a share of the columns; started with
 // the first full run and kept for the whole read (a thread for each run cost a start and an end,
-// and each end gave back its stack with all threads of the program waiting).
+// and each end gave back its stack with all threads of the program waiting). Fewer threads than
+// asked share the columns among them; with none to be had the caller codes each run itself.
 class Kodierer {
  public:
   Kodierer(int helfer, std::vector<Spaltenbauer>* bauer) : helfer_(helfer), bauer_(bauer) {}
@@ -423,8 +439,20 @@ class Kodierer {
   }
   // Codes r on the helpers; the run given before must be done (warten).
   void vergeben(const Rohstapel* r) {
-    if (threads_.empty())
-      for (int h = 0; h < helfer_; ++h) threads_.emplace_back([this, h] { arbeiten(h); });
+    if (!gestartet_) {
+      gestartet_ = true;
+      try {
+        threads_.reserve(size_t(helfer_));
+        for (int h = 0; h < helfer_; ++h) threads_.push_back(fadenStarten([this, h] { arbeiten(h); }));
+      } catch (const std::system_error&) {
+      } catch (const std::bad_alloc&) {
+      }
+      helfer_ = int(threads_.size());  // read by the threads only once they are given a run
+    }
+    if (threads_.empty()) {
+      kodieren(*r, *bauer_, 0, 1);
+      return;
+    }
     {
       std::lock_guard<std::mutex> l(m_);
       stapel_ = r;
@@ -454,8 +482,7 @@ class Kodierer {
       }
       std::exception_ptr f;
       try {
-        const int n = int(bauer_->size());
-        for (int c = h; c < n; c += helfer_) r->bauen((*bauer_)[size_t(c)], c);
+        kodieren(*r, *bauer_, h, helfer_);
       } catch (...) {
         f = std::current_exception();
       }
@@ -464,7 +491,8 @@ class Kodierer {
       if (--offen_ == 0) fertig_.notify_all();
     }
   }
-  const int helfer_;
+  bool gestartet_ = false;
+  int helfer_;
   std::vector<Spaltenbauer>* bauer_;
   std::vector<std::thread> threads_;
   std::mutex m_;
@@ -528,7 +556,7 @@ std::shared_ptr<Kompaktspeicher> kompaktLesen(Abfrage& a, int von, std::vector<Z
     throw;
   }
   kodierer.warten();
-  for (int c = 0; c < n; ++c) stapel[size_t(aktiv)].bauen(bauer[size_t(c)], c);  // the last run, here
+  kodieren(stapel[size_t(aktiv)], bauer, 0, 1);  // the last run, here
   for (Spaltenbauer& b : bauer) b.fertig();
   if (werte && zahlen)
     for (const Spaltenbauer& b : bauer) {
@@ -544,6 +572,8 @@ std::shared_ptr<Kompaktspeicher> kompaktLesen(Abfrage& a, int von, std::vector<Z
   }
   return speicher;
 }
+
+void kodierprobeSetzen(std::function<void()> probe) { kodierprobe() = std::move(probe); }
 
 // ---- reading in parts
 
@@ -601,7 +631,7 @@ std::shared_ptr<Kompaktspeicher> kompaktVerbinden(std::vector<std::shared_ptr<Ko
     for (size_t c = naechste++; c < n; c = naechste++) verbinden(c);
   };
   std::vector<std::future<void>> arbeit;
-  for (int h = 1; h < helfer; ++h) arbeit.push_back(std::async(std::launch::async, arbeiten));
+  for (int h = 1; h < helfer; ++h) arbeit.push_back(nebenher(arbeiten));
   arbeiten();
   for (std::future<void>& f : arbeit) f.get();
   zeilen->reserve(zeilen->size() + size_t(zeilenzahl));
@@ -750,7 +780,7 @@ std::vector<int> sortierfolge(const Gitterzeilen& d, const std::vector<Sortiersp
         for (int r = von; r < bis; ++r) stuecke[size_t(t)].push_back(k.sortKey(d.zelle(r, c).toString()));
       };
       std::vector<std::future<void>> arbeit;
-      for (int t = 1; t < teile; ++t) arbeit.push_back(std::async(std::launch::async, machen, t));
+      for (int t = 1; t < teile; ++t) arbeit.push_back(nebenher([&machen, t] { machen(t); }));
       machen(0);
       for (std::future<void>& f : arbeit) f.get();
       for (std::vector<QCollatorSortKey>& st : stuecke)
@@ -772,7 +802,7 @@ std::vector<int> sortierfolge(const Gitterzeilen& d, const std::vector<Sortiersp
   for (int t = 0; t <= teile; ++t) grenzen.push_back(folge.begin() + qint64(n) * t / teile);
   std::vector<std::future<void>> arbeit;
   for (int t = 1; t < teile; ++t)
-    arbeit.push_back(std::async(std::launch::async, [&, t] { std::stable_sort(grenzen[size_t(t)], grenzen[size_t(t) + 1], vor); }));
+    arbeit.push_back(nebenher([&, t] { std::stable_sort(grenzen[size_t(t)], grenzen[size_t(t) + 1], vor); }));
   std::stable_sort(grenzen[0], grenzen[1], vor);
   for (std::future<void>& f : arbeit) f.get();
   for (int t = 1; t < teile; ++t) std::inplace_merge(grenzen[0], grenzen[size_t(t)], grenzen[size_t(t) + 1], vor);

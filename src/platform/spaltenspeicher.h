@@ -10,6 +10,7 @@
 #include <QStringView>
 #include <QVariantList>
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -200,6 +201,10 @@ int datumsschluessel(QStringView t);
 std::shared_ptr<Kompaktspeicher> kompaktLesen(Abfrage& a, int von, std::vector<Zeile>* zeilen,
                                               std::vector<int>* werte = nullptr, std::vector<int>* zahlen = nullptr,
                                               const Abfrage* typen = nullptr);
+
+// For tests: runs on the thread that codes a run of rows read (or its share of the columns) before
+// it codes them; may throw, as a coding that runs out of memory would.
+void kodierprobeSetzen(std::function<void()> probe);
 
 // One store of the stores of consecutive parts of a result: the rows of each part after those of
 // the one before, appended to *zeilen. The parts' memory goes while they are joined.

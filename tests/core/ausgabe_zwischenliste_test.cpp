@@ -628,7 +628,7 @@ TEST_F(Listenfenster, ExcelAuswertungSagtGekuerzteTexte) {
 }
 
 // A list longer than a sheet: the farmer is asked first; "Nein" writes nothing, "Ja" writes the
-// rows that fit and says how many were left out.
+// rows that fit, with the hourglass as every long write, and says how many were left out.
 TEST_F(Listenfenster, ExcelAuswertungFragtVorZuLangerListe) {
   zuLangeListe();
   const QString frage = "Die Liste hat 1.048.577 Zeilen, ein Tabellenprogramm zeigt aber nur die ersten 1.048.576 "
@@ -645,9 +645,19 @@ TEST_F(Listenfenster, ExcelAuswertungFragtVorZuLangerListe) {
   s.frage(frage, true);
   s.meldung("Die letzten 2 Zeilen der Liste stehen nicht in der Tabelle: ein Tabellenprogramm zeigt nur die ersten "
             "1.048.576 Zeilen.");
+  int schritte = 0;
+  bool immerSanduhr = true;
+  QObject::connect(w.meter, &QProgressBar::valueChanged, &w, [&] {
+    ++schritte;
+    immerSanduhr = immerSanduhr && QApplication::overrideCursor() &&
+                   QApplication::overrideCursor()->shape() == Qt::WaitCursor;
+  });
   w.comexcel_Click();
   EXPECT_EQ(s.bericht(), "");
   EXPECT_EQ(geoeffnet.size(), 1);
+  EXPECT_GT(schritte, 0);
+  EXPECT_TRUE(immerSanduhr);
+  EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
 // The answered question leaves the screen before the long write starts: the box is gone and the

@@ -18,6 +18,11 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <sqlite3.h>
+#include <mutex>
+#include <new>
+#include <set>
+#include <system_error>
+#include <thread>
 
 #include "common/bildschirm.h"
 #include "common/dateigrenze.h"
@@ -33,7 +38,9 @@
 #include "mainwindow/tierliste.h"
 #include "platform/datenbank.h"
 #include "platform/dialoge.h"
+#include "platform/faeden.h"
 #include "platform/gitter.h"
+#include "platform/spaltenspeicher.h"
 #include "platform/textdatei.h"
 
 using namespace ebrix;
@@ -265,6 +272,58 @@ TEST_F(Hauptfenster, AktivierungRechnetStatusUndLaedtDieListeUndBehaeltDieZeile)
   EXPECT_EQ(w->datali->zeilenanzahl(), 10);
   EXPECT_EQ(w->datali->aktuellezeile(), 1);
   EXPECT_EQ(s.bericht(), "");
+}
+
+// The first list of a big herd at start when the system has no thread to give (no thread left, no
+// memory for one): the list is read in full on the main thread alone. What still fails while the
+// list is read (memory running out) is said in German over the empty list, with no first-start hint.
+TEST_F(Hauptfenster, OhneFadenLiestDerStartDieListeAllein) {
+  const std::system_error keinFaden(std::make_error_code(std::errc::resource_unavailable_try_again));
+  const QString ungelesen = "Die Tierliste konnte nicht gelesen werden. ";
+  const struct {
+    const char* name;
+    std::function<void()> start;    // at each thread's start
+    std::function<void()> kodieren;  // as each run of rows read is coded
+    QString meldung;                 // "" for none: the whole list is shown
+  } faelle[] = {
+      {"KeinFaden", [&] { throw keinFaden; }, {}, {}},
+      {"KeinSpeicherFuerEinenFaden", [] { throw std::bad_alloc(); }, {}, {}},
+      {"SpeicherReichtBeimLesenNicht", {}, [] { throw std::bad_alloc(); },
+       ungelesen + "Der Arbeitsspeicher reicht nicht aus."},
+      {"KeinFadenBeimLesen", {}, [&] { throw keinFaden; },
+       ungelesen + "Das System stellt im Moment nicht genug Mittel bereit (zu wenig Arbeitsspeicher oder zu viele "
+                   "laufende Programme)."},
+  };
+  for (const auto& f : faelle) {
+    SCOPED_TRACE(f.name);
+    Skriptdialoge s;
+    starten();
+    // more animals than one run of rows that is coded beside the read
+    datenbank().ausfuehren(
+        "insert into Sauen(Art, Nummer) select 'Sau', printf('%05d', i) from (with recursive z(i) as (select 1 "
+        "union all select i + 1 from z where i < 9000) select i from z)");
+    if (!f.meldung.isEmpty()) s.meldung(f.meldung);
+    std::mutex m;
+    std::set<std::thread::id> faeden;
+    fadenstartprobeSetzen(f.start);
+    kodierprobeSetzen([&] {
+      {
+        std::lock_guard<std::mutex> l(m);
+        faeden.insert(std::this_thread::get_id());
+      }
+      if (f.kodieren) f.kodieren();
+    });
+    EXPECT_NO_THROW(w->aktivieren());
+    fadenstartprobeSetzen({});
+    kodierprobeSetzen({});
+    EXPECT_EQ(s.bericht(), "");
+    EXPECT_EQ(w->datali->zeilenanzahl(), f.meldung.isEmpty() ? 9000 : 0);
+    if (f.start) EXPECT_EQ(faeden, std::set<std::thread::id>{std::this_thread::get_id()});  // no helper
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    w.reset();
+    datenbank().schliessen();
+    QFile::remove(daten + "/ebrix2.mdb");
+  }
 }
 
 TEST_F(Hauptfenster, BeendenLoeschtBerichtseitenUndErinnertAnDieSicherung) {

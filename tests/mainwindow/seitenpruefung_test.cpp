@@ -337,6 +337,72 @@ TEST_F(Seitenpruefungstart, DasFensterStehtMitSanduhrVorDemErstenLesen) {
   w.hide();
 }
 
+// A file not known sound (no note of an orderly close: after a crash or a power cut; a new file) is
+// read page by page before anything else: the window's frame and the hourglass are on screen, the
+// controls locked, when that check begins, and the first activation comes only once laden is done.
+// A file with its note is not read then, and laden shows nothing.
+TEST_F(Seitenpruefungstart, OhneVermerkStehtDasFensterMitSanduhrVorDerPruefungBeimOeffnen) {
+  struct Maler : QObject {
+    int bilder = 0;
+    bool eventFilter(QObject*, QEvent* e) override {
+      if (e->type() == QEvent::Paint) ++bilder;
+      return false;
+    }
+  };
+  const struct {
+    const char* name;
+    bool vermerk;  // the note of an orderly close holds
+    bool neu;      // no file yet
+  } faelle[] = {{"NachEinemAbsturz", false, false}, {"NachGeordnetemSchliessen", true, false}, {"NeueDatei", false, true}};
+  for (const auto& f : faelle) {
+    SCOPED_TRACE(f.name);
+    datenbank().schliessen();
+    QFile::remove(pfad + ".geprueft");
+    if (f.neu) ASSERT_TRUE(QFile::remove(pfad));
+    if (f.vermerk) pruefvermerksetzen(pfad);
+    Skriptdialoge s;
+    if (f.neu) s.meldung(ersthinweis());
+    Maler maler;
+    EA_Ebrix w;
+    w.programmende = [] {};
+    w.installEventFilter(&maler);
+    struct {
+      bool geprueft = false, sichtbar = false, sanduhr = false, gesperrt = false;
+      int bilder = 0;
+    } z;
+    oeffnungspruefprobeSetzen([&] {
+      z.geprueft = true;
+      z.sichtbar = w.isVisible();
+      z.bilder = maler.bilder;
+      const QCursor* zeiger = QGuiApplication::overrideCursor();
+      z.sanduhr = zeiger && zeiger->shape() == Qt::WaitCursor;
+      z.gesperrt = !w.datali->isEnabled();
+    });
+    const bool geladen = w.laden();
+    oeffnungspruefprobeSetzen({});
+    ASSERT_TRUE(geladen);
+    EXPECT_EQ(z.geprueft, !f.vermerk);
+    if (!f.vermerk) {
+      EXPECT_TRUE(z.sichtbar);
+      EXPECT_GT(z.bilder, 0);
+      EXPECT_TRUE(z.sanduhr);
+      EXPECT_TRUE(z.gesperrt);
+    }
+    EXPECT_EQ(w.isVisible(), !f.vermerk);
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);  // the check's hourglass ends with it
+    EXPECT_TRUE(w.datali->isEnabled());
+    EXPECT_EQ(w.erstaktivierung, 0);  // nothing of the list read before laden has ended
+    w.show();
+    const QDeadlineTimer frist(30000);
+    while (w.erstaktivierung == 0 && !frist.hasExpired()) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    warten(w);
+    EXPECT_EQ(w.erstaktivierung, 1);
+    EXPECT_EQ(w.datali->zeilenanzahl(), f.neu ? 0 : 1);
+    EXPECT_EQ(s.bericht(), "");
+    w.hide();
+  }
+}
+
 // A damaged copy started as the program starts (laden, show, the first activation with its status
 // run and list): the damage is said once, whichever step meets it first, never again as a warning.
 struct Schadensort {
@@ -367,6 +433,10 @@ TEST_P(Beschaedigtestart, DerSchadenWirdGenauEinmalGesagt) {
     QCoreApplication::processEvents();
   }
   EXPECT_EQ(gestartet, o.vermerk);
+  if (!gestartet) {
+    EXPECT_FALSE(w.isVisible());  // the frame shown for the check goes with the program
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+  }
   const QString meldung =
       o.vermerk ? beschaedigtmeldung(pfad)
                 : QString("Die Datenbank \"%1\" ist beschädigt und wird nicht geöffnet, damit nichts weiter verloren "

@@ -451,6 +451,44 @@ TEST_F(DB, DieSeitenpruefungZaehltIhrenFortschrittNachSeiten) {
   EXPECT_LE(*std::max_element(stand.begin(), stand.end()), 99);
 }
 
+// A file more than the check's cache holds: the check reads every page and then the tables' pages a
+// second time (their rows, for their constraints), more reads than the file has pages. The figure
+// follows the check to its end: it keeps rising past the file's page count, stands nowhere for long
+// and stays below 100.
+TEST_F(DB, DerFortschrittSteigtAuchUeberDieSeitenzahlDerDateiHinaus) {
+  const QString pfad = dir.filePath("t.mdb");
+  // the check reads a table's index after it: an index more than the cache holds leaves none of the
+  // table's pages in the cache when the check reads the table's rows, as in the program's file
+  db.jetddl("create table G(Text TEXT (200), Zahl LONG, ID COUNTER)");
+  db.jetddl("create index g_text on G(Text)");
+  {
+    Transaktion t(db);
+    const QString text(150, u'x');
+    for (int i = 0; i < 30000; ++i) db.einfuegen("G", {{"Text", text + QString::number(i)}, {"Zahl", i}});
+    t.bestaetigen();
+  }
+  const qint64 seiten = db.wert("pragma page_count").toLongLong();
+  db.schliessen();
+  Seitenpruefer p;
+  QVector<int> stand;
+  seitenpruefbremseSetzen([&] { stand << p.prozent(); });  // on the check's thread, before each read
+  EXPECT_EQ(p.pruefen(pfad), Seitenpruefer::Befund::Gesund);
+  seitenpruefbremseSetzen({});
+  ASSERT_GT(stand.size(), seiten + seiten / 4);  // the case: reads well past the file's pages
+  EXPECT_TRUE(std::is_sorted(stand.begin(), stand.end()));
+  EXPECT_EQ(stand.first(), 0);
+  EXPECT_LE(*std::max_element(stand.begin(), stand.end()), 99);
+  EXPECT_GT(stand.last(), stand[seiten]);  // still rising after as many reads as the file has pages
+  EXPECT_GE(stand.last(), 90);             // and near the end when the check ends
+  // no figure stands for more than a twentieth of the reads
+  qsizetype laengste = 0;
+  for (qsizetype i = 0, j = 0; i < stand.size(); i = j) {
+    for (j = i; j < stand.size() && stand[j] == stand[i];) ++j;
+    laengste = std::max(laengste, j - i);
+  }
+  EXPECT_LE(laengste, stand.size() / 20) << "von " << stand.size() << " Lesevorgängen";
+}
+
 TEST(Datenbank, NurSchadenZaehltAlsSchaden) {
   const struct {
     int code;

@@ -39,10 +39,17 @@ TEST(Faeden, JedeAufgabeEinmalUndFertigInReihenfolge) {
   }
 }
 
-// Takes the thread hook away however a test ends.
+// Refuses every thread start from the start ab on (counted from neu()), as a system that has no
+// thread left does; takes the hook away however a test ends.
 struct Helferprobe {
-  explicit Helferprobe(std::function<void(int)> p) { helferprobeSetzen(std::move(p)); }
-  ~Helferprobe() { helferprobeSetzen({}); }
+  int gestartet = 0;
+  explicit Helferprobe(int ab) {
+    fadenstartprobeSetzen([this, ab] {
+      if (gestartet++ >= ab) throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
+    });
+  }
+  void neu() { gestartet = 0; }
+  ~Helferprobe() { fadenstartprobeSetzen({}); }
 };
 
 TEST(Faeden, OhneHelferfadenLaufenDieAufgabenTrotzdem) {
@@ -52,9 +59,7 @@ TEST(Faeden, OhneHelferfadenLaufenDieAufgabenTrotzdem) {
   for (const int ab : {0, 1}) {
     if (ab >= faedenbudget()) continue;  // one core: never a second helper to refuse
     SCOPED_TRACE(ab);
-    Helferprobe h([&](int helfer) {
-      if (helfer >= ab) throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
-    });
+    Helferprobe h(ab);
     std::mutex m;
     std::vector<int> folge;
     std::atomic<int> aufHelfer{0};
@@ -72,6 +77,7 @@ TEST(Faeden, OhneHelferfadenLaufenDieAufgabenTrotzdem) {
 
     folge.clear();
     aufHelfer = 0;
+    h.neu();
     std::vector<int> fertig;
     jeAufgabe(12, 4, [](int) {}, [&](int i) { fertig.push_back(i); });
     EXPECT_EQ(fertig, alle);

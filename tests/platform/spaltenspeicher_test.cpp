@@ -4,12 +4,19 @@
 #include <QLocale>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
-#include <functional>
-#include <optional>
+#include <atomic>
 #include <cmath>
+#include <functional>
+#include <mutex>
+#include <new>
+#include <optional>
+#include <set>
+#include <system_error>
+#include <thread>
 
 #include "common/nebenleseprobe.h"
 #include "platform/datenbank.h"
+#include "platform/faeden.h"
 #include "platform/spaltenspeicher.h"
 
 using namespace ebrix;
@@ -456,5 +463,76 @@ TEST(Spaltenspeicher, RandomPartsJoinToTheirRows) {
     g.kompakt = kompaktVerbinden(std::move(teile), std::move(teilzeilen), &g.zeilen);
     EXPECT_EQ(spalte(g, 0), alle) << "run " << lauf;
     if (lauf < 2) EXPECT_FALSE(g.kompakt->spalten[0].direkt);
+  }
+}
+
+namespace {
+// Takes the test hooks away however a test ends.
+struct Startprobe {
+  Startprobe() = default;
+  ~Startprobe() {
+    fadenstartprobeSetzen({});
+    kodierprobeSetzen({});
+    nebenleseprobe = {};
+  }
+};
+}  // namespace
+
+// No thread to be had (the system has none left, or no memory for one) while a big list is read in
+// parts and sorted: the calling thread reads, codes, joins and sorts it all itself, with the same
+// rows in the same order as with threads; where some threads start, they share the work.
+TEST(Spaltenspeicher, WithoutAThreadToBeHadTheCallerReadsAndSortsTheListItself) {
+  QTemporaryDir ordner;
+  Datenbank db;
+  db.oeffnen(ordner.filePath("t.mdb"));
+  db.jetddl("create table Tiere(Art TEXT (10), Nummer TEXT (20), ID COUNTER)");
+  // 60,000 rows: four parts of more than one run of rows each, joined and sorted on several threads
+  db.ausfuehren(
+      "insert into Tiere(Art, Nummer) select case i % 3 when 0 then 'Sau' when 1 then 'Eber' else 'Mast' end, "
+      "printf('N%05d', (i * 7919) % 60000) from (with recursive z(i) as (select 1 union all select i + 1 from z "
+      "where i < 60000) select i from z)");
+  const QString sql = QStringLiteral("select rowid as schl, Art, Nummer from Tiere");
+  const auto lesen = [&](QStringList* zeilen, QStringList* sortiert) {
+    Gitterzeilen g;
+    Abfrage typen = db.abfrage(sql);
+    g.kompakt = kompaktLesenInTeilen(db, typen, sql, {}, "Tiere", "schl", 4, &g.zeilen, 1);
+    ASSERT_TRUE(g.kompakt);
+    for (const Zeile& z : g.zeilen) *zeilen << QString::number(z.schluessel) + "|" + g.zellen(z).join("|");
+    *sortiert = geordnet(g, sortierfolge(g, {{1, 0}}, true), 1);
+  };
+  QStringList erwartet, erwartetSortiert;
+  lesen(&erwartet, &erwartetSortiert);
+  ASSERT_EQ(erwartet.size(), 60000);
+  ASSERT_EQ(erwartetSortiert.first(), "N59999");
+
+  const std::system_error keinFaden(std::make_error_code(std::errc::resource_unavailable_try_again));
+  const struct {
+    const char* name;
+    std::function<void(int versuch)> start;  // throws as a start that finds no thread would
+    bool einFaden;                           // no start at all succeeds
+  } faelle[] = {
+      {"system_error", [&](int) { throw keinFaden; }, true},
+      {"bad_alloc", [](int) { throw std::bad_alloc(); }, true},
+      {"every second start", [&](int v) { if (v % 2 == 1) throw keinFaden; }, false},
+  };
+  for (const auto& f : faelle) {
+    SCOPED_TRACE(f.name);
+    Startprobe probe;
+    std::atomic<int> versuche{0};
+    std::mutex m;
+    std::set<std::thread::id> faeden;
+    const auto merken = [&] {
+      std::lock_guard<std::mutex> l(m);
+      faeden.insert(std::this_thread::get_id());
+    };
+    fadenstartprobeSetzen([&] { f.start(versuche++); });
+    kodierprobeSetzen(merken);
+    nebenleseprobe.teil = [&](Datenbank&, int) { merken(); };
+    QStringList zeilen, sortiert;
+    lesen(&zeilen, &sortiert);
+    EXPECT_GT(versuche.load(), 0);  // threads were asked for
+    EXPECT_EQ(zeilen, erwartet);
+    EXPECT_EQ(sortiert, erwartetSortiert);
+    if (f.einFaden) EXPECT_EQ(faeden, std::set<std::thread::id>{std::this_thread::get_id()});
   }
 }
