@@ -248,14 +248,14 @@ bool Zipschreiber::dateihinzufuegen(const QString& eintragsname, const QString& 
 
 bool Zipschreiber::datenhinzufuegen(const QString& eintragsname, QByteArray daten, int stufe) {
   if (!z_) return false;
-  aufnahmen_.append({eintragsname, eintragsname, stufe, true, std::move(daten)});
+  aufnahmen_.append({eintragsname, eintragsname, stufe, true, std::move(daten), false, 0, 0, {}});
   return true;
 }
 
 bool Zipschreiber::gepackthinzufuegen(const QString& eintragsname, QByteArray deflatestrom, qint64 groesse,
                                       quint32 crc, int stufe) {
   if (!z_) return false;
-  aufnahmen_.append({eintragsname, eintragsname, stufe, true, std::move(deflatestrom), true, groesse, crc});
+  aufnahmen_.append({eintragsname, eintragsname, stufe, true, std::move(deflatestrom), true, groesse, crc, {}});
   return true;
 }
 

@@ -663,7 +663,7 @@ TEST_F(Sauenkartenfenster, OpensWithNothingMarkedAndTabLeavesTheList) {
     Skriptdialoge s;
     s.meldung(kNichtsMarkiert);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_L, Qt::AltModifier);
-    QTest::qWaitFor([&] { return s.bericht().isEmpty(); });  // a button's accelerator clicks once the loop runs
+    (void)QTest::qWaitFor([&] { return s.bericht().isEmpty(); });  // a button's accelerator clicks once the loop runs
     EXPECT_EQ(s.bericht(), "");
   }
   EXPECT_TRUE(gewaehlt.isEmpty());
