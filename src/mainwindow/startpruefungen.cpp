@@ -1,6 +1,8 @@
 #include "mainwindow/startpruefungen.h"
 
 #include <QDateTime>
+#include <new>
+#include <system_error>
 #include <QDir>
 #include <QFile>
 #include <QLocale>
@@ -9,6 +11,7 @@
 #include "core/globals.h"
 #include "core/prozeduren.h"
 #include "platform/datenbank.h"
+#include "platform/faeden.h"
 
 namespace ebrix {
 
@@ -130,7 +133,7 @@ void Seitenpruefung::starten(const QString& pfad, std::function<void(const QStri
   laeuft_ = true;
   beendet_ = false;
   const int lauf = ++lauf_;
-  faden_ = std::thread([this, lauf, pfad] {
+  const auto pruefen = [this, lauf, pfad] {
     if (pruefer_.pruefen(pfad) == Seitenpruefer::Befund::Beschaedigt) befund_ = beschaedigtmeldung(pfad);
     {
       std::lock_guard<std::mutex> l(endesperre_);
@@ -145,7 +148,14 @@ void Seitenpruefung::starten(const QString& pfad, std::function<void(const QStri
           if (lauf == lauf_ && laeuft_ && !wartet_) melden();
         },
         Qt::QueuedConnection);
-  });
+  };
+  try {
+    faden_ = fadenStarten(pruefen);
+  } catch (const std::system_error&) {
+    pruefen();  // no thread to be had: the check runs here, the window waits for it once
+  } catch (const std::bad_alloc&) {
+    pruefen();
+  }
 }
 
 void Seitenpruefung::abwarten(const std::function<void(int)>& fortschritt, std::chrono::milliseconds ab) {

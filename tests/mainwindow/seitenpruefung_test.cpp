@@ -3,6 +3,9 @@
 // opening, said in German, and every write refused from then on.
 #include <gtest/gtest.h>
 
+#include <new>
+#include <system_error>
+
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
@@ -22,6 +25,7 @@
 #include "platform/anweisung.h"
 #include "platform/datenbank.h"
 #include "platform/dialoge.h"
+#include "platform/faeden.h"
 #include "platform/gitter.h"
 
 using namespace ebrix;
@@ -166,6 +170,31 @@ TEST_F(Seitenpruefungstart, DiePruefungAllein) {
   }
   EXPECT_EQ(gemeldet, 1);
   EXPECT_EQ(befund, beschaedigtmeldung(pfad));
+}
+
+// With no thread to be had the check runs on the caller: the damage is still found and reported once.
+TEST_F(Seitenpruefungstart, OhneFadenPrueftDerAufruferSelbst) {
+  beschaedigen("Belegung");
+  for (const bool speicher : {false, true}) {
+    SCOPED_TRACE(speicher);
+    fadenstartprobeSetzen([speicher] {
+      if (speicher) throw std::bad_alloc();
+      throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
+    });
+    int gemeldet = 0;
+    QString befund;
+    {
+      Seitenpruefung p;
+      p.starten(pfad, [&](const QString& b) {
+        ++gemeldet;
+        befund = b;
+      });
+      fadenstartprobeSetzen({});
+      QCoreApplication::processEvents();
+    }
+    EXPECT_EQ(gemeldet, 1);
+    EXPECT_EQ(befund, beschaedigtmeldung(pfad));
+  }
 }
 
 // A booking made right after the start, before the check has spoken: on a damaged file it is
