@@ -29,7 +29,7 @@ struct Getippt {
 // Beginnings of an entry, an entry in other case and a whole entry, left with Tab or with Enter,
 // in a box that adds typed texts to its list on Enter (Qt's default) and in one that does not,
 // editable from the start or made editable once shown (Qt gives each new edit line a completer).
-TEST(Auswahlfelder, GetipptesBleibtWieGetippt) {
+TEST(Auswahlfelder, WhatIsTypedStaysAsTyped) {
   const QList<Getippt> faelle = {{{"E-17", "E-21"}, "E-2"}, {{"E-17", "E-21"}, "E-1"}, {{"A1", "B2"}, "A"},
                                  {{"Hofstation"}, "Hof"},   {{"e1", "E10"}, "E1"},     {{"DL", "DE"}, "D"},
                                  {{"E-21"}, "e-21"},        {{"E-17", "E-21"}, "E-21"}};
@@ -72,7 +72,7 @@ TEST(Auswahlfelder, GetipptesBleibtWieGetippt) {
 
 // The wheel over a box without the focus leaves the box and the focus where they were and
 // scrolls the form; the box with the focus still steps, and the drop-down list still picks.
-TEST(Auswahlfelder, RadOhneFokusLaesstDieBox) {
+TEST(Auswahlfelder, AWheelWithoutFocusLeavesTheBox) {
   QScrollArea flaeche;
   auto* inhalt = new QWidget;
   auto* fokus = new QLineEdit(inhalt);

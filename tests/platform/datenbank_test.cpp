@@ -455,7 +455,7 @@ TEST_F(DB, DieSeitenpruefungZaehltIhrenFortschrittNachSeiten) {
 // second time (their rows, for their constraints), more reads than the file has pages. The figure
 // follows the check to its end: it keeps rising past the file's page count, stands nowhere for long
 // and stays below 100.
-TEST_F(DB, DerFortschrittSteigtAuchUeberDieSeitenzahlDerDateiHinaus) {
+TEST_F(DB, ProgressKeepsRisingPastThePageCountOfTheFile) {
   const QString pfad = dir.filePath("t.mdb");
   // the check reads a table's index after it: an index more than the cache holds leaves none of the
   // table's pages in the cache when the check reads the table's rows, as in the program's file

@@ -52,7 +52,7 @@ struct Helferprobe {
   ~Helferprobe() { fadenstartprobeSetzen({}); }
 };
 
-TEST(Faeden, OhneHelferfadenLaufenDieAufgabenTrotzdem) {
+TEST(Faeden, WithoutAHelperThreadTheTasksStillRun) {
   // the system gives no thread from the helper ab on: with none at all the calling thread runs every
   // task itself, in order; with one the helper runs them. Without progress first: a call with
   // progress that nobody works for would wait for ever, so it only runs once the other passed.
