@@ -1,8 +1,7 @@
 #include "mainwindow/startpruefungen.h"
 
 #include <QDateTime>
-#include <new>
-#include <system_error>
+#include <optional>
 #include <QDir>
 #include <QFile>
 #include <QLocale>
@@ -149,13 +148,10 @@ void Seitenpruefung::starten(const QString& pfad, std::function<void(const QStri
         },
         Qt::QueuedConnection);
   };
-  try {
-    faden_ = fadenStarten(pruefen);
-  } catch (const std::system_error&) {
+  if (std::optional<std::thread> f = fadenWennZuHaben(pruefen))
+    faden_ = std::move(*f);
+  else
     pruefen();  // no thread to be had: the check runs here, the window waits for it once
-  } catch (const std::bad_alloc&) {
-    pruefen();
-  }
 }
 
 void Seitenpruefung::abwarten(const std::function<void(int)>& fortschritt, std::chrono::milliseconds ab) {

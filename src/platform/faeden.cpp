@@ -63,6 +63,15 @@ std::thread fadenStarten(std::function<void()> arbeit) {
   return std::thread(std::move(arbeit));
 }
 
+std::optional<std::thread> fadenWennZuHaben(std::function<void()> arbeit) {
+  try {
+    return fadenStarten(std::move(arbeit));
+  } catch (const std::system_error&) {
+  } catch (const std::bad_alloc&) {
+  }
+  return std::nullopt;
+}
+
 std::future<void> nebenher(std::function<void()> arbeit) {
   try {
     if (startprobe()) startprobe()();

@@ -12,6 +12,7 @@
 #include <exception>
 #include <functional>
 #include <future>
+#include <optional>
 #include <thread>
 
 namespace ebrix {
@@ -34,6 +35,9 @@ void aufgabenprobeSetzen(std::function<void(int aufgabe, bool aufHelfer)> probe)
 // "Resource temporarily unavailable") or no memory for one (std::bad_alloc); its caller then does
 // the work on its own thread.
 std::thread fadenStarten(std::function<void()> arbeit);
+// The thread, or none when the system has none to give or no memory for one: the caller then does
+// the work itself.
+std::optional<std::thread> fadenWennZuHaben(std::function<void()> arbeit);
 // As std::async(std::launch::async, arbeit); when no thread is to be had, the work is deferred to the
 // thread that waits for it (get, wait): it is done either way, on one thread less.
 std::future<void> nebenher(std::function<void()> arbeit);

@@ -18,10 +18,9 @@
 #include <future>
 #include <limits>
 #include <mutex>
-#include <new>
+#include <optional>
 #include <numeric>
 #include <string>
-#include <system_error>
 #include <thread>
 #include <utility>
 
@@ -441,11 +440,11 @@ class Kodierer {
   void vergeben(const Rohstapel* r) {
     if (!gestartet_) {
       gestartet_ = true;
-      try {
-        threads_.reserve(size_t(helfer_));
-        for (int h = 0; h < helfer_; ++h) threads_.push_back(fadenStarten([this, h] { arbeiten(h); }));
-      } catch (const std::system_error&) {
-      } catch (const std::bad_alloc&) {
+      threads_.reserve(size_t(helfer_));
+      for (int h = 0; h < helfer_; ++h) {
+        std::optional<std::thread> f = fadenWennZuHaben([this, h] { arbeiten(h); });
+        if (!f) break;
+        threads_.push_back(std::move(*f));
       }
       helfer_ = int(threads_.size());  // read by the threads only once they are given a run
     }

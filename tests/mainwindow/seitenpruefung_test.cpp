@@ -138,6 +138,14 @@ TEST_F(Seitenpruefungstart, EinGesunderBestandBleibtBeschreibbar) {
   EXPECT_EQ(seitenpruefung(pfad), "");
 }
 
+// What a check reports: how often, and the last finding.
+std::function<void(const QString&)> melden(int& gemeldet, QString& befund) {
+  return [&gemeldet, &befund](const QString& b) {
+    ++gemeldet;
+    befund = b;
+  };
+}
+
 // The check itself, as the start runs it on its own thread: damage found, a sound file passes, and
 // a check broken off (the program ends) reports nothing.
 TEST_F(Seitenpruefungstart, DiePruefungAllein) {
@@ -150,20 +158,14 @@ TEST_F(Seitenpruefungstart, DiePruefungAllein) {
   QString befund;
   {
     Seitenpruefung p;
-    p.starten(pfad, [&](const QString& b) {
-      ++gemeldet;
-      befund = b;
-    });
+    p.starten(pfad, melden(gemeldet, befund));
   }  // destroyed at once: waits for the thread, reports nothing afterwards
   QCoreApplication::processEvents();
   EXPECT_EQ(gemeldet, 0);
   // Left to run, the same check reports the damage once, on this thread.
   {
     Seitenpruefung p;
-    p.starten(pfad, [&](const QString& b) {
-      ++gemeldet;
-      befund = b;
-    });
+    p.starten(pfad, melden(gemeldet, befund));
     const QDeadlineTimer frist(30000);
     while (p.laeuft() && !frist.hasExpired()) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     QCoreApplication::processEvents();
@@ -185,10 +187,7 @@ TEST_F(Seitenpruefungstart, OhneFadenPrueftDerAufruferSelbst) {
     QString befund;
     {
       Seitenpruefung p;
-      p.starten(pfad, [&](const QString& b) {
-        ++gemeldet;
-        befund = b;
-      });
+      p.starten(pfad, melden(gemeldet, befund));
       fadenstartprobeSetzen({});
       QCoreApplication::processEvents();
     }
