@@ -109,9 +109,37 @@ void enteralstab(QWidget* feld) {
 }
 
 // ---------------------------------------------------------------------------------------------
-Eingabehandler::Eingabehandler(QWidget* feld) : QObject(feld), feld_(feld) { feld->installEventFilter(this); }
+Eingabehandler::Eingabehandler(QWidget* feld) : QObject(feld), feld_(feld) {
+  feld->installEventFilter(this);
+  if (auto* kom = qobject_cast<QComboBox*>(feld))
+    connect(kom, &QComboBox::activated, this, [this] { alsGetipptMerken(); });
+  zeileBeobachten();
+}
 
-QLineEdit* Eingabehandler::zeile() const { return qobject_cast<QLineEdit*>(feld_); }
+QLineEdit* Eingabehandler::zeile() const {
+  if (auto* kom = qobject_cast<QComboBox*>(feld_)) return kom->lineEdit();
+  return qobject_cast<QLineEdit*>(feld_);
+}
+
+// textEdited comes only from the farmer's typing, pasting and deleting, never from setText. A combo
+// box made editable later gets its line then, so this runs again when the box gets the focus.
+void Eingabehandler::zeileBeobachten() {
+  QLineEdit* z = zeile();
+  if (!z || z == beobachtet_) return;
+  beobachtet_ = z;
+  connect(z, &QLineEdit::textEdited, this, [this] { alsGetipptMerken(); });
+}
+
+QString Eingabehandler::feldtext() const {
+  if (auto* kom = qobject_cast<QComboBox*>(feld_)) return kom->currentText();
+  if (auto* z = qobject_cast<QLineEdit*>(feld_)) return z->text();
+  return {};
+}
+
+void Eingabehandler::alsGetipptMerken() {
+  getippt_ = true;
+  geaendert_ = true;
+}
 
 void Eingabehandler::verlassen() {
   familieVerlassen();
@@ -145,6 +173,8 @@ bool Eingabehandler::eventFilter(QObject* objekt, QEvent* ereignis) {
     }
     case QEvent::FocusIn: {
       zuerstSelbst(objekt, ereignis);
+      zeileBeobachten();
+      geaendert_ = false;
       if (QLineEdit* z = zeile()) {
         if (fokusregel == Fokusregel::TrimmenMarkieren) {
           const QString getrimmt = z->text().trimmed();
@@ -153,6 +183,7 @@ bool Eingabehandler::eventFilter(QObject* objekt, QEvent* ereignis) {
         if (fokusregel != Fokusregel::Keine) z->selectAll();
       }
       if (beimBetreten) beimBetreten();
+      textBeimBetreten_ = feldtext();
       return true;
     }
     case QEvent::FocusOut: {
@@ -160,7 +191,15 @@ bool Eingabehandler::eventFilter(QObject* objekt, QEvent* ereignis) {
       // already) belongs to a form that is going: no rule runs on it.
       if (objekt->metaObject() == &QWidget::staticMetaObject) return false;
       zuerstSelbst(objekt, ereignis);
-      if (echterFokuswechsel(static_cast<QFocusEvent*>(ereignis))) verlassen();
+      if (echterFokuswechsel(static_cast<QFocusEvent*>(ereignis))) {
+        const bool vorbei = nurNachAenderung && !geaendert_ && textBeimBetreten_ && *textBeimBetreten_ == feldtext();
+        if (vorbei)
+          familieVerlassen();
+        else
+          verlassen();
+        geaendert_ = false;
+        textBeimBetreten_.reset();
+      }
       return true;
     }
     default:
@@ -175,6 +214,29 @@ void feldhandlerloesen(QWidget* fenster) {
     h->beimBetreten = nullptr;
     h->beimVerlassen = nullptr;
   }
+}
+
+void eingabevergessen(QWidget* formular) {
+  if (!formular) return;
+  for (Eingabehandler* h : formular->findChildren<Eingabehandler*>()) {
+    h->getippt_ = false;
+    h->geaendert_ = false;
+  }
+}
+
+bool getippt(const QWidget* feld) {
+  const auto* h = feldhandler<Eingabehandler>(feld);
+  return h && h->getippt();
+}
+
+void alsGetipptMerken(QWidget* feld) {
+  if (auto* h = feldhandler<Eingabehandler>(feld)) h->alsGetipptMerken();
+}
+
+QWidget* regelziel(QWidget* ziel, QWidget* dritte) {
+  if (!getippt(ziel)) return ziel;
+  if (!dritte) return nullptr;
+  return getippt(dritte) ? ziel : dritte;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -256,8 +318,6 @@ Auswahlfeld::Auswahlfeld(QComboBox* kom, int breite_) : Eingabehandler(kom), bre
   if (breite > 0 && kom->lineEdit()) kom->lineEdit()->setMaxLength(breite);
 }
 
-QLineEdit* Auswahlfeld::zeile() const { return kom_->lineEdit(); }
-
 void Auswahlfeld::familieVerlassen() {
   if (breite <= 0 || !kom_->isEditable()) return;
   const QString neu = kom_->currentText().left(breite).trimmed();
@@ -331,6 +391,7 @@ void Kalenderwahl::datumgewaehlt(const QDate& d) {
   QLineEdit* tdat = (index_ >= 0 && index_ < eintraege_.size()) ? eintraege_[index_].tdat : nullptr;
   if (tdat && d.isValid()) {
     tdat->setText(datumergaenzen(d.toString(QStringLiteral("dd.MM.yyyy"))));
+    alsGetipptMerken(tdat);
     if (auto* h = feldhandler<Datumsfeld>(tdat)) h->verlassen();
   }
   calend_->hide();
@@ -374,6 +435,7 @@ void zahlverstellen(QLineEdit* tz, int schritt, int min, int max) {
   if (n < min) n = min;
   if (n > max) n = max;
   tz->setText(zahlOhneBlanks(n));
+  alsGetipptMerken(tz);
   if (auto* h = feldhandler<Zahlenfeld>(tz)) h->verlassen();
 }
 

@@ -9,11 +9,13 @@
 #include <QList>
 #include <QObject>
 #include <QPoint>
+#include <QPointer>
 #include <QRect>
 #include <QString>
 #include <QWidget>
 #include <functional>
 #include <limits>
+#include <optional>
 
 class QAbstractButton;
 class QCalendarWidget;
@@ -49,8 +51,18 @@ class Eingabehandler : public QObject {
   Fokusregel fokusregel = Fokusregel::TrimmenMarkieren;
   std::function<void()> beimBetreten;
   std::function<void()> beimVerlassen;
+  // true: leaving the box with the text it had when it got the focus (and no arrow step since)
+  // runs no beimVerlassen, so a rule that writes other boxes leaves them alone when the farmer
+  // only passes this one.
+  bool nurNachAenderung = false;
   // Runs the leaving rule as if the focus had left the control (arrows, calendar, tests).
   void verlassen();
+
+  // Whether the farmer typed into the box (also paste, delete, a pick from its list, its arrows or
+  // calendar) since the form was last filled (eingabevergessen). Setting a text in code is not typing.
+  bool getippt() const { return getippt_; }
+  // The farmer's own change by another way (the arrows, the calendar, a grid click).
+  void alsGetipptMerken();
 
  protected:
   explicit Eingabehandler(QWidget* feld);
@@ -62,8 +74,27 @@ class Eingabehandler : public QObject {
   virtual QLineEdit* zeile() const;
 
  private:
+  friend void eingabevergessen(QWidget* formular);
+  void zeileBeobachten();
+  QString feldtext() const;
   QWidget* feld_;
+  QPointer<QLineEdit> beobachtet_;
+  bool getippt_ = false;
+  bool geaendert_ = false;                      // by arrows or calendar since the focus came
+  std::optional<QString> textBeimBetreten_;     // none: the focus came before the handler
 };
+
+// The form was filled anew (Neu, Ändern, next animal, after a booking): no box of it counts as
+// typed any more.
+void eingabevergessen(QWidget* formular);
+// Whether the farmer typed into feld since its form was filled (false for a box of no family).
+bool getippt(const QWidget* feld);
+// Marks feld as typed by the farmer (a change by arrows, calendar or grid).
+void alsGetipptMerken(QWidget* feld);
+// The box that a rule, which writes ziel from the related boxes, is to write: ziel, unless the
+// farmer typed ziel and left dritte to the rules; then dritte, so that a typed value stays. When he
+// typed both, ziel, as the rule stands. nullptr for dritte: ziel, or nothing when ziel was typed.
+QWidget* regelziel(QWidget* ziel, QWidget* dritte);
 
 // Detaches the handlers of every box of the window: no rule of a family or of the window runs
 // any more. A form calls it first thing in its destructor, so that a box that loses the focus
@@ -145,7 +176,6 @@ class Auswahlfeld : public Eingabehandler {
 
  protected:
   void familieVerlassen() override;
-  QLineEdit* zeile() const override;
 
  private:
   QComboBox* kom_;

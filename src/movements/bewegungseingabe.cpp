@@ -196,6 +196,7 @@ void Bewegungseingabe::aktivieren() {
     ok[1]->show();
     for (QPushButton* k : ok) k->setEnabled(zeile != 0);
   }
+  eingabevergessen(this);
   tdat->setFocus(Qt::OtherFocusReason);
 }
 

@@ -1,6 +1,8 @@
 // The field handler families on a small form, driven by keys and focus under offscreen.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <QAction>
 #include <QApplication>
 #include <QCalendarWidget>
@@ -291,6 +293,119 @@ TEST(Feldhandler, ZahlverstellenInGrenzen) {
   QTest::mouseClick(UpDown.runter(), Qt::LeftButton);
   EXPECT_EQ(f.tz0->text(), "4");
   EXPECT_EQ(f.verlassenTz0, 3);
+}
+
+// What the farmer typed is told from what code wrote: typing, pasting, Delete, a pick from the list,
+// the arrows and the calendar count; setText, setEditText and the family's own rules do not.
+TEST(Eingabespur, NurWasDerLandwirtTutZaehltAlsGetippt) {
+  struct Fall {
+    const char* was;
+    std::function<QWidget*(Formular&)> tun;
+    bool getippt;
+  };
+  const Fall faelle[] = {
+      {"setText", [](Formular& f) { f.tz1->setText(QStringLiteral("5")); return f.tz1; }, false},
+      {"Regel der Familie", [](Formular& f) {
+         f.tz1->setFocus(Qt::TabFocusReason);
+         f.tz1->setText(QStringLiteral("5"));
+         f.t->setFocus(Qt::TabFocusReason);
+         return f.tz1;
+       }, false},
+      {"Tippen", [](Formular& f) { QTest::keyClicks(f.tz1, QStringLiteral("5")); return f.tz1; }, true},
+      {"Einfügen", [](Formular& f) {
+         QApplication::clipboard()->setText(QStringLiteral("7"));
+         f.tz0->setFocus(Qt::TabFocusReason);
+         QTest::keyClick(f.tz0, Qt::Key_V, Qt::ControlModifier);
+         return f.tz0;
+       }, true},
+      {"Entf", [](Formular& f) {
+         f.tz0->setText(QStringLiteral("12"));
+         f.tz0->setFocus(Qt::TabFocusReason);
+         f.tz0->setCursorPosition(0);
+         QTest::keyClick(f.tz0, Qt::Key_Delete);
+         return f.tz0;
+       }, true},
+      {"setEditText", [](Formular& f) { f.kom0->setEditText(QStringLiteral("x")); return f.kom0; }, false},
+      {"in die Box tippen", [](Formular& f) { QTest::keyClicks(f.kom0->lineEdit(), QStringLiteral("x")); return f.kom0; }, true},
+      {"aus der Liste wählen", [](Formular& f) {
+         f.kom0->addItem(QStringLiteral("Eintrag"));
+         emit f.kom0->activated(0);
+         return f.kom0;
+       }, true},
+      {"Pfeil", [](Formular& f) { zahlverstellen(f.tz0, +1, 1, 99); return f.tz0; }, true},
+      {"Kalender", [](Formular& f) {
+         f.calender0->click();
+         kalenderwahl(f.calend)->datumgewaehlt(QDate(2005, 6, 3));
+         return f.tdat0;
+       }, true},
+  };
+  for (const Fall& fall : faelle) {
+    Formular f;
+    QWidget* feld = fall.tun(f);
+    EXPECT_EQ(getippt(feld), fall.getippt) << fall.was;
+    eingabevergessen(&f.fenster);
+    EXPECT_FALSE(getippt(feld)) << fall.was << ": das neu gefüllte Formular vergisst es";
+  }
+}
+
+TEST(Eingabespur, RegelzielSchreibtNieEineGetippteBox) {
+  struct Fall {
+    bool zielGetippt, drittesGetippt, mitDrittem;
+    int ergebnis;  // 0 ziel, 1 dritte, 2 keine
+  };
+  const Fall faelle[] = {{false, false, true, 0}, {false, true, true, 0}, {true, false, true, 1},
+                         {true, true, true, 0},   {false, false, false, 0}, {true, false, false, 2}};
+  for (const Fall& fall : faelle) {
+    Formular f;
+    if (fall.zielGetippt) QTest::keyClicks(f.tz0, QStringLiteral("4"));
+    if (fall.drittesGetippt) QTest::keyClicks(f.tz1, QStringLiteral("4"));
+    QWidget* erwartet = fall.ergebnis == 0 ? f.tz0 : fall.ergebnis == 1 ? static_cast<QWidget*>(f.tz1) : nullptr;
+    EXPECT_EQ(regelziel(f.tz0, fall.mitDrittem ? f.tz1 : nullptr), erwartet)
+        << fall.zielGetippt << fall.drittesGetippt << fall.mitDrittem;
+  }
+}
+
+// A box passed with Tab runs no rule that writes other boxes; a change, an arrow step, or a text
+// set while it has the focus runs it, and the family's own rule runs in every case.
+TEST(Eingabespur, VorbeigehenLoestKeineRegelAus) {
+  Formular f;
+  feldhandler<Zahlenfeld>(f.tz0)->nurNachAenderung = true;
+  auto vorbei = [&] {
+    f.tz0->setFocus(Qt::TabFocusReason);
+    f.t->setFocus(Qt::TabFocusReason);
+  };
+  f.tz0->setText(QStringLiteral("3"));
+  vorbei();
+  EXPECT_EQ(f.verlassenTz0, 0);
+  f.tz0->setFocus(Qt::TabFocusReason);
+  QTest::keyClicks(f.tz0, QStringLiteral("5"));
+  f.t->setFocus(Qt::TabFocusReason);
+  EXPECT_EQ(f.verlassenTz0, 1);
+  f.tz0->setFocus(Qt::TabFocusReason);
+  f.tz0->setText(QStringLiteral("6"));
+  f.t->setFocus(Qt::TabFocusReason);
+  EXPECT_EQ(f.verlassenTz0, 2);
+  f.tz0->setFocus(Qt::TabFocusReason);
+  QTest::keyClicks(f.tz0, QStringLiteral("7"));
+  QTest::keyClick(f.tz0, Qt::Key_Backspace);
+  QTest::keyClicks(f.tz0, QStringLiteral("6"));  // typed back to what it was: nothing changed
+  f.t->setFocus(Qt::TabFocusReason);
+  EXPECT_EQ(f.verlassenTz0, 2);
+  zahlverstellen(f.tz0, +1, 1, 99);
+  EXPECT_EQ(f.verlassenTz0, 3);
+  f.tz0->setFocus(Qt::TabFocusReason);
+  f.tz0->setText(QStringLiteral("0"));
+  f.t->setFocus(Qt::TabFocusReason);
+  EXPECT_EQ(f.tz0->text(), "1");  // the family's bound still holds
+  EXPECT_EQ(f.verlassenTz0, 4);
+  f.tz0->setFocus(Qt::TabFocusReason);
+  f.tz0->setText(QStringLiteral("0"));  // unchanged text after the bound rule: "1" -> "0" is a change
+  f.t->setFocus(Qt::TabFocusReason);
+  EXPECT_EQ(f.verlassenTz0, 5);
+  // without the switch every leaving runs the window's rule, as before
+  feldhandler<Zahlenfeld>(f.tz0)->nurNachAenderung = false;
+  vorbei();
+  EXPECT_EQ(f.verlassenTz0, 6);
 }
 
 // On the farmer's desktop the bounds and steps read the typed decimal comma as well.
