@@ -112,7 +112,7 @@ void enteralstab(QWidget* feld) {
 Eingabehandler::Eingabehandler(QWidget* feld) : QObject(feld), feld_(feld) {
   feld->installEventFilter(this);
   if (auto* kom = qobject_cast<QComboBox*>(feld))
-    connect(kom, &QComboBox::activated, this, [this] { alsGetipptMerken(); });
+    connect(kom, &QComboBox::activated, this, [this] { getippt_ = true; });
   zeileBeobachten();
 }
 
@@ -123,11 +123,12 @@ QLineEdit* Eingabehandler::zeile() const {
 
 // textEdited comes only from the farmer's typing, pasting and deleting, never from setText. A combo
 // box made editable later gets its line then, so this runs again when the box gets the focus.
+// Whether leaving runs the rules is told by the text, so a value typed back as it was is a pass.
 void Eingabehandler::zeileBeobachten() {
   QLineEdit* z = zeile();
   if (!z || z == beobachtet_) return;
   beobachtet_ = z;
-  connect(z, &QLineEdit::textEdited, this, [this] { alsGetipptMerken(); });
+  connect(z, &QLineEdit::textEdited, this, [this] { getippt_ = true; });
 }
 
 QString Eingabehandler::feldtext() const {
