@@ -147,6 +147,17 @@ void Eingabehandler::verlassen() {
   if (beimVerlassen) beimVerlassen();
 }
 
+bool Eingabehandler::nurVorbei() const {
+  return nurNachAenderung && !geaendert_ && textBeimBetreten_ && *textBeimBetreten_ == feldtext();
+}
+
+void Eingabehandler::abschliessen() {
+  if (nurVorbei())
+    familieVerlassen();
+  else
+    verlassen();
+}
+
 bool Eingabehandler::eventFilter(QObject* objekt, QEvent* ereignis) {
   if (objekt != feld_) return false;
   switch (ereignis->type()) {
@@ -193,11 +204,7 @@ bool Eingabehandler::eventFilter(QObject* objekt, QEvent* ereignis) {
       if (objekt->metaObject() == &QWidget::staticMetaObject) return false;
       zuerstSelbst(objekt, ereignis);
       if (echterFokuswechsel(static_cast<QFocusEvent*>(ereignis))) {
-        const bool vorbei = nurNachAenderung && !geaendert_ && textBeimBetreten_ && *textBeimBetreten_ == feldtext();
-        if (vorbei)
-          familieVerlassen();
-        else
-          verlassen();
+        abschliessen();
         geaendert_ = false;
         textBeimBetreten_.reset();
       }

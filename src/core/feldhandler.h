@@ -57,6 +57,9 @@ class Eingabehandler : public QObject {
   bool nurNachAenderung = false;
   // Runs the leaving rule as if the focus had left the control (arrows, calendar, tests).
   void verlassen();
+  // Leaving as the focus leaves (OK pressed while the box has the focus): with nurNachAenderung a
+  // box only passed since it got the focus runs only the family's rule, as on a Tab.
+  void abschliessen();
 
   // Whether the farmer typed into the box (also paste, delete, a pick from its list, its arrows or
   // calendar) since the form was last filled (eingabevergessen). Setting a text in code is not typing.
@@ -76,6 +79,7 @@ class Eingabehandler : public QObject {
  private:
   friend void eingabevergessen(QWidget* formular);
   void zeileBeobachten();
+  bool nurVorbei() const;
   QString feldtext() const;
   QWidget* feld_;
   QPointer<QLineEdit> beobachtet_;

@@ -58,7 +58,7 @@ void fokusfeldverlassen(QWidget* fenster) {
   if (!f) return;
   auto* h = feldhandler<Eingabehandler>(f);
   if (!h && f->parentWidget()) h = feldhandler<Eingabehandler>(f->parentWidget());
-  if (h) h->verlassen();
+  if (h) h->abschliessen();
 }
 
 Listenfenster::Listenfenster(const Listenrahmen& rahmen, QWidget* eltern) : QDialog(eltern), rahmen_(rahmen) {

@@ -247,7 +247,7 @@ void Bewegungseingabe::eingabeabschliessen() {
   Eingabehandler* fokus = nullptr;
   for (QWidget* w = QApplication::focusWidget(); w && w != this && !fokus; w = w->parentWidget())
     fokus = feldhandler<Eingabehandler>(w);
-  if (fokus) fokus->verlassen();
+  if (fokus) fokus->abschliessen();
   if (auto* d = feldhandler<Eingabehandler>(tdat); d && d != fokus) d->verlassen();
 }
 

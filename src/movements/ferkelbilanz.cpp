@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 
 #include "core/eingabehilfen.h"
+#include "core/geld.h"
 #include "core/globals.h"
 #include "core/prozeduren.h"
 #include "core/stammlisten.h"
@@ -184,6 +185,69 @@ int ferkelanzahl(const QString& text) { return qRound(zahlwert(text.trimmed()));
 
 QString ferkelanzahlmeldung() { return QStringLiteral("Die Anzahl der Ferkel muß mindestens 1 betragen!"); }
 
+QString ferkelmarkenmeldung() {
+  return QStringLiteral("Die Anzahl der Ferkel ist kleiner als die Zahl der markierten Ferkel!");
+}
+
+// ---------------------------------------------------------------------------------------------
+Stueckrechnung::Stueckrechnung(QString* boxen, const bool* getippt, int boxenanzahl, QVector<Relation> relationen,
+                               int (*anzahlwert)(const QString&), int hoechstanzahl)
+    : boxen_(boxen),
+      getippt_(getippt),
+      fest_(boxenanzahl, false),
+      relationen_(std::move(relationen)),
+      anzahlwert_(anzahlwert),
+      hoechstanzahl_(hoechstanzahl) {}
+
+int Stueckrechnung::waehlen(const Relation& r, int ziel, std::initializer_list<int> andere) const {
+  const auto frei = [this](int i) { return i >= 0 && !getippt_[i] && !fest_[i]; };
+  if (frei(ziel)) return ziel;
+  for (int a : andere)
+    if (frei(a)) return a;
+  // A box of the relation that the farmer left to the rules was written in this run: it stays.
+  for (int i : {r.anzahl, r.stueck, r.gesamt})
+    if (!getippt_[i]) return -1;
+  return ziel;
+}
+
+void Stueckrechnung::folgen(int index, int quelle) {
+  const Relation& r = relationen_[index];
+  const auto wert = [this](int i) { return zehntausendstel(boxen_[i]); };
+  const auto format = [](qint64 w, qint64 mal, qint64 durch) {
+    return zehntausendstelformat(zehntausendstelanteil(w, mal, durch), 2);
+  };
+  const int anzahlbox = r.anzahlschreiben ? r.anzahl : -1;
+  int box = -1;
+  if (quelle == r.gesamt)
+    box = waehlen(r, r.stueck, {anzahlbox});
+  else if (quelle == r.stueck)
+    box = waehlen(r, r.gesamt, {anzahlbox});
+  else if (quelle == r.anzahl || quelle == r.teiler)
+    box = waehlen(r, r.gesamt, {r.stueck});
+  else
+    box = waehlen(r, r.gesamt, {r.stueck, anzahlbox});
+  if (box < 0) return;
+  if (box == r.gesamt) {
+    boxen_[box] = format(wert(r.stueck), anzahlwert_(boxen_[r.anzahl]), 1);
+  } else if (box == r.stueck) {
+    const int n = anzahlwert_(boxen_[r.teiler]);
+    if (n == 0) return;
+    boxen_[box] = format(wert(r.gesamt), 1, n);
+  } else {
+    // The count only as a whole number of pieces: a rule never makes up a fraction of a piglet.
+    const qint64 gesamt = wert(r.gesamt), stueck = wert(r.stueck);
+    if (stueck == 0 || gesamt % stueck != 0) return;
+    const qint64 n = gesamt / stueck;
+    if (n < 1 || n > hoechstanzahl_) return;
+    boxen_[box] = QString::number(n);
+    fest_[box] = true;
+    for (int j = 0; j < relationen_.size(); ++j)
+      if (j != index && (relationen_[j].anzahl == box || relationen_[j].teiler == box)) folgen(j, box);
+    return;
+  }
+  fest_[box] = true;
+}
+
 int ferkelbuchungergaenzen(Datenbank& db, const QString& tabelle, bool neu, qint64 satzid, const QString& nummer,
                            const QVector<qint64>& ferkel, Ferkelabgang abgang, const Ferkelabgangswerte& werte) {
   if (neu) db.aendern(tabelle, satzid, {{QStringLiteral("Muttersau"), nummer}});
@@ -207,6 +271,7 @@ void Ferkelanzahlfeld::verstellen(int schritt) {
     const int cursor = z->cursorPosition();
     const int ende = int(neu.size());
     z->setText(neu);
+    if (schritt != 0) alsGetipptMerken();  // an arrow step is the farmer's own change
     if (alles) {
       z->selectAll();
     } else if (markiert) {
@@ -223,6 +288,20 @@ void Ferkelanzahlfeld::verstellen(int schritt) {
 void Ferkelanzahlfeld::nachTaste() { verstellen(0); }
 
 // ---------------------------------------------------------------------------------------------
+namespace {
+
+// Remembers that the farmer marked piglets by a click (getippt of the grid), so that the count
+// leaves his marks alone; eingabevergessen of the form forgets it. The grid's keys stay its own.
+class Markenspur : public Eingabehandler {
+ public:
+  explicit Markenspur(Gitter* gridli) : Eingabehandler(gridli) { fokusregel = Fokusregel::Keine; }
+
+ protected:
+  bool eventFilter(QObject*, QEvent*) override { return false; }
+};
+
+}  // namespace
+
 Ferkelauswahl::Ferkelauswahl(Ferkelordnung ordnung, const QString& ueberschrift, QWidget* eltern)
     : QWidget(eltern), ordnung_(ordnung) {
   setObjectName(QStringLiteral("ferkelauswahl"));
@@ -246,13 +325,17 @@ Ferkelauswahl::Ferkelauswahl(Ferkelordnung ordnung, const QString& ueberschrift,
   gridli_->showgrid(true);
   l->addWidget(gridli_, 1);
   connect(gridli_, &Gitter::mausereignis, this, [this](int) { gitterklick(); });
+  new Markenspur(gridli_);
 }
 
 QList<QWidget*> Ferkelauswahl::tabfelder() const {
   return {optiverkauf_[0], optiverkauf_[1], optiverkauf_[2], gridli_->ansicht()};
 }
 
-void Ferkelauswahl::ferkeleinlesen() { ebrix::ferkeleinlesen(*gridli_, ordnung_); }
+void Ferkelauswahl::ferkeleinlesen() {
+  ebrix::ferkeleinlesen(*gridli_, ordnung_);
+  eingabevergessen(gridli_);  // no mark left, none by hand
+}
 
 Ferkelabgang Ferkelauswahl::abgang() const {
   if (optiverkauf_[1]->isChecked()) return Ferkelabgang::Loeschen;
@@ -263,11 +346,21 @@ Ferkelabgang Ferkelauswahl::abgang() const {
 void Ferkelauswahl::abgangsetzen(Ferkelabgang abgang) { optiverkauf_[int(abgang)]->setChecked(true); }
 
 void Ferkelauswahl::nachanzahlmarkieren(int n) {
-  if (klick_) return;
+  if (klick_ || vonhandmarkiert()) return;
   ferkelnachanzahlmarkieren(*gridli_, n);
 }
 
-void Ferkelauswahl::entmarken() { ferkelentmarken(*gridli_); }
+void Ferkelauswahl::nachanzahlentmarken() {
+  if (!vonhandmarkiert()) ferkelentmarken(*gridli_);
+}
+
+bool Ferkelauswahl::vonhandmarkiert() const { return getippt(gridli_); }
+
+void Ferkelauswahl::klickanzahlschreiben(QLineEdit* anzahlfeld, int anzahl) {
+  // An emptied count box holds no count: the marks may fill it.
+  if (getippt(anzahlfeld) && !anzahlfeld->text().trimmed().isEmpty()) return;
+  anzahlfeld->setText(QString::number(anzahl));
+}
 
 int Ferkelauswahl::markiertanzahl() const { return gridli_->markiertanzahl(); }
 
@@ -278,6 +371,7 @@ int Ferkelauswahl::ausbuchen(Datenbank& db, const Ferkelabgangswerte& werte) con
 }
 
 void Ferkelauswahl::gitterklick() {
+  alsGetipptMerken(gridli_);
   klick_ = true;
   const auto ende = qScopeGuard([this] { klick_ = false; });
   emit anzahlgeklickt(gridli_->markiertanzahl());
@@ -316,7 +410,7 @@ Ferkeleingabe::Ferkeleingabe(Bewegungskontext& kontext, int art, int zahlfelder,
   anzahlfeld_ = new Ferkelanzahlfeld(tz[0], 1, hoechstanzahl);
   zaehlerpfeile(UpDown, [this](int schritt) { zahlverstellen(schritt); });
   connect(ferkel, &Ferkelauswahl::anzahlgeklickt, this,
-          [this](int anzahl) { tz[0]->setText(QString::number(anzahl)); });
+          [this](int anzahl) { Ferkelauswahl::klickanzahlschreiben(tz[0], anzahl); });
 }
 
 void Ferkeleingabe::zahlverstellen(int schritt) { anzahlfeld_->verstellen(schritt); }
@@ -325,9 +419,15 @@ int Ferkeleingabe::anzahl() const { return ferkelanzahl(tz[0]->text()); }
 
 bool Ferkeleingabe::eingabepruefen() {
   if (!Bewegungseingabe::eingabepruefen()) return false;
-  if (anzahl() >= 1) return true;
-  dialoge().meldung(ferkelanzahlmeldung(), Symbol::Information);
-  return false;
+  if (anzahl() < 1) {
+    dialoge().meldung(ferkelanzahlmeldung(), Symbol::Information);
+    return false;
+  }
+  if (anzahl() < ferkel->markiertanzahl()) {
+    dialoge().meldung(ferkelmarkenmeldung(), Symbol::Information);
+    return false;
+  }
+  return true;
 }
 
 void Ferkeleingabe::zusatzbuchen(Datenbank& db, int zeile, qint64, qint64 satzid) {

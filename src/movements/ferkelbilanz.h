@@ -100,6 +100,40 @@ bool ferkelbehaltenpruefen(int markiert, Ferkelabgang abgang);
 int ferkelanzahl(const QString& text);
 // The message that refuses a booking of fewer than one piglet.
 QString ferkelanzahlmeldung();
+// The message that refuses a booking of fewer piglets than are marked in the piglet grid.
+QString ferkelmarkenmeldung();
+
+// The count relations of a sale form, count x per piece = total (price x count = amount, weight
+// per piglet x count = total weight), over the form's boxes as texts. A rule writes the box the
+// spec names (the total after the count or the per-piece box, the per-piece box after the total)
+// unless the farmer typed it since the form was filled; then the other box of the relation he did
+// not type (a count only as a whole quotient from 1 to hoechstanzahl); when he typed every box of
+// the relation, the rule as it stands; otherwise nothing. A box a rule wrote in this run is not
+// written again in it, and a count a rule wrote makes the other relations follow it.
+class Stueckrechnung {
+ public:
+  struct Relation {
+    int anzahl;            // the count box: total = per piece x this count
+    int stueck, gesamt;    // the per-piece box and the total box
+    int teiler;            // the count box that divides the total (the herd form's count in use)
+    bool anzahlschreiben;  // whether a rule may write the count
+  };
+  Stueckrechnung(QString* boxen, const bool* getippt, int boxenanzahl, QVector<Relation> relationen,
+                 int (*anzahlwert)(const QString&), int hoechstanzahl);
+  // Relation r after its box quelle changed (-1: none of it; the total follows the others).
+  void folgen(int r, int quelle);
+  // Whether a rule of this run wrote box i.
+  bool geschrieben(int i) const { return fest_[i]; }
+
+ private:
+  int waehlen(const Relation& r, int ziel, std::initializer_list<int> andere) const;
+  QString* boxen_;
+  const bool* getippt_;
+  QVector<bool> fest_;
+  QVector<Relation> relationen_;
+  int (*anzahlwert_)(const QString&);
+  int hoechstanzahl_;
+};
 
 // The piglet part of a sow's booking (sale or loss), run inside the booking's transaction right
 // after the record satzid of tabelle: a new record gets the sow's number as Muttersau (a changed
@@ -129,10 +163,12 @@ class Ferkelanzahlfeld : public Zahlenfeld {
 // The piglet part of the sale and loss forms: the caption "Aufgrund des Ferkelverkaufs..." (or of
 // the herd loss form's own), the three option buttons optiverkauf and the piglet grid gridli
 // (several rows can be marked). A mouse click into the grid reports the number of marked rows with
-// anzahlgeklickt (the form writes it into its count field) and chooses "löschen"; while it does,
-// nachanzahlmarkieren does nothing, so the count written does not re-mark the grid (the sale
-// forms call nachanzahlmarkieren from their count field's change; the loss forms call entmarken
-// when the count is stepped or typed).
+// anzahlgeklickt (the form writes it into its count field unless the farmer typed a count) and
+// chooses "löschen"; while it does, nachanzahlmarkieren does nothing, so the count written does
+// not re-mark the grid (the sale forms call nachanzahlmarkieren from their count field's change;
+// the loss forms call nachanzahlentmarken when the count is stepped or typed). Marks clicked by
+// hand are never changed by the count, and a typed count never by the marks: the count says how
+// many piglets, the marks which registered piglets are among them.
 class Ferkelauswahl : public QWidget {
   Q_OBJECT
 
@@ -152,10 +188,17 @@ class Ferkelauswahl : public QWidget {
   Ferkelabgang abgang() const;
   void abgangsetzen(Ferkelabgang abgang);
 
-  // Selection by count (nothing while a grid click writes the count).
+  // Selection by count (nothing while a grid click writes the count, nothing once the farmer
+  // marked by hand): the first n rows.
   void nachanzahlmarkieren(int n);
-  void entmarken();
+  // The loss forms' rule for a changed count: every mark goes, unless the farmer marked by hand.
+  void nachanzahlentmarken();
   bool klickaktiv() const { return klick_; }
+  // Whether the farmer clicked into the grid since its form was filled (eingabevergessen) or the
+  // grid was read again: his marks then stay whatever count is typed.
+  bool vonhandmarkiert() const;
+  // The count box after a grid click: the number of marks, unless the farmer typed a count there.
+  static void klickanzahlschreiben(QLineEdit* anzahlfeld, int anzahl);
 
   int markiertanzahl() const;
   QVector<qint64> markierte() const;
@@ -178,10 +221,12 @@ class Ferkelauswahl : public QWidget {
 
 // The common part of the piglet sale and piglet loss forms of a sow, on the event entry frame:
 // the number boxes tz (tz(0) the piglet count with its arrows UpDown, 1 to hoechstanzahl), the
-// combo boxes kom, the piglet part ferkel, and the rules both share: a count below 1 is refused,
+// combo boxes kom, the piglet part ferkel, and the rules both share: a count below 1 or below the
+// number of marked piglets is refused,
 // each record written is followed by the disposal of the marked piglets (in the booking's
 // transaction), and after each save the piglets are read again, so none is booked out twice.
-// A mouse click into the grid writes the number of marked piglets into the count.
+// A mouse click into the grid writes the number of marked piglets into the count, unless the
+// farmer typed a count.
 class Ferkeleingabe : public Bewegungseingabe {
   Q_OBJECT
  public:

@@ -14,21 +14,22 @@
 
 namespace ebrix {
 
-void verkaufsfeldverlassen(Verkaufsfelder& tz, int k) {
+void verkaufsfeldverlassen(Verkaufsfelder& tz, int k, const Verkaufsgetippt& getippt) {
   if (k < 0 || k > 4) return;
-  // Money and weights in fixed point, each result rounded once to the cent.
-  const auto wert = [&tz](int i) { return zehntausendstel(tz[size_t(i)]); };
-  const auto anteil = [](qint64 w, int mal, int durch) { return zehntausendstelformat(zehntausendstelanteil(w, mal, durch)); };
   if (k >= 1) tz[size_t(k)] = geldformat(tz[size_t(k)]);
-  const int n = ferkelanzahl(tz[0]);
-  if (k == 4 && n != 0) tz[3] = anteil(wert(4), 1, n);
-  if (k == 3) tz[4] = anteil(wert(3), n, 1);
-  if (k == 2 && wert(2) != 0 && n != 0) tz[1] = anteil(wert(2), 1, n);
+  // Money and weights in fixed point, each result rounded once to the cent.
+  Stueckrechnung r(tz.data(), getippt.data(), int(tz.size()),
+                   {{0, 1, 2, 0, true}, {0, 3, 4, 0, true}}, ferkelanzahl, 999);
+  constexpr int geld = 0, gewicht = 1;
+  if (k == 4) r.folgen(gewicht, 4);
+  if (k == 3) r.folgen(gewicht, 3);
+  if (k == 2 && zehntausendstel(tz[2]) != 0) r.folgen(geld, 2);
   if (k <= 1) {
-    tz[2] = anteil(wert(1), n, 1);
-    tz[4] = anteil(wert(3), n, 1);
+    r.folgen(geld, k);
+    // A count written from the money has made the weights follow already.
+    if (!r.geschrieben(0)) r.folgen(gewicht, k == 0 ? 0 : -1);
   }
-  if (k == 0 && n < 1) tz[0] = QStringLiteral("1");
+  if (k == 0 && ferkelanzahl(tz[0]) < 1) tz[0] = QStringLiteral("1");
 }
 
 QString ferkelverkaufsammelfrage(int anzahl) {
@@ -76,8 +77,10 @@ EE_Bewegungsdaten_Ferkelverkauf::EE_Bewegungsdaten_Ferkelverkauf(Bewegungskontex
   tabfolge(QList<QWidget*>{tz[0], tz[1], tz[2], tz[3], tz[4], kom[0], kom[1]} + ferkel->tabfelder());
 
   anzahlfeld()->beimVerlassen = [this] { tzverlassen(0); };
+  anzahlfeld()->nurNachAenderung = true;
   for (int k = 1; k < 5; ++k)
-    zahlenfeld(tz[k], 2, -Zahlenfeld::ohneGrenze, Zahlenfeld::ohneGrenze, [this, k] { tzverlassen(k); });
+    zahlenfeld(tz[k], 2, -Zahlenfeld::ohneGrenze, Zahlenfeld::ohneGrenze, [this, k] { tzverlassen(k); })
+        ->nurNachAenderung = true;
   stammdatenliste(kom[0], QStringLiteral("Stammdaten_Kunde"));
   auswahlliste(kom[1]);
   connect(tz[0], &QLineEdit::textChanged, this, [this] { anzahlgeaendert(); });
@@ -85,13 +88,18 @@ EE_Bewegungsdaten_Ferkelverkauf::EE_Bewegungsdaten_Ferkelverkauf(Bewegungskontex
 
 void EE_Bewegungsdaten_Ferkelverkauf::tzverlassen(int k) {
   Verkaufsfelder werte;
-  for (size_t i = 0; i < werte.size(); ++i) werte[i] = tz[qsizetype(i)]->text();
-  verkaufsfeldverlassen(werte, k);
+  Verkaufsgetippt getippt;
+  for (size_t i = 0; i < werte.size(); ++i) {
+    werte[i] = tz[qsizetype(i)]->text();
+    getippt[i] = ebrix::getippt(tz[qsizetype(i)]);
+  }
+  verkaufsfeldverlassen(werte, k, getippt);
   for (size_t i = 0; i < werte.size(); ++i)
     zahlanzeigen(tz[qsizetype(i)], werte[i]);
 }
 
-// The selection by count: only in "Neu", and not while a grid click writes the count.
+// The selection by count: only in "Neu", not while a grid click writes the count, and not over
+// marks set by hand.
 void EE_Bewegungsdaten_Ferkelverkauf::anzahlgeaendert() {
   if (neumodus()) ferkel->nachanzahlmarkieren(anzahl());
 }

@@ -16,11 +16,15 @@ namespace ebrix {
 // weight.
 using Verkaufsfelder = std::array<QString, 5>;
 
+// Which of the boxes the farmer typed since the form was filled.
+using Verkaufsgetippt = std::array<bool, 5>;
+
 // The leaving rule of box k: amounts and weights get two decimals, the amount and the total weight
 // follow the count and the price, the price follows a typed amount, the weight per piglet a typed
 // total weight (not when the count is 0), and a count below 1 becomes "1" (after the amounts used
-// it).
-void verkaufsfeldverlassen(Verkaufsfelder& tz, int k);
+// it). A box the farmer typed is not written: the rule writes the other box of its relation that
+// he did not type (Stueckrechnung), so amount 100 typed and then count 4 gives the price 25,00.
+void verkaufsfeldverlassen(Verkaufsfelder& tz, int k, const Verkaufsgetippt& getippt = {});
 
 // The question before booking several marked sows, with the note that a batch is not checked
 // against the sows' piglets.
@@ -47,9 +51,9 @@ Felder ferkelverkaufsfelder(const Ferkelverkaufsdaten& d, bool neu);
 
 // The entry form of a piglet sale of a sow: tz(0) count (1 to 999), tz(1) price per piglet,
 // tz(2) amount, tz(3) weight per piglet, tz(4) total weight (kept consistent by
-// verkaufsfeldverlassen), kom(0) customer, kom(1) comment, and the piglet part. In "Neu" the count
-// selects the oldest piglets; in "Ändern" piglets are marked only by hand, since which ones the
-// stored sale took is not known.
+// verkaufsfeldverlassen; a box only passed runs no rule), kom(0) customer, kom(1) comment, and the
+// piglet part. In "Neu" the count selects the oldest piglets until the farmer marks by hand; in
+// "Ändern" piglets are marked only by hand, since which ones the stored sale took is not known.
 class EE_Bewegungsdaten_Ferkelverkauf : public Ferkeleingabe {
   Q_OBJECT
  public:

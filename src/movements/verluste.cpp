@@ -43,9 +43,9 @@ EE_Bewegungsdaten_Verluste::EE_Bewegungsdaten_Verluste(Bewegungskontext& kontext
   feldlayout()->addRow(ferkel);
   tabfolge(QList<QWidget*>{tz[0], kom[0], tz[1], kom[1], kom[2]} + ferkel->tabfelder());
 
-  // Every change of the count by a key or the arrows unmarks the piglets; leaving it raises it to
-  // 1 at least (no upper rule when leaving).
-  anzahlfeld()->zusatz = [this] { ferkel->entmarken(); };
+  // Every change of the count by a key or the arrows unmarks the piglets, unless the farmer marked
+  // them by hand; leaving it raises it to 1 at least (no upper rule when leaving).
+  anzahlfeld()->zusatz = [this] { ferkel->nachanzahlentmarken(); };
   anzahlfeld()->beimVerlassen = [this] {
     if (anzahl() < 1) tz[0]->setText(QStringLiteral("1"));
   };

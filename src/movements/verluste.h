@@ -30,7 +30,8 @@ Felder verlustfelder(const Verlustdaten& d);
 
 // The entry form of piglet losses of a sow: tz(0) count (1 to 99 by the arrows), kom(0) reason,
 // tz(1) value, kom(1) comment, kom(2) remark, and the piglet part. Marking piglets writes their
-// number into the count; changing the count by a key or the arrows unmarks them.
+// number into the count unless a count was typed; changing the count by a key or the arrows
+// unmarks them unless they were marked by a click.
 class EE_Bewegungsdaten_Verluste : public Ferkeleingabe {
   Q_OBJECT
  public:

@@ -6,6 +6,7 @@
 #include "core/geld.h"
 #include "core/globals.h"
 #include "core/prozeduren.h"
+#include "movements/ferkelbilanz.h"
 #include "core/stammlisten.h"
 #include "movements/bewegungsbuchung.h"
 #include "platform/dialoge.h"
@@ -13,10 +14,6 @@
 namespace ebrix {
 
 namespace {
-
-// The amount in ten-thousandths divided by n, or times n, rounded to the cent.
-QString geteiltformat(qint64 wert, int n) { return zehntausendstelformat(zehntausendstelanteil(wert, 1, n), 2); }
-QString malformat(qint64 wert, int n) { return zehntausendstelformat(zehntausendstelanteil(wert, n, 1), 2); }
 
 QString normdatum(const QString& text) { return datumlesen(text).toString(QStringLiteral("dd.MM.yyyy")); }
 
@@ -61,26 +58,40 @@ qint64 muttersaupruefen(Datenbank& db, const QString& nummer, int anzahl, bool a
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
+QString ferkelmarkengrund() { return QStringLiteral("...die Anzahl kleiner ist als die Zahl der markierten Ferkel."); }
+
 int stueckzahl(const QString& text) { return std::clamp(zahlganz(text), 0, 999); }
 
 // ---------------------------------------------------------------------------------------------
-void verkaufsboxenabgleichen(Verkaufsboxen& tz, int i) {
+void verkaufsboxenabgleichen(Verkaufsboxen& tz, int i, const Verkaufsboxengetippt& getippt) {
   if (i < 0 || i > 6) return;
   if (i >= 2) tz[i] = zehntausendstelformat(zehntausendstel(tz[i]), 2);
   if (i == 0 && stueckzahl(tz[0]) != 0) tz[1] = QStringLiteral("0");
   if (i == 1 && stueckzahl(tz[1]) != 0) tz[0] = QStringLiteral("0");
   const int einkauf = stueckzahl(tz[0]);
-  const int verkauf = stueckzahl(tz[1]);
-  const int n = einkauf != 0 ? einkauf : verkauf;
-  auto z = [&tz](int k) { return zehntausendstel(tz[k]); };
-  if (i == 6 && n != 0) tz[5] = geteiltformat(z(6), n);
-  if (i == 5) tz[6] = malformat(z(5), n);
-  if (i == 4 && z(4) != 0 && n != 0) tz[2] = geteiltformat(z(4), n);
-  if (i == 3 && z(3) != 0 && n != 0) tz[2] = geteiltformat(z(3), n);
+  // The count in use (the purchase count, else the sale count) divides the totals.
+  const int zaehler = einkauf != 0 ? 0 : 1;
+  Stueckrechnung r(tz.data(), getippt.data(), int(tz.size()),
+                   {{1, 2, 3, zaehler, einkauf == 0},
+                    {0, 2, 4, zaehler, false},
+                    {zaehler, 5, 6, zaehler, zaehler == 1 && stueckzahl(tz[1]) != 0}},
+                   stueckzahl, 999);
+  constexpr int einnahmen = 0, ausgaben = 1, gewicht = 2;
+  const auto z = [&tz](int k) { return zehntausendstel(tz[k]); };
+  if (i == 6) r.folgen(gewicht, 6);
+  if (i == 5) r.folgen(gewicht, 5);
+  if (i == 4 && z(4) != 0) r.folgen(ausgaben, 4);
+  if (i == 3 && z(3) != 0) r.folgen(einnahmen, 3);
   if (i <= 2) {
-    tz[3] = malformat(z(2), verkauf);
-    tz[4] = malformat(z(2), einkauf);
-    tz[6] = malformat(z(5), n);
+    // After a count (both may have changed) the totals follow the counts; after the price, the
+    // amounts follow it and the weights only keep up.
+    const bool preis = i == 2;
+    r.folgen(einnahmen, preis ? 2 : 1);
+    // A sale count written from the takings has made the other two follow already.
+    if (!r.geschrieben(1)) {
+      r.folgen(ausgaben, preis ? 2 : 0);
+      r.folgen(gewicht, preis ? -1 : zaehler);
+    }
   }
 }
 
@@ -114,8 +125,10 @@ Speicherergebnis ferkelverkaufspeichern(Datenbank& db, const Ferkelverkaufsvorga
   try {
     qint64 altkennung = 0;
     int altanzahl = 0;
-    if (!vorpruefen(db, ferkelverkaufpruefen(e), "Ferkelverkauf", "Anzahl_Verkauf", v.id, &altkennung, &altanzahl))
-      return r;
+    QStringList gruende = ferkelverkaufpruefen(e);
+    const int verkauft = stueckzahl(e.tz[1]);
+    if (verkauft != 0 && verkauft < v.ferkel.size()) gruende << ferkelmarkengrund();
+    if (!vorpruefen(db, gruende, "Ferkelverkauf", "Anzahl_Verkauf", v.id, &altkennung, &altanzahl)) return r;
     if (!ferkelbehaltenpruefen(int(v.ferkel.size()), v.abgang)) {
       r.status = Speicherstatus::Abgebrochen;
       return r;
@@ -216,7 +229,10 @@ Speicherergebnis ferkelverlustspeichern(Datenbank& db, const Ferkelverlustvorgan
   try {
     qint64 altkennung = 0;
     int altanzahl = 0;
-    if (!vorpruefen(db, ferkelverlustpruefen(e), "Verluste", "Anzahl_Ferkel", v.id, &altkennung, &altanzahl)) return r;
+    QStringList gruende = ferkelverlustpruefen(e);
+    const int verloren = stueckzahl(e.anzahl);
+    if (verloren != 0 && verloren < v.ferkel.size()) gruende << ferkelmarkengrund();
+    if (!vorpruefen(db, gruende, "Verluste", "Anzahl_Ferkel", v.id, &altkennung, &altanzahl)) return r;
     const int anzahl = stueckzahl(e.anzahl);
     const QString muttersau = sqltext(e.muttersau);
     r.kennung = muttersaupruefen(db, muttersau, anzahl, v.id != 0, altkennung, altanzahl);

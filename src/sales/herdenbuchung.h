@@ -34,7 +34,12 @@ using Verkaufsboxen = std::array<QString, 7>;
 // n != 0), the total follows the weight per piece (i = 5), the price follows typed expenses or
 // takings (i = 4, 3; not 0, n != 0), and after a count or the price (i <= 2) takings = price x
 // sale count, expenses = price x purchase count, total = n x weight per piece.
-void verkaufsboxenabgleichen(Verkaufsboxen& tz, int i);
+// A box the farmer typed is not written: the rule writes the other box of its relation that he did
+// not type (Stueckrechnung; the sale count only while the purchase count is 0, the purchase count
+// never, since it makes piglet animals), so takings 100 typed and then sale count 4 give the price
+// 25,00.
+using Verkaufsboxengetippt = std::array<bool, 7>;
+void verkaufsboxenabgleichen(Verkaufsboxen& tz, int i, const Verkaufsboxengetippt& getippt = {});
 
 struct Ferkelverkaufseingabe {
   QString datum;        // tdat
@@ -50,6 +55,9 @@ inline constexpr int stallbreite = 10;
 
 // The reasons against the entry, in their order (empty: it can be booked).
 QStringList ferkelverkaufpruefen(const Ferkelverkaufseingabe& e);
+// The reason the saves add when the count (of a sale, or of a loss) is smaller than the number of
+// marked piglets: the count says how many, the marks which registered piglets are among them.
+QString ferkelmarkengrund();
 
 struct Ferkelverkaufsvorgang {
   Ferkelverkaufseingabe eingabe;

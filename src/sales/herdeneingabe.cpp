@@ -161,10 +161,15 @@ EB_Verkauf_Ferkel_Eingabe::EB_Verkauf_Ferkel_Eingabe(Gitter* li, QWidget* eltern
     QLineEdit* t = tz[size_t(i)];
     new Stueckzahlfeld(t, [t] { zahlverstellen(t, 0, 0, 999); });
     feldhandler<Zahlenfeld>(t)->beimVerlassen = [this, i] { regeln(i); };
+    feldhandler<Zahlenfeld>(t)->nurNachAenderung = true;
     zaehlerpfeile(UpDown[size_t(i)], t, 0, 999);
     pfeileanpassen(UpDown[size_t(i)], t);
   }
-  for (int i = 2; i < 7; ++i) zahlenfeld(tz[size_t(i)], 2, -Zahlenfeld::ohneGrenze, Zahlenfeld::ohneGrenze, [this, i] { regeln(i); });
+  // A box only passed (Tab without a change) runs no rule: a stored sale opened to add a customer
+  // keeps its amounts.
+  for (int i = 2; i < 7; ++i)
+    zahlenfeld(tz[size_t(i)], 2, -Zahlenfeld::ohneGrenze, Zahlenfeld::ohneGrenze, [this, i] { regeln(i); })
+        ->nurNachAenderung = true;
   kom[0] = auswahl(rahmen, "kom0", 20, "select * from Stammdaten_Kunde");
   kom[1] = auswahl(rahmen, "kom1", 15, sauenabfrage);
   kom[2] = auswahl(rahmen, "kom2", 20, "select DISTINCT Kommentar from Ferkelverkauf");
@@ -194,23 +199,30 @@ EB_Verkauf_Ferkel_Eingabe::EB_Verkauf_Ferkel_Eingabe(Gitter* li, QWidget* eltern
                  ferkelauswahl->tabfelder() + knoepfe());
 
   connect(tz[1], &QLineEdit::textChanged, this, [this] { verkaufsanzahlgeaendert(); });
-  connect(ferkelauswahl, &Ferkelauswahl::anzahlgeklickt, this, [this](int n) { tz[1]->setText(QString::number(n)); });
+  connect(ferkelauswahl, &Ferkelauswahl::anzahlgeklickt, this,
+          [this](int n) { Ferkelauswahl::klickanzahlschreiben(tz[1], n); });
 }
 
 void EB_Verkauf_Ferkel_Eingabe::verkaufsanzahlgeaendert() {
   // An old sale is never matched to piglets by its count: they would be other piglets than sold.
+  // Marks set by hand stay (nachanzahlmarkieren).
   if (!neumodus()) return;
   ferkelauswahl->nachanzahlmarkieren(stueckzahl(tz[1]->text()));
 }
 
 void EB_Verkauf_Ferkel_Eingabe::regeln(int i) {
   Verkaufsboxen werte;
-  for (int k = 0; k < 7; ++k) werte[size_t(k)] = tz[size_t(k)]->text();
-  verkaufsboxenabgleichen(werte, i);
+  Verkaufsboxengetippt getippt;
+  for (size_t k = 0; k < 7; ++k) {
+    werte[k] = tz[k]->text();
+    getippt[k] = ebrix::getippt(tz[k]);
+  }
+  verkaufsboxenabgleichen(werte, i, getippt);
   for (int k = 0; k < 7; ++k) setzen(tz[size_t(k)], werte[size_t(k)]);
 }
 
 void EB_Verkauf_Ferkel_Eingabe::neuanzeigen() {
+  eingabevergessen(this);
   tdat->setText(tagesdatum);
   setzen(tz[0], "0");
   setzen(tz[1], "0");
@@ -220,6 +232,7 @@ void EB_Verkauf_Ferkel_Eingabe::neuanzeigen() {
 }
 
 void EB_Verkauf_Ferkel_Eingabe::datensatzanzeigen(const std::function<QString(const QString&)>& feld) {
+  eingabevergessen(this);
   tdat->setText(feld("Datum"));
   setzen(tz[0], feld("Anzahl_Einkauf"));
   setzen(tz[1], feld("Anzahl_Verkauf"));
@@ -260,13 +273,13 @@ EB_Verluste_Ferkel_Eingabe::EB_Verluste_Ferkel_Eingabe(Gitter* li, QWidget* elte
   UpDown = new Zaehlerpfeile(rahmen);
   UpDown->setObjectName("UpDown0");
   pfeileanpassen(UpDown, tz[0]);
-  // Any change of the count by key or arrow clears the piglet marks.
+  // Any change of the count by key or arrow clears the piglet marks, unless marked by hand.
   new Stueckzahlfeld(tz[0], [this] {
-    ferkelauswahl->entmarken();
+    ferkelauswahl->nachanzahlentmarken();
     zahlverstellen(tz[0], 0, 0, 999);
   });
   zaehlerpfeile(UpDown, [this](int schritt) {
-    ferkelauswahl->entmarken();
+    ferkelauswahl->nachanzahlentmarken();
     zahlverstellen(tz[0], schritt, 0, 999);
   });
   zahlenfeld(tz[1], 2);
@@ -292,10 +305,12 @@ EB_Verluste_Ferkel_Eingabe::EB_Verluste_Ferkel_Eingabe(Gitter* li, QWidget* elte
   rahmenanlegen(rahmen, "Aufgrund des Ferkelverlustes...", Ferkelordnung::Stall);
   tabreihenfolge(QList<QWidget*>{tdat, tz[0], tz[1], kom[0], kom[1], kom[2], kom[3]} + ferkelauswahl->tabfelder() +
                  knoepfe());
-  connect(ferkelauswahl, &Ferkelauswahl::anzahlgeklickt, this, [this](int n) { tz[0]->setText(QString::number(n)); });
+  connect(ferkelauswahl, &Ferkelauswahl::anzahlgeklickt, this,
+          [this](int n) { Ferkelauswahl::klickanzahlschreiben(tz[0], n); });
 }
 
 void EB_Verluste_Ferkel_Eingabe::neuanzeigen() {
+  eingabevergessen(this);
   tdat->setText(tagesdatum);
   tz[0]->setText("0");
   tz[1]->setText("0,00");
@@ -303,6 +318,7 @@ void EB_Verluste_Ferkel_Eingabe::neuanzeigen() {
 }
 
 void EB_Verluste_Ferkel_Eingabe::datensatzanzeigen(const std::function<QString(const QString&)>& feld) {
+  eingabevergessen(this);
   tdat->setText(feld("Datum"));
   setzen(tz[0], feld("Anzahl_Ferkel"));
   setzen(tz[1], geldformat(feld("Kosten")));

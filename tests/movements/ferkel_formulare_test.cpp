@@ -257,7 +257,9 @@ TEST_F(Ferkelformular, VerkaufSammelbuchungOhneBehaltenwarnungUndBilanz) {
 
 // --- Piglet losses --------------------------------------------------------------------------------
 
-TEST_F(Ferkelformular, VerlustMarkenSetzenAnzahlUndAnzahlLoeschtMarken) {
+// The count that marks clicked by hand give is the farmer's to change: a count typed or stepped
+// afterwards keeps his marks (they say which registered piglets are among the count).
+TEST_F(Ferkelformular, VerlustMarkenSetzenAnzahlUndAnzahlLaesstHandmarken) {
   tier("4711");
   ferkel("B1-1", "01.02.2024", "B1");
   ferkel("A1-1", "01.03.2024", "A1");
@@ -278,12 +280,12 @@ TEST_F(Ferkelformular, VerlustMarkenSetzenAnzahlUndAnzahlLoeschtMarken) {
     EXPECT_EQ(f.ferkel->abgang(), Ferkelabgang::Loeschen);
     f.UpDown->hoch()->click();
     EXPECT_EQ(f.tz[0]->text(), "3");
-    EXPECT_EQ(f.ferkel->markiertanzahl(), 0);
+    EXPECT_EQ(marken(f.gridli()), (QVector<bool>{true, false, true}));
     f.gridli()->zeilemarkiert(2, true);
     QTest::keyClick(f.tz[0], Qt::Key_End);
     QTest::keyClick(f.tz[0], Qt::Key_5);
     EXPECT_EQ(f.tz[0]->text(), "35");
-    EXPECT_EQ(f.ferkel->markiertanzahl(), 0);
+    EXPECT_EQ(f.ferkel->markiertanzahl(), 3);
     f.tz[0]->setText("99");
     f.UpDown->hoch()->click();
     EXPECT_EQ(f.tz[0]->text(), "99");
@@ -318,12 +320,13 @@ TEST_F(Ferkelformular, VerlustTabAusDerAnzahlBehaeltDieMarken) {
     f.tz[0]->setFocus(Qt::TabFocusReason);
     QTest::keyClick(f.tz[0], Qt::Key_Backtab, Qt::ShiftModifier);
     EXPECT_EQ(f.ferkel->markiertanzahl(), 2);
-    // Delete changes the count as Backspace does, and so unmarks, as every typed change does
+    // Delete changes the count as Backspace does; the marks clicked by hand stay, as with every
+    // typed change, and the emptied count takes the number of marks at the next click
     f.tz[0]->setCursorPosition(0);
     QKeyEvent entf(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier, QStringLiteral("\x7f"));
     QApplication::sendEvent(f.tz[0], &entf);
     EXPECT_EQ(f.tz[0]->text(), "");
-    EXPECT_EQ(f.ferkel->markiertanzahl(), 0);
+    EXPECT_EQ(f.ferkel->markiertanzahl(), 2);
     f.gridli()->zeilemarkiert(1, true);
     f.gridli()->zeilemarkiert(2, true);
     f.ferkel->gitterklick();

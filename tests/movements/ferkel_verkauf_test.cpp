@@ -20,13 +20,14 @@ struct Zahlenfall {
   Verkaufsfelder vorher;
   int k;
   Verkaufsfelder nachher;
+  Verkaufsgetippt getippt{};  // the boxes the farmer typed
 };
 void PrintTo(const Zahlenfall& f, std::ostream* os) { *os << f.name; }
 class Verkaufszahlen : public ::testing::TestWithParam<Zahlenfall> {};
 
 TEST_P(Verkaufszahlen, Verlassen) {
   Verkaufsfelder tz = GetParam().vorher;
-  verkaufsfeldverlassen(tz, GetParam().k);
+  verkaufsfeldverlassen(tz, GetParam().k, GetParam().getippt);
   for (size_t i = 0; i < tz.size(); ++i) EXPECT_EQ(tz[i], GetParam().nachher[i]) << "tz(" << i << ")";
 }
 
@@ -62,7 +63,18 @@ INSTANTIATE_TEST_SUITE_P(
         Zahlenfall{"HalbVonNullWegNegativ", {"2", "0,00", "-1,15", "0,00", "0,00"}, 2,
                    {"2", "-0,58", "-1,15", "0,00", "0,00"}},
         Zahlenfall{"DreiNachkommastellenGerundet", {"2", "0,125", "0,00", "0,00", "0,00"}, 1,
-                   {"2", "0,13", "0,26", "0,00", "0,00"}}),
+                   {"2", "0,13", "0,26", "0,00", "0,00"}},
+        // A typed box stays: the rule writes the box of the relation the farmer left to it.
+        Zahlenfall{"GetippterBetragBleibtPreisFolgtAnzahl", {"4", "100,00", "100,00", "0,00", "0,00"}, 0,
+                   {"4", "25,00", "100,00", "0,00", "0,00"}, {true, false, true, false, false}},
+        Zahlenfall{"GetipptesGesamtgewichtBleibt", {"4", "0,00", "0,00", "30,00", "30,00"}, 0,
+                   {"4", "0,00", "0,00", "7,50", "30,00"}, {true, false, false, false, true}},
+        Zahlenfall{"PreisUndBetragGetipptGebenAnzahl", {"1", "25", "100,00", "2,00", "2,00"}, 1,
+                   {"4", "25,00", "100,00", "2,00", "8,00"}, {false, true, true, false, false}},
+        Zahlenfall{"KeineGanzeAnzahlLaesstAlles", {"1", "30", "100,00", "0,00", "0,00"}, 1,
+                   {"1", "30,00", "100,00", "0,00", "0,00"}, {false, true, true, false, false}},
+        Zahlenfall{"AllesGetipptRegelWieImmer", {"4", "30,00", "100", "0,00", "0,00"}, 2,
+                   {"4", "25,00", "100,00", "0,00", "0,00"}, {true, true, true, false, false}}),
     [](const ::testing::TestParamInfo<Zahlenfall>& i) { return std::string(i.param.name); });
 
 // --- Questions and booking -------------------------------------------------------------------------

@@ -27,6 +27,7 @@ struct Abgleichfall {
   Verkaufsboxen vorher;
   int box;
   Verkaufsboxen nachher;
+  Verkaufsboxengetippt getippt{};  // the boxes the farmer typed
 };
 void PrintTo(const Abgleichfall& f, std::ostream* os) { *os << f.name; }
 
@@ -34,7 +35,7 @@ class Abgleich : public ::testing::TestWithParam<Abgleichfall> {};
 
 TEST_P(Abgleich, BoxesFollowTheRules) {
   Verkaufsboxen tz = GetParam().vorher;
-  verkaufsboxenabgleichen(tz, GetParam().box);
+  verkaufsboxenabgleichen(tz, GetParam().box, GetParam().getippt);
   for (int i = 0; i < 7; ++i) EXPECT_EQ(tz[size_t(i)], GetParam().nachher[size_t(i)]) << "tz(" << i << ")";
 }
 
@@ -73,7 +74,24 @@ INSTANTIATE_TEST_SUITE_P(
                      {"0", "8", "0,01", "0,04", "0,00", "0,00", "0,00"}},
         Abgleichfall{"LargeAmountKeepsItsCents",
                      {"0", "999", "99999,99", "0,00", "0,00", "0,00", "0,00"}, 2,
-                     {"0", "999", "99999,99", "99899990,01", "0,00", "0,00", "0,00"}}),
+                     {"0", "999", "99999,99", "99899990,01", "0,00", "0,00", "0,00"}},
+        // A typed box stays: the rule writes the box of the relation the farmer left to it.
+        Abgleichfall{"TypedTakingsStayAndGivePrice",
+                     {"0", "4", "0,00", "100,00", "0,00", "0,00", "0,00"}, 1,
+                     {"0", "4", "25,00", "100,00", "0,00", "0,00", "0,00"},
+                     {false, true, false, true, false, false, false}},
+        Abgleichfall{"TypedTotalWeightStaysAndGivesPiece",
+                     {"0", "4", "0,00", "0,00", "0,00", "0,00", "30,00"}, 1,
+                     {"0", "4", "0,00", "0,00", "0,00", "7,50", "30,00"},
+                     {false, true, false, false, false, false, true}},
+        Abgleichfall{"TypedPriceAndTakingsGiveSaleCount",
+                     {"0", "0", "25,00", "100", "0,00", "0,00", "0,00"}, 3,
+                     {"0", "4", "25,00", "100,00", "0,00", "0,00", "0,00"},
+                     {false, false, true, true, false, false, false}},
+        Abgleichfall{"PurchaseCountIsNeverComputed",
+                     {"0", "0", "20,00", "0,00", "60", "0,00", "0,00"}, 4,
+                     {"0", "0", "20,00", "0,00", "60,00", "0,00", "0,00"},
+                     {false, false, true, false, true, false, false}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // ---------------------------------------------------------------- checks

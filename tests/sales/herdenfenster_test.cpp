@@ -244,7 +244,9 @@ TEST_F(Herdenfenster, OldSaleInChangeMarksNoPigletsAndStepsRound) {
 
 // ---------------------------------------------------------------- loss entry
 
-TEST_F(Herdenfenster, LossMarksByMouseAndAnyCountChangeClearsThem) {
+// Marks clicked by hand stay when the count is typed or stepped afterwards: the count says how
+// many piglets were lost, the marks which registered piglets are among them.
+TEST_F(Herdenfenster, LossMarksByMouseAndACountChangeKeepsThem) {
   fuenfferkel();
   eingabemodus = "Neu";
   EB_Verluste_Ferkel_Eingabe f(nullptr);
@@ -258,17 +260,19 @@ TEST_F(Herdenfenster, LossMarksByMouseAndAnyCountChangeClearsThem) {
   EXPECT_EQ(f.tz[0]->text(), "3");
   EXPECT_TRUE(f.ferkelauswahl->optiverkauf(1)->isChecked());
   QTest::keyClick(f.tz[0], Qt::Key_4);
-  EXPECT_EQ(f.ferkelauswahl->markiertanzahl(), 0);
-  for (int i : {1, 2}) f.ferkelauswahl->gridli()->zeilemarkiert(i, true);
+  EXPECT_EQ(f.ferkelauswahl->markiertanzahl(), 3);
   emit f.UpDown->upClick();
-  EXPECT_EQ(f.ferkelauswahl->markiertanzahl(), 0);
+  EXPECT_EQ(f.ferkelauswahl->markiertanzahl(), 3);
   f.tz[0]->setText("0");
   emit f.UpDown->downClick();
   EXPECT_EQ(f.tz[0]->text(), "0");
 
-  // Two marked piglets booked out with the loss reason.
-  for (int i : {1, 2}) f.ferkelauswahl->gridli()->zeilemarkiert(i, true);
+  // Two marked piglets booked out with the loss reason; the typed count stays as typed.
+  f.ferkelauswahl->gridli()->zeilemarkiert(3, false);
   f.ferkelauswahl->gitterklick();
+  EXPECT_EQ(f.tz[0]->text(), "0");
+  f.tz[0]->selectAll();
+  QTest::keyClick(f.tz[0], Qt::Key_2);
   f.ferkelauswahl->abgangsetzen(Ferkelabgang::Abgangsdatum);
   f.kom[0]->setEditText("erdrückt");
   Skriptdialoge s;
