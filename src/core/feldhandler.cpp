@@ -112,7 +112,7 @@ void enteralstab(QWidget* feld) {
 Eingabehandler::Eingabehandler(QWidget* feld) : QObject(feld), feld_(feld) {
   feld->installEventFilter(this);
   if (auto* kom = qobject_cast<QComboBox*>(feld))
-    connect(kom, &QComboBox::activated, this, [this] { getippt_ = true; });
+    connect(kom, &QComboBox::activated, this, [this] { alsGetipptMerken(); });
   zeileBeobachten();
 }
 
@@ -123,11 +123,11 @@ QLineEdit* Eingabehandler::zeile() const {
 
 // textEdited comes only from the farmer's typing, pasting and deleting, never from setText. A combo
 // box made editable later gets its line then, so this runs again when the box gets the focus.
-// Whether leaving runs the rules is told by the text, so a value typed back as it was is a pass.
 void Eingabehandler::zeileBeobachten() {
   QLineEdit* z = zeile();
   if (!z || z == beobachtet_) return;
   beobachtet_ = z;
+  // Typed, but changed only if the text differs on leaving: typed back to what it was is no change.
   connect(z, &QLineEdit::textEdited, this, [this] { getippt_ = true; });
 }
 
@@ -147,15 +147,22 @@ void Eingabehandler::verlassen() {
   if (beimVerlassen) beimVerlassen();
 }
 
+// Left with the text it had when it got the focus, no arrow step since, and the window asked for it.
 bool Eingabehandler::nurVorbei() const {
   return nurNachAenderung && !geaendert_ && textBeimBetreten_ && *textBeimBetreten_ == feldtext();
 }
 
 void Eingabehandler::abschliessen() {
+  const QString vorher = feldtext();
   if (nurVorbei())
     familieVerlassen();
   else
     verlassen();
+  geaendert_ = false;
+  if (textBeimBetreten_) textBeimBetreten_ = feldtext();
+  // A text the rules changed under the cursor is selected whole, as on entering: typing replaces it.
+  if (feldtext() != vorher && fokusregel != Fokusregel::Keine)
+    if (QLineEdit* z = zeile()) z->selectAll();
 }
 
 bool Eingabehandler::eventFilter(QObject* objekt, QEvent* ereignis) {
@@ -186,7 +193,10 @@ bool Eingabehandler::eventFilter(QObject* objekt, QEvent* ereignis) {
     case QEvent::FocusIn: {
       zuerstSelbst(objekt, ereignis);
       zeileBeobachten();
-      geaendert_ = false;
+      // The focus back after a message box or another window is no new entering: what was typed
+      // since the box was entered still counts, and the window's entering rule does not run again.
+      const bool zurueck = !echterFokuswechsel(static_cast<QFocusEvent*>(ereignis)) && textBeimBetreten_;
+      if (!zurueck) geaendert_ = false;
       if (QLineEdit* z = zeile()) {
         if (fokusregel == Fokusregel::TrimmenMarkieren) {
           const QString getrimmt = z->text().trimmed();
@@ -194,6 +204,7 @@ bool Eingabehandler::eventFilter(QObject* objekt, QEvent* ereignis) {
         }
         if (fokusregel != Fokusregel::Keine) z->selectAll();
       }
+      if (zurueck) return true;
       if (beimBetreten) beimBetreten();
       textBeimBetreten_ = feldtext();
       return true;
@@ -204,7 +215,10 @@ bool Eingabehandler::eventFilter(QObject* objekt, QEvent* ereignis) {
       if (objekt->metaObject() == &QWidget::staticMetaObject) return false;
       zuerstSelbst(objekt, ereignis);
       if (echterFokuswechsel(static_cast<QFocusEvent*>(ereignis))) {
-        abschliessen();
+        if (nurVorbei())
+          familieVerlassen();
+        else
+          verlassen();
         geaendert_ = false;
         textBeimBetreten_.reset();
       }
@@ -452,8 +466,19 @@ void zaehlerpfeile(Zaehlerpfeile* UpDown, QLineEdit* tz, int min, int max) {
 }
 
 void zaehlerpfeile(Zaehlerpfeile* UpDown, std::function<void(int)> verstellen) {
-  QObject::connect(UpDown, &Zaehlerpfeile::upClick, UpDown, [verstellen] { verstellen(+1); });
-  QObject::connect(UpDown, &Zaehlerpfeile::downClick, UpDown, [verstellen] { verstellen(-1); });
+  // The arrows never take the focus: a box being typed in whose rule writes other boxes is
+  // finished first, as if the click had taken the focus, so its rule runs before the step's.
+  auto schritt = [UpDown, verstellen](int s) {
+    QWidget* fokus = QApplication::focusWidget();
+    if (fokus && fokus->window() == UpDown->window()) {
+      auto* h = feldhandler<Eingabehandler>(fokus);
+      if (!h && fokus->parentWidget()) h = feldhandler<Eingabehandler>(fokus->parentWidget());
+      if (h && h->beimVerlassen) h->abschliessen();
+    }
+    verstellen(s);
+  };
+  QObject::connect(UpDown, &Zaehlerpfeile::upClick, UpDown, [schritt] { schritt(+1); });
+  QObject::connect(UpDown, &Zaehlerpfeile::downClick, UpDown, [schritt] { schritt(-1); });
 }
 
 

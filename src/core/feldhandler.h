@@ -57,9 +57,13 @@ class Eingabehandler : public QObject {
   bool nurNachAenderung = false;
   // Runs the leaving rule as if the focus had left the control (arrows, calendar, tests).
   void verlassen();
-  // Leaving as the focus leaves (OK pressed while the box has the focus): with nurNachAenderung a
-  // box only passed since it got the focus runs only the family's rule, as on a Tab.
+  // For the box that keeps the focus while a button acts by its shortcut: the rules as leaving
+  // would run them (a box only passed runs only the family's), and its later leaving counts
+  // changes from here.
   void abschliessen();
+  // Only the family's completion of the text (a date completed, an amount formatted): for a box
+  // left already, whose window rules ran then.
+  void vervollstaendigen() { familieVerlassen(); }
 
   // Whether the farmer typed into the box (also paste, delete, a pick from its list, its arrows or
   // calendar) since the form was last filled (eingabevergessen). Setting a text in code is not typing.
@@ -79,8 +83,8 @@ class Eingabehandler : public QObject {
  private:
   friend void eingabevergessen(QWidget* formular);
   void zeileBeobachten();
-  bool nurVorbei() const;
   QString feldtext() const;
+  bool nurVorbei() const;
   QWidget* feld_;
   QPointer<QLineEdit> beobachtet_;
   bool getippt_ = false;

@@ -56,6 +56,28 @@ QString wartezeitverstellen(const QString& tage, int schritt) {
   return QString::number(std::clamp<long>(v, 0, 999));
 }
 
+void wartezeitabgleichen(Wartezeitfelder& w, int box, const Wartezeitgetippt& getippt) {
+  if (box < 0 || box > 2) return;
+  const int tage = ferkelanzahl(w.tage);
+  // What the rule keeps of the farmer's typing: days that are a period, a date that is a date.
+  const std::array<bool, 3> halten{getippt[0], getippt[1] && tage > 0, getippt[2] && istdatum(w.bis)};
+  const int ziel = box == 2 ? 1 : 2;
+  const int dritte = box == 0 ? 1 : 0;
+  int schreiben = halten[size_t(ziel)] && !halten[size_t(dritte)] ? dritte : ziel;
+  if (schreiben == 0 && tage == 0) schreiben = ziel;  // no period: no treatment date to move back
+  if (schreiben == 2) {
+    w.bis = wartezeitbis(w.datum, w.tage);
+  } else if (schreiben == 1 && box == 2) {
+    wartezeitausdatum(w.datum, w.tage, w.bis);
+  } else if (schreiben == 1) {
+    // The typed withdrawal date stays; the days are what lies between the two dates.
+    const QDate von = datumlesen(w.datum), bis = datumlesen(w.bis);
+    if (von.isValid() && bis.isValid()) w.tage = QString::number(std::max<qint64>(0, von.daysTo(bis)));
+  } else {
+    w.datum = datumlesen(w.bis).addDays(-tage).toString(QStringLiteral("dd.MM.yyyy"));
+  }
+}
+
 QString dosiskosten(const QString& menge, qint64 kostenjegabe, qint64 mengejegabe) {
   if (mengejegabe == 0) return QStringLiteral("0,00");
   return zehntausendstelformat(zehntausendstelanteil(kostenjegabe, zehntausendstel(menge), mengejegabe));
@@ -81,6 +103,8 @@ Medikamentvorgabe medikamentnachschlagen(const QString& medikament, const QStrin
                  : QStringLiteral("0,00");
   v.wartezeittage = QString::number(ferkelanzahl(sqltext(a.wert("Wartezeit_Tage"))));
   v.wartezeitdatum = wartezeitbis(datum, v.wartezeittage);
+  v.kostenjegabe = zehntausendstel(sqltext(a.wert("Kosten_je_Gabe")));
+  v.mengejegabe = menge;
   return v;
 }
 
@@ -236,9 +260,13 @@ EE_Bewegungsdaten_Behandlung::EE_Bewegungsdaten_Behandlung(Bewegungskontext& kon
   feldlayout()->addRow(QStringLiteral("Bemerkung:"), kom[5]);
   tabfolge({kom[6], kom[0], tz[0], kom[1], kom[2], tz[1], tdat1, kom[3], t, tz[2], kom[4], kom[5]});
 
-  // The treatment date moves the withdrawal date along; the days stay.
-  if (auto* d = feldhandler<Datumsfeld>(tdat)) d->beimVerlassen = [this] { wartezeittageverlassen(); };
-  datumsfeld(tdat1, [this] { wartezeitdatumverlassen(); });
+  // The treatment date moves the withdrawal date along; the days stay. A date only passed
+  // moves nothing (a stored record keeps its period).
+  if (auto* d = feldhandler<Datumsfeld>(tdat)) {
+    d->beimVerlassen = [this] { wartezeitregel(0); };
+    d->nurNachAenderung = true;
+  }
+  datumsfeld(tdat1, [this] { wartezeitdatumverlassen(); })->nurNachAenderung = true;
   kalenderwahl(calend)->knopf(calender1, tdat1);
   // Each as wide as its field; the unit is chosen from its list, not typed.
   const char* felder[] = {"Medikament", nullptr, "Verabreichungsart", "Tierarzt", "Kommentar", "Bemerkung", "Behandlungsart"};
@@ -254,7 +282,8 @@ EE_Bewegungsdaten_Behandlung::EE_Bewegungsdaten_Behandlung(Bewegungskontext& kon
   });
   zahlenfeld(tz[0], 2, -Zahlenfeld::ohneGrenze, Zahlenfeld::ohneGrenze, [this] { mengeverlassen(); });
   feldhandler<Zahlenfeld>(tz[0])->beimBetreten = [this] { mengevorher = zehntausendstel(tz[0]->text()); };
-  zahlenfeld(tz[1], 0, -Zahlenfeld::ohneGrenze, Zahlenfeld::ohneGrenze, [this] { wartezeittageverlassen(); });
+  zahlenfeld(tz[1], 0, -Zahlenfeld::ohneGrenze, Zahlenfeld::ohneGrenze, [this] { wartezeittageverlassen(); })
+      ->nurNachAenderung = true;
   zahlenfeld(tz[2], 2);
   zaehlerpfeile(UpDown, tz[1], 0, 999);
   textfeld(t);
@@ -294,22 +323,29 @@ void EE_Bewegungsdaten_Behandlung::einheitsetzen(const QString& einheit) {
   kom[1]->setCurrentIndex(std::max(i, 0));
 }
 
+// The medicine fills the boxes the farmer has not typed; what he typed stays, and the cost and the
+// withdrawal date follow his amount and days.
 void EE_Bewegungsdaten_Behandlung::medikamentverlassen() {
   const QString name = kom[0]->currentText();
-  if (name.isEmpty() || name == medikamentvorher) return;
+  if (name.isEmpty() || name == medikamentvorher || name == medikamentgefuellt) return;
   const Medikamentvorgabe v = medikamentnachschlagen(name, tdat->text());
   if (!v.gefunden) return;
-  zahlanzeigen(tz[0], v.menge);
-  einheitsetzen(v.einheit);
-  kom[2]->setEditText(v.verabreichungsart);
-  zahlanzeigen(tz[2], v.kosten);
-  zahlanzeigen(tz[1], v.wartezeittage);
-  tdat1->setText(v.wartezeitdatum);
+  medikamentgefuellt = name;
+  if (!getippt(tz[0])) zahlanzeigen(tz[0], v.menge);
+  if (!getippt(kom[1])) einheitsetzen(v.einheit);
+  if (!getippt(kom[2])) kom[2]->setEditText(v.verabreichungsart);
+  if (!getippt(tz[2])) zahlanzeigen(tz[2], dosiskosten(tz[0]->text(), v.kostenjegabe, v.mengejegabe));
+  if (!getippt(tz[1]) && !getippt(tdat1)) {
+    zahlanzeigen(tz[1], v.wartezeittage);
+    tdat1->setText(v.wartezeitdatum);
+  }
 }
 
 void EE_Bewegungsdaten_Behandlung::behandlungsartverlassen() {
   const QString art = kom[6]->currentText();
   if (art.isEmpty() || art == behandlungsartvorher) return;
+  // A medicine the farmer chose stays, whatever the kind.
+  if (!regelziel(kom[0], nullptr)) return;
   const QString name = medikamentderart(art);
   if (name.isEmpty()) return;
   kom[0]->setEditText(name);
@@ -317,16 +353,21 @@ void EE_Bewegungsdaten_Behandlung::behandlungsartverlassen() {
 }
 
 void EE_Bewegungsdaten_Behandlung::mengeverlassen() {
+  // A typed cost stays; it follows the amount only while the rules filled it.
+  if (!regelziel(tz[2], nullptr)) return;
   zahlanzeigen(tz[2], kostennachmenge(tz[2]->text(), zehntausendstel(tz[0]->text()), mengevorher));
 }
 
-void EE_Bewegungsdaten_Behandlung::wartezeittageverlassen() { tdat1->setText(wartezeitbis(tdat->text(), tz[1]->text())); }
+void EE_Bewegungsdaten_Behandlung::wartezeittageverlassen() { wartezeitregel(1); }
 
-void EE_Bewegungsdaten_Behandlung::wartezeitdatumverlassen() {
-  QString tage = tz[1]->text(), bis = tdat1->text();
-  wartezeitausdatum(tdat->text(), tage, bis);
-  tz[1]->setText(tage);
-  tdat1->setText(bis);
+void EE_Bewegungsdaten_Behandlung::wartezeitdatumverlassen() { wartezeitregel(2); }
+
+void EE_Bewegungsdaten_Behandlung::wartezeitregel(int box) {
+  Wartezeitfelder w{tdat->text(), tz[1]->text(), tdat1->text()};
+  wartezeitabgleichen(w, box, {getippt(tdat), getippt(tz[1]), getippt(tdat1)});
+  if (w.datum != tdat->text()) tdat->setText(w.datum);
+  if (w.tage != tz[1]->text()) zahlanzeigen(tz[1], w.tage);
+  if (w.bis != tdat1->text()) tdat1->setText(w.bis);
 }
 
 void EE_Bewegungsdaten_Behandlung::auswahllistenfuellen() {
@@ -344,6 +385,7 @@ void EE_Bewegungsdaten_Behandlung::auswahllistenfuellen() {
 }
 
 void EE_Bewegungsdaten_Behandlung::vorgabensetzen() {
+  medikamentgefuellt.clear();
   for (int i : {0, 2, 3, 4, 5, 6}) kom[i]->setEditText(QString());
   einheitsetzen(QString());
   tz[0]->setText(QStringLiteral("0,00"));
@@ -358,6 +400,7 @@ void EE_Bewegungsdaten_Behandlung::satzanzeigen(int zeile) {
   auto zelle = [&](const char* feld) { return k.satzzelle(zeile, QString::fromUtf8(feld)); };
   kom[6]->setEditText(zelle("Behandlungsart"));
   kom[0]->setEditText(zelle("Medikament"));
+  medikamentgefuellt = kom[0]->currentText();  // the stored values are that medicine's
   zahlanzeigen(tz[0], geldformat(zelle("Menge")));
   einheitsetzen(zelle("Einheit"));
   kom[2]->setEditText(zelle("Verabreichungsart"));

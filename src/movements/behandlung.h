@@ -49,6 +49,22 @@ void wartezeitausdatum(const QString& datum, QString& tage, QString& wartezeitda
 // The arrows of the days box: 0 to 999.
 QString wartezeitverstellen(const QString& tage, int schritt);
 
+// The three boxes of the withdrawal period: treatment date, days, withdrawal date.
+struct Wartezeitfelder {
+  QString datum;
+  QString tage;
+  QString bis;
+};
+// Which of them the farmer typed (or stepped, or chose in the calendar) since the form was filled.
+using Wartezeitgetippt = std::array<bool, 3>;
+// The rule when box (0 treatment date, 1 days, 2 withdrawal date) was left or stepped: 0 and 1
+// give the withdrawal date from the days (wartezeitbis), 2 gives the days from the dates
+// (wartezeitausdatum). A typed box is never written while the third is not typed: the days
+// follow the two dates, or the treatment date is the withdrawal date less the days. With all
+// three typed the rule is as above. Days of 0 are no period and an empty withdrawal date no
+// date: typed or not, they are the rule's to fill.
+void wartezeitabgleichen(Wartezeitfelder& w, int box, const Wartezeitgetippt& getippt = {});
+
 // --- Cost (exact fixed point, core/geld.h; amounts in ten-thousandths) ------------------------------
 // The cost of the dose menge of a medicine whose dose mengejegabe costs kostenjegabe, rounded to
 // the cent; "0,00" when mengejegabe is 0.
@@ -67,6 +83,8 @@ struct Medikamentvorgabe {
   QString kosten;             // the cost of the dose
   QString wartezeittage;      // whole number
   QString wartezeitdatum;     // from the days
+  qint64 kostenjegabe = 0;    // the dose's cost and amount, in ten-thousandths
+  qint64 mengejegabe = 0;
 };
 Medikamentvorgabe medikamentnachschlagen(const QString& medikament, const QString& datum);
 // The one medicine of a kind of treatment; "" when the kind has none or several.
@@ -113,7 +131,10 @@ class EE_Bewegungsdaten_Behandlung : public Bewegungseingabe {
   void mengeverlassen();          // leaving tz(0): the cost follows the amount
   void wartezeittageverlassen();  // leaving tz(1) (and tdat(0)): days to date
   void wartezeitdatumverlassen();  // leaving tdat(1): date to days
+  void wartezeitregel(int box);    // the rule of the three withdrawal boxes (wartezeitabgleichen)
 
+  // The medicine whose look-up filled the boxes since the form was filled: not looked up again.
+  QString medikamentgefuellt;
   // The texts remembered when kom(0), kom(6) and tz(0) last received the focus.
   QString medikamentvorher;
   QString behandlungsartvorher;

@@ -241,14 +241,15 @@ void Bewegungseingabe::befundemelden(const QString& einleitung, const QStringLis
 }
 
 // A button pressed by its shortcut leaves the focus where it was; the box being typed in must
-// still complete its text (the date, a cut combo) before the save reads it.
-// The date is completed in any case (completing a complete date changes nothing).
+// still complete its text (the date, a cut combo) and run its rules before the save reads it.
+// The date is completed in any case (completing a complete date changes nothing); its window
+// rule ran when it was left, and a stored record only passed stays as it is.
 void Bewegungseingabe::eingabeabschliessen() {
   Eingabehandler* fokus = nullptr;
   for (QWidget* w = QApplication::focusWidget(); w && w != this && !fokus; w = w->parentWidget())
     fokus = feldhandler<Eingabehandler>(w);
   if (fokus) fokus->abschliessen();
-  if (auto* d = feldhandler<Eingabehandler>(tdat); d && d != fokus) d->verlassen();
+  if (auto* d = feldhandler<Eingabehandler>(tdat); d && d != fokus) d->vervollstaendigen();
 }
 
 bool Bewegungseingabe::okKlick(int index) {

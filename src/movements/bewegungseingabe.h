@@ -155,9 +155,11 @@ class Bewegungseingabe : public QDialog {
   void tabfolge(const QList<QWidget*>& felder);
   // The date box's text when it holds a valid date "dd.mm.yyyy", else "".
   QString datum() const;
+  // Before a save or a hand-over: the box that keeps the focus (a button pressed by its shortcut)
+  // runs its leaving rule, and the date is completed.
+  void eingabeabschliessen();
 
  private:
-  void eingabeabschliessen();
   void schrittimsatz(int index);
 
   Bewegungskontext& kontext_;

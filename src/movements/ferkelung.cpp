@@ -22,35 +22,24 @@
 
 namespace ebrix {
 
-void ferkelzahlenabgleichen(Ferkelzahlen& z, int box) {
-  const int t = ferkelanzahl(z.tot);
-  switch (box) {
-    case 0: {
-      int g = ferkelanzahl(z.gesamt);
-      if (g < 1) {
-        z.gesamt = QStringLiteral("1");
-        g = 1;
-      }
-      z.lebend = QString::number(std::max(0, g - t));
-      break;
-    }
-    case 1:
-      z.gesamt = QString::number(ferkelanzahl(z.lebend) + t);
-      break;
-    case 2:
-      z.lebend = QString::number(std::max(0, ferkelanzahl(z.gesamt) - t));
-      break;
-    default:
-      break;
-  }
+void ferkelzahlenabgleichen(Ferkelzahlen& z, int box, const Ferkelgetippt& getippt) {
+  QString* feld[3] = {&z.gesamt, &z.lebend, &z.tot};
+  // Each box left has the box its rule writes (ziel) and the third of the three (dritte).
+  static constexpr int ziel[3] = {1, 0, 1}, dritte[3] = {2, 2, 0};
+  if (box < 0 || box > 2) return;
+  if (box == 0 && ferkelanzahl(z.gesamt) < 1) z.gesamt = QStringLiteral("1");
+  const int schreiben = getippt[size_t(ziel[box])] && !getippt[size_t(dritte[box])] ? dritte[box] : ziel[box];
+  const int g = ferkelanzahl(z.gesamt), l = ferkelanzahl(z.lebend), t = ferkelanzahl(z.tot);
+  const int wert = schreiben == 0 ? l + t : schreiben == 1 ? std::max(0, g - t) : std::max(0, g - l);
+  *feld[schreiben] = QString::number(wert);
 }
 
-void ferkelzahlverstellen(Ferkelzahlen& z, int box, int schritt) {
+void ferkelzahlverstellen(Ferkelzahlen& z, int box, int schritt, const Ferkelgetippt& getippt) {
   QString* feld = box == 0 ? &z.gesamt : box == 1 ? &z.lebend : &z.tot;
   const int min = box == 2 ? 0 : 1;
   const long n = std::lround(double(zahlwert(*feld))) + schritt;
   *feld = QString::number(std::clamp<long>(n, min, 99));
-  ferkelzahlenabgleichen(z, box);
+  ferkelzahlenabgleichen(z, box, getippt);
 }
 
 QStringList ferkelungbefunde(const Ferkelungseingabe& e) {
@@ -131,7 +120,9 @@ EE_Bewegungsdaten_Ferkelung::EE_Bewegungsdaten_Ferkelung(Bewegungskontext& konte
   tabfolge({tz[0], tz[1], tz[2], tz[3], tz[4], kom[0], kom[1], ok_Verschiebung, roCommand1});
 
   for (int i = 0; i < 3; ++i) {
-    zahlenfeld(tz[i], 0, -Zahlenfeld::ohneGrenze, Zahlenfeld::ohneGrenze, [this, i] { zahlregel(i); });
+    // A count only passed with Tab moves no other count.
+    zahlenfeld(tz[i], 0, -Zahlenfeld::ohneGrenze, Zahlenfeld::ohneGrenze, [this, i] { zahlregel(i); })
+        ->nurNachAenderung = true;
     zaehlerpfeile(UpDown[i], tz[i], i == 2 ? 0 : 1, 99);
   }
   zahlenfeld(tz[3], 2);
@@ -158,7 +149,7 @@ Ferkelungseingabe EE_Bewegungsdaten_Ferkelung::eingabe() const {
 
 void EE_Bewegungsdaten_Ferkelung::zahlregel(int i) {
   Ferkelzahlen z{tz[0]->text(), tz[1]->text(), tz[2]->text()};
-  ferkelzahlenabgleichen(z, i);
+  ferkelzahlenabgleichen(z, i, {getippt(tz[0]), getippt(tz[1]), getippt(tz[2])});
   for (int k = 0; k < 3; ++k) {
     const QString& neu = k == 0 ? z.gesamt : k == 1 ? z.lebend : z.tot;
     zahlanzeigen(tz[k], neu);
@@ -224,6 +215,9 @@ void EE_Bewegungsdaten_Ferkelung::roCommand1Klick() {
 void EE_Bewegungsdaten_Ferkelung::uebergeben(QDialog& formular) {
   const int tier = kontext().aktuellestier();
   const qint64 satz = neumodus() ? 0 : kontext().satzid(kontext().aktuellersatz());
+  // A button pressed by its shortcut leaves the focus in the count box: its rule runs first, so
+  // the live-born count handed over is the one the farmer sees after leaving it.
+  eingabeabschliessen();
   hilfethema = QStringLiteral("x");
   ferkelvorgabe = tz[1]->text();
   if (auto* e = qobject_cast<Bewegungseingabe*>(&formular)) e->oeffnen();

@@ -28,12 +28,17 @@ struct Ferkelzahlen {
   QString tot = QStringLiteral("0");
 };
 
+// Which of the three boxes the farmer typed (or stepped) since the form was filled.
+using Ferkelgetippt = std::array<bool, 3>;
+
 // The count rule when box (0, 1 or 2) was left or stepped: total below 1 becomes 1 and the
 // live-born follow total - stillborn (never below 0); a live-born change moves the total;
-// a stillborn change moves the live-born.
-void ferkelzahlenabgleichen(Ferkelzahlen& z, int box);
+// a stillborn change moves the live-born. A box the farmer typed is never written while the
+// third box is not typed: the third follows instead (total - live-born for the stillborn, never
+// below 0, or live-born + stillborn for the total). With all three typed the rule is as above.
+void ferkelzahlenabgleichen(Ferkelzahlen& z, int box, const Ferkelgetippt& getippt = {});
 // The arrows of box (0 and 1 within 1..99, 2 within 0..99), then the count rule of that box.
-void ferkelzahlverstellen(Ferkelzahlen& z, int box, int schritt);
+void ferkelzahlverstellen(Ferkelzahlen& z, int box, int schritt, const Ferkelgetippt& getippt = {});
 
 // What the farrowing form holds when it is saved (texts as in the boxes).
 struct Ferkelungseingabe {

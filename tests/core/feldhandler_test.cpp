@@ -408,6 +408,62 @@ TEST(Eingabespur, VorbeigehenLoestKeineRegelAus) {
   EXPECT_EQ(f.verlassenTz0, 6);
 }
 
+// A button acting by its shortcut, or an arrow click, leaves the focus in the box being typed: that
+// box is finished first as leaving it would (a box only passed runs only the family's rule), and
+// leaving it afterwards without a further change runs nothing again.
+TEST(Eingabespur, AbschliessenWieBeimVerlassen) {
+  Formular f;
+  QStringList folge;
+  auto* h = feldhandler<Zahlenfeld>(f.tz0);
+  h->nurNachAenderung = true;
+  h->beimVerlassen = [&] { folge << QStringLiteral("tz0 ") + f.tz0->text(); };
+  feldhandler<Zahlenfeld>(f.tz2)->beimVerlassen = [&] { folge << QStringLiteral("tz2 ") + f.tz2->text(); };
+  f.tz0->setText(QStringLiteral("3"));
+  f.tz0->setFocus(Qt::TabFocusReason);
+  h->abschliessen();
+  EXPECT_EQ(folge, QStringList());
+  QTest::keyClicks(f.tz0, QStringLiteral("5"));
+  h->abschliessen();
+  f.t->setFocus(Qt::TabFocusReason);
+  EXPECT_EQ(folge, QStringList({"tz0 5"}));
+  // The arrows of another box: the typed box's rule first, then the step's.
+  Zaehlerpfeile UpDown(&f.fenster);
+  UpDown.show();
+  zaehlerpfeile(&UpDown, f.tz2, 0, 30);
+  f.tz0->setFocus(Qt::TabFocusReason);
+  QTest::keyClicks(f.tz0, QStringLiteral("7"));
+  QTest::mouseClick(UpDown.hoch(), Qt::LeftButton);
+  f.t->setFocus(Qt::TabFocusReason);
+  EXPECT_EQ(folge, QStringList({"tz0 5", "tz0 7", "tz2 1"}));
+  // A box left already only completes its text; its window rule ran when it was left.
+  int datumsregel = 0;
+  feldhandler<Datumsfeld>(f.tdat0)->beimVerlassen = [&] { ++datumsregel; };
+  f.tdat0->setText(QStringLiteral("1.3.5"));
+  feldhandler<Datumsfeld>(f.tdat0)->vervollstaendigen();
+  EXPECT_EQ(f.tdat0->text(), "01.03.2005");
+  EXPECT_EQ(datumsregel, 0);
+}
+
+// A message box or another window takes the focus away for a moment: when it comes back, what the
+// farmer typed since entering the box still counts, and the window's entering rule does not run.
+TEST(Eingabespur, DerFokusZurueckIstKeinNeuesBetreten) {
+  Formular f;
+  int betreten = 0;
+  auto* h = feldhandler<Zahlenfeld>(f.tz0);
+  h->nurNachAenderung = true;
+  h->beimBetreten = [&] { ++betreten; };
+  f.tz0->setText(QStringLiteral("3"));
+  f.tz0->setFocus(Qt::TabFocusReason);
+  QTest::keyClicks(f.tz0, QStringLiteral("7"));
+  QFocusEvent weg(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
+  QCoreApplication::sendEvent(f.tz0, &weg);
+  QFocusEvent zurueck(QEvent::FocusIn, Qt::ActiveWindowFocusReason);
+  QCoreApplication::sendEvent(f.tz0, &zurueck);
+  f.t->setFocus(Qt::TabFocusReason);
+  EXPECT_EQ(f.verlassenTz0, 1);
+  EXPECT_EQ(betreten, 1);
+}
+
 // On the farmer's desktop the bounds and steps read the typed decimal comma as well.
 class FeldhandlerDeutsch : public test::MitDeutschenZahlen<> {};
 TEST_F(FeldhandlerDeutsch, GrenzenUndPfeileLesenDasDezimalkomma) {

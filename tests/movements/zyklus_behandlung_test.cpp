@@ -136,6 +136,51 @@ INSTANTIATE_TEST_SUITE_P(
         Wartezeitfall{"PfeilHochRechnetDasDatumNeu", "01.03.2024", "28", "", +2, "29", "30.03.2024"}),
     [](const ::testing::TestParamInfo<Wartezeitfall>& i) { return std::string(i.param.name); });
 
+// The three withdrawal boxes when box 0 (treatment date), 1 (days) or 2 (withdrawal date) was left.
+struct Wartezeitregelfall {
+  const char* name;
+  Wartezeitfelder vorher;
+  int box;
+  Wartezeitgetippt getippt;
+  Wartezeitfelder nachher;
+};
+void PrintTo(const Wartezeitregelfall& f, std::ostream* os) { *os << f.name; }
+
+class Wartezeitregel : public test::Testdatenbank, public ::testing::WithParamInterface<Wartezeitregelfall> {};
+
+TEST_P(Wartezeitregel, SchreibtNieEineGetippteBox) {
+  const Wartezeitregelfall f = GetParam();
+  Wartezeitfelder w = f.vorher;
+  wartezeitabgleichen(w, f.box, f.getippt);
+  EXPECT_EQ(QStringList({w.datum, w.tage, w.bis}), QStringList({f.nachher.datum, f.nachher.tage, f.nachher.bis}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faelle, Wartezeitregel,
+    ::testing::Values(
+        // Nothing typed: the rules as they stand.
+        Wartezeitregelfall{"DatumVerschiebtDasEnde", {"05.03.2024", "28", "29.03.2024"}, 0, {}, {"05.03.2024", "28", "02.04.2024"}},
+        Wartezeitregelfall{"TageGebenDasEnde", {"01.03.2024", "10", ""}, 1, {}, {"01.03.2024", "10", "11.03.2024"}},
+        Wartezeitregelfall{"EndeGibtDieTage", {"01.03.2024", "0", "11.03.2024"}, 2, {}, {"01.03.2024", "10", "11.03.2024"}},
+        // A typed end stays: the days follow the dates, or the treatment date the end less the days.
+        Wartezeitregelfall{"GetipptesEndeBleibtDieTageFolgen", {"27.02.2026", "35", "05.04.2026"}, 0,
+                           {true, false, true}, {"27.02.2026", "37", "05.04.2026"}},
+        Wartezeitregelfall{"GetipptesEndeBleibtDasDatumFolgt", {"15.06.2024", "11", "25.06.2024"}, 1,
+                           {false, true, true}, {"14.06.2024", "11", "25.06.2024"}},
+        Wartezeitregelfall{"GetippteTageBleibenDasDatumFolgt", {"15.06.2024", "30", "25.07.2024"}, 2,
+                           {false, true, true}, {"25.06.2024", "30", "25.07.2024"}},
+        // All three typed: the rules as they stand.
+        Wartezeitregelfall{"AlleGetipptDatumVerschiebtDasEnde", {"05.03.2024", "28", "29.03.2024"}, 0,
+                           {true, true, true}, {"05.03.2024", "28", "02.04.2024"}},
+        Wartezeitregelfall{"AlleGetipptEndeGibtDieTage", {"01.03.2024", "30", "11.03.2024"}, 2, {true, true, true},
+                           {"01.03.2024", "10", "11.03.2024"}},
+        // Null days are no period and an empty end no date: the rule fills them as it stands.
+        Wartezeitregelfall{"NullTageLeerenAuchEinGetipptesEnde", {"15.06.2024", "0", "25.06.2024"}, 1,
+                           {false, true, true}, {"15.06.2024", "0", ""}},
+        Wartezeitregelfall{"GeleertesEndeFolgtDenTagen", {"15.06.2024", "10", ""}, 0, {true, false, true},
+                           {"15.06.2024", "10", "25.06.2024"}}),
+    [](const ::testing::TestParamInfo<Wartezeitregelfall>& i) { return std::string(i.param.name); });
+
 TEST(Behandlungspruefung, BefundeInIhrerReihenfolge) {
   Behandlungseingabe e;
   EXPECT_EQ(behandlungbefunde(e), (QStringList{"...das Datum muß eingegeben werden!",

@@ -17,6 +17,7 @@ struct Zahlenfall {
   int box;          // the box left (or stepped, with schritt)
   int schritt;      // 0: left, +1/-1: arrow
   Ferkelzahlen nachher;
+  Ferkelgetippt getippt{};  // the boxes the farmer typed; none as the rule stands alone
 };
 
 void PrintTo(const Zahlenfall& f, std::ostream* os) { *os << f.name; }
@@ -27,9 +28,9 @@ TEST_P(Ferkelzahlregel, HaeltZahlenStimmig) {
   Zahlenfall f = GetParam();
   Ferkelzahlen z = f.vorher;
   if (f.schritt == 0)
-    ferkelzahlenabgleichen(z, f.box);
+    ferkelzahlenabgleichen(z, f.box, f.getippt);
   else
-    ferkelzahlverstellen(z, f.box, f.schritt);
+    ferkelzahlverstellen(z, f.box, f.schritt, f.getippt);
   EXPECT_EQ(z.gesamt, f.nachher.gesamt);
   EXPECT_EQ(z.lebend, f.nachher.lebend);
   EXPECT_EQ(z.tot, f.nachher.tot);
@@ -48,7 +49,23 @@ INSTANTIATE_TEST_SUITE_P(
         Zahlenfall{"PfeilHochAmGesamtHebtLebende", {"10", "8", "2"}, 0, +1, {"11", "9", "2"}},
         Zahlenfall{"PfeilAmGesamtStopptBei99", {"99", "97", "2"}, 0, +1, {"99", "97", "2"}},
         Zahlenfall{"PfeilRunterBeiNullTotenBleibtNull", {"10", "10", "0"}, 2, -1, {"10", "10", "0"}},
-        Zahlenfall{"PfeilHochBeiTotenSenktLebende", {"10", "10", "0"}, 2, +1, {"10", "9", "1"}}),
+        Zahlenfall{"PfeilHochBeiTotenSenktLebende", {"10", "10", "0"}, 2, +1, {"10", "9", "1"}},
+        // A typed box stays while the third is not typed: the third follows instead.
+        Zahlenfall{"GetippteLebendeGebenDieTotenAusDemGesamt", {"14", "13", "0"}, 1, 0, {"14", "13", "1"},
+                   {true, true, false}},
+        Zahlenfall{"GetippteToteGebenDasGesamtAusDenLebenden", {"13", "13", "1"}, 2, 0, {"14", "13", "1"},
+                   {false, true, true}},
+        Zahlenfall{"GetipptesGesamtGibtDieToten", {"14", "13", "0"}, 0, 0, {"14", "13", "1"}, {true, true, false}},
+        Zahlenfall{"ZuVieleLebendeGebenNullTote", {"12", "13", "2"}, 1, 0, {"12", "13", "0"}, {true, true, false}},
+        Zahlenfall{"NichtGetipptesZielFolgtWieBisher", {"14", "13", "0"}, 1, 0, {"13", "13", "0"},
+                   {false, true, false}},
+        // All three typed: the rule as it stands.
+        Zahlenfall{"AlleGetipptLebendeBewegenDasGesamt", {"14", "12", "1"}, 1, 0, {"13", "12", "1"},
+                   {true, true, true}},
+        Zahlenfall{"AlleGetipptToteBewegenDieLebenden", {"14", "13", "2"}, 2, 0, {"14", "12", "2"},
+                   {true, true, true}},
+        Zahlenfall{"PfeilAmLebendNachGetipptemGesamtUndToten", {"12", "9", "3"}, 1, +1, {"13", "10", "3"},
+                   {true, true, true}}),
     [](const ::testing::TestParamInfo<Zahlenfall>& i) { return std::string(i.param.name); });
 
 TEST(Ferkelungspruefung, DatumUndSummeInEinerMeldungDatumZuerst) {
