@@ -293,17 +293,17 @@ bool archivauspacken(const QString& archiv, const QString& ordner, const QString
         synchron = dateiensynchronisieren(ziel, namen);
         return;
       }
+      // named as the farmer knows it: the archive, not the work copy gone by the time he reads this
       try {
-        Datenbank probe;
-        probe.oeffnen(ziel + datenbankname);
-        datenbankpruefen(probe);
-        probe.schliessen();
+        dateipruefen(ziel + datenbankname, archiv);
+      } catch (const NichtGeprueft& e) {
+        befund = "Die Datenbank darin kann nicht geprüft werden. " + e.grund;
       } catch (const DatenbankFehler& e) {
         befund = e.meldung;
       }
     });
-  } catch (const std::exception&) {
-    befund = QStringLiteral("Der Arbeitsspeicher reicht nicht aus.");
+  } catch (const std::exception& e) {
+    befund = systemfehlermeldung(e);
   }
   if (!befund.isEmpty()) {
     leeren(ziel);

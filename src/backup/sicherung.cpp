@@ -7,12 +7,15 @@
 #include <QSet>
 #include <QTemporaryDir>
 #include <cerrno>
+#include <exception>
 #include <filesystem>
+#include <optional>
 #include <thread>
 
 #include "core/datenbankschema.h"
 #include "core/prozeduren.h"
 #include "platform/datenbank.h"
+#include "platform/faeden.h"
 #include "platform/textdatei.h"
 #include "platform/ziparchiv.h"
 
@@ -145,7 +148,42 @@ QStringList zuentfernendesicherungen(const QStringList& namen, int behalten) {
 
 void archivstoerungSetzen(std::function<void(const QString&)> s) { stoerung() = std::move(s); }
 
+namespace {
+
+// The snapshot judged as the start-up judges a database: "" when sound, else why it is not kept.
+QString schnappschussbefund(const QString& schnappschuss, const QString& name) {
+  try {
+    dateipruefen(schnappschuss, name);
+  } catch (const NichtGeprueft& e) {
+    return "Die Kopie der Datenbank für die Datensicherung kann nicht geprüft werden. " + e.grund;
+  } catch (const DatenbankFehler& e) {
+    return "Die Kopie der Datenbank für die Datensicherung ist fehlerhaft: " + e.meldung;
+  } catch (const std::exception& e) {
+    return "Die Kopie der Datenbank für die Datensicherung kann nicht geprüft werden. " + systemfehlermeldung(e);
+  }
+  return {};
+}
+
+bool archivschreiben(Datenbank& db, const QString& datenordner, const QString& archivpfad, QString* fehler,
+                     const std::function<void(int, int)>& fortschritt);
+
+}  // namespace
+
 bool archiverstellen(Datenbank& db, const QString& datenordner, const QString& archivpfad, QString* fehler,
+                     const std::function<void(int, int)>& fortschritt) {
+  // Whatever the system denies on the way (memory, threads) ends as a reason, never past the window.
+  try {
+    return archivschreiben(db, datenordner, archivpfad, fehler, fortschritt);
+  } catch (const DatenbankFehler& e) {
+    return fehlersetzen(fehler, e.meldung);
+  } catch (const std::exception& e) {
+    return fehlersetzen(fehler, systemfehlermeldung(e));
+  }
+}
+
+namespace {
+
+bool archivschreiben(Datenbank& db, const QString& datenordner, const QString& archivpfad, QString* fehler,
                      const std::function<void(int, int)>& fortschritt) {
   const QString ordner = ordnermitstrich(datenordner);
   const QStringList dateien = QDir(ordner).entryList(QDir::Files, QDir::Name);
@@ -161,7 +199,7 @@ bool archiverstellen(Datenbank& db, const QString& datenordner, const QString& a
   const QString schnappschuss = arbeit.filePath("datenbank.kopie");
   bool schnappschussda = false;
   // The snapshot is checked as the start-up checks a database, on its own connection while the
-  // archive is packed.
+  // archive is packed (on this thread before the packing when no other is to be had).
   std::thread pruefung;
   QString befund;
   struct Warten {
@@ -186,17 +224,13 @@ bool archiverstellen(Datenbank& db, const QString& datenordner, const QString& a
         if (!schnappschussmachen(db, schnappschuss, fehler)) return false;
         schnappschussda = true;
         quelle = schnappschuss;
-        pruefung = std::thread([&befund, schnappschuss] {
-          try {
-            Datenbank probe;
-            probe.oeffnen(schnappschuss);
-            datenbankpruefen(probe);
-          } catch (const DatenbankFehler& e) {
-            befund = e.meldung;
-          } catch (const std::exception&) {
-            befund = QStringLiteral("Der Arbeitsspeicher reicht nicht aus.");
-          }
-        });
+        const auto pruefen = [&befund, schnappschuss, anzeige = ordner + name] {
+          befund = schnappschussbefund(schnappschuss, anzeige);
+        };
+        if (std::optional<std::thread> f = fadenWennZuHaben(pruefen))
+          pruefung = std::move(*f);
+        else
+          pruefen();
       }
       // a failure names the file in the data folder, never the snapshot in the work folder
       if (!zip.dateihinzufuegen(name, quelle, 6, ordner + name)) return fehlersetzen(fehler, zip.fehler());
@@ -222,9 +256,11 @@ bool archiverstellen(Datenbank& db, const QString& datenordner, const QString& a
   }
   if (pruefung.joinable()) pruefung.join();
   if (!befund.isEmpty())
-    return fehlersetzen(fehler, "Die Kopie der Datenbank für die Datensicherung ist fehlerhaft: " + befund);
+    return fehlersetzen(fehler, befund);
   return synchronersetzen(neu, archivpfad, fehler);
 }
+
+}  // namespace
 
 bool dateikopieren(const QString& quelle, const QString& ziel, QString* fehler) {
   const QString teil = ziel + ".teil";

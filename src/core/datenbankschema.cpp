@@ -283,23 +283,22 @@ std::function<void()>& oeffnungspruefprobe() {
 
 void oeffnungspruefprobeSetzen(std::function<void()> probe) { oeffnungspruefprobe() = std::move(probe); }
 
-void datenbankpruefen(Datenbank& db, bool seitenpruefen) {
-  const QString datei = QDir::toNativeSeparators(db.pfad());
+void datenbankpruefen(Datenbank& db, bool seitenpruefen, const QString& name) {
+  const QString datei = name.isEmpty() ? QDir::toNativeSeparators(db.pfad()) : name;
   // Damage first: a damaged file is neither read on (an empty list, the first-start hint) nor written to.
-  QString befund = QStringLiteral("ok");
-  if (seitenpruefen) try {
+  if (seitenpruefen) {
     if (oeffnungspruefprobe()) oeffnungspruefprobe()();
-    befund = db.wert("PRAGMA quick_check(1)").toString();
-  } catch (const DatenbankFehler& e) {
-    // the one rule of what is damage (platform/datenbank.h); busy, short of memory and the like say so
-    if (!schadenscode(e.sqlitecode)) throw;
-    befund = e.meldung;
+    // the one rule of what is damage (platform/datenbank.h); short of memory and the like say so
+    const Pruefbefund befund = ebrix::seitenpruefen(db, QStringLiteral("PRAGMA quick_check(1)"));
+    if (befund.art == Pruefbefund::Art::Ungeprueft)
+      throw NichtGeprueft(QString("Die Datenbank \"%1\" kann nicht geprüft werden. %2").arg(datei, befund.text),
+                          befund.text, befund.sqlitecode);
+    if (befund.art == Pruefbefund::Art::Beschaedigt)
+      throw DatenbankFehler(QString("Die Datenbank \"%1\" ist beschädigt und wird nicht geöffnet, damit nichts weiter "
+                                    "verloren geht. Bitte spielen Sie die letzte Datensicherung zurück.")
+                                .arg(datei),
+                            SQLITE_CORRUPT);
   }
-  if (befund != "ok")
-    throw DatenbankFehler(QString("Die Datenbank \"%1\" ist beschädigt und wird nicht geöffnet, damit nichts weiter "
-                                  "verloren geht. Bitte spielen Sie die letzte Datensicherung zurück.")
-                              .arg(datei),
-                          SQLITE_CORRUPT);
   // A view or the like under a table's name reads as the table but refuses every write.
   QStringList andere, ersetzt;
   {
@@ -330,6 +329,22 @@ void datenbankpruefen(Datenbank& db, bool seitenpruefen) {
     throw DatenbankFehler(QString("Die Datenbank \"%1\" ist unvollständig oder beschädigt. Es fehlen die "
                                   "Felder: %2.")
                               .arg(datei, fehlend.join(", ")));
+}
+
+void dateipruefen(const QString& pfad, const QString& name) {
+  Datenbank probe;
+  try {
+    probe.oeffnen(pfad);
+  } catch (const DatenbankFehler& e) {
+    const QString grund = fehlergrund(e.sqlitecode);
+    if (e.sqlitecode != 0 && !schadenscode(e.sqlitecode))
+      throw NichtGeprueft(QString("Die Datenbank \"%1\" kann nicht geprüft werden. %2").arg(name, grund), grund,
+                          e.sqlitecode);
+    throw DatenbankFehler(QString("Die Datei \"%1\" ist keine lesbare Datenbank.").arg(name) +
+                              (e.sqlitecode != 0 ? " " + grund : QString()),
+                          e.sqlitecode);
+  }
+  datenbankpruefen(probe, true, name);
 }
 
 void datenbankaktualisieren(Datenbank& db) {

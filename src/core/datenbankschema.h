@@ -22,11 +22,24 @@ void datenbankdateianlegen(const QString& pfad);
 // Creates the database at datenbankpfad and opens datenbank() on it.
 void datenbankanlegen();
 
+// The page check could not run to its end for a reason that is no damage (memory ran out, another
+// program held the file): nothing is known against the file, and no restore is advised.
+class NichtGeprueft : public DatenbankFehler {
+ public:
+  NichtGeprueft(const QString& text, const QString& grund, int code) : DatenbankFehler(text, code), grund(grund) {}
+  QString grund;  // the German reason alone ("Der Arbeitsspeicher reicht nicht aus. (Fehlercode 7)")
+};
+
 // Throws DatenbankFehler with a German text when db is damaged (quick check of every page), or
 // not a complete program database: naming the missing tables, else the missing fields (all but
-// the three the upgrade adds). Reads only; nothing is written.
+// the three the upgrade adds); NichtGeprueft when the page check could not be made. Reads only;
+// nothing is written. name stands for the file in the messages (empty: its path).
 // With seitenpruefen false the page check is left out (the file is known sound, see below).
-void datenbankpruefen(Datenbank& db, bool seitenpruefen = true);
+void datenbankpruefen(Datenbank& db, bool seitenpruefen = true, const QString& name = {});
+// Opens the database file pfad on a connection of its own and checks it as above, for a copy that
+// is to be kept or put in place (a backup's snapshot, a restore's database); an opening that fails
+// for a reason that is no damage throws NichtGeprueft too.
+void dateipruefen(const QString& pfad, const QString& name);
 // For tests: runs when datenbankpruefen is about to read every page of the file.
 void oeffnungspruefprobeSetzen(std::function<void()> probe);
 

@@ -526,6 +526,11 @@ void EA_Ebrix::seitenpruefungstarten() {
     if (!datenbank().schreibenangehalten() || datenbank().pfad() != pfad) return;
     datenbank().schreibenanhalten(nullptr);
     if (!befund.isEmpty()) schadenmelden(befund);
+    // not checked is no damage: said, nothing held, and the next start checks again
+    if (const QString hinweis = seitenpruefung_->hinweis(); befund.isEmpty() && !hinweis.isEmpty()) {
+      ungeprueft_ = true;
+      dialoge().meldung(hinweis, Symbol::Warnung);
+    }
   });
   // Nothing is written into a file not yet checked: a booking waits for the check's finding.
   // A wait longer than a moment says why, with the check's progress.
@@ -656,8 +661,8 @@ void EA_Ebrix::beenden() {
   QString fehler;
   if (!einstellungenspeichern(&fehler)) dialoge().meldung(fehler, Symbol::Warnung);
   if (seitenpruefung_) seitenpruefung_->abbrechen();
-  // A file found damaged gets no note: the next start checks it before anything reads it.
-  const bool offen = datenbank().offen() && datenbank().schreibsperrgrund().isEmpty();
+  // A file found damaged or not checked gets no note: the next start checks it before anything reads it.
+  const bool offen = datenbank().offen() && datenbank().schreibsperrgrund().isEmpty() && !ungeprueft_;
   datenbank().schliessen();
   // The file as this orderly close leaves it: the next start need not read every page again.
   if (offen) pruefvermerksetzen(datenbankpfad);

@@ -104,6 +104,12 @@ QString beschaedigtmeldung(const QString& pfad) {
       .arg(QDir::toNativeSeparators(pfad));
 }
 
+QString ungeprueftmeldung(const QString& pfad, const QString& grund) {
+  return QString("Die Datenbank \"%1\" konnte nicht auf Schäden geprüft werden. %2 Sie können weiterarbeiten; "
+                 "die Prüfung wird beim nächsten Start wiederholt.")
+      .arg(QDir::toNativeSeparators(pfad), grund);
+}
+
 QString pruefFortschritt(int prozent) {
   return QStringLiteral("Die Datenbankdatei wird geprüft … %1 %").arg(prozent);
 }
@@ -128,12 +134,16 @@ void Seitenpruefung::starten(const QString& pfad, std::function<void(const QStri
   abbrechen();
   pruefer_.zuruecksetzen();
   befund_.clear();
+  hinweis_.clear();
   fertig_ = std::move(fertig);
   laeuft_ = true;
   beendet_ = false;
   const int lauf = ++lauf_;
   const auto pruefen = [this, lauf, pfad] {
-    if (pruefer_.pruefen(pfad) == Seitenpruefer::Befund::Beschaedigt) befund_ = beschaedigtmeldung(pfad);
+    const Seitenpruefer::Befund b = pruefer_.pruefen(pfad);
+    if (b == Seitenpruefer::Befund::Beschaedigt) befund_ = beschaedigtmeldung(pfad);
+    if (b == Seitenpruefer::Befund::Offen && !pruefer_.abgebrochen() && !pruefer_.grund().isEmpty())
+      hinweis_ = ungeprueftmeldung(pfad, pruefer_.grund());
     {
       std::lock_guard<std::mutex> l(endesperre_);
       beendet_ = true;

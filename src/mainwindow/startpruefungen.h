@@ -76,6 +76,9 @@ class Seitenpruefung : public QObject {
   void abwarten(const std::function<void(int prozent)>& fortschritt = {},
                 std::chrono::milliseconds ab = std::chrono::milliseconds(500));
   bool laeuft() const { return laeuft_; }
+  // After a report with no damage: why the file could not be checked ("" when it was, or the
+  // check was broken off), as the farmer reads it (ungeprueftmeldung).
+  QString hinweis() const { return hinweis_; }
 
  private:
   void melden();
@@ -88,11 +91,15 @@ class Seitenpruefung : public QObject {
   bool beendet_ = false;  // the thread has its finding (under endesperre_)
   int lauf_ = 0;  // which start a report belongs to
   QString befund_;  // written by the thread, read after joining it
+  QString hinweis_;  // as befund_
   std::function<void(const QString&)> fertig_;
 };
 
 // The message of a damaged file found after opening; every write is refused from then on.
 QString beschaedigtmeldung(const QString& pfad);
+// The message of a file the check after opening could not read to its end (grund: why, memory ran
+// out): nothing is known against it, the work goes on, and the next start checks it again.
+QString ungeprueftmeldung(const QString& pfad, const QString& grund);
 // What a write held for the page check shows while it waits.
 QString pruefFortschritt(int prozent);
 

@@ -90,6 +90,15 @@ void binden(sqlite3* db, sqlite3_stmt* st, const QVariantList& parameter) {
   }
 }
 
+bool speichermangel(int rc) { return (rc & 0xff) == SQLITE_NOMEM || rc == SQLITE_IOERR_NOMEM; }
+
+// An opening that failed: the code for support, and what it means where that is the farmer's to know.
+QString oeffnungsfehler(const QString& pfad, int rc) {
+  const QString satz = QString("Die Datenbank \"%1\" kann nicht geöffnet werden.").arg(pfad);
+  if (speichermangel(rc)) return satz + " " + fehlergrund(rc);
+  return satz + QString(" (Fehlercode %1)").arg(rc & 0xff);
+}
+
 }  // namespace
 
 QString fehlermeldung(int rc, const QString& roh) {
@@ -99,7 +108,9 @@ QString fehlermeldung(int rc, const QString& roh) {
     return QString("Der Text für das Feld \"%1\" ist zu lang (höchstens %2 Zeichen).")
         .arg(m.captured(1), m.captured(2));
   QString satz;
-  switch (rc & 0xff) {
+  // a read that found no memory for its buffer is short of memory, not a failing disk
+  const int art = rc == SQLITE_IOERR_NOMEM ? SQLITE_NOMEM : rc & 0xff;
+  switch (art) {
     case SQLITE_BUSY:
     case SQLITE_LOCKED:
       satz = "Die Datenbank ist gerade von einem anderen Programm gesperrt. Bitte schließen Sie das andere "
@@ -118,9 +129,10 @@ QString fehlermeldung(int rc, const QString& roh) {
     case SQLITE_TOOBIG: satz = "Der Wert ist zu groß für die Datenbank."; break;
     case SQLITE_CONSTRAINT: satz = "Der Eintrag verstößt gegen eine Regel der Datenbank."; break;
     case SQLITE_NOMEM: satz = "Der Arbeitsspeicher reicht nicht aus."; break;
+    case SQLITE_INTERRUPT: satz = "Der Vorgang wurde abgebrochen."; break;
     default: return "Datenbankfehler: " + roh;
   }
-  return satz + QString(" (Fehlercode %1)").arg(rc & 0xff);
+  return satz + QString(" (Fehlercode %1)").arg(art);
 }
 
 QString textfalten(const QString& s) { return s.toCaseFolded(); }
@@ -268,8 +280,7 @@ void Datenbank::oeffnen(const QString& pfad) {
                                  SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
   if (rc != SQLITE_OK) {
     if (h) sqlite3_close(h);
-    throw DatenbankFehler(QString("Die Datenbank \"%1\" kann nicht geöffnet werden. (Fehlercode %2)").arg(pfad).arg(rc & 0xff),
-                          rc);
+    throw DatenbankFehler(oeffnungsfehler(pfad, rc), rc);
   }
   // One thread uses a connection (NOMUTEX above): no lock around every read of a cell.
   db_ = h;
@@ -286,6 +297,8 @@ void Datenbank::oeffnen(const QString& pfad) {
     // A file another program holds is no foreign file: say which it is.
     if ((lesbar & 0xff) == SQLITE_BUSY || (lesbar & 0xff) == SQLITE_LOCKED)
       throw DatenbankFehler(fehlermeldung(lesbar, QString()), lesbar);
+    // nor is one read while memory ran out
+    if (speichermangel(lesbar)) throw DatenbankFehler(oeffnungsfehler(pfad, lesbar), lesbar);
     throw DatenbankFehler(QString("Die Datei \"%1\" ist keine lesbare Datenbank. (Fehlercode %2)").arg(pfad).arg(lesbar & 0xff),
                           lesbar);
   }
@@ -680,9 +693,13 @@ void Datenbank::kompaktkopie(const QString& ziel) {
     // The copy must be sound before anyone relies on it.
     Datenbank probe;
     probe.oeffnen(temp);
-    const QString ergebnis = probe.wert("PRAGMA integrity_check").toString();
+    const Pruefbefund befund = seitenpruefen(probe, "PRAGMA integrity_check");
     probe.schliessen();
-    if (ergebnis != "ok") throw DatenbankFehler("Die komprimierte Kopie der Datenbank ist fehlerhaft: " + ergebnis);
+    if (befund.art == Pruefbefund::Art::Ungeprueft)
+      throw DatenbankFehler("Die komprimierte Kopie der Datenbank kann nicht geprüft werden. " + befund.text,
+                            befund.sqlitecode);
+    if (befund.art == Pruefbefund::Art::Beschaedigt)
+      throw DatenbankFehler("Die komprimierte Kopie der Datenbank ist fehlerhaft: " + befund.text, SQLITE_CORRUPT);
     const QByteArray t = QFile::encodeName(temp);
     const int fd = ::open(t.constData(), O_RDONLY | O_CLOEXEC);
     const bool sicher = fd >= 0 && ::fsync(fd) == 0;
@@ -716,8 +733,55 @@ void Datenbank::vorderaenderung(sqlite3_stmt* st) {
 bool Datenbank::nurlesbar() const { return db_ && sqlite3_db_readonly(db_, "main") != 0; }
 
 bool schadenscode(int sqlitecode) {
+  if (sqlitecode == SQLITE_IOERR_NOMEM) return false;  // no memory for the read, the disk said nothing
   const int art = sqlitecode & 0xff;
   return art == SQLITE_CORRUPT || art == SQLITE_NOTADB || art == SQLITE_IOERR;
+}
+
+QString fehlergrund(int sqlitecode) { return fehlermeldung(sqlitecode, QString::fromUtf8(sqlite3_errstr(sqlitecode))); }
+
+Pruefbefund pruefbefund(const QStringList& zeilen, int endcode) {
+  static const QRegularExpression fehlercode(QStringLiteral("error code=(\\d+)"));
+  QStringList schaden;
+  int ungeprueft = 0;
+  bool gesund = false;
+  for (const QString& zeile : zeilen)
+    for (const QString& teil : zeile.split(u'\n', Qt::SkipEmptyParts)) {
+      const QString t = teil.trimmed();
+      if (t == QLatin1String("ok")) {
+        gesund = true;
+        continue;
+      }
+      // the heading of a database's findings ("*** in database main ***") is no finding
+      if (t.isEmpty() || (t.startsWith(QLatin1String("*** in database ")) && t.endsWith(QLatin1String(" ***"))))
+        continue;
+      const QRegularExpressionMatch m = fehlercode.match(t);
+      if (m.hasMatch() && !schadenscode(m.captured(1).toInt())) {
+        if (ungeprueft == 0) ungeprueft = m.captured(1).toInt();
+        continue;
+      }
+      schaden << t;
+    }
+  const bool misslungen = endcode != 0 && endcode != SQLITE_ROW && endcode != SQLITE_DONE;
+  if (!schaden.isEmpty()) return {Pruefbefund::Art::Beschaedigt, SQLITE_CORRUPT, schaden.join(u'\n')};
+  if (misslungen && schadenscode(endcode)) return {Pruefbefund::Art::Beschaedigt, endcode, fehlergrund(endcode)};
+  if (ungeprueft != 0) return {Pruefbefund::Art::Ungeprueft, ungeprueft, fehlergrund(ungeprueft)};
+  if (misslungen) return {Pruefbefund::Art::Ungeprueft, endcode, fehlergrund(endcode)};
+  // a check that answered nothing has not said the file is sound
+  if (!gesund) return {Pruefbefund::Art::Ungeprueft, SQLITE_ERROR, fehlergrund(SQLITE_ERROR)};
+  return {};
+}
+
+Pruefbefund seitenpruefen(Datenbank& db, const QString& pragma) {
+  QStringList zeilen;
+  int endcode = 0;
+  try {
+    Abfrage a = db.abfrage(pragma);
+    while (a.naechste()) zeilen << a.text(0);
+  } catch (const DatenbankFehler& e) {
+    endcode = e.sqlitecode != 0 ? e.sqlitecode : SQLITE_ERROR;
+  }
+  return pruefbefund(zeilen, endcode);
 }
 
 namespace {
@@ -868,6 +932,7 @@ Seitenpruefer::Befund Seitenpruefer::pruefen(const QString& pfad) {
   pruefdateisystemAnmelden();
   seiten_ = 0;
   gezeigt_ = 0;
+  grund_.clear();
   zaehlung_.anfangen(0, 0);
   sqlite3* h = nullptr;
   oeffnenderZaehler = &zaehlung_;
@@ -876,6 +941,7 @@ Seitenpruefer::Befund Seitenpruefer::pruefen(const QString& pfad) {
   oeffnenderZaehler = nullptr;
   if (offen != SQLITE_OK) {
     sqlite3_close_v2(h);
+    grund_ = fehlergrund(offen);
     return Befund::Offen;
   }
   // Waits as the main connection does while a write of the program holds the file.
@@ -885,7 +951,7 @@ Seitenpruefer::Befund Seitenpruefer::pruefen(const QString& pfad) {
     verbindung_ = h;
   }
   int rc = SQLITE_INTERRUPT;
-  bool gesund = true;
+  QStringList zeilen;
   if (!abbruch_) {
     sqlite3_stmt* st = nullptr;
     const auto zahl = [h](const char* pragma) {
@@ -903,8 +969,9 @@ Seitenpruefer::Befund Seitenpruefer::pruefen(const QString& pfad) {
     zaehlung_.anfangen(int(groesse), seiten);
     seiten_ = seiten;
     rc = sqlite3_prepare_v2(h, "PRAGMA quick_check(1)", -1, &st, nullptr);
-    if (rc == SQLITE_OK) rc = sqlite3_step(st);
-    if (rc == SQLITE_ROW) gesund = qstrcmp(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)), "ok") == 0;
+    if (rc == SQLITE_OK)
+      while ((rc = sqlite3_step(st)) == SQLITE_ROW)
+        zeilen << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
     sqlite3_finalize(st);
   }
   {
@@ -913,9 +980,12 @@ Seitenpruefer::Befund Seitenpruefer::pruefen(const QString& pfad) {
   }
   sqlite3_close_v2(h);
   if (abbruch_) return Befund::Offen;
-  // Only damage counts: a check interrupted, kept waiting or short of memory says nothing.
-  if ((rc == SQLITE_ROW && !gesund) || schadenscode(rc)) return Befund::Beschaedigt;
-  return rc == SQLITE_ROW ? Befund::Gesund : Befund::Offen;
+  // Only damage counts: a check kept waiting or short of memory says why it could not end.
+  const Pruefbefund befund = pruefbefund(zeilen, rc);
+  if (befund.art == Pruefbefund::Art::Beschaedigt) return Befund::Beschaedigt;
+  if (befund.art == Pruefbefund::Art::Gesund) return Befund::Gesund;
+  grund_ = befund.text;
+  return Befund::Offen;
 }
 
 void Seitenpruefer::abbrechen() {

@@ -236,15 +236,37 @@ inline void dateifalten(std::string_view s, std::string& r) {
 // is damaged, and nothing more is saved. Busy, locked, interrupted, short of memory and the like
 // are no damage: the file is as it was, and the failure is said in its own words.
 bool schadenscode(int sqlitecode);
+// The German sentence for a result code alone, where the engine's own text is not at hand.
+QString fehlergrund(int sqlitecode);
+
+// What the engine's page check (PRAGMA quick_check, integrity_check) found, by the rule above. The
+// engine answers a page it could not read with a finding ("Page 5: unable to get the page. error
+// code=7"), not with a failure: when that code is no damage (memory ran out, the file was held) the
+// file could not be checked, and nothing is known against it. Of several findings any damage counts;
+// only when every finding is such a code was the file not checked.
+struct Pruefbefund {
+  enum class Art { Gesund, Beschaedigt, Ungeprueft };
+  Art art = Art::Gesund;
+  int sqlitecode = 0;  // Ungeprueft: the code that stopped the check
+  QString text;        // Beschaedigt: the findings; Ungeprueft: the German reason
+};
+// zeilen: the check's rows as they came; endcode: how its statement ended (0, SQLITE_ROW or
+// SQLITE_DONE when it did not fail).
+Pruefbefund pruefbefund(const QStringList& zeilen, int endcode = 0);
+// Runs the check pragma on db ("PRAGMA quick_check(1)") and judges its rows and its end.
+Pruefbefund seitenpruefen(Datenbank& db, const QString& pragma);
 
 // The whole page check of a database file on a read-only connection of its own, for a check that
 // runs beside the program's work. pruefen runs on any thread; abbrechen from another thread ends a
 // running check early, and every later one until zuruecksetzen.
 class Seitenpruefer {
  public:
-  // Offen: the check could not run to its end (broken off, the file held by another program).
+  // Offen: the check could not run to its end (broken off, the file held by another program, memory
+  // ran out).
   enum class Befund { Gesund, Beschaedigt, Offen };
   Befund pruefen(const QString& pfad);
+  // After Offen: why the check could not run, in German ("" when it was broken off).
+  QString grund() const { return grund_; }
   // How far a running check has got, 0 to 99, from any thread: the pages read of the pages it will read
   // (every page once, the tables' pages twice where the file is more than its cache holds), never back.
   int prozent() const;
@@ -271,6 +293,7 @@ class Seitenpruefer {
   std::atomic<bool> nachlesen_{false};  // the file is more than the check's cache holds
   mutable std::atomic<int> gezeigt_{0};  // the highest figure given: it never goes back
   Zaehlung zaehlung_;
+  QString grund_;
 };
 
 // Binds v to parameter i of st as the layer does (Abfrage and Anweisung alike); returns SQLite's code.

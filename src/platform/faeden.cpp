@@ -47,6 +47,19 @@ struct Anteil {
   Anteil& operator=(const Anteil&) = delete;
 };
 
+// The one rule of a start: when the system has no thread to give (std::system_error, "Resource
+// temporarily unavailable") or no memory for one (std::bad_alloc) there is none, and the caller does
+// the work itself.
+template <class Start>
+auto wennZuHaben(Start&& starten) -> std::optional<decltype(starten())> {
+  try {
+    return starten();
+  } catch (const std::system_error&) {
+  } catch (const std::bad_alloc&) {
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 int faedenbudget() {
@@ -64,22 +77,15 @@ std::thread fadenStarten(std::function<void()> arbeit) {
 }
 
 std::optional<std::thread> fadenWennZuHaben(std::function<void()> arbeit) {
-  try {
-    return fadenStarten(std::move(arbeit));
-  } catch (const std::system_error&) {
-  } catch (const std::bad_alloc&) {
-  }
-  return std::nullopt;
+  return wennZuHaben([&arbeit] { return fadenStarten(std::move(arbeit)); });
 }
 
 std::future<void> nebenher(std::function<void()> arbeit) {
-  try {
+  std::optional<std::future<void>> f = wennZuHaben([&arbeit] {
     if (startprobe()) startprobe()();
     return std::async(std::launch::async, arbeit);
-  } catch (const std::system_error&) {
-  } catch (const std::bad_alloc&) {
-  }
-  return std::async(std::launch::deferred, std::move(arbeit));
+  });
+  return f ? std::move(*f) : std::async(std::launch::deferred, std::move(arbeit));
 }
 
 bool ohnefaden(const std::future<void>& f) {
@@ -139,12 +145,17 @@ void jeAufgabe(int anzahl, int hoechstens, const std::function<void(int aufgabe)
     }
   };
   std::vector<std::thread> helfer;
-  try {
-    helfer.reserve(size_t(anteil.n));
-    for (int t = 0; t < anteil.n; ++t) helfer.push_back(fadenStarten([&los] { los(true); }));
-  } catch (...) {
-    if (helfer.empty()) los(false);  // no thread to be had: the calling thread does it all
-  }
+  // room for every helper before the first starts: one started could not be kept, nor joined
+  if (wennZuHaben([&helfer, &anteil] {
+        helfer.reserve(size_t(anteil.n));
+        return true;
+      }))
+    for (int t = 0; t < anteil.n; ++t) {
+      std::optional<std::thread> h = fadenWennZuHaben([&los] { los(true); });
+      if (!h) break;  // those started do the work among them
+      helfer.push_back(std::move(*h));
+    }
+  if (helfer.empty()) los(false);  // no thread to be had: the calling thread does it all
   try {
     if (fertig)
       for (int i = 0; i < anzahl && !gescheitert; ++i) {

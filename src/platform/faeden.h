@@ -30,10 +30,11 @@ int faedenbudget();
 // task would (a std::bad_alloc where memory runs out).
 void aufgabenprobeSetzen(std::function<void(int aufgabe, bool aufHelfer)> probe);
 
-// Every helper thread of the program starts through one of these two, so that a test can deny it.
-// fadenStarten throws as std::thread does when the system has no thread to give (std::system_error,
-// "Resource temporarily unavailable") or no memory for one (std::bad_alloc); its caller then does
-// the work on its own thread.
+// Every helper thread of the program starts through fadenStarten (itself or through fadenWennZuHaben
+// and jeAufgabe) or nebenher, so that a test can deny it. fadenStarten throws as std::thread does when
+// the system has no thread to give (std::system_error, "Resource temporarily unavailable") or no
+// memory for one (std::bad_alloc); then there is no thread, and the caller does the work on its own
+// thread: one rule for all three.
 std::thread fadenStarten(std::function<void()> arbeit);
 // The thread, or none when the system has none to give or no memory for one: the caller then does
 // the work itself.

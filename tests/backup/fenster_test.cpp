@@ -12,6 +12,8 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <new>
+#include <system_error>
 
 #include "common/knopftasten.h"
 #include "common/tastatur.h"
@@ -22,6 +24,7 @@
 #include "core/globals.h"
 #include "core/hauptfenster.h"
 #include "platform/dialoge.h"
+#include "platform/faeden.h"
 #include "platform/textdatei.h"
 #include "sicherungshilfe.h"
 
@@ -157,6 +160,41 @@ TEST_F(Sicherungsfenster, AFailedPackingRenewsNothingAndCopiesNothing) {
   EXPECT_EQ(w->binfos[4]->text(), "Die Backupdatei wurde NICHT auf einen externen Datenträger kopiert.");
   EXPECT_EQ(w->binfos[0]->text(), "Das Backup wurde NICHT mit dem Backup-Konzept für hohe Datensicherheit gestartet.");
   EXPECT_EQ(QDir(ordner()).entryList(QDir::Dirs | QDir::NoDotAndDotDot), QStringList());
+}
+
+// The system denying memory or threads while the archive is made ends in the window's own report
+// that the backup was NOT made, with the reason in German; nothing is left waiting.
+TEST_F(Sicherungsfenster, AnArchiveTheSystemLacksTheMeansForEndsInTheWindowsOwnReport) {
+  tier("4711");
+  const struct {
+    const char* name;
+    std::function<void()> werfen;
+    QString grund;
+  } faelle[] = {
+      {"keine Mittel", [] { throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again)); },
+       "Das System stellt im Moment nicht genug Mittel bereit (zu wenig Arbeitsspeicher oder zu viele laufende "
+       "Programme)."},
+      {"kein Speicher", [] { throw std::bad_alloc(); }, "Der Arbeitsspeicher reicht nicht aus."},
+  };
+  for (const auto& f : faelle) {
+    SCOPED_TRACE(f.name);
+    auto w = oeffnen();
+    ASSERT_EQ(w->infotext[1]->text(), "Bitte kurz warten!!!");
+    archivstoerungSetzen([&f](const QString&) { f.werfen(); });
+    const QString& grund = f.grund;
+    Skriptdialoge s;
+    s.anfrage(kStartanfrage, true).meldung("Beim Erstellen der Datensicherung " + ordner() + kArchiv +
+                                           " ist ein Fehler aufgetreten:" + zeilenumbruch + zeilenumbruch + grund);
+    EXPECT_NO_THROW(sichern(*w, false));
+    archivstoerungSetzen({});
+    EXPECT_EQ(s.bericht(), "");
+    EXPECT_EQ(w->infotext[1]->text().toStdString(),
+              ("Die Datensicherung wurde NICHT erstellt." + zeilenumbruch + grund + zeilenumbruch).toStdString());
+    EXPECT_EQ(w->binfos[3]->text(), "Das Backup wurde NICHT erstellt wegen einer Fehlermeldung.");
+    EXPECT_FALSE(QFile::exists(ordner() + kArchiv));
+    EXPECT_EQ(einstellungstext[et::LetzteSicherung], "01.05.2024");
+    EXPECT_EQ(QDir(ordner()).entryList(QDir::Dirs | QDir::NoDotAndDotDot), QStringList());
+  }
 }
 
 TEST_F(Sicherungsfenster, TheDataFoldersOwnDriveIsWarnedAboutAndNotCopiedTo) {

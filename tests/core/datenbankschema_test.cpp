@@ -9,6 +9,7 @@
 #include <atomic>
 #include <sqlite3.h>
 
+#include "common/speichergrenze.h"
 #include "common/testdatenbank.h"
 #include "core/datenbankschema.h"
 #include "core/globals.h"
@@ -432,6 +433,70 @@ TEST_F(Kaputt, TheCheckNoteHoldsOnlyForTheFileAsTheOrderlyCloseLeftIt) {
     f.write(QByteArray(100, '\xEE'));
   }
   EXPECT_FALSE(pruefvermerkgilt(pfad()));
+  EXPECT_TRUE(fehlerbeimOeffnen().contains("ist beschädigt")) << fehlerbeimOeffnen().toStdString();
+}
+
+// Memory running out while the opening reads every page is no damage: the engine answers a page it
+// found no room for with "unable to get the page. error code=7", and the file is refused in those
+// words, never called damaged nor with the advice to restore the last backup (which loses what was
+// booked since). The next start checks again. A damaged herd is still refused as damaged.
+TEST_F(Kaputt, ShortOfMemoryTheOpeningCheckNeverCallsASoundFileDamaged) {
+  datenbankdateianlegen(pfad());
+  {
+    Datenbank d;
+    d.oeffnen(pfad());
+    d.ausfuehren("with recursive n(i) as (select 1 union all select i + 1 from n where i < 20000) "
+                 "insert into Sauen(Art, Nummer, Infos) select 'Sau', 'S' || i, hex(zeroblob(40)) from n");
+  }
+  struct Aus {
+    ~Aus() { oeffnungspruefprobeSetzen({}); }
+  } aus;
+  const QString schaden = QStringLiteral("beschädigt");
+  for (const sqlite3_int64 frei : test::kSpeichergrenzen) {
+    SCOPED_TRACE(frei);
+    Datenbank db;
+    db.oeffnen(pfad());
+    QString meldung;
+    int code = 0;
+    {
+      test::Speichergrenze grenze;
+      oeffnungspruefprobeSetzen([frei] { test::speichergrenzeSetzen(frei); });
+      try {
+        datenbankpruefen(db);
+      } catch (const DatenbankFehler& e) {
+        meldung = e.meldung;
+        code = e.sqlitecode;
+      }
+    }
+    EXPECT_FALSE(meldung.contains(schaden)) << meldung.toStdString();
+    EXPECT_FALSE(meldung.contains("Datensicherung")) << meldung.toStdString();
+    EXPECT_FALSE(schadenscode(code)) << code;
+    if (!meldung.isEmpty())
+      EXPECT_EQ(meldung.toStdString(), QString("Die Datenbank \"%1\" kann nicht geprüft werden. Der Arbeitsspeicher "
+                                               "reicht nicht aus. (Fehlercode 7)")
+                                           .arg(QDir::toNativeSeparators(pfad()))
+                                           .toStdString());
+  }
+  // through the start: the file is not opened, and no note lets the next start leave the check out
+  oeffnungspruefprobeSetzen([] { test::speichergrenzeSetzen(256 << 10); });
+  {
+    test::Speichergrenze grenze;
+    const QString m = fehlerbeimOeffnen();
+    EXPECT_FALSE(m.contains(schaden)) << m.toStdString();
+  }
+  oeffnungspruefprobeSetzen({});
+  EXPECT_FALSE(pruefvermerkgilt(pfad()));
+  {
+    Datenbank d;
+    d.oeffnen(pfad());
+    const int seite = d.wert("select rootpage from sqlite_master where name = 'Sauen'").toInt();
+    const int groesse = d.wert("pragma page_size").toInt();
+    d.schliessen();
+    QFile f(pfad());
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(f.seek(qint64(seite - 1) * groesse));
+    f.write(QByteArray(200, '\xEE'));
+  }
   EXPECT_TRUE(fehlerbeimOeffnen().contains("ist beschädigt")) << fehlerbeimOeffnen().toStdString();
 }
 

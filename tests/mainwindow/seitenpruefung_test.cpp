@@ -22,6 +22,7 @@
 #include "mainwindow/ea_ebrix.h"
 #include "mainwindow/fenstertabelle.h"
 #include "mainwindow/startpruefungen.h"
+#include "common/speichergrenze.h"
 #include "platform/anweisung.h"
 #include "platform/datenbank.h"
 #include "platform/dialoge.h"
@@ -284,6 +285,44 @@ TEST_F(Seitenpruefungstart, EinLesefehlerDerListeIstGleichDerBefund) {
   warten(w);
   EXPECT_EQ(s.gesehen().size(), 1);  // the check's own finding is not said twice
   EXPECT_EQ(inhalt(), vorher);
+}
+
+// Memory running out while the check after the start reads is no damage: the farmer reads why the
+// file could not be checked, nothing is held or refused, and the orderly close leaves no note, so the
+// next start checks the file again. The memory runs short once the window is loaded and the check
+// has read some pages.
+TEST_F(Seitenpruefungstart, OhneSpeicherBleibtDieDateiUngeprueftAberBeschreibbarUndOhneVermerk) {
+  {
+    Datenbank d;
+    d.oeffnen(pfad);
+    d.ausfuehren("with recursive n(i) as (select 1 union all select i + 1 from n where i < 20000) "
+                 "insert into Sauen(Art, Nummer, Infos) select 'Sau', 'S' || i, hex(zeroblob(40)) from n");
+  }
+  pruefvermerksetzen(pfad);  // the opening reads no page: the check after the start is the one
+  test::Speichergrenze grenze;
+  std::atomic<bool> geladen{false};
+  int gelesen = 0;
+  const QDeadlineTimer frist(10000);
+  seitenpruefbremseSetzen([&] {
+    while (!geladen && !frist.hasExpired()) QThread::msleep(1);
+    if (++gelesen == 20) test::speichergrenzeSetzen(256 << 10);
+  });
+  Skriptdialoge s;
+  s.meldung(ungeprueftmeldung(pfad, "Der Arbeitsspeicher reicht nicht aus. (Fehlercode 7)"));
+  EA_Ebrix w;
+  w.programmende = [] {};
+  ASSERT_TRUE(w.laden());
+  geladen = true;
+  warten(w);
+  grenze.aufheben();
+  seitenpruefbremseSetzen({});
+  EXPECT_GE(gelesen, 20);
+  EXPECT_EQ(s.bericht(), "");
+  EXPECT_EQ(datenbank().schreibsperrgrund(), "");
+  EXPECT_FALSE(datenbank().schreibenangehalten());
+  EXPECT_GT(datenbank().einfuegen("Sauen", {{"Art", "Sau"}, {"Nummer", "neu"}}), 0);
+  w.beenden();
+  EXPECT_FALSE(pruefvermerkgilt(pfad));
 }
 
 // A booking right after the start waits for the page check; on a slow disk, once the wait is longer

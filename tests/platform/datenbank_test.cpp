@@ -10,6 +10,7 @@
 #include <sqlite3.h>
 
 #include "common/dateigrenze.h"
+#include "common/speichergrenze.h"
 #include "platform/anweisung.h"
 #include "platform/datenbank.h"
 
@@ -497,4 +498,177 @@ TEST(Datenbank, NurSchadenZaehltAlsSchaden) {
                 {SQLITE_IOERR_READ, true}, {SQLITE_BUSY, false},       {SQLITE_INTERRUPT, false},
                 {SQLITE_NOMEM, false},   {SQLITE_READONLY, false},     {SQLITE_OK, false}};
   for (const auto& f : faelle) EXPECT_EQ(schadenscode(f.code), f.schaden) << f.code;
+}
+
+// The page check's rows judged by the damage rule, worked by hand as SQLite 3.40 writes them: a page
+// the engine could not get for want of memory (7, or 3082 for a read's buffer) or because the file
+// was held (5) is no damage but a check that could not end; a bad page, a bad read (266) or any
+// other finding is damage, also beside such a row.
+TEST(Pruefbefund, TheCheckRowsAreJudgedByTheDamageRule) {
+  using Art = Pruefbefund::Art;
+  const QString kopf = QStringLiteral("*** in database main ***\n");
+  const QString speicher = QStringLiteral("Der Arbeitsspeicher reicht nicht aus. (Fehlercode 7)");
+  const struct {
+    const char* name;
+    QStringList zeilen;
+    int endcode;
+    Art art;
+    int code;
+    QString text;
+  } faelle[] = {
+      {"gesund", {"ok"}, SQLITE_DONE, Art::Gesund, 0, ""},
+      {"kein Speicher", {kopf + "Page 411: unable to get the page. error code=7"}, SQLITE_DONE, Art::Ungeprueft,
+       SQLITE_NOMEM, speicher},
+      {"kein Speicher, danach abgebrochen", {kopf + "Page 34: unable to get the page. error code=7"}, SQLITE_NOMEM,
+       Art::Ungeprueft, SQLITE_NOMEM, speicher},
+      {"kein Speicher beim Lesen", {kopf + "Page 9: unable to get the page. error code=3082"}, SQLITE_DONE,
+       Art::Ungeprueft, SQLITE_IOERR_NOMEM, speicher},
+      {"zwei Zeilen ohne Schaden",
+       {kopf + "Page 5: unable to get the page. error code=7", "Page 6: unable to get the page. error code=5"},
+       SQLITE_DONE, Art::Ungeprueft, SQLITE_NOMEM, speicher},
+      {"Lesefehler", {kopf + "Page 5: unable to get the page. error code=266"}, SQLITE_DONE, Art::Beschaedigt,
+       SQLITE_CORRUPT, "Page 5: unable to get the page. error code=266"},
+      {"beschädigte Seite", {kopf + "Page 5: btreeInitPage() returns error code 11"}, SQLITE_DONE, Art::Beschaedigt,
+       SQLITE_CORRUPT, "Page 5: btreeInitPage() returns error code 11"},
+      {"Schaden neben Speichermangel",
+       {kopf + "Page 5: unable to get the page. error code=7\nPage 8 is never used"}, SQLITE_DONE, Art::Beschaedigt,
+       SQLITE_CORRUPT, "Page 8 is never used"},
+      {"Schaden in zweiter Zeile", {kopf + "Page 5: unable to get the page. error code=7", "row 3 missing from index i"},
+       SQLITE_DONE, Art::Beschaedigt, SQLITE_CORRUPT, "row 3 missing from index i"},
+      {"Anweisung ohne Speicher", {}, SQLITE_NOMEM, Art::Ungeprueft, SQLITE_NOMEM, speicher},
+      {"Anweisung auf beschädigter Datei", {}, SQLITE_CORRUPT, Art::Beschaedigt, SQLITE_CORRUPT,
+       "Die Datenbankdatei ist beschädigt. (Fehlercode 11)"},
+      {"keine Antwort", {}, SQLITE_DONE, Art::Ungeprueft, SQLITE_ERROR, "Datenbankfehler: SQL logic error"},
+  };
+  for (const auto& f : faelle) {
+    SCOPED_TRACE(f.name);
+    const Pruefbefund b = pruefbefund(f.zeilen, f.endcode);
+    EXPECT_EQ(int(b.art), int(f.art));
+    EXPECT_EQ(b.sqlitecode, f.code);
+    EXPECT_EQ(b.text.toStdString(), f.text.toStdString());
+  }
+}
+
+namespace {
+
+// A file of some megabytes, more than a check's cache holds: rows and an index over them.
+void grossefuellen(Datenbank& db) {
+  db.ausfuehren("create table Gross(ID integer primary key, Text text)");
+  db.ausfuehren("with recursive n(i) as (select 1 union all select i + 1 from n where i < 40000) "
+                "insert into Gross(Text) select i || ' ' || hex(zeroblob(45)) from n");
+  db.ausfuehren("create index GrossText on Gross(Text)");
+}
+
+// Overwrites the start of a table's root page.
+void wurzelbeschaedigen(const QString& pfad, const QString& tabelle) {
+  int seite = 0, groesse = 0;
+  {
+    Datenbank d;
+    d.oeffnen(pfad);
+    seite = d.wert("select rootpage from sqlite_master where name = ?", {tabelle}).toInt();
+    groesse = d.wert("pragma page_size").toInt();
+  }
+  QFile f(pfad);
+  ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+  ASSERT_TRUE(f.seek(qint64(seite - 1) * groesse));
+  f.write(QByteArray(100, '\xEE'));
+}
+
+// The limit set when a connection to the compaction's copy opens (it is checked on that connection).
+sqlite3_int64 kopiegrenze = 0;
+int kopiegrenzeSetzen(sqlite3* h, char**, const sqlite3_api_routines*) {
+  const char* name = sqlite3_db_filename(h, "main");
+  if (kopiegrenze > 0 && name && QByteArray(name).endsWith(".teil")) test::speichergrenzeSetzen(kopiegrenze);
+  return SQLITE_OK;
+}
+
+}  // namespace
+
+// Memory running out while the page check after the start reads is no damage: a sound file is never
+// called damaged, the check says why it could not end, and writes are not refused. A damaged file is
+// still found. The limit comes once the check has begun to read the file's pages.
+TEST_F(DB, ShortOfMemoryThePageCheckNeverCallsASoundFileDamaged) {
+  grossefuellen(db);
+  const QString pfad = dir.filePath("t.mdb");
+  Seitenpruefer p;
+  for (const sqlite3_int64 frei : test::kSpeichergrenzen) {
+    SCOPED_TRACE(frei);
+    test::Speichergrenze grenze;
+    int gelesen = 0;
+    seitenpruefbremseSetzen([&gelesen, frei] {
+      if (++gelesen == 20) test::speichergrenzeSetzen(frei);
+    });
+    const Seitenpruefer::Befund b = p.pruefen(pfad);
+    seitenpruefbremseSetzen({});
+    grenze.aufheben();
+    EXPECT_NE(int(b), int(Seitenpruefer::Befund::Beschaedigt));
+    if (b == Seitenpruefer::Befund::Offen)
+      EXPECT_EQ(p.grund().toStdString(), "Der Arbeitsspeicher reicht nicht aus. (Fehlercode 7)");
+    EXPECT_EQ(db.schreibsperrgrund(), "");
+  }
+  db.schliessen();
+  wurzelbeschaedigen(pfad, "Gross");
+  EXPECT_EQ(int(p.pruefen(pfad)), int(Seitenpruefer::Befund::Beschaedigt));
+}
+
+// The compaction checks its copy the same way: short of memory it says so, never that the copy is
+// faulty, and leaves no copy behind.
+TEST_F(DB, ShortOfMemoryTheCompactCopyIsNeverCalledFaulty) {
+  grossefuellen(db);
+  const QString ziel = dir.filePath("kopie.mdb");
+  sqlite3_auto_extension(reinterpret_cast<void (*)()>(&kopiegrenzeSetzen));
+  struct Aus {
+    ~Aus() {
+      kopiegrenze = 0;
+      sqlite3_cancel_auto_extension(reinterpret_cast<void (*)()>(&kopiegrenzeSetzen));
+      test::Speichergrenze::aufheben();
+    }
+  } aus;
+  for (const sqlite3_int64 frei : test::kSpeichergrenzen) {
+    SCOPED_TRACE(frei);
+    test::Speichergrenze grenze;
+    kopiegrenze = frei;
+    QString meldung;
+    int code = 0;
+    try {
+      db.kompaktkopie(ziel);
+    } catch (const DatenbankFehler& e) {
+      meldung = e.meldung;
+      code = e.sqlitecode;
+    }
+    kopiegrenze = 0;
+    grenze.aufheben();
+    EXPECT_FALSE(meldung.contains("fehlerhaft")) << meldung.toStdString();
+    EXPECT_FALSE(schadenscode(code)) << code;
+    if (!meldung.isEmpty()) {
+      EXPECT_TRUE(meldung.contains("Der Arbeitsspeicher reicht nicht aus. (Fehlercode 7)")) << meldung.toStdString();
+      EXPECT_FALSE(QFileInfo::exists(ziel));
+    }
+    QFile::remove(ziel);
+    EXPECT_FALSE(QFileInfo::exists(ziel + ".teil"));
+  }
+}
+
+// Opening short of memory says so, not a bare code, and not that the file is no database.
+TEST_F(DB, OpeningShortOfMemorySaysSo) {
+  const QString pfad = dir.filePath("t.mdb");
+  for (const sqlite3_int64 frei : {sqlite3_int64(0), sqlite3_int64(4 << 10)}) {
+    SCOPED_TRACE(frei);
+    Datenbank d;
+    QString meldung;
+    {
+      test::Speichergrenze grenze;
+      test::speichergrenzeSetzen(frei);
+      try {
+        d.oeffnen(pfad);
+      } catch (const DatenbankFehler& e) {
+        meldung = e.meldung;
+      }
+    }
+    ASSERT_FALSE(meldung.isEmpty());
+    EXPECT_EQ(meldung.toStdString(), QString("Die Datenbank \"%1\" kann nicht geöffnet werden. Der Arbeitsspeicher reicht "
+                                             "nicht aus. (Fehlercode 7)")
+                                         .arg(pfad)
+                                         .toStdString());
+  }
 }
