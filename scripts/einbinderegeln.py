@@ -1,11 +1,14 @@
 #!/usr/bin/env python3
 """Holds the include rules over every file under src/ (run by ctest as `einbinderegeln`).
 
-1. An #include of a project header names a header of the file's own folder (plain or "<ordner>/x.h")
-   or "<ordner>/x.h" of a folder its library may use; never a path with "..". The lower floor of
-   platform/ includes none of the widget floor's headers.
+Every file below a folder is read, in subfolders too, as CMake compiles every file below it
+(GLOB_RECURSE); platform/ has none, its two floors take only the files directly in it.
+
+1. An #include of a project header names a header of the file's own folder (plain, or
+   "<ordner>/…/x.h" by its path under src/) or "<ordner>/…/x.h" of a folder its library may use;
+   never a path with "..". The lower floor of platform/ includes none of the widget floor's headers.
 2. Within a folder no file includes one that builds on it: the graph of the folder's files (x.h and
-   x.cpp are one node) has no loop.
+   x.cpp are one node, named by its path in the folder) has no loop.
 
 Call: einbinderegeln.py SRC WIDGETMUSTER ORDNER=ERLAUBT... where WIDGETMUSTER and ERLAUBT are
 comma lists (the floor patterns, the folders a library's arrows reach); platform_widgets names the
@@ -43,14 +46,21 @@ def main(argv):
     fehler = []
     for ordner in ordnerliste:
         pfad = os.path.join(quelle, ordner)
-        dateien = sorted(f for f in os.listdir(pfad) if f.endswith((".h", ".cpp")))
+        # every file below the folder, by its path in it ("x.h", "unter/y.cpp"), as CMake finds them
+        dateien = sorted(
+            os.path.relpath(os.path.join(d, f), pfad).replace(os.sep, "/")
+            for d, _, namen in os.walk(pfad) for f in namen if f.endswith((".h", ".cpp")))
         kanten = {}
         for datei in dateien:
+            if ordner == "platform" and "/" in datei:
+                fehler.append(f"{ordner}/{datei}: platform/ hat keine Unterordner (CMake übersetzt sie nicht)")
+                continue
             bibliothek = stockwerk(ordner, datei)
             if bibliothek not in erlaubt:
                 fehler.append(f"{ordner}/{datei}: keine Pfeile für {bibliothek} bekannt")
                 continue
             knoten = os.path.splitext(datei)[0]
+            hier = os.path.dirname(datei)  # the file's own subfolder, "" directly in the folder
             with open(os.path.join(pfad, datei), encoding="utf-8") as f:
                 text = f.read()
             for klammer, ziel in EINBINDUNG.findall(text):
@@ -63,15 +73,16 @@ def main(argv):
                 if len(teile) == 1:
                     if klammer == "<":
                         continue  # a system or library header
-                    zielordner, zieldatei = ordner, teile[0]
+                    # the compiler finds a plain name beside the including file
+                    zielordner, zieldatei = ordner, "/".join(t for t in (hier, teile[0]) if t)
                     if not os.path.isfile(os.path.join(pfad, zieldatei)):
                         fehler.append(f"{ort}: kein Kopf des eigenen Ordners")
                         continue
                 elif teile[0] in ordnerliste:
-                    if len(teile) != 2:
-                        fehler.append(f"{ort}: Unterordner gibt es nicht")
+                    zielordner, zieldatei = teile[0], "/".join(teile[1:])
+                    if not os.path.isfile(os.path.join(quelle, zielordner, zieldatei)):
+                        fehler.append(f"{ort}: diesen Kopf gibt es unter src/ nicht")
                         continue
-                    zielordner, zieldatei = teile
                 else:
                     if klammer == '"':
                         fehler.append(f"{ort}: kein Ordner unter src/")

@@ -103,14 +103,15 @@ bool echtImDatenordner(const QString& daten, const QString& ordner) {
   return !d.isEmpty() && !o.isEmpty() && o.startsWith(ordnermitstrich(d)) && o.size() > ordnermitstrich(d).size();
 }
 
-enum class Markenbefund { Gut, Unlesbar, Fremd, Ausserhalb, Verknuepfung, Vollpfad };
+enum class Markenbefund { Gut, Unlesbar, Fremd, Ausserhalb, Verknuepfung, Vollpfad, Datenordner };
 
 // Reads the marker of the data folder daten (absolute, ending in "/") with its folders resolved
 // there. An earlier version wrote the folders in full with the data folder's own name: such a
 // marker counts only in that folder; elsewhere it is another folder's (its name in *fremd). A folder
 // named outside the data folder is Ausserhalb, one named inside that a link leads out of it is
 // Verknuepfung (*fremd the folder either way); a full path is named as written (*fremd), Vollpfad
-// when it lies inside the data folder.
+// when it lies inside the data folder. A folder named that is the data folder itself ("." or its
+// full path) is Datenordner.
 Markenbefund markelesen(const QString& daten, Marke* m, QString* fremd) {
   QFile f(daten + ruecksicherungsmarke);
   if (!f.open(QIODevice::ReadOnly)) return Markenbefund::Unlesbar;
@@ -146,10 +147,14 @@ Markenbefund markelesen(const QString& daten, Marke* m, QString* fremd) {
       if (QDir::isAbsolutePath(genannt)) {
         // put after the data folder's path it would name a folder there that does not exist
         *fremd = genannt;
-        return echtImDatenordner(daten, genannt) ? Markenbefund::Vollpfad : Markenbefund::Ausserhalb;
+        return gleicherordner(genannt, daten)      ? Markenbefund::Datenordner
+               : echtImDatenordner(daten, genannt) ? Markenbefund::Vollpfad
+                                                   : Markenbefund::Ausserhalb;
       }
       *fremd = ordner;
-      return imdatenordner(genannt) ? Markenbefund::Verknuepfung : Markenbefund::Ausserhalb;
+      return imdatenordner(genannt)          ? Markenbefund::Verknuepfung
+             : gleicherordner(ordner, daten) ? Markenbefund::Datenordner
+                                             : Markenbefund::Ausserhalb;
     }
   return Markenbefund::Gut;
 }
@@ -393,6 +398,8 @@ Wiederaufnahme unterbrocheneruecksicherung(const QString& datenordner) {
             ? " nennt den Ordner " + nativ(fremd) + ", der nicht im Datenordner liegt."
         : befund == Markenbefund::Vollpfad
             ? " nennt den Ordner " + nativ(fremd) + " mit vollem Pfad statt vom Datenordner aus."
+        : befund == Markenbefund::Datenordner
+            ? " nennt den Ordner " + nativ(fremd) + ", also den Datenordner selbst."
         : !echt.isEmpty() && echt == QFileInfo(daten).canonicalFilePath()
             ? " nennt den Ordner " + nativ(fremd) + ", der über eine Verknüpfung zum Datenordner selbst führt."
             : " nennt den Ordner " + nativ(fremd) + ", der über eine Verknüpfung " +

@@ -128,10 +128,10 @@ TEST_F(Unterbrochen, AMarkerPointingOutOfTheFolderIsNotActedOn) {
   EXPECT_EQ(abbildunterschied(hier, abbild(neu())).toStdString(), "");
 }
 
-// A hand-made marker whose folder leads out of the data folder through a link or to the data
-// folder itself, that names a folder by its full path, or that names a file by more than a bare
-// name: nothing is done, inside the data folder or outside it, the database stays, and the
-// message says why, naming the folder as the marker writes it.
+// A hand-made marker whose folder leads out of the data folder through a link, to the data folder
+// itself or is the data folder, that names a folder by its full path, or that names a file by more
+// than a bare name: nothing is done, inside the data folder or outside it, the database stays, and
+// the message says why, naming the folder as the marker writes it.
 struct Handmarke {
   const char* name;
   const char* marke;   // {wurzel}: the common root of the data folder and the one outside it
@@ -203,6 +203,16 @@ INSTANTIATE_TEST_SUITE_P(
                   "arbeit={wurzel}/draussen/\nbeiseite=vor_ruecksicherung_2024_06_15_180000/\n"
                   "weg=ebrix2.mdb\nneu=ebrix2.mdb\n",
                   nullptr, nullptr, " nennt den Ordner {wurzel}/draussen/, der nicht im Datenordner liegt."},
+        Handmarke{"ArbeitIstDerDatenordner",
+                  "arbeit=.\nbeiseite=vor_ruecksicherung_2024_06_15_180000/\nweg=ebrix2.mdb\nneu=ebrix2.mdb\n",
+                  nullptr, nullptr, " nennt den Ordner {daten}, also den Datenordner selbst."},
+        Handmarke{"BeiseiteFuehrtUeberEinenUnterordnerZumDatenordner",
+                  "arbeit=ebrix2-ruecksicherung-Ab12Cd/\nbeiseite=ebrix2-ruecksicherung-Ab12Cd/../\n"
+                  "weg=ebrix2.mdb\nneu=ebrix2.mdb\n",
+                  nullptr, nullptr, " nennt den Ordner {daten}, also den Datenordner selbst."},
+        Handmarke{"ArbeitMitVollemPfadZumDatenordner",
+                  "arbeit={wurzel}/daten/\nbeiseite=vor_ruecksicherung_2024_06_15_180000/\nweg=ebrix2.mdb\nneu=ebrix2.mdb\n",
+                  nullptr, nullptr, " nennt den Ordner {wurzel}/daten/, also den Datenordner selbst."},
         Handmarke{"ArbeitMitVollemPfadImDatenordner",
                   "arbeit={wurzel}/daten/ebrix2-ruecksicherung-Ab12Cd\nbeiseite=vor_ruecksicherung_2024_06_15_180000/\n"
                   "weg=ebrix2.mdb\nneu=ebrix2.mdb\n",

@@ -3,6 +3,8 @@
 // entries "E-21" and "e1" of its list, "E-2" and "E1" typed and left with Tab stay as typed (no
 // entry completed, no entry's case taken over); a wheel turned either way over each combo box while
 // another control has the focus leaves its text and the focus. Returns one line per fault.
+// The check changes the window: every visible, enabled box (editable or not) gets the entries "E-21"
+// and "e1" where its list lacks them, and each editable box keeps the last text typed.
 //
 //   test::alsfensterzeigen(f);
 //   EXPECT_EQ(test::auswahlfehler(f), QStringList());

@@ -42,6 +42,9 @@ bool tabellenleserDa() {
 
 QString exportierteSpalte(const Liste& liste, const QString& titel) {
   if (!zwischenlisteSchreiben(liste)) return QStringLiteral("die Liste wurde nicht übergeben");
+  // the caller's settings, given back once the list is written: a later step of its test reads them
+  const QString kopftext = einstellungstext[et::Berichtskopftext];
+  const int kopfdatum = einstellungszahl[ez::BerichtskopfDatum], ausgabe = einstellungszahl[ez::Listenausgabe];
   einstellungstext[et::Berichtskopftext] = QString();
   einstellungszahl[ez::BerichtskopfDatum] = 0;
   einstellungszahl[ez::Listenausgabe] = 0;
@@ -57,6 +60,9 @@ QString exportierteSpalte(const Liste& liste, const QString& titel) {
     w.comexcel_Click();
   }
   dateioeffnerSetzen({});
+  einstellungstext[et::Berichtskopftext] = kopftext;
+  einstellungszahl[ez::BerichtskopfDatum] = kopfdatum;
+  einstellungszahl[ez::Listenausgabe] = ausgabe;
   if (!s.bericht().isEmpty()) return s.bericht();
   if (geoeffnet.size() != 1) return QStringLiteral("keine Tabelle geschrieben");
   QProcess p;

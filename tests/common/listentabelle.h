@@ -17,7 +17,9 @@ bool tabellenleserDa();
 // The cells of the column captioned titel below the captions as the reader sees them, joined by
 // " | ": a date cell "d 2024-06-10 dd.mm.yyyy" (its day and number format), a text
 // "s '10.6.24' General", a number "n 12 0", an empty cell "-". Written without the report heading
-// and date above the captions; a failure on the way comes back as its text.
+// and date above the captions and with the list window as the list output: the three settings
+// (Berichtskopftext, BerichtskopfDatum, Listenausgabe) are switched for the export and given back
+// after it. A failure on the way comes back as its text.
 QString exportierteSpalte(const Liste& liste, const QString& titel);
 
 }  // namespace ebrix::test

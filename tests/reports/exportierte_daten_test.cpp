@@ -8,6 +8,8 @@
 
 #include "common/listentabelle.h"
 #include "common/testdatenbank.h"
+#include "core/einstellungsnamen.h"
+#include "core/globals.h"
 #include "reports/buchungslisten.h"
 #include "reports/gruppierungen.h"
 #include "reports/logiktest.h"
@@ -67,6 +69,18 @@ TEST_F(ExportedDates, EveryDateColumnHoldsDateCells) {
   for (const Fall& f : faelle)
     EXPECT_EQ(test::exportierteSpalte(f.machen(), QString::fromUtf8(f.spalte)).toStdString(), f.zellen)
         << f.liste << " " << f.spalte;
+}
+
+// The export writes without the farmer's report heading and list output; afterwards they are his
+// again, for whatever the test does next.
+TEST_F(ExportedDates, DerExportGibtDieBerichtseinstellungenZurueck) {
+  einstellungstext[et::Berichtskopftext] = "Hof Sonnenschein";
+  einstellungszahl[ez::BerichtskopfDatum] = 1;
+  einstellungszahl[ez::Listenausgabe] = 2;
+  test::exportierteSpalte(wartezeiten(db(), "15.06.2024"), "Sperre_bis");
+  EXPECT_EQ(einstellungstext[et::Berichtskopftext], "Hof Sonnenschein");
+  EXPECT_EQ(einstellungszahl[ez::BerichtskopfDatum], 1);
+  EXPECT_EQ(einstellungszahl[ez::Listenausgabe], 2);
 }
 
 }  // namespace

@@ -76,16 +76,20 @@ INSTANTIATE_TEST_SUITE_P(
                           1},
                          {"select count(*) from Sauen where Art = 'Ferkel' and Abnehmer = 'Müller'", 2},
                          {"select count(*) from Stammdaten_Kunde where Inhalt = 'Müller'", 1}}},
-        // The free numbers P1-1 .. P1-3 are sought among the animals of the same database.
+        // The free numbers are sought among the animals of the same database: P1-2 is taken there
+        // (not in the program's), so the three bought piglets are P1-1, P1-3 and P1-4.
         Verbindungsfall{"HerdPurchase",
                         [](Datenbank& db, const Tiere&) {
+                          db.einfuegen("Sauen", {{"Art", "Ferkel"}, {"Nummer", "P1-2"}, {"Stallnr", "P1"}});
                           Ferkelverkaufsvorgang v = herdenverkauf("3", "0");
                           v.eingabe.stall = "P1";
                           return int(ferkelverkaufspeichern(db, v).neueferkel.size());
                         },
                         3,
                         {{"select count(*) from Ferkelverkauf where Anzahl_Einkauf = 3", 1},
-                         {"select count(*) from Sauen where Stallnr = 'P1' and Nummer like 'P1-_'", 3},
+                         {"select count(*) from Sauen where Zugangsgrund = 'Zukauf' and Nummer in ('P1-1', 'P1-3', 'P1-4')",
+                          3},
+                         {"select count(*) from Sauen where Nummer = 'P1-2'", 1},
                          {"select count(*) from Stammdaten_Stallnummer where Inhalt = 'P1'", 1}}},
         Verbindungsfall{"HerdLoss",
                         [](Datenbank& db, const Tiere& t) {
