@@ -363,26 +363,34 @@ void datenbankaktualisieren(Datenbank& db) {
 
 void datenbankaktualisieren() { datenbankaktualisieren(datenbank()); }
 
-void datenbankoeffnen(const QString& pfad) {
+QString datenbankoeffnen(const QString& pfad) {
   datenbankpfad = pfad;
   Datenbank& db = datenbank();
   db.schliessen();
   // The note holds for this opening only: a crash from here on leaves none, so the next start checks.
   const bool gesichert = pruefvermerkgilt(pfad);
   QFile::remove(pruefvermerkdatei(pfad));
+  QString ungeprueft;
   try {
     if (!QFileInfo::exists(pfad))
       datenbankanlegen();
     else
       db.oeffnen(pfad);
-    datenbankpruefen(db, !gesichert);
+    try {
+      datenbankpruefen(db, !gesichert);
+    } catch (const NichtGeprueft& e) {
+      // Not knowing is no damage: the farmer works on, told so, and the next start checks again.
+      ungeprueft = e.grund;
+      datenbankpruefen(db, false);
+    }
     datenbankaktualisieren(db);
   } catch (...) {
     db.schliessen();
     throw;
   }
+  return ungeprueft;
 }
 
-void datenbankoeffnen() { datenbankoeffnen(datenordner + "ebrix2.mdb"); }
+QString datenbankoeffnen() { return datenbankoeffnen(datenordner + "ebrix2.mdb"); }
 
 }  // namespace ebrix

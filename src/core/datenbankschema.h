@@ -60,9 +60,11 @@ void datenbankaktualisieren(Datenbank& db);
 
 // The start-up's database steps: datenbankpfad := pfad; creates the file when it is missing,
 // opens datenbank() on it, checks the tables and upgrades it. Throws DatenbankFehler with a
-// German text when the file cannot be used (datenbank() is then closed).
-void datenbankoeffnen(const QString& pfad);
+// German text when the file cannot be used (datenbank() is then closed). A page check that could
+// not be made (short of memory) is no reason to refuse the file: it opens, and the result is the
+// German reason, for the caller to say (empty when the check was made or not needed).
+QString datenbankoeffnen(const QString& pfad);
 // The same on datenordner + "ebrix2.mdb".
-void datenbankoeffnen();
+QString datenbankoeffnen();
 
 }  // namespace ebrix

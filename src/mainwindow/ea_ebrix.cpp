@@ -490,8 +490,9 @@ bool EA_Ebrix::laden() {
     bedienelementefreigeben(false);
     rahmenZeigen();
   }
+  QString ungeprueft;
   try {
-    datenbankoeffnen(datenbankpfad);
+    ungeprueft = datenbankoeffnen(datenbankpfad);
   } catch (const DatenbankFehler& e) {
     pruefuhr.reset();
     dialoge().meldung(e.meldung, Symbol::Kritisch);
@@ -502,6 +503,11 @@ bool EA_Ebrix::laden() {
   }
   pruefuhr.reset();
   if (rahmen) bedienelementefreigeben(true);
+  if (!ungeprueft.isEmpty()) {
+    // could not be checked for lack of memory: said, nothing held, and no note, so the next start checks
+    ungeprueft_ = true;
+    dialoge().meldung(ungeprueftmeldung(datenbankpfad, ungeprueft), Symbol::Warnung);
+  }
   seitenpruefungstarten();
 
   tagesdatum = QDate::currentDate().toString("dd.MM.yyyy");

@@ -477,15 +477,31 @@ TEST_F(Kaputt, ShortOfMemoryTheOpeningCheckNeverCallsASoundFileDamaged) {
                                            .arg(QDir::toNativeSeparators(pfad()))
                                            .toStdString());
   }
-  // through the start: the file is not opened, and no note lets the next start leave the check out
+  // through the start: the file opens all the same, the reason is handed on for the farmer, and
+  // no note lets the next start leave the check out
   oeffnungspruefprobeSetzen([] { test::speichergrenzeSetzen(256 << 10); });
   {
     test::Speichergrenze grenze;
-    const QString m = fehlerbeimOeffnen();
-    EXPECT_FALSE(m.contains(schaden)) << m.toStdString();
+    QString grund;
+    const QString m = [&]() -> QString {
+      try {
+        grund = datenbankoeffnen(pfad());
+      } catch (const DatenbankFehler& e) {
+        return e.meldung;
+      }
+      return {};
+    }();
+    grenze.aufheben();
+    EXPECT_EQ(m, "");
+    EXPECT_EQ(grund, "Der Arbeitsspeicher reicht nicht aus. (Fehlercode 7)");
+    EXPECT_TRUE(datenbank().offen());
+    EXPECT_EQ(datenbank().wert("select count(*) from Sauen").toInt(), 20000);
+    datenbank().schliessen();
   }
   oeffnungspruefprobeSetzen({});
   EXPECT_FALSE(pruefvermerkgilt(pfad()));
+  EXPECT_EQ(datenbankoeffnen(pfad()), "");  // with memory enough the next start checks and finds it sound
+  datenbank().schliessen();
   {
     Datenbank d;
     d.oeffnen(pfad());

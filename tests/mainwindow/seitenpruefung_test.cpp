@@ -325,6 +325,41 @@ TEST_F(Seitenpruefungstart, OhneSpeicherBleibtDieDateiUngeprueftAberBeschreibbar
   EXPECT_FALSE(pruefvermerkgilt(pfad));
 }
 
+// The same when memory runs out in the check at opening (no note after a crash): the file opens,
+// the farmer reads why it was not checked, nothing is held, and the close leaves no note.
+TEST_F(Seitenpruefungstart, OhneSpeicherBeimOeffnenOeffnetSieUngeprueftUndOhneVermerk) {
+  {
+    Datenbank d;
+    d.oeffnen(pfad);
+    d.ausfuehren("with recursive n(i) as (select 1 union all select i + 1 from n where i < 20000) "
+                 "insert into Sauen(Art, Nummer, Infos) select 'Sau', 'S' || i, hex(zeroblob(40)) from n");
+  }
+  ASSERT_FALSE(pruefvermerkgilt(pfad));
+  // the memory comes back once the farmer has been told
+  struct Aufhebend : Skriptdialoge {
+    using Skriptdialoge::meldung;
+    void meldung(const QString& text, Symbol symbol, const QString& titel) override {
+      test::Speichergrenze::aufheben();
+      Skriptdialoge::meldung(text, symbol, titel);
+    }
+  } s;
+  s.meldung(ungeprueftmeldung(pfad, "Der Arbeitsspeicher reicht nicht aus. (Fehlercode 7)"));
+  test::Speichergrenze grenze;
+  oeffnungspruefprobeSetzen([] { test::speichergrenzeSetzen(256 << 10); });
+  EA_Ebrix w;
+  w.programmende = [] {};
+  const bool geladen = w.laden();
+  oeffnungspruefprobeSetzen({});
+  grenze.aufheben();
+  ASSERT_TRUE(geladen) << s.bericht().toStdString();
+  warten(w);
+  EXPECT_EQ(s.bericht(), "");
+  EXPECT_EQ(datenbank().schreibsperrgrund(), "");
+  EXPECT_GT(datenbank().einfuegen("Sauen", {{"Art", "Sau"}, {"Nummer", "neu"}}), 0);
+  w.beenden();
+  EXPECT_FALSE(pruefvermerkgilt(pfad));
+}
+
 // A booking right after the start waits for the page check; on a slow disk, once the wait is longer
 // than a moment, it says why with the check's progress, and the note goes when the write goes on.
 TEST_F(Seitenpruefungstart, EinWartendesSchreibenZeigtDenFortschrittDerPruefung) {
