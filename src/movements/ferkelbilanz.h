@@ -105,7 +105,7 @@ QString ferkelmarkenmeldung();
 
 // The count relations of a sale form, count x per piece = total (price x count = amount, weight
 // per piglet x count = total weight), over the form's boxes as texts. A rule writes the box the
-// spec names (the total after the count or the per-piece box, the per-piece box after the total)
+// form's rule names (the total after the count or the per-piece box, the per-piece box after the total)
 // unless the farmer typed it since the form was filled; then the other box of the relation he did
 // not type (a count only as a whole quotient from 1 to hoechstanzahl); when he typed every box of
 // the relation, the rule as it stands; otherwise nothing. A box a rule wrote in this run is not
