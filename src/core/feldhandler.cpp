@@ -152,13 +152,17 @@ bool Eingabehandler::nurVorbei() const {
   return nurNachAenderung && !geaendert_ && textBeimBetreten_ && *textBeimBetreten_ == feldtext();
 }
 
-void Eingabehandler::abschliessen() {
-  const QString vorher = feldtext();
+void Eingabehandler::regelnNachVerlassen() {
   if (nurVorbei())
     familieVerlassen();
   else
     verlassen();
   geaendert_ = false;
+}
+
+void Eingabehandler::abschliessen() {
+  const QString vorher = feldtext();
+  regelnNachVerlassen();
   if (textBeimBetreten_) textBeimBetreten_ = feldtext();
   // A text the rules changed under the cursor is selected whole, as on entering: typing replaces it.
   if (feldtext() != vorher && fokusregel != Fokusregel::Keine)
@@ -215,11 +219,7 @@ bool Eingabehandler::eventFilter(QObject* objekt, QEvent* ereignis) {
       if (objekt->metaObject() == &QWidget::staticMetaObject) return false;
       zuerstSelbst(objekt, ereignis);
       if (echterFokuswechsel(static_cast<QFocusEvent*>(ereignis))) {
-        if (nurVorbei())
-          familieVerlassen();
-        else
-          verlassen();
-        geaendert_ = false;
+        regelnNachVerlassen();
         textBeimBetreten_.reset();
       }
       return true;
@@ -244,6 +244,12 @@ void eingabevergessen(QWidget* formular) {
     h->getippt_ = false;
     h->geaendert_ = false;
   }
+}
+
+Eingabehandler* eingabehandlerVon(QWidget* feld) {
+  if (!feld) return nullptr;
+  if (auto* h = feldhandler<Eingabehandler>(feld)) return h;
+  return feld->parentWidget() ? feldhandler<Eingabehandler>(feld->parentWidget()) : nullptr;
 }
 
 bool getippt(const QWidget* feld) {
@@ -470,11 +476,8 @@ void zaehlerpfeile(Zaehlerpfeile* UpDown, std::function<void(int)> verstellen) {
   // finished first, as if the click had taken the focus, so its rule runs before the step's.
   auto schritt = [UpDown, verstellen](int s) {
     QWidget* fokus = QApplication::focusWidget();
-    if (fokus && fokus->window() == UpDown->window()) {
-      auto* h = feldhandler<Eingabehandler>(fokus);
-      if (!h && fokus->parentWidget()) h = feldhandler<Eingabehandler>(fokus->parentWidget());
-      if (h && h->beimVerlassen) h->abschliessen();
-    }
+    if (fokus && fokus->window() == UpDown->window())
+      if (Eingabehandler* h = eingabehandlerVon(fokus); h && h->beimVerlassen) h->abschliessen();
     verstellen(s);
   };
   QObject::connect(UpDown, &Zaehlerpfeile::upClick, UpDown, [schritt] { schritt(+1); });

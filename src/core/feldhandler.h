@@ -85,6 +85,8 @@ class Eingabehandler : public QObject {
   void zeileBeobachten();
   QString feldtext() const;
   bool nurVorbei() const;
+  // The rules on leaving (only the family's for a box passed); a later leaving counts from here.
+  void regelnNachVerlassen();
   QWidget* feld_;
   QPointer<QLineEdit> beobachtet_;
   bool getippt_ = false;
@@ -95,6 +97,8 @@ class Eingabehandler : public QObject {
 // The form was filled anew (Neu, Ändern, next animal, after a booking): no box of it counts as
 // typed any more.
 void eingabevergessen(QWidget* formular);
+// The handler of feld, or of the pick box whose line feld is; nullptr for a control of no family.
+Eingabehandler* eingabehandlerVon(QWidget* feld);
 // Whether the farmer typed into feld since its form was filled (false for a box of no family).
 bool getippt(const QWidget* feld);
 // Marks feld as typed by the farmer (a change by arrows, calendar or grid).

@@ -54,11 +54,7 @@ QPushButton* knopfhinzufuegen(QWidget* fenster, QBoxLayout* layout, const char* 
 }
 
 void fokusfeldverlassen(QWidget* fenster) {
-  QWidget* f = fenster->focusWidget();
-  if (!f) return;
-  auto* h = feldhandler<Eingabehandler>(f);
-  if (!h && f->parentWidget()) h = feldhandler<Eingabehandler>(f->parentWidget());
-  if (h) h->abschliessen();
+  if (Eingabehandler* h = eingabehandlerVon(fenster->focusWidget())) h->abschliessen();
 }
 
 Listenfenster::Listenfenster(const Listenrahmen& rahmen, QWidget* eltern) : QDialog(eltern), rahmen_(rahmen) {
@@ -247,6 +243,7 @@ void Listeneingabefenster::aktivieren() {
     if (!gelesen && zeile > 0)
       datensatzanzeigen([this, zeile](const QString& feld) { return li_->zellentext(zeile, feld); });
   }
+  eingabevergessen(this);  // filled anew: nothing in it is typed yet
   ok[1]->setVisible(!neu_);
   if (erstesfeld_) erstesfeld_->setFocus();
 }

@@ -222,7 +222,6 @@ void EB_Verkauf_Ferkel_Eingabe::regeln(int i) {
 }
 
 void EB_Verkauf_Ferkel_Eingabe::neuanzeigen() {
-  eingabevergessen(this);
   tdat->setText(tagesdatum);
   setzen(tz[0], "0");
   setzen(tz[1], "0");
@@ -232,7 +231,6 @@ void EB_Verkauf_Ferkel_Eingabe::neuanzeigen() {
 }
 
 void EB_Verkauf_Ferkel_Eingabe::datensatzanzeigen(const std::function<QString(const QString&)>& feld) {
-  eingabevergessen(this);
   tdat->setText(feld("Datum"));
   setzen(tz[0], feld("Anzahl_Einkauf"));
   setzen(tz[1], feld("Anzahl_Verkauf"));
@@ -310,7 +308,6 @@ EB_Verluste_Ferkel_Eingabe::EB_Verluste_Ferkel_Eingabe(Gitter* li, QWidget* elte
 }
 
 void EB_Verluste_Ferkel_Eingabe::neuanzeigen() {
-  eingabevergessen(this);
   tdat->setText(tagesdatum);
   tz[0]->setText("0");
   tz[1]->setText("0,00");
@@ -318,7 +315,6 @@ void EB_Verluste_Ferkel_Eingabe::neuanzeigen() {
 }
 
 void EB_Verluste_Ferkel_Eingabe::datensatzanzeigen(const std::function<QString(const QString&)>& feld) {
-  eingabevergessen(this);
   tdat->setText(feld("Datum"));
   setzen(tz[0], feld("Anzahl_Ferkel"));
   setzen(tz[1], geldformat(feld("Kosten")));
