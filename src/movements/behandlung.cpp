@@ -64,7 +64,8 @@ void wartezeitabgleichen(Wartezeitfelder& w, int box, const Wartezeitgetippt& ge
   const int ziel = box == 2 ? 1 : 2;
   const int dritte = box == 0 ? 1 : 0;
   int schreiben = halten[size_t(ziel)] && !halten[size_t(dritte)] ? dritte : ziel;
-  if (schreiben == 0 && tage == 0) schreiben = ziel;  // no period: no treatment date to move back
+  // no period, or no end to count back from: no treatment date to move back
+  if (schreiben == 0 && (tage == 0 || !istdatum(w.bis))) schreiben = ziel;
   if (schreiben == 2) {
     w.bis = wartezeitbis(w.datum, w.tage);
   } else if (schreiben == 1 && box == 2) {

@@ -178,7 +178,10 @@ INSTANTIATE_TEST_SUITE_P(
         Wartezeitregelfall{"NullTageLeerenAuchEinGetipptesEnde", {"15.06.2024", "0", "25.06.2024"}, 1,
                            {false, true, true}, {"15.06.2024", "0", ""}},
         Wartezeitregelfall{"GeleertesEndeFolgtDenTagen", {"15.06.2024", "10", ""}, 0, {true, false, true},
-                           {"15.06.2024", "10", "25.06.2024"}}),
+                           {"15.06.2024", "10", "25.06.2024"}},
+        // An end typed empty over typed days leaves the treatment date where it is.
+        Wartezeitregelfall{"GeleertesEndeLaesstDasDatum", {"15.06.2024", "30", ""}, 2, {false, true, true},
+                           {"15.06.2024", "30", ""}}),
     [](const ::testing::TestParamInfo<Wartezeitregelfall>& i) { return std::string(i.param.name); });
 
 TEST(Behandlungspruefung, BefundeInIhrerReihenfolge) {
