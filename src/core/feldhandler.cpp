@@ -137,36 +137,58 @@ QString Eingabehandler::feldtext() const {
   return {};
 }
 
-void Eingabehandler::alsGetipptMerken() {
-  getippt_ = true;
-  geaendert_ = true;
+void Eingabehandler::feldtextSetzen(const QString& text) {
+  if (auto* kom = qobject_cast<QComboBox*>(feld_)) {
+    if (kom->isEditable())
+      kom->setEditText(text);
+    else
+      kom->setCurrentIndex(kom->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive));
+  } else if (QLineEdit* z = zeile()) {
+    if (qobject_cast<const Zahlenfeld*>(this))
+      zahlanzeigen(z, text);  // a long computed value is shown whole, as the families show it
+    else if (z->text() != text)
+      z->setText(text);
+  }
 }
 
-void Eingabehandler::verlassen() {
+void Eingabehandler::regelnNachVerlassen(const std::optional<QString>& anfang) {
+  const bool vorbei = nurNachAenderung && anfang && *anfang == feldtext();
   familieVerlassen();
-  if (beimVerlassen) beimVerlassen();
+  if (!vorbei && beimVerlassen) beimVerlassen();
 }
 
-// Left with the text it had when it got the focus, no arrow step since, and the window asked for it.
-bool Eingabehandler::nurVorbei() const {
-  return nurNachAenderung && !geaendert_ && textBeimBetreten_ && *textBeimBetreten_ == feldtext();
-}
-
-void Eingabehandler::regelnNachVerlassen() {
-  if (nurVorbei())
-    familieVerlassen();
-  else
-    verlassen();
-  geaendert_ = false;
+void Eingabehandler::neuBetreten() {
+  if (beimBetreten) beimBetreten();
+  textBeimBetreten_ = feldtext();
 }
 
 void Eingabehandler::abschliessen() {
   const QString vorher = feldtext();
-  regelnNachVerlassen();
-  if (textBeimBetreten_) textBeimBetreten_ = feldtext();
+  regelnNachVerlassen(textBeimBetreten_);
+  if (!textBeimBetreten_) return;
+  neuBetreten();
   // A text the rules changed under the cursor is selected whole, as on entering: typing replaces it.
   if (feldtext() != vorher && fokusregel != Fokusregel::Keine)
     if (QLineEdit* z = zeile()) z->selectAll();
+}
+
+void Eingabehandler::umstellen(const QString& text, Herkunft herkunft) {
+  const QString vorher = feldtext();
+  if (herkunft == Herkunft::Taste) {
+    QLineEdit* z = zeile();
+    if (!z || text == vorher) return;
+    z->setText(text);
+    z->selectAll();  // the typed key replaces what the step wrote
+    getippt_ = true;
+    return;
+  }
+  if (text != vorher) {
+    feldtextSetzen(text);
+    if (herkunft == Herkunft::Hand) getippt_ = true;
+  }
+  // The text the box held before is what it began with: a step that changed nothing passes.
+  regelnNachVerlassen(vorher);
+  if (textBeimBetreten_) neuBetreten();
 }
 
 bool Eingabehandler::eventFilter(QObject* objekt, QEvent* ereignis) {
@@ -175,7 +197,7 @@ bool Eingabehandler::eventFilter(QObject* objekt, QEvent* ereignis) {
     case QEvent::KeyPress: {
       auto* k = static_cast<QKeyEvent*>(ereignis);
       if (istEnter(k)) {
-        nachTaste();
+        beiEnter();
         tabSenden(feld_);
         return true;
       }
@@ -200,7 +222,6 @@ bool Eingabehandler::eventFilter(QObject* objekt, QEvent* ereignis) {
       // The focus back after a message box or another window is no new entering: what was typed
       // since the box was entered still counts, and the window's entering rule does not run again.
       const bool zurueck = !echterFokuswechsel(static_cast<QFocusEvent*>(ereignis)) && textBeimBetreten_;
-      if (!zurueck) geaendert_ = false;
       if (QLineEdit* z = zeile()) {
         if (fokusregel == Fokusregel::TrimmenMarkieren) {
           const QString getrimmt = z->text().trimmed();
@@ -208,9 +229,7 @@ bool Eingabehandler::eventFilter(QObject* objekt, QEvent* ereignis) {
         }
         if (fokusregel != Fokusregel::Keine) z->selectAll();
       }
-      if (zurueck) return true;
-      if (beimBetreten) beimBetreten();
-      textBeimBetreten_ = feldtext();
+      if (!zurueck) neuBetreten();
       return true;
     }
     case QEvent::FocusOut: {
@@ -219,7 +238,7 @@ bool Eingabehandler::eventFilter(QObject* objekt, QEvent* ereignis) {
       if (objekt->metaObject() == &QWidget::staticMetaObject) return false;
       zuerstSelbst(objekt, ereignis);
       if (echterFokuswechsel(static_cast<QFocusEvent*>(ereignis))) {
-        regelnNachVerlassen();
+        regelnNachVerlassen(textBeimBetreten_);
         textBeimBetreten_.reset();
       }
       return true;
@@ -242,8 +261,14 @@ void eingabevergessen(QWidget* formular) {
   if (!formular) return;
   for (Eingabehandler* h : formular->findChildren<Eingabehandler*>()) {
     h->getippt_ = false;
-    h->geaendert_ = false;
+    // Nothing of the record before: what the window remembers on entering is the box as filled.
+    if (h->beimBetreten) h->beimBetreten();
+    if (h->textBeimBetreten_) h->textBeimBetreten_ = h->feldtext();
   }
+}
+
+void regelgeschrieben(QWidget* feld) {
+  if (auto* h = feldhandler<Eingabehandler>(feld)) h->getippt_ = false;
 }
 
 Eingabehandler* eingabehandlerVon(QWidget* feld) {
@@ -259,12 +284,6 @@ bool getippt(const QWidget* feld) {
 
 void alsGetipptMerken(QWidget* feld) {
   if (auto* h = feldhandler<Eingabehandler>(feld)) h->alsGetipptMerken();
-}
-
-QWidget* regelziel(QWidget* ziel, QWidget* dritte) {
-  if (!getippt(ziel)) return ziel;
-  if (!dritte) return nullptr;
-  return getippt(dritte) ? ziel : dritte;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -418,9 +437,11 @@ void Kalenderwahl::umschalten(int index) {
 void Kalenderwahl::datumgewaehlt(const QDate& d) {
   QLineEdit* tdat = (index_ >= 0 && index_ < eintraege_.size()) ? eintraege_[index_].tdat : nullptr;
   if (tdat && d.isValid()) {
-    tdat->setText(datumergaenzen(d.toString(QStringLiteral("dd.MM.yyyy"))));
-    alsGetipptMerken(tdat);
-    if (auto* h = feldhandler<Datumsfeld>(tdat)) h->verlassen();
+    const QString datum = datumergaenzen(d.toString(QStringLiteral("dd.MM.yyyy")));
+    if (auto* h = feldhandler<Datumsfeld>(tdat))
+      h->umstellen(datum, Eingabehandler::Herkunft::Hand);
+    else
+      tdat->setText(datum);
   }
   calend_->hide();
   if (tdat) tdat->setFocus(Qt::OtherFocusReason);
@@ -457,14 +478,20 @@ Zaehlerpfeile::Zaehlerpfeile(QWidget* eltern) : QWidget(eltern) {
   connect(runter_, &QToolButton::clicked, this, &Zaehlerpfeile::downClick);
 }
 
-void zahlverstellen(QLineEdit* tz, int schritt, int min, int max) {
-  double n = std::round(static_cast<double>(zahlwert(tz->text())));  // half away from zero
+QString zahlgestellt(const QString& text, int schritt, int min, int max) {
+  double n = std::round(static_cast<double>(zahlwert(text)));  // half away from zero
   n += schritt;
   if (n < min) n = min;
   if (n > max) n = max;
-  tz->setText(zahlOhneBlanks(n));
-  alsGetipptMerken(tz);
-  if (auto* h = feldhandler<Zahlenfeld>(tz)) h->verlassen();
+  return zahlOhneBlanks(n);
+}
+
+void zahlverstellen(QLineEdit* tz, int schritt, int min, int max) {
+  const QString neu = zahlgestellt(tz->text(), schritt, min, max);
+  if (auto* h = feldhandler<Eingabehandler>(tz))
+    h->umstellen(neu, Eingabehandler::Herkunft::Hand);
+  else
+    tz->setText(neu);
 }
 
 void zaehlerpfeile(Zaehlerpfeile* UpDown, QLineEdit* tz, int min, int max) {

@@ -44,23 +44,43 @@ void enteralstab(QWidget* feld);
 // rule. The key filter sees typed characters only (and Backspace): Delete, Esc and the other
 // command keys that a desktop sends with a control character pass to the box and the window.
 // The window's own rules go into beimBetreten / beimVerlassen and run after the family's.
+//
+// What a box does to the others follows the text it holds when it is left: a box that ends as it
+// began (the pass test, one place: regelnNachVerlassen) runs only its family's completion when the
+// window asked for it (nurNachAenderung); a changed one runs its rules on its final text. Every
+// other change of a box goes through umstellen: the farmer's arrows and calendar, a rule of the
+// window, and the box's own step before a typed key.
 class Eingabehandler : public QObject {
   Q_OBJECT
  public:
   QWidget* feld() const { return feld_; }
   Fokusregel fokusregel = Fokusregel::TrimmenMarkieren;
+  // The window's rule on entering the box: it remembers what it needs of the box as entered. It
+  // runs again whenever the box counts as entered anew: its form filled (eingabevergessen), the
+  // box closed in place (abschliessen) or given a text while it has the focus (umstellen).
   std::function<void()> beimBetreten;
+  // The window's rule on leaving the box (after the family's completion).
   std::function<void()> beimVerlassen;
-  // true: leaving the box with the text it had when it got the focus (and no arrow step since)
-  // runs no beimVerlassen, so a rule that writes other boxes leaves them alone when the farmer
-  // only passes this one.
+  // true: leaving the box with the text it had when it got the focus runs no beimVerlassen, so a
+  // rule that writes other boxes leaves them alone when the farmer only passes this one.
   bool nurNachAenderung = false;
-  // Runs the leaving rule as if the focus had left the control (arrows, calendar, tests).
-  void verlassen();
-  // For the box that keeps the focus while a button acts by its shortcut: the rules as leaving
-  // would run them (a box only passed runs only the family's), and its later leaving counts
-  // changes from here.
+
+  // The box closes as leaving it would close it (the pass test included) and counts as entered
+  // anew: the next change counts from what it holds then. For the box that keeps the focus while a
+  // button acts by its shortcut or the arrows of another box are clicked, and for tests.
   void abschliessen();
+
+  // Where a text given by umstellen comes from.
+  enum class Herkunft {
+    Taste,  // the box's own step before a typed key: a text it changes is selected whole, so the
+            // key replaces it as in ordinary typing; no rule runs now, the leaving judges the text
+    Hand,   // the farmer's arrows or calendar: a change counts as typed
+    Regel   // a rule of the window
+  };
+  // The one way a box gets a text other than by typing into it. Hand and Regel run the box's rules
+  // as leaving it would (a text that ends as it began passes), then the box counts as entered anew.
+  void umstellen(const QString& text, Herkunft herkunft);
+
   // Only the family's completion of the text (a date completed, an amount formatted): for a box
   // left already, whose window rules ran then.
   void vervollstaendigen() { familieVerlassen(); }
@@ -68,8 +88,8 @@ class Eingabehandler : public QObject {
   // Whether the farmer typed into the box (also paste, delete, a pick from its list, its arrows or
   // calendar) since the form was last filled (eingabevergessen). Setting a text in code is not typing.
   bool getippt() const { return getippt_; }
-  // The farmer's own change by another way (the arrows, the calendar, a grid click).
-  void alsGetipptMerken();
+  // The farmer's own change by another way (a pick from the list, a grid click).
+  void alsGetipptMerken() { getippt_ = true; }
 
  protected:
   explicit Eingabehandler(QWidget* feld);
@@ -77,36 +97,41 @@ class Eingabehandler : public QObject {
   // The key filter: the key code to use, 0 drops the character.
   virtual int taste(int code) const { return code; }
   virtual void familieVerlassen() {}
+  // After the key filter, before a typed character goes in (Backspace and Delete too).
   virtual void nachTaste() {}
+  // Enter, before it moves on as Tab: it types nothing, so no step of a typed key runs.
+  virtual void beiEnter() {}
   virtual QLineEdit* zeile() const;
 
  private:
   friend void eingabevergessen(QWidget* formular);
+  friend void regelgeschrieben(QWidget* feld);
   void zeileBeobachten();
   QString feldtext() const;
-  bool nurVorbei() const;
-  // The rules on leaving (only the family's for a box passed); a later leaving counts from here.
-  void regelnNachVerlassen();
+  void feldtextSetzen(const QString& text);
+  // The rules on leaving: only the family's when the window asked for the pass test and the text
+  // is anfang; otherwise the family's and the window's.
+  void regelnNachVerlassen(const std::optional<QString>& anfang);
+  // Entered anew where it stands: the window's entering rule, and later changes count from here.
+  void neuBetreten();
   QWidget* feld_;
   QPointer<QLineEdit> beobachtet_;
   bool getippt_ = false;
-  bool geaendert_ = false;                      // by arrows or calendar since the focus came
-  std::optional<QString> textBeimBetreten_;     // none: the focus came before the handler
+  std::optional<QString> textBeimBetreten_;     // none: the box has not the focus (or it came first)
 };
 
-// The form was filled anew (Neu, Ändern, next animal, after a booking): no box of it counts as
-// typed any more.
+// The form was filled anew (Neu, Ändern, OK + Nächster/Vorheriger, next animal, after a
+// booking): no box of it counts as typed any more, the box with the focus counts as entered with
+// what it holds now, and every window's entering rule remembers the boxes as filled.
 void eingabevergessen(QWidget* formular);
+// A rule wrote feld: what it holds is the rule's, no longer the farmer's typing.
+void regelgeschrieben(QWidget* feld);
 // The handler of feld, or of the pick box whose line feld is; nullptr for a control of no family.
 Eingabehandler* eingabehandlerVon(QWidget* feld);
 // Whether the farmer typed into feld since its form was filled (false for a box of no family).
 bool getippt(const QWidget* feld);
-// Marks feld as typed by the farmer (a change by arrows, calendar or grid).
+// Marks feld as typed by the farmer (a change by a grid click).
 void alsGetipptMerken(QWidget* feld);
-// The box that a rule, which writes ziel from the related boxes, is to write: ziel, unless the
-// farmer typed ziel and left dritte to the rules; then dritte, so that a typed value stays. When he
-// typed both, ziel, as the rule stands. nullptr for dritte: ziel, or nothing when ziel was typed.
-QWidget* regelziel(QWidget* ziel, QWidget* dritte);
 
 // Detaches the handlers of every box of the window: no rule of a family or of the window runs
 // any more. A form calls it first thing in its destructor, so that a box that loses the focus
@@ -119,7 +144,7 @@ T* feldhandler(const QWidget* feld) {
   return feld ? feld->findChild<T*>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
 }
 
-// Date box: keys through tastedezimalzahl (any typed character hides the calendar of the box),
+// Date box: keys through tastedezimalzahl (any typed character and Enter hide its calendar),
 // text completed with datumergaenzen on leaving (no date -> ""). Length limit 10.
 class Datumsfeld : public Eingabehandler {
   Q_OBJECT
@@ -131,6 +156,7 @@ class Datumsfeld : public Eingabehandler {
   int taste(int code) const override;
   void familieVerlassen() override;
   void nachTaste() override;
+  void beiEnter() override { nachTaste(); }
 
  private:
   QLineEdit* tdat_;
@@ -200,8 +226,8 @@ void auswahlergaenzen(QComboBox* kom, const QString& text);
 
 // Calendar buttons and one month view of a window. The month view starts hidden on tagesdatum.
 // A click on button i shows the month view at its place (hides it when shown) and remembers i;
-// a date clicked goes completed into the date box of the remembered index, runs that box's
-// leaving rule, hides the month view and gives the box the focus.
+// a date clicked goes completed into the date box of the remembered index as the farmer's change
+// (umstellen: its rules run when the date changed), hides the month view and gives the box the focus.
 class Kalenderwahl : public QObject {
   Q_OBJECT
  public:
@@ -245,8 +271,11 @@ class Zaehlerpfeile : public QWidget {
   QToolButton* hoch_;
   QToolButton* runter_;
 };
-// Steps tz by schritt: its leading number rounded to whole, plus schritt, held within min..max,
-// written as a plain whole number; then the box's leaving rule runs.
+// The count of text stepped by schritt: its leading number rounded to whole, plus schritt, held
+// within min..max, as a plain whole number.
+QString zahlgestellt(const QString& text, int schritt, int min, int max);
+// An arrow step of tz: zahlgestellt(tz's text, ...) through its handler's umstellen, as the farmer's
+// change (its rules run when the count changed).
 void zahlverstellen(QLineEdit* tz, int schritt, int min, int max);
 // Up calls zahlverstellen(tz, +1, min, max), down with -1.
 void zaehlerpfeile(Zaehlerpfeile* UpDown, QLineEdit* tz, int min, int max);

@@ -552,7 +552,7 @@ void EA_Textausgabe::druckformat_Click(int index) {
 }
 
 void EA_Textausgabe::tz_LostFocus() {
-  if (auto* h = feldhandler<Zahlenfeld>(tz)) h->verlassen();
+  if (auto* h = feldhandler<Zahlenfeld>(tz)) h->abschliessen();
 }
 
 int EA_Textausgabe::randzeichen() const { return qBound(0, tz->text().trimmed().toInt(), 30); }

@@ -19,6 +19,7 @@
 #include "core/prozeduren.h"
 #include "core/stammlisten.h"
 #include "movements/ferkelbilanz.h"
+#include "movements/regelwahl.h"
 #include "core/zahlanzeige.h"
 #include "platform/dialoge.h"
 
@@ -56,27 +57,31 @@ QString wartezeitverstellen(const QString& tage, int schritt) {
   return QString::number(std::clamp<long>(v, 0, 999));
 }
 
-void wartezeitabgleichen(Wartezeitfelder& w, int box, const Wartezeitgetippt& getippt) {
-  if (box < 0 || box > 2) return;
+int wartezeitabgleichen(Wartezeitfelder& w, int box, const Wartezeitgetippt& getippt) {
+  if (box < 0 || box > 2) return keinebox;
   const int tage = ferkelanzahl(w.tage);
-  // What the rule keeps of the farmer's typing: days that are a period, a date that is a date.
-  const std::array<bool, 3> halten{getippt[0], getippt[1] && tage > 0, getippt[2] && istdatum(w.bis)};
-  const int ziel = box == 2 ? 1 : 2;
-  const int dritte = box == 0 ? 1 : 0;
-  int schreiben = halten[size_t(ziel)] && !halten[size_t(dritte)] ? dritte : ziel;
-  // no period, or no end to count back from: no treatment date to move back
-  if (schreiben == 0 && (tage == 0 || !istdatum(w.bis))) schreiben = ziel;
+  // The treatment date is never written. Leaving it moves the end with the days, unless the farmer
+  // typed the end and no period of days: then the days follow. Days of 0 are no period, an empty
+  // end no date.
+  int schreiben = box == 1 ? 2 : 1;
+  if (box == 0) {
+    const std::array<bool, 3> frei{false, !(getippt[1] && tage > 0), !(getippt[2] && istdatum(w.bis))};
+    schreiben = regelbox(2, {1}, [&frei](int i) { return frei[size_t(i)]; });
+    if (schreiben == keinebox) schreiben = 2;
+  }
   if (schreiben == 2) {
     w.bis = wartezeitbis(w.datum, w.tage);
-  } else if (schreiben == 1 && box == 2) {
-    wartezeitausdatum(w.datum, w.tage, w.bis);
-  } else if (schreiben == 1) {
-    // The typed withdrawal date stays; the days are what lies between the two dates.
-    const QDate von = datumlesen(w.datum), bis = datumlesen(w.bis);
-    if (von.isValid() && bis.isValid()) w.tage = QString::number(std::max<qint64>(0, von.daysTo(bis)));
-  } else {
-    w.datum = datumlesen(w.bis).addDays(-tage).toString(QStringLiteral("dd.MM.yyyy"));
+    return 2;
   }
+  const QDate von = datumlesen(w.datum), bis = datumlesen(w.bis);
+  if (!von.isValid() || !bis.isValid()) return keinebox;
+  // An end on or before the treatment date takes no period away: the end follows the days.
+  if (von.daysTo(bis) <= 0 && tage > 0) {
+    w.bis = wartezeitbis(w.datum, w.tage);
+    return 2;
+  }
+  wartezeitausdatum(w.datum, w.tage, w.bis);
+  return 1;
 }
 
 QString dosiskosten(const QString& menge, qint64 kostenjegabe, qint64 mengejegabe) {
@@ -346,16 +351,15 @@ void EE_Bewegungsdaten_Behandlung::behandlungsartverlassen() {
   const QString art = kom[6]->currentText();
   if (art.isEmpty() || art == behandlungsartvorher) return;
   // A medicine the farmer chose stays, whatever the kind.
-  if (!regelziel(kom[0], nullptr)) return;
+  if (getippt(kom[0])) return;
   const QString name = medikamentderart(art);
   if (name.isEmpty()) return;
-  kom[0]->setEditText(name);
-  feldhandler<Auswahlfeld>(kom[0])->verlassen();
+  feldhandler<Auswahlfeld>(kom[0])->umstellen(name, Eingabehandler::Herkunft::Regel);
 }
 
 void EE_Bewegungsdaten_Behandlung::mengeverlassen() {
   // A typed cost stays; it follows the amount only while the rules filled it.
-  if (!regelziel(tz[2], nullptr)) return;
+  if (getippt(tz[2])) return;
   zahlanzeigen(tz[2], kostennachmenge(tz[2]->text(), zehntausendstel(tz[0]->text()), mengevorher));
 }
 
@@ -365,10 +369,12 @@ void EE_Bewegungsdaten_Behandlung::wartezeitdatumverlassen() { wartezeitregel(2)
 
 void EE_Bewegungsdaten_Behandlung::wartezeitregel(int box) {
   Wartezeitfelder w{tdat->text(), tz[1]->text(), tdat1->text()};
-  wartezeitabgleichen(w, box, {getippt(tdat), getippt(tz[1]), getippt(tdat1)});
-  if (w.datum != tdat->text()) tdat->setText(w.datum);
+  const int geschrieben = wartezeitabgleichen(w, box, {getippt(tdat), getippt(tz[1]), getippt(tdat1)});
   if (w.tage != tz[1]->text()) zahlanzeigen(tz[1], w.tage);
   if (w.bis != tdat1->text()) tdat1->setText(w.bis);
+  // Days and end are two ways of typing one period: the one the rule wrote is no longer typed.
+  if (geschrieben == 1) regelgeschrieben(tz[1]);
+  if (geschrieben == 2) regelgeschrieben(tdat1);
 }
 
 void EE_Bewegungsdaten_Behandlung::auswahllistenfuellen() {

@@ -57,13 +57,14 @@ struct Wartezeitfelder {
 };
 // Which of them the farmer typed (or stepped, or chose in the calendar) since the form was filled.
 using Wartezeitgetippt = std::array<bool, 3>;
-// The rule when box (0 treatment date, 1 days, 2 withdrawal date) was left or stepped: 0 and 1
-// give the withdrawal date from the days (wartezeitbis), 2 gives the days from the dates
-// (wartezeitausdatum). A typed box is never written while the third is not typed: the days
-// follow the two dates, or the treatment date is the withdrawal date less the days. With all
-// three typed the rule is as above. Days of 0 are no period and an empty withdrawal date no
-// date: typed or not, they are the rule's to fill.
-void wartezeitabgleichen(Wartezeitfelder& w, int box, const Wartezeitgetippt& getippt = {});
+// The rule when box (0 treatment date, 1 days, 2 withdrawal date) was left or stepped. No rule
+// writes the treatment date. Days and end are two ways of typing one period, and the box left
+// last decides: 1 gives the end from the days (wartezeitbis), 2 the days from the end
+// (wartezeitausdatum). Leaving 0 moves the end with the days kept, unless the farmer typed the end
+// and no period of days (days of 0 are none): then the days follow the two dates. An end on or
+// before the treatment date takes no period away: where the days hold one, the end follows them;
+// only without days does it clear itself. Returns the box written (1 or 2), or keinebox.
+int wartezeitabgleichen(Wartezeitfelder& w, int box, const Wartezeitgetippt& getippt = {});
 
 // --- Cost (exact fixed point, core/geld.h; amounts in ten-thousandths) ------------------------------
 // The cost of the dose menge of a medicine whose dose mengejegabe costs kostenjegabe, rounded to

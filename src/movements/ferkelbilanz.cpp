@@ -19,6 +19,7 @@
 #include "core/stammlisten.h"
 #include "core/zahlanzeige.h"
 #include "movements/bewegungsarten.h"
+#include "movements/regelwahl.h"
 #include "platform/dialoge.h"
 #include "platform/gitter.h"
 
@@ -200,13 +201,11 @@ Stueckrechnung::Stueckrechnung(QString* boxen, const bool* getippt, int boxenanz
       hoechstanzahl_(hoechstanzahl) {}
 
 int Stueckrechnung::waehlen(const Relation& r, int ziel, std::initializer_list<int> andere) const {
-  const auto frei = [this](int i) { return i >= 0 && !getippt_[i] && !fest_[i]; };
-  if (frei(ziel)) return ziel;
-  for (int a : andere)
-    if (frei(a)) return a;
+  const int box = regelbox(ziel, andere, [this](int i) { return i >= 0 && !getippt_[i] && !fest_[i]; });
+  if (box != keinebox) return box;
   // A box of the relation that the farmer left to the rules was written in this run: it stays.
   for (int i : {r.anzahl, r.stueck, r.gesamt})
-    if (!getippt_[i]) return -1;
+    if (!getippt_[i]) return keinebox;
   return ziel;
 }
 
@@ -259,33 +258,16 @@ Ferkelanzahlfeld::Ferkelanzahlfeld(QLineEdit* tz, int min, int max)
     : Zahlenfeld(tz, 0, -ohneGrenze, ohneGrenze), untergrenze(min), obergrenze(max) {}
 
 void Ferkelanzahlfeld::verstellen(int schritt) {
-  QLineEdit* z = tz();
-  const int n = std::clamp(ferkelanzahl(z->text()) + schritt, untergrenze, obergrenze);
-  const QString neu = QString::number(n);
-  const QString alt = z->text();
-  if (neu != alt) {
-    const bool markiert = z->hasSelectedText();
-    const bool alles = markiert && z->selectedText().size() == alt.size();
-    const int anfang = z->selectionStart();
-    const int laenge = int(z->selectedText().size());
-    const int cursor = z->cursorPosition();
-    const int ende = int(neu.size());
-    z->setText(neu);
-    if (schritt != 0) alsGetipptMerken();  // an arrow step is the farmer's own change
-    if (alles) {
-      z->selectAll();
-    } else if (markiert) {
-      const int a = std::min(anfang, ende);
-      z->setSelection(a, std::min(laenge, ende - a));
-    } else {
-      z->setCursorPosition(std::min(cursor, ende));
-    }
-  }
   if (zusatz) zusatz();
-  verlassen();
+  umstellen(zahlgestellt(tz()->text(), schritt, untergrenze, obergrenze), Herkunft::Hand);
 }
 
-void Ferkelanzahlfeld::nachTaste() { verstellen(0); }
+// Before a typed key the count is held within its bounds; its rules wait for the leaving, which
+// judges the final text (a count typed back as it was changes nothing).
+void Ferkelanzahlfeld::nachTaste() {
+  if (zusatz) zusatz();
+  umstellen(zahlgestellt(tz()->text(), 0, untergrenze, obergrenze), Herkunft::Taste);
+}
 
 // ---------------------------------------------------------------------------------------------
 namespace {

@@ -142,12 +142,13 @@ class Stueckrechnung {
 int ferkelbuchungergaenzen(Datenbank& db, const QString& tabelle, bool neu, qint64 satzid, const QString& nummer,
                            const QVector<qint64>& ferkel, Ferkelabgang abgang, const Ferkelabgangswerte& werte);
 
-// The piglet count box of the sale and loss forms (a count, keys through tasteganzzahl). Every
-// typed key (not Tab or another command key) and every arrow click steps it (verstellen): its
-// value rounded, plus the step, held within min..max and written back without moving the cursor
-// or the selection (so a typed key then goes in as in ordinary typing), then zusatz runs (the
-// loss forms unmark the piglets there), then the box's leaving rule (beimVerlassen). The family's own leaving rule sets no
-// bounds: the form's rule decides when the count is raised.
+// The piglet count box of the sale and loss forms and of the herd windows (a count, keys through
+// tasteganzzahl). Before every typed key (not Tab, Enter or another command key) its value is held
+// within min..max (rounded, written back as a plain whole number; the key then replaces a text
+// that changed), and zusatz runs (the loss forms unmark the piglets there); the box's rules run
+// when it is left, on its final text. An arrow click (verstellen) runs zusatz, steps the count
+// within min..max and runs its rules at once. The family's own leaving rule sets no bounds: the
+// form's rule decides when the count is raised.
 class Ferkelanzahlfeld : public Zahlenfeld {
   Q_OBJECT
  public:
@@ -241,7 +242,7 @@ class Ferkeleingabe : public Bewegungseingabe {
   Ferkelauswahl* ferkel = nullptr;
   Gitter* gridli() const { return ferkel->gridli(); }
 
-  // zahlverstellen(0, schritt): the arrows (+1, -1) and every key typed into the count (0).
+  // zahlverstellen(0, schritt): the arrows (+1, -1) of the count.
   void zahlverstellen(int schritt);
 
  protected:

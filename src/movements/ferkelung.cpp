@@ -17,6 +17,7 @@
 #include "core/stammlisten.h"
 #include "movements/absetzung.h"
 #include "movements/ferkelbilanz.h"
+#include "movements/regelwahl.h"
 #include "movements/verschiebung.h"
 #include "core/zahlanzeige.h"
 
@@ -28,7 +29,9 @@ void ferkelzahlenabgleichen(Ferkelzahlen& z, int box, const Ferkelgetippt& getip
   static constexpr int ziel[3] = {1, 0, 1}, dritte[3] = {2, 2, 0};
   if (box < 0 || box > 2) return;
   if (box == 0 && ferkelanzahl(z.gesamt) < 1) z.gesamt = QStringLiteral("1");
-  const int schreiben = getippt[size_t(ziel[box])] && !getippt[size_t(dritte[box])] ? dritte[box] : ziel[box];
+  const int schreiben = regelbox(ziel[box], {dritte[box]}, [&getippt](int i) { return !getippt[size_t(i)]; });
+  // Three counts typed stay as typed: counts that disagree are refused at OK, never rewritten.
+  if (schreiben == keinebox) return;
   const int g = ferkelanzahl(z.gesamt), l = ferkelanzahl(z.lebend), t = ferkelanzahl(z.tot);
   const int wert = schreiben == 0 ? l + t : schreiben == 1 ? std::max(0, g - t) : std::max(0, g - l);
   *feld[schreiben] = QString::number(wert);

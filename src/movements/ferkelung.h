@@ -35,7 +35,8 @@ using Ferkelgetippt = std::array<bool, 3>;
 // live-born follow total - stillborn (never below 0); a live-born change moves the total;
 // a stillborn change moves the live-born. A box the farmer typed is never written while the
 // third box is not typed: the third follows instead (total - live-born for the stillborn, never
-// below 0, or live-born + stillborn for the total). With all three typed the rule is as above.
+// below 0, or live-born + stillborn for the total). With all three typed no count is written:
+// counts that disagree are refused at OK (ferkelungbefunde).
 void ferkelzahlenabgleichen(Ferkelzahlen& z, int box, const Ferkelgetippt& getippt = {});
 // The arrows of box (0 and 1 within 1..99, 2 within 0..99), then the count rule of that box.
 void ferkelzahlverstellen(Ferkelzahlen& z, int box, int schritt, const Ferkelgetippt& getippt = {});

@@ -5,7 +5,6 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -25,41 +24,14 @@ namespace ebrix {
 
 namespace {
 
-// A count box of the herd windows: 0 to 999, and every key typed (a dropped one too) first steps
-// the box by 0 through `jetaste`, before the character goes in. Tab only moves on.
-class Stueckzahlfeld : public Zahlenfeld {
- public:
-  Stueckzahlfeld(QLineEdit* tz, std::function<void()> jetaste)
-      : Zahlenfeld(tz, 0, 0, 999), jetaste_(std::move(jetaste)) {}
-
- protected:
-  bool eventFilter(QObject* o, QEvent* e) override {
-    if (e->type() == QEvent::KeyPress) {
-      const int taste = static_cast<QKeyEvent*>(e)->key();
-      if (taste == Qt::Key_Tab || taste == Qt::Key_Backtab) return false;
-    }
-    return Zahlenfeld::eventFilter(o, e);
-  }
-  void nachTaste() override {
-    // The write-back keeps the caret and the selection, so the key lands as in ordinary typing;
-    // a text that changed is selected whole, and the key replaces it.
-    QLineEdit* t = tz();
-    const QString vorher = t->text();
-    const int cursor = t->cursorPosition();
-    const int anfang = t->selectionStart();
-    const int laenge = int(t->selectedText().size());
-    if (jetaste_) jetaste_();
-    if (t->text() != vorher)
-      t->selectAll();
-    else if (anfang >= 0)
-      t->setSelection(anfang, laenge);
-    else
-      t->setCursorPosition(cursor);
-  }
-
- private:
-  std::function<void()> jetaste_;
-};
+// A count box of the herd windows: 0 to 999, held there before every typed key (a dropped one too)
+// and when it is left.
+Ferkelanzahlfeld* stueckzahlfeld(QLineEdit* tz) {
+  auto* h = new Ferkelanzahlfeld(tz, 0, 999);
+  h->min = 0;
+  h->max = 999;
+  return h;
+}
 
 QLineEdit* zeile(QWidget* eltern, const char* name, int laenge) {
   auto* t = new QLineEdit(eltern);
@@ -159,10 +131,10 @@ EB_Verkauf_Ferkel_Eingabe::EB_Verkauf_Ferkel_Eingabe(Gitter* li, QWidget* eltern
     UpDown[size_t(i)] = new Zaehlerpfeile(rahmen);
     UpDown[size_t(i)]->setObjectName(QStringLiteral("UpDown%1").arg(i));
     QLineEdit* t = tz[size_t(i)];
-    new Stueckzahlfeld(t, [t] { zahlverstellen(t, 0, 0, 999); });
-    feldhandler<Zahlenfeld>(t)->beimVerlassen = [this, i] { regeln(i); };
-    feldhandler<Zahlenfeld>(t)->nurNachAenderung = true;
-    zaehlerpfeile(UpDown[size_t(i)], t, 0, 999);
+    Ferkelanzahlfeld* h = stueckzahlfeld(t);
+    h->beimVerlassen = [this, i] { regeln(i); };
+    h->nurNachAenderung = true;
+    zaehlerpfeile(UpDown[size_t(i)], [h](int schritt) { h->verstellen(schritt); });
     pfeileanpassen(UpDown[size_t(i)], t);
   }
   // A box only passed (Tab without a change) runs no rule: a stored sale opened to add a customer
@@ -272,14 +244,9 @@ EB_Verluste_Ferkel_Eingabe::EB_Verluste_Ferkel_Eingabe(Gitter* li, QWidget* elte
   UpDown->setObjectName("UpDown0");
   pfeileanpassen(UpDown, tz[0]);
   // Any change of the count by key or arrow clears the piglet marks, unless marked by hand.
-  new Stueckzahlfeld(tz[0], [this] {
-    ferkelauswahl->nachanzahlentmarken();
-    zahlverstellen(tz[0], 0, 0, 999);
-  });
-  zaehlerpfeile(UpDown, [this](int schritt) {
-    ferkelauswahl->nachanzahlentmarken();
-    zahlverstellen(tz[0], schritt, 0, 999);
-  });
+  Ferkelanzahlfeld* anzahl = stueckzahlfeld(tz[0]);
+  anzahl->zusatz = [this] { ferkelauswahl->nachanzahlentmarken(); };
+  zaehlerpfeile(UpDown, [anzahl](int schritt) { anzahl->verstellen(schritt); });
   zahlenfeld(tz[1], 2);
   kom[0] = auswahl(rahmen, "kom0", 20, "select DISTINCT Grund from Verluste");
   kom[1] = auswahl(rahmen, "kom1", 15, sauenabfrage);

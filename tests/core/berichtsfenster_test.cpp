@@ -347,7 +347,7 @@ TEST_F(Berichtsrahmen, DateBoxCompletesAndCalendarWritesIt) {
   Probefenster f;
   f.show();
   f.tdat->setText("3.2.24");
-  feldhandler<Datumsfeld>(f.tdat)->verlassen();
+  feldhandler<Datumsfeld>(f.tdat)->abschliessen();
   EXPECT_EQ(f.tdat->text(), "03.02.2024");
   ASSERT_NE(f.calend, nullptr);
   EXPECT_TRUE(f.calend->isHidden());

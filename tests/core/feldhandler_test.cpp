@@ -348,23 +348,6 @@ TEST(Eingabespur, NurWasDerLandwirtTutZaehltAlsGetippt) {
   }
 }
 
-TEST(Eingabespur, RegelzielSchreibtNieEineGetippteBox) {
-  struct Fall {
-    bool zielGetippt, drittesGetippt, mitDrittem;
-    int ergebnis;  // 0 ziel, 1 dritte, 2 keine
-  };
-  const Fall faelle[] = {{false, false, true, 0}, {false, true, true, 0}, {true, false, true, 1},
-                         {true, true, true, 0},   {false, false, false, 0}, {true, false, false, 2}};
-  for (const Fall& fall : faelle) {
-    Formular f;
-    if (fall.zielGetippt) QTest::keyClicks(f.tz0, QStringLiteral("4"));
-    if (fall.drittesGetippt) QTest::keyClicks(f.tz1, QStringLiteral("4"));
-    QWidget* erwartet = fall.ergebnis == 0 ? f.tz0 : fall.ergebnis == 1 ? static_cast<QWidget*>(f.tz1) : nullptr;
-    EXPECT_EQ(regelziel(f.tz0, fall.mitDrittem ? f.tz1 : nullptr), erwartet)
-        << fall.zielGetippt << fall.drittesGetippt << fall.mitDrittem;
-  }
-}
-
 // A box passed with Tab runs no rule that writes other boxes; a change, an arrow step, or a text
 // set while it has the focus runs it, and the family's own rule runs in every case.
 TEST(Eingabespur, VorbeigehenLoestKeineRegelAus) {
@@ -442,6 +425,60 @@ TEST(Eingabespur, AbschliessenWieBeimVerlassen) {
   feldhandler<Datumsfeld>(f.tdat0)->vervollstaendigen();
   EXPECT_EQ(f.tdat0->text(), "01.03.2005");
   EXPECT_EQ(datumsregel, 0);
+}
+
+// The box ends as it began, whatever keys were pressed in it: Enter (which moves on as Tab and types
+// nothing), a value typed back, an arrow that stays at its bound. A changed text runs the rule
+// once, on the final text.
+TEST(Eingabespur, WasEndetWieEsBegannLoestMitKeinerTasteEineRegelAus) {
+  Formular f;
+  QStringList regel;
+  auto* h = feldhandler<Zahlenfeld>(f.tz0);
+  h->nurNachAenderung = true;
+  h->beimVerlassen = [&] { regel << f.tz0->text(); };
+  f.tz0->setText(QStringLiteral("7"));
+  f.tippenUndEnter(f.tz0, QString());
+  EXPECT_EQ(QApplication::focusWidget(), f.tz1);
+  f.tippenUndEnter(f.tz0, QStringLiteral("7"));
+  f.tz0->setFocus(Qt::TabFocusReason);
+  QTest::keyClicks(f.tz0, QStringLiteral("78"));
+  QTest::keyClick(f.tz0, Qt::Key_Backspace);
+  QTest::keyClick(f.tz0, Qt::Key_Return);
+  zahlverstellen(f.tz0, +1, 1, 7);
+  EXPECT_EQ(regel, QStringList());
+  EXPECT_EQ(f.tz0->text(), "7");
+  f.tippenUndEnter(f.tz0, QStringLiteral("8"));
+  zahlverstellen(f.tz0, -1, 1, 7);
+  EXPECT_EQ(regel, QStringList({"8", "7"}));
+}
+
+// A form filled anew keeps nothing of the record before: the box with the focus counts as entered
+// with its new text, and the window's entering rule remembers every box as filled. A box closed in
+// place (a button's key, a refused OK) counts as entered anew too.
+TEST(Eingabespur, FuellenUndAbschliessenGeltenAlsNeuesBetreten) {
+  Formular f;
+  QStringList betreten, verlassen;
+  auto* h = feldhandler<Zahlenfeld>(f.tz1);
+  h->nurNachAenderung = true;
+  h->beimBetreten = [&] { betreten << f.tz1->text(); };
+  h->beimVerlassen = [&] { verlassen << f.tz1->text(); };
+  f.tz1->setText(QStringLiteral("2,00"));
+  f.tz1->setFocus(Qt::TabFocusReason);
+  QTest::keyClicks(f.tz1, QStringLiteral("1"));
+  f.tz1->setText(QStringLiteral("9,00"));  // the next record, filled under the cursor
+  eingabevergessen(&f.fenster);
+  EXPECT_FALSE(getippt(f.tz1));
+  f.t->setFocus(Qt::TabFocusReason);
+  EXPECT_EQ(verlassen, QStringList()) << "the refilled box was only passed";
+  EXPECT_EQ(betreten, QStringList({"2,00", "9,00"}));
+  f.tz1->setFocus(Qt::TabFocusReason);
+  QTest::keyClicks(f.tz1, QStringLiteral("3"));
+  h->abschliessen();
+  EXPECT_EQ(verlassen, QStringList({"3,00"}));
+  EXPECT_EQ(betreten, QStringList({"2,00", "9,00", "9,00", "3,00"}));
+  QTest::keyClicks(f.tz1, QStringLiteral("4"));  // the formatted text was selected: 4 replaces it
+  f.t->setFocus(Qt::TabFocusReason);
+  EXPECT_EQ(verlassen, QStringList({"3,00", "4,00"}));
 }
 
 // A message box or another window takes the focus away for a moment: when it comes back, what the

@@ -406,7 +406,7 @@ TEST_F(Fenstertest, StockGroupServedSowsKeepTheirCodeWhenSavedUnchanged) {
   EXPECT_EQ(e.kom[1]->currentText(), "Weiblich");
   EXPECT_EQ(e.tz[2]->text(), "250,00");
   e.tz[1]->setText("0");
-  feldhandler<Eingabehandler>(e.tz[1])->verlassen();
+  feldhandler<Eingabehandler>(e.tz[1])->abschliessen();
   EXPECT_EQ(e.tz[1]->text(), "1");
   e.tz[1]->setText("99");
   Skriptdialoge s;
@@ -468,7 +468,7 @@ TEST_F(Fenstertest, WorkPlanNewDefaultsAndAllFourReasons) {
   e.ok_Click(0);
   EXPECT_EQ(s.bericht(), "");
   e.tz[1]->setText("");
-  feldhandler<Eingabehandler>(e.tz[1])->verlassen();
+  feldhandler<Eingabehandler>(e.tz[1])->abschliessen();
   EXPECT_EQ(e.tz[1]->text(), "1");
   e.tz[0]->setText("998");
   emit e.UpDown[0]->upClick();
@@ -498,7 +498,7 @@ TEST_F(Fenstertest, AppointmentNewEntryNextTwiceFindsItself) {
   e.ok_Click(0);
   e.t->setText("Klauenpflege");
   e.tdat->setText("1.7.");
-  feldhandler<Eingabehandler>(e.tdat)->verlassen();
+  feldhandler<Eingabehandler>(e.tdat)->abschliessen();
   EXPECT_EQ(e.tdat->text(), "01.07.2024");
   e.kom->setCurrentIndex(e.kom->findText("Vierteljährlich"));
   e.ok_Click(2);

@@ -81,7 +81,7 @@ class Bewegungslistentest : public Testdatenbank {
     QFocusEvent e(QEvent::FocusIn, Qt::TabFocusReason);
     QCoreApplication::sendEvent(feld, &e);
   }
-  static void verlassen(QWidget* feld) { feldhandler<Eingabehandler>(feld)->verlassen(); }
+  static void verlassen(QWidget* feld) { feldhandler<Eingabehandler>(feld)->abschliessen(); }
   static void tippen(QLineEdit* feld, const QString& text) {
     betreten(feld);
     feld->setText(text);

@@ -14,8 +14,10 @@
 #include "core/feldhandler.h"
 #include "core/globals.h"
 #include "movements/behandlung.h"
+#include "common/eingabeschritte.h"
 #include "movements/bewegungslistentest.h"
 #include "movements/ferkelung.h"
+#include "movements/ferkelverkauf.h"
 #include "platform/dialoge.h"
 
 using namespace ebrix;
@@ -24,36 +26,13 @@ static void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdS
 
 namespace {
 
-// The farmer's steps, one per entry: "Tab", "ShiftTab", "Hoch1" / "Runter1"
-// (a click on the up or down arrow of count box 1; "Hoch" / "Runter" for the one pair of arrows),
-// "Klick:name" (a click into the box of that name), "Zurueck:name" (Shift+Tab until the focus is
-// in that box); "OK", "Absetzungen" (a click on "Gleich Absetzungen eintragen") and "Alt+B" (its
-// letter) go to the form's knopf; anything else is typed into the focused box.
+// The farmer's steps (test::eingabeschritt); "OK" and "Absetzungen" are clicks with the mouse on
+// "&OK" and "Gleich Absetzungen eintragen".
 void schritt(QWidget& f, const QString& s, const std::function<void(const QString&)>& knopf) {
-  QWidget* fokus = QApplication::focusWidget();
-  ASSERT_NE(fokus, nullptr) << s.toStdString();
-  if (s == "Tab") {
-    QTest::keyClick(fokus, Qt::Key_Tab);
-  } else if (s == "ShiftTab") {
-    QTest::keyClick(fokus, Qt::Key_Backtab, Qt::ShiftModifier);
-  } else if (s.startsWith("Hoch") || s.startsWith("Runter")) {
-    auto* pfeile = f.findChild<Zaehlerpfeile*>("UpDown" + (s.back().isDigit() ? QString(s.back()) : QString("0")));
-    ASSERT_NE(pfeile, nullptr) << s.toStdString();
-    QTest::mouseClick(s.startsWith("Hoch") ? pfeile->hoch() : pfeile->runter(), Qt::LeftButton);
-  } else if (s.startsWith("Klick:")) {
-    QWidget* feld = f.findChild<QWidget*>(s.mid(6));
-    ASSERT_NE(feld, nullptr) << s.toStdString();
-    if (auto* kom = qobject_cast<QComboBox*>(feld); kom && kom->lineEdit()) feld = kom->lineEdit();
-    QTest::mouseClick(feld, Qt::LeftButton);
-  } else if (s.startsWith("Zurueck:")) {
-    for (int i = 0; i < 20 && test::fokusname() != s.mid(8); ++i)
-      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
-    ASSERT_EQ(test::fokusname(), s.mid(8));
-  } else if (knopf && (s == "OK" || s == "Absetzungen" || s == "Alt+B")) {
+  if (knopf && (s == "OK" || s == "Absetzungen"))
     knopf(s);
-  } else {
-    QTest::keyClicks(fokus, s);
-  }
+  else
+    test::eingabeschritt(f, s);
 }
 
 class Eingabespur : public test::Bewegungslistentest {
@@ -68,11 +47,16 @@ class Eingabespur : public test::Bewegungslistentest {
 
 // --- Farrowing: total, live-born, stillborn ------------------------------------------------------
 
+const QString summeFalsch = QStringLiteral(
+    "Die Eingabe kann nicht übernommen werden, weil...\r\n\r\n...die Summe der lebendig und toten Ferkel gleich "
+    "sein muß wie die Gesamtzahl.\r\n");
+
 struct Ferkelfall {
   const char* name;
   QStringList schritte;  // from the date box, which has the focus when the form opens
-  QString gespeichert;   // total|live-born|stillborn
+  QString gespeichert;   // total|live-born|stillborn; "" when OK refused the counts
   QString vorgabe;       // the live-born count handed to the weaning form ("" when not opened)
+  QString gezeigt = {};  // after a refusal: the counts the form keeps for correction
 };
 void PrintTo(const Ferkelfall& f, std::ostream* os) { *os << f.name; }
 
@@ -82,6 +66,7 @@ TEST_P(Ferkelungsspur, SpeichertDieGetipptenZahlen) {
   const Ferkelfall fall = GetParam();
   tier("412");
   Skriptdialoge s;
+  if (!fall.gezeigt.isEmpty()) s.meldung(summeFalsch);
   QString vorgabe;
   oeffnen(2, 1, {1});
   formular<EE_Bewegungsdaten_Ferkelung>([&](EE_Bewegungsdaten_Ferkelung& f) {
@@ -89,15 +74,15 @@ TEST_P(Ferkelungsspur, SpeichertDieGetipptenZahlen) {
     f.formularzeigen = [&](QDialog&) { vorgabe = ferkelvorgabe; };
     for (const QString& s : fall.schritte)
       schritt(f, s, [&](const QString& k) {
-        if (k == "Alt+B") {
-          QTest::keyClick(QApplication::focusWidget(), Qt::Key_B, Qt::AltModifier);
-          // a button's letter clicks it once the event loop runs
-          (void)QTest::qWaitFor([&] { return !vorgabe.isEmpty(); });
-        } else {
-          QTest::mouseClick(k == "OK" ? static_cast<QWidget*>(f.ok[0]) : f.roCommand1, Qt::LeftButton);
-        }
+        QTest::mouseClick(k == "OK" ? static_cast<QWidget*>(f.ok[0]) : f.roCommand1, Qt::LeftButton);
       });
-    EXPECT_FALSE(f.isVisible()) << "OK booked and closed the form";
+    if (fall.gezeigt.isEmpty()) {
+      EXPECT_FALSE(f.isVisible()) << "OK booked and closed the form";
+    } else {
+      EXPECT_TRUE(f.isVisible()) << "OK refused and kept the form";
+      EXPECT_EQ(QStringList({f.tz[0]->text(), f.tz[1]->text(), f.tz[2]->text()}).join('|'), fall.gezeigt);
+      f.abbrechenKlick();
+    }
   });
   w->neuKlick();
   EXPECT_EQ(s.bericht(), "");
@@ -115,13 +100,22 @@ INSTANTIATE_TEST_SUITE_P(
         Ferkelfall{"GesamtNurDurchgegangen", {"Tab", "Tab", "13", "Tab", "1", "OK"}, "14|13|1", ""},
         Ferkelfall{"LebendNurDurchgegangen", {"Tab", "14", "Tab", "Tab", "1", "OK"}, "14|13|1", ""},
         Ferkelfall{"ToteZuerstDannZurueckZuLebend", {"Tab", "Tab", "Tab", "1", "ShiftTab", "13", "OK"}, "14|13|1", ""},
-        Ferkelfall{"PfeilAmLebendNachGesamtUndToten", {"Tab", "12", "Tab", "Tab", "3", "Tab", "Hoch1", "OK"},
-                   "13|10|3", ""},
-        Ferkelfall{"PfeilAmLebendGleichNachDenToten", {"Tab", "12", "Tab", "Tab", "3", "Hoch1", "OK"}, "13|10|3",
+        Ferkelfall{"MitEnterVonObenNachUnten", {"Enter", "14", "Enter", "13", "Enter", "1", "Enter", "OK"}, "14|13|1",
                    ""},
         Ferkelfall{"UebergabeMitDerMaus", {"Tab", "14", "Tab", "13", "Tab", "1", "Absetzungen", "OK"}, "14|13|1",
                    "13"},
-        Ferkelfall{"UebergabeMitDerZugriffstaste", {"Tab", "14", "Tab", "Tab", "1", "Alt+B", "OK"}, "14|13|1", "13"}),
+        Ferkelfall{"UebergabeMitDerZugriffstaste", {"Tab", "14", "Tab", "Tab", "1", "Alt+B", "OK"}, "14|13|1", "13"},
+        // Three counts typed (an arrow step counts as typed) are never rewritten: OK refuses a sum
+        // that disagrees and the form keeps what was typed.
+        Ferkelfall{"DreiGetippteDieNichtStimmen", {"Tab", "14", "Tab", "13", "Tab", "3", "OK"}, "", "", "14|13|3"},
+        Ferkelfall{"GesamtNachDreiGetipptenKorrigiert",
+                   {"Tab", "14", "Tab", "13", "Tab", "1", "Zurueck:tz0", "15", "Tab", "OK"}, "", "", "15|13|1"},
+        Ferkelfall{"PfeilAmLebendNachGesamtUndToten", {"Tab", "12", "Tab", "Tab", "3", "Tab", "Hoch1", "OK"}, "", "",
+                   "12|10|3"},
+        Ferkelfall{"PfeilAmLebendGleichNachDenToten", {"Tab", "12", "Tab", "Tab", "3", "Hoch1", "OK"}, "", "",
+                   "12|10|3"},
+        Ferkelfall{"DreiGetippteDieStimmen", {"Tab", "12", "Tab", "Tab", "3", "Hoch1", "Zurueck:tz0", "13", "OK"},
+                   "13|10|3", ""}),
     [](const ::testing::TestParamInfo<Ferkelfall>& i) { return std::string(i.param.name); });
 
 // --- Treatment: medicine, amount and cost, the withdrawal period ----------------------------------
@@ -228,16 +222,193 @@ INSTANTIATE_TEST_SUITE_P(
                          "Zurueck:kom0", "Amoxi", "Tab", "OK"},
                         {},
                         "15.06.2024|Amoxi|1.00|g|30|15.07.2024|0.80"},
-        Behandlungsfall{"PfeilNachGetipptemWartezeitdatumVerschiebtDasBehandlungsdatum",
+        // No rule writes the treatment date (15.06.2024 as shown): days and end are two ways of one
+        // period, and the box left last decides; an end before the date takes no period away.
+        Behandlungsfall{"PfeilNachGetipptemWartezeitdatumVerschiebtDasEnde",
                         false,
                         {"Tab", "Impfung", "Tab", "Tab", "Tab", "Tab", "Tab", "Tab", "25.06.2024", "Tab", "Hoch", "OK"},
                         {},
-                        "14.06.2024||0.00||11|25.06.2024|0.00"},
+                        "15.06.2024||0.00||11|26.06.2024|0.00"},
+        Behandlungsfall{"TageNachGetipptemEndeGebenDasEnde",
+                        false,
+                        {"Tab", "Impfung", "Tab", "Penicillin", "Tab", "Tab", "Tab", "Tab", "Tab", "20.07.2024",
+                         "ShiftTab", "30", "Tab", "OK"},
+                        {},
+                        "15.06.2024|Penicillin|2.00|ml|30|15.07.2024|1.50"},
+        Behandlungsfall{"EndeNachGetipptenTagenGibtDieTage",
+                        false,
+                        {"Tab", "Impfung", "Tab", "Penicillin", "Tab", "Tab", "Tab", "Tab", "30", "Tab", "20.07.2024",
+                         "Tab", "OK"},
+                        {},
+                        "15.06.2024|Penicillin|2.00|ml|35|20.07.2024|1.50"},
+        Behandlungsfall{"FernesEndeNachGetipptenTagen",
+                        false,
+                        {"Tab", "Impfung", "Tab", "Penicillin", "Tab", "Tab", "Tab", "Tab", "10", "Tab", "31.12.2025",
+                         "Tab", "OK"},
+                        {},
+                        "15.06.2024|Penicillin|2.00|ml|564|31.12.2025|1.50"},
+        Behandlungsfall{"EndeVorDemDatumLaesstDieTage",
+                        false,
+                        {"Tab", "Impfung", "Tab", "Penicillin", "Tab", "Tab", "Tab", "Tab", "30", "Tab", "05.01.2024",
+                         "Tab", "OK"},
+                        {},
+                        "15.06.2024|Penicillin|2.00|ml|30|15.07.2024|1.50"},
+        Behandlungsfall{"DatumHinterDasGetippteEndeLaesstDieTage",
+                        false,
+                        {"Tab", "Impfung", "Tab", "Penicillin", "Tab", "Tab", "Tab", "Tab", "Tab", "20.07.2024", "Tab",
+                         "Zurueck:tdat", "25.07.2024", "Tab", "OK"},
+                        {},
+                        "25.07.2024|Penicillin|2.00|ml|35|29.08.2024|1.50"},
+        Behandlungsfall{"GespeicherteBehandlungTageNachKorrigiertemEnde",
+                        true,
+                        {"Tab", "Tab", "Tab", "Tab", "Tab", "Tab", "Tab", "05.04.2024", "ShiftTab", "30", "Tab", "OK"},
+                        {},
+                        "01.03.2024|Penicillin|2.00|ml|30|31.03.2024|1.50"},
         Behandlungsfall{"GespeicherteBehandlungNurDurchgegangenBleibtWieSieIst",
                         true,
                         {"Tab", "Tab", "Tab", "Tab", "Tab", "Tab", "Tab", "Tab", "Tab", "Tab", "Tab", "OK"},
                         {},
                         "01.03.2024|Penicillin|2.00|ml|28||1.50"}),
     [](const ::testing::TestParamInfo<Behandlungsfall>& i) { return std::string(i.param.name); });
+
+// --- One record after another ------------------------------------------------------------------
+// A form filled anew (OK + Nächster, the next animal) keeps nothing of the record before: no box
+// counts as typed, and what the window remembers on entering is taken from the boxes as filled.
+// Every row of the table is read back, in the order of its IDs.
+
+struct Folgefall {
+  const char* name;
+  bool aendern;           // the first stored row opened for a change, else new rows
+  QStringList schritte;   // from the date box
+  QStringList meldungen;  // the messages expected on the way
+  QString gespeichert;    // every row, "; " between them
+};
+void PrintTo(const Folgefall& f, std::ostream* os) { *os << f.name; }
+
+class Behandlungsfolge : public Eingabespur, public ::testing::WithParamInterface<Folgefall> {};
+
+TEST_P(Behandlungsfolge, SpeichertJedenSatzAusSeinenBoxen) {
+  const Folgefall fall = GetParam();
+  const qint64 sau = tier("412");
+  tier("413");
+  db().einfuegen("Medikamente", {{"Medikament", "Penicillin"}, {"Menge", 2.0}, {"Einheit", "ml"},
+                                 {"Kosten_je_Gabe", 1.5}, {"Wartezeit_Tage", 28}, {"Behandlungsart", "Antibiose"},
+                                 {"Verabreichungsart", "i.m."}});
+  // Two stored treatments of 28 days without their end date.
+  for (const char* datum : {"01.03.2024", "05.03.2024"})
+    db().einfuegen("Behandlung", {{"Datum", datum}, {"Behandlungsart", "Antibiose"}, {"Medikament", "Penicillin"},
+                                  {"Menge", 2.0}, {"Einheit", "ml"}, {"Wartezeit_Tage", 28}, {"Kosten", 1.5},
+                                  {"Kennung", sau}});
+  Skriptdialoge s;
+  for (const QString& m : fall.meldungen) s.meldung(m);
+  oeffnen(7, 1, {1});
+  w->li->aktuellezeile(1);
+  formular<EE_Bewegungsdaten_Behandlung>([&](EE_Bewegungsdaten_Behandlung& f) {
+    ASSERT_EQ(test::fokusname(), "tdat");
+    for (const QString& s : fall.schritte) schritt(f, s, {});
+    EXPECT_FALSE(f.isVisible()) << "OK booked and closed the form";
+  });
+  if (fall.aendern) {
+    eingabemodus = "Ändern";
+    w->aendernKlick();
+  } else {
+    w->neuKlick();
+  }
+  EXPECT_EQ(s.bericht(), "");
+  QStringList zeilen;
+  Abfrage a = db().abfrage("select B.*, S.Nummer from Behandlung B join Sauen S on S.ID = B.Kennung order by B.ID");
+  while (a.naechste())
+    zeilen << QStringList({a.text("Nummer") + ":" + a.text("Datum"), a.text("Medikament"),
+                           QString::number(a.dezimal("Menge"), 'f', 2), a.text("Wartezeit_Tage"),
+                           a.text("Wartezeit_Datum"), QString::number(a.dezimal("Kosten"), 'f', 2)})
+                  .join('|');
+  EXPECT_EQ(zeilen.join("; "), fall.gespeichert);
+}
+
+const QString zweiGespeicherte =
+    QStringLiteral("412:01.03.2024|Penicillin|2.00|28||1.50; 412:05.03.2024|Penicillin|2.00|28||1.50");
+
+// Tab order as above; "Alt+N" is OK + Nächster, "Alt+O" OK, "Alt+E" the next animal (Schwein >).
+INSTANTIATE_TEST_SUITE_P(
+    Faelle, Behandlungsfolge,
+    ::testing::Values(
+        Folgefall{"OkUndNaechsterPerTasteLaesstDenNaechstenSatzWieErIst", true, {"Alt+N", "Alt+O"}, {}, zweiGespeicherte},
+        Folgefall{"NaechsterSatzMitDerArtBekommtDasGanzeMedikament",
+                  false,
+                  {"Tab", "Antibiose", "Tab", "Tab", "Tab", "Tab", "Tab", "Tab", "Tab", "Tab", "Tab", "5,00", "Alt+N",
+                   "Tab", "Antibiose", "Tab", "Alt+O"},
+                  {},
+                  zweiGespeicherte + "; 412:15.06.2024|Penicillin|2.00|28|13.07.2024|5.00"
+                                     "; 412:15.06.2024|Penicillin|2.00|28|13.07.2024|1.50"},
+        Folgefall{"NaechstesSchweinMitDerArtBekommtDasGanzeMedikament",
+                  false,
+                  {"Tab", "Antibiose", "Tab", "Tab", "Alt+E", "Tab", "Antibiose", "Tab", "Alt+O"},
+                  {},
+                  zweiGespeicherte + "; 413:15.06.2024|Penicillin|2.00|28|13.07.2024|1.50"},
+        // OK refused while the amount is typed: the amount's next change counts from what it held
+        // then (3 x 1,50 / 2 = 2,25; then 4: 2,25 x 4 / 3 = 3,00).
+        Folgefall{"MengeNachAbgewiesenemOkZaehltVonDort",
+                  false,
+                  {"Tab", "Tab", "Penicillin", "Tab", "3", "Alt+O", "4", "Tab", "Klick:kom6", "Antibiose", "Alt+O"},
+                  {ohneArt},
+                  zweiGespeicherte + "; 412:15.06.2024|Penicillin|4.00|28|13.07.2024|3.00"}),
+    [](const ::testing::TestParamInfo<Folgefall>& i) { return std::string(i.param.name); });
+
+// --- Piglet sale of a sow: a box passed by any key changes nothing ------------------------------
+
+class Verkaufsspur : public Eingabespur, public ::testing::WithParamInterface<Folgefall> {};
+
+TEST_P(Verkaufsspur, SpeichertJedenSatzAusSeinenBoxen) {
+  const Folgefall fall = GetParam();
+  const qint64 sau = tier("412");
+  db().einfuegen("Ferkelung", {{"Datum", "01.03.2024"}, {"Ferkel_Lebendig", 20}, {"Kennung", sau}});
+  // 7 piglets for 100,00 and 50 kg, 3 piglets for the same: per piece as rounded when booked.
+  db().einfuegen("Ferkelverkauf", {{"Datum", "01.04.2024"}, {"Anzahl_Verkauf", 7}, {"Preis_je_Stück", 14.29},
+                                   {"Einnahmen", 100.0}, {"Stück_Gewicht_kg", 7.14}, {"Gesamtgewicht_kg", 50.0},
+                                   {"Kennung", sau}});
+  db().einfuegen("Ferkelverkauf", {{"Datum", "02.04.2024"}, {"Anzahl_Verkauf", 3}, {"Preis_je_Stück", 33.33},
+                                   {"Einnahmen", 100.0}, {"Stück_Gewicht_kg", 16.67}, {"Gesamtgewicht_kg", 50.0},
+                                   {"Kennung", sau}});
+  Skriptdialoge s;
+  for (const QString& m : fall.meldungen) s.meldung(m);
+  oeffnen(6, 1, {1});
+  w->li->aktuellezeile(1);
+  formular<EE_Bewegungsdaten_Ferkelverkauf>([&](EE_Bewegungsdaten_Ferkelverkauf& f) {
+    ASSERT_EQ(test::fokusname(), "tdat");
+    for (const QString& s : fall.schritte)
+      schritt(f, s, [&](const QString&) { QTest::mouseClick(f.ok[0], Qt::LeftButton); });
+    EXPECT_FALSE(f.isVisible()) << "OK booked and closed the form";
+  });
+  eingabemodus = "Ändern";
+  w->aendernKlick();
+  EXPECT_EQ(s.bericht(), "");
+  QStringList zeilen;
+  Abfrage a = db().abfrage("select * from Ferkelverkauf order by ID");
+  while (a.naechste()) {
+    QStringList z{a.text("Anzahl_Verkauf")};
+    for (const char* feld : {"Preis_je_Stück", "Einnahmen", "Stück_Gewicht_kg", "Gesamtgewicht_kg"})
+      z << QString::number(a.dezimal(QString::fromUtf8(feld)), 'f', 2);
+    zeilen << z.join('|');
+  }
+  EXPECT_EQ(zeilen.join("; "), fall.gespeichert);
+}
+
+const QString zweiVerkaeufe = QStringLiteral("7|14.29|100.00|7.14|50.00; 3|33.33|100.00|16.67|50.00");
+
+// Tab order: tdat, tz0 count, tz1 price, tz2 amount, tz3 weight per piglet, tz4 total weight.
+INSTANTIATE_TEST_SUITE_P(
+    Faelle, Verkaufsspur,
+    ::testing::Values(
+        Folgefall{"DatumUndAnzahlMitEnterDurchgegangen", true, {"Enter", "Enter", "OK"}, {}, zweiVerkaeufe},
+        Folgefall{"AnzahlGleichGetippt", true, {"Tab", "7", "Tab", "OK"}, {}, zweiVerkaeufe},
+        Folgefall{"AnzahlHinUndZurueckGetippt", true, {"Tab", "78", "Backspace", "Tab", "OK"}, {}, zweiVerkaeufe},
+        Folgefall{"AnzahlHinUndZurueckMitEnter", true, {"Tab", "78", "Backspace", "Enter", "Alt+O"}, {}, zweiVerkaeufe},
+        Folgefall{"OkUndNaechsterPerTasteNachDerAnzahl", true, {"Tab", "Alt+N", "Alt+O"}, {}, zweiVerkaeufe},
+        // A count that ends changed runs the rule on its final text: amount and weight follow it.
+        Folgefall{"GeaenderteAnzahlMitTab", true, {"Tab", "8", "Tab", "OK"}, {},
+                  "8|14.29|114.32|7.14|57.12; 3|33.33|100.00|16.67|50.00"},
+        Folgefall{"GeaenderteAnzahlPerTasteGebucht", true, {"Tab", "78", "Backspace", "Backspace", "8", "Alt+O"}, {},
+                  "8|14.29|114.32|7.14|57.12; 3|33.33|100.00|16.67|50.00"}),
+    [](const ::testing::TestParamInfo<Folgefall>& i) { return std::string(i.param.name); });
 
 }  // namespace

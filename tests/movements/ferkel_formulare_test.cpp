@@ -186,7 +186,7 @@ TEST_F(Ferkelformular, VerkaufTippenUndPfeile) {
   oeffnen(6, 1, {1});
   formular<EE_Bewegungsdaten_Ferkelverkauf>([&](EE_Bewegungsdaten_Ferkelverkauf& f) {
     f.tz[1]->setText("12,5");
-    feldhandler<Zahlenfeld>(f.tz[1])->verlassen();
+    feldhandler<Zahlenfeld>(f.tz[1])->abschliessen();
     EXPECT_EQ(f.tz[1]->text(), "12,50");
     EXPECT_EQ(f.tz[2]->text(), "12,50");
     // A key typed over the selected count replaces it; the count selects the oldest piglets.
@@ -194,8 +194,11 @@ TEST_F(Ferkelformular, VerkaufTippenUndPfeile) {
     QTest::keyClick(f.tz[0], Qt::Key_3);
     EXPECT_EQ(f.tz[0]->text(), "3");
     EXPECT_EQ(marken(f.gridli()), (QVector<bool>{true, true, true, false}));
-    QTest::keyClick(f.tz[0], Qt::Key_A);  // dropped, but the amount follows the count
+    QTest::keyClick(f.tz[0], Qt::Key_A);  // dropped
     EXPECT_EQ(f.tz[0]->text(), "3");
+    // The amount follows the count's final text once the box is left, not each key.
+    EXPECT_EQ(f.tz[2]->text(), "12,50");
+    feldhandler<Zahlenfeld>(f.tz[0])->abschliessen();
     EXPECT_EQ(f.tz[2]->text(), "37,50");
     f.UpDown->hoch()->click();
     EXPECT_EQ(f.tz[0]->text(), "4");
@@ -208,7 +211,7 @@ TEST_F(Ferkelformular, VerkaufTippenUndPfeile) {
     EXPECT_EQ(f.tz[0]->text(), "1");
     // Emptied and left: amount and total weight follow the empty count, then it becomes 1.
     f.tz[0]->setText("");
-    feldhandler<Zahlenfeld>(f.tz[0])->verlassen();
+    feldhandler<Zahlenfeld>(f.tz[0])->abschliessen();
     EXPECT_EQ(f.tz[2]->text(), "0,00");
     EXPECT_EQ(f.tz[0]->text(), "1");
   });

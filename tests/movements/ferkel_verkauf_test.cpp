@@ -73,6 +73,11 @@ INSTANTIATE_TEST_SUITE_P(
                    {"4", "25,00", "100,00", "2,00", "8,00"}, {false, true, true, false, false}},
         Zahlenfall{"KeineGanzeAnzahlLaesstAlles", {"1", "30", "100,00", "0,00", "0,00"}, 1,
                    {"1", "30,00", "100,00", "0,00", "0,00"}, {false, true, true, false, false}},
+        // A count written from the money only within the box's 1 to 999.
+        Zahlenfall{"AnzahlAusDemBetragBis999", {"1", "0,01", "9,99", "0,00", "0,00"}, 2,
+                   {"999", "0,01", "9,99", "0,00", "0,00"}, {false, true, true, false, false}},
+        Zahlenfall{"AnzahlUeber999WirdNichtGeschrieben", {"1", "0,01", "1000", "0,00", "0,00"}, 2,
+                   {"1", "0,01", "1000,00", "0,00", "0,00"}, {false, true, true, false, false}},
         Zahlenfall{"AllesGetipptRegelWieImmer", {"4", "30,00", "100", "0,00", "0,00"}, 2,
                    {"4", "25,00", "100,00", "0,00", "0,00"}, {true, true, true, false, false}}),
     [](const ::testing::TestParamInfo<Zahlenfall>& i) { return std::string(i.param.name); });

@@ -148,7 +148,7 @@ void PrintTo(const Wartezeitregelfall& f, std::ostream* os) { *os << f.name; }
 
 class Wartezeitregel : public test::Testdatenbank, public ::testing::WithParamInterface<Wartezeitregelfall> {};
 
-TEST_P(Wartezeitregel, SchreibtNieEineGetippteBox) {
+TEST_P(Wartezeitregel, SchreibtNieDasBehandlungsdatumUndNimmtKeineFrist) {
   const Wartezeitregelfall f = GetParam();
   Wartezeitfelder w = f.vorher;
   wartezeitabgleichen(w, f.box, f.getippt);
@@ -162,13 +162,30 @@ INSTANTIATE_TEST_SUITE_P(
         Wartezeitregelfall{"DatumVerschiebtDasEnde", {"05.03.2024", "28", "29.03.2024"}, 0, {}, {"05.03.2024", "28", "02.04.2024"}},
         Wartezeitregelfall{"TageGebenDasEnde", {"01.03.2024", "10", ""}, 1, {}, {"01.03.2024", "10", "11.03.2024"}},
         Wartezeitregelfall{"EndeGibtDieTage", {"01.03.2024", "0", "11.03.2024"}, 2, {}, {"01.03.2024", "10", "11.03.2024"}},
-        // A typed end stays: the days follow the dates, or the treatment date the end less the days.
+        // A typed end stays when the treatment date moves: the days follow the dates.
         Wartezeitregelfall{"GetipptesEndeBleibtDieTageFolgen", {"27.02.2026", "35", "05.04.2026"}, 0,
                            {true, false, true}, {"27.02.2026", "37", "05.04.2026"}},
-        Wartezeitregelfall{"GetipptesEndeBleibtDasDatumFolgt", {"15.06.2024", "11", "25.06.2024"}, 1,
-                           {false, true, true}, {"14.06.2024", "11", "25.06.2024"}},
-        Wartezeitregelfall{"GetippteTageBleibenDasDatumFolgt", {"15.06.2024", "30", "25.07.2024"}, 2,
-                           {false, true, true}, {"25.06.2024", "30", "25.07.2024"}},
+        // No rule writes the treatment date: days and end are two ways of one period, the box left
+        // last decides.
+        Wartezeitregelfall{"TageNachGetipptemEndeGebenDasEnde", {"01.03.2026", "30", "05.04.2026"}, 1,
+                           {false, true, true}, {"01.03.2026", "30", "31.03.2026"}},
+        Wartezeitregelfall{"EndeNachGetipptenTagenGibtDieTage", {"01.03.2026", "30", "05.04.2026"}, 2,
+                           {false, true, true}, {"01.03.2026", "35", "05.04.2026"}},
+        Wartezeitregelfall{"FernesEndeNachGetipptenTagen", {"01.03.2026", "10", "31.12.2027"}, 2, {false, true, true},
+                           {"01.03.2026", "670", "31.12.2027"}},
+        Wartezeitregelfall{"PfeilAnDenTagenNachGetipptemEnde", {"01.03.2026", "36", "05.04.2026"}, 1,
+                           {false, true, true}, {"01.03.2026", "36", "06.04.2026"}},
+        Wartezeitregelfall{"AuchDasGetippteDatumBleibt", {"15.12.2026", "30", "05.01.2027"}, 1, {true, true, true},
+                           {"15.12.2026", "30", "14.01.2027"}},
+        // An end on or before the treatment date takes no period away: the end follows the days.
+        Wartezeitregelfall{"EndeVorDemDatumLaesstDieGetipptenTage", {"01.03.2026", "30", "05.01.2026"}, 2,
+                           {false, true, true}, {"01.03.2026", "30", "31.03.2026"}},
+        Wartezeitregelfall{"EndeAmDatumLaesstDieTageDesMedikaments", {"01.03.2026", "28", "01.03.2026"}, 2, {},
+                           {"01.03.2026", "28", "29.03.2026"}},
+        Wartezeitregelfall{"DatumHinterDemGetipptenEndeLaesstDieTage", {"10.04.2026", "35", "05.04.2026"}, 0,
+                           {true, false, true}, {"10.04.2026", "35", "15.05.2026"}},
+        Wartezeitregelfall{"EndeVorDemDatumOhneTageLeertSich", {"01.03.2026", "0", "28.02.2026"}, 2, {false, false, true},
+                           {"01.03.2026", "0", ""}},
         // All three typed: the rules as they stand.
         Wartezeitregelfall{"AlleGetipptDatumVerschiebtDasEnde", {"05.03.2024", "28", "29.03.2024"}, 0,
                            {true, true, true}, {"05.03.2024", "28", "02.04.2024"}},
@@ -179,6 +196,9 @@ INSTANTIATE_TEST_SUITE_P(
                            {false, true, true}, {"15.06.2024", "0", ""}},
         Wartezeitregelfall{"GeleertesEndeFolgtDenTagen", {"15.06.2024", "10", ""}, 0, {true, false, true},
                            {"15.06.2024", "10", "25.06.2024"}},
+        // Typed days of 0 are no period to keep: a typed end stays and the days follow it.
+        Wartezeitregelfall{"GetippteNullTageLassenDasGetippteEnde", {"27.02.2026", "0", "05.04.2026"}, 0,
+                           {true, true, true}, {"27.02.2026", "37", "05.04.2026"}},
         // An end typed empty over typed days leaves the treatment date where it is.
         Wartezeitregelfall{"GeleertesEndeLaesstDasDatum", {"15.06.2024", "30", ""}, 2, {false, true, true},
                            {"15.06.2024", "30", ""}}),

@@ -4,6 +4,7 @@
 #include "common/testdatenbank.h"
 #include "core/globals.h"
 #include "movements/ferkelung.h"
+#include "movements/regelwahl.h"
 
 using namespace ebrix;
 
@@ -59,14 +60,30 @@ INSTANTIATE_TEST_SUITE_P(
         Zahlenfall{"ZuVieleLebendeGebenNullTote", {"12", "13", "2"}, 1, 0, {"12", "13", "0"}, {true, true, false}},
         Zahlenfall{"NichtGetipptesZielFolgtWieBisher", {"14", "13", "0"}, 1, 0, {"13", "13", "0"},
                    {false, true, false}},
-        // All three typed: the rule as it stands.
-        Zahlenfall{"AlleGetipptLebendeBewegenDasGesamt", {"14", "12", "1"}, 1, 0, {"13", "12", "1"},
+        // All three typed: no rule writes any of them, counts that disagree stay for the check at OK.
+        Zahlenfall{"AlleGetipptLebendeBleiben", {"14", "12", "1"}, 1, 0, {"14", "12", "1"}, {true, true, true}},
+        Zahlenfall{"AlleGetipptToteBleiben", {"14", "13", "3"}, 2, 0, {"14", "13", "3"}, {true, true, true}},
+        Zahlenfall{"AlleGetipptGesamtKorrigiertBleibt", {"15", "13", "1"}, 0, 0, {"15", "13", "1"},
                    {true, true, true}},
-        Zahlenfall{"AlleGetipptToteBewegenDieLebenden", {"14", "13", "2"}, 2, 0, {"14", "12", "2"},
-                   {true, true, true}},
-        Zahlenfall{"PfeilAmLebendNachGetipptemGesamtUndToten", {"12", "9", "3"}, 1, +1, {"13", "10", "3"},
+        Zahlenfall{"AlleGetipptGesamtNullWirdDochEins", {"0", "13", "1"}, 0, 0, {"1", "13", "1"}, {true, true, true}},
+        Zahlenfall{"PfeilAmLebendNachGetipptemGesamtUndToten", {"12", "9", "3"}, 1, +1, {"12", "10", "3"},
                    {true, true, true}}),
     [](const ::testing::TestParamInfo<Zahlenfall>& i) { return std::string(i.param.name); });
+
+// The box a rule of a relation writes: its own target unless typed, then the next one left to the
+// rules; none when the farmer typed them all.
+TEST(Regelwahl, SchreibtNieEineGetippteBox) {
+  struct Fall {
+    std::array<bool, 3> getippt;  // ziel 0, then the others 1 and 2 in the rule's order
+    int ergebnis;
+  };
+  const Fall faelle[] = {{{false, false, false}, 0}, {{false, true, true}, 0}, {{true, false, false}, 1},
+                         {{true, false, true}, 1},   {{true, true, false}, 2}, {{true, true, true}, keinebox}};
+  for (const Fall& f : faelle)
+    EXPECT_EQ(regelbox(0, {1, 2}, [&f](int i) { return !f.getippt[size_t(i)]; }), f.ergebnis)
+        << f.getippt[0] << f.getippt[1] << f.getippt[2];
+  EXPECT_EQ(regelbox(0, {}, [](int) { return false; }), keinebox);
+}
 
 TEST(Ferkelungspruefung, DatumUndSummeInEinerMeldungDatumZuerst) {
   Ferkelungseingabe e;

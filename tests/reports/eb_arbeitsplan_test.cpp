@@ -151,7 +151,7 @@ TEST_F(Arbeitsplanfenster, WeekButtonsSetTheEndAndStoreTheLengthAtOnce) {
   EXPECT_EQ(einstellungszahl[27], 6);
   EXPECT_EQ(f.Bezeichnung1->text(), "bis 12.07.2024");
   f.tdat->setText("1.7.24");
-  feldhandler<Datumsfeld>(f.tdat)->verlassen();
+  feldhandler<Datumsfeld>(f.tdat)->abschliessen();
   EXPECT_EQ(f.tdat->text(), "01.07.2024");
   EXPECT_EQ(f.Bezeichnung1->text(), "bis 07.07.2024");
   EXPECT_EQ(f.enddatum, "07.07.2024");

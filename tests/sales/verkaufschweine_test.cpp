@@ -200,10 +200,10 @@ TEST_F(Verkauf, PriceIsFormattedWholeAndBookedAsTyped) {
   f.tz[1]->selectAll();
   QTest::keyClicks(f.tz[1], "1234567");
   EXPECT_EQ(f.tz[1]->text(), "123456");
-  feldhandler<Zahlenfeld>(f.tz[1])->verlassen();
+  feldhandler<Zahlenfeld>(f.tz[1])->abschliessen();
   EXPECT_EQ(f.tz[1]->text(), "123456,00");
   f.tz[0]->setText("1,46");
-  feldhandler<Zahlenfeld>(f.tz[0])->verlassen();
+  feldhandler<Zahlenfeld>(f.tz[0])->abschliessen();
   f.li->item(0)->setSelected(true);
   Skriptdialoge s;
   s.frage("Sollen die 1 markierten Tiere wirklich als 'verkauft' gebucht werden?", true);
