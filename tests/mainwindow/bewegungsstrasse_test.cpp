@@ -3,12 +3,16 @@
 // and status as the main list then shows them.
 #include <gtest/gtest.h>
 
+#include "common/eingabeschritte.h"
 #include "common/testdatenbank.h"
 #include "core/globals.h"
 #include "movements/statussetzen.h"
 #include "movements/ee_bewegungsdaten.h"
 #include "movements/ee_bewegungsdaten_belegung.h"
 #include "movements/ee_bewegungsdaten_traechtigkeit.h"
+#include "movements/behandlung.h"
+#include "movements/bewegungslistentest.h"
+#include "reports/wartezeiten.h"
 #include "platform/dialoge.h"
 #include "platform/gitter.h"
 #include "platform/ton.h"
@@ -123,6 +127,55 @@ TEST_F(Bewegungsstrasse, BelegungUndTraechtigkeitBisInDieHauptliste) {
   EXPECT_EQ(feld(s1, "L_Trächtigkeit"), "27.03.2024");
   EXPECT_EQ(feld(s1, "Status"), "B_T");
   EXPECT_EQ(feld(s2, "Status"), "B");
+}
+
+}  // namespace
+
+// --- A treatment typed through the form, read back in the withdrawal list ------------------------
+
+namespace {
+
+class Wartezeitstrasse : public test::Bewegungslistentest {
+ protected:
+  Wartezeitstrasse() { alsfenster = true; }
+  // A new treatment of the animal in row `zeile` of the main list, typed from the date box.
+  void behandeln(int zeile, const QStringList& schritte) {
+    oeffnen(7, zeile, {zeile});
+    formular<EE_Bewegungsdaten_Behandlung>([&](EE_Bewegungsdaten_Behandlung& f) {
+      ASSERT_EQ(test::fokusname(), "tdat");
+      for (const QString& s : schritte) test::eingabeschritt(f, s);
+      QTest::mouseClick(f.ok[0], Qt::LeftButton);
+      EXPECT_FALSE(f.isVisible()) << "OK booked and closed the form";
+    });
+    w->neuKlick();
+    w.reset();
+  }
+};
+
+// The day of treatment is the farmer's, and no slip in the end of the withdrawal period shortens
+// or removes it: the list blocks each sow for the period counted from the day she was treated.
+TEST_F(Wartezeitstrasse, DieFristZaehltVomBehandlungstagUndBleibtNachEinemVertipper) {
+  tagesdatum = "15.12.2026";
+  einstellungszahl[43] = 0;  // no cycle-date hints
+  einstellungszahl[44] = 0;
+  tier("102");
+  tier("103");
+  db().einfuegen("Medikamente", {{"Medikament", "Penicillin"}, {"Menge", 2.0}, {"Einheit", "ml"},
+                                 {"Kosten_je_Gabe", 1.5}, {"Wartezeit_Tage", 28}, {"Behandlungsart", "Antibiose"}});
+  Skriptdialoge s;
+  // Tab order: tdat, kind, medicine, amount, unit, route, days, end.
+  // Sow 102, the date left as shown: the end typed, then the days typed.
+  behandeln(1, {"Tab", "Impfung", "Tab", "Tab", "Tab", "Tab", "Tab", "Tab", "05.01.2027", "ShiftTab", "30", "Tab"});
+  // Sow 103, Penicillin (28 days), then an end typed with a slip of the year.
+  behandeln(2, {"Tab", "Impfung", "Tab", "Penicillin", "Tab", "Tab", "Tab", "Tab", "Tab", "05.01.2026", "Tab"});
+  EXPECT_EQ(s.bericht(), "");
+  QStringList gespeichert;
+  Abfrage a = db().abfrage("select Datum, Wartezeit_Tage, Wartezeit_Datum from Behandlung order by ID");
+  while (a.naechste()) gespeichert << a.text(0) + "|" + a.text(1) + "|" + a.text(2);
+  EXPECT_EQ(gespeichert, QStringList({"15.12.2026|30|14.01.2027", "15.12.2026|28|12.01.2027"}));
+  QStringList liste;
+  for (const QStringList& z : wartezeiten(db(), "15.12.2026").zeilen) liste << z.join('|');
+  EXPECT_EQ(liste, QStringList({"102|Sau|||14.01.2027|30", "103|Sau|||12.01.2027|28"}));
 }
 
 }  // namespace
