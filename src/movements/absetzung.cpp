@@ -309,8 +309,9 @@ EE_Bewegungsdaten_Absetzung::EE_Bewegungsdaten_Absetzung(Bewegungskontext& konte
   feldlayout()->addRow(verlust);
   tabfolge({tz[0], tz[1], kom[0], kom[1], kom[2], kom[4], kon, tz[2], kom[3]});
 
+  // The loss follows the weaned count until the farmer types a loss of his own.
   zahlenfeld(tz[0], 0, 0, Zahlenfeld::ohneGrenze, [this] {
-    tz[2]->setText(QString::number(verlustvorschlag(restferkel_, tz[0]->text())));
+    if (!getippt(tz[2])) tz[2]->setText(QString::number(verlustvorschlag(restferkel_, tz[0]->text())));
   });
   zahlenfeld(tz[1], 2);
   zahlenfeld(tz[2], 0, 0);

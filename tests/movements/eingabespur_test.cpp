@@ -13,6 +13,7 @@
 
 #include "core/feldhandler.h"
 #include "core/globals.h"
+#include "movements/absetzung.h"
 #include "movements/behandlung.h"
 #include "common/eingabeschritte.h"
 #include "movements/bewegungslistentest.h"
@@ -117,6 +118,30 @@ INSTANTIATE_TEST_SUITE_P(
         Ferkelfall{"DreiGetippteDieStimmen", {"Tab", "12", "Tab", "Tab", "3", "Hoch1", "Zurueck:tz0", "13", "OK"},
                    "13|10|3", ""}),
     [](const ::testing::TestParamInfo<Ferkelfall>& i) { return std::string(i.param.name); });
+
+// --- Weaning: the loss follows the weaned count until the farmer types one -----------------------
+
+TEST_F(Eingabespur, AbsetzungGetippterVerlustBleibtWennDieAnzahlDurchgegangenWird) {
+  const qint64 sau = tier("412");
+  db().einfuegen("Ferkelung", {{"Datum", "01.06.2024"}, {"Ferkel_Lebendig", 12}, {"Kennung", sau}});
+  Skriptdialoge s;
+  s.frage("Es ist ein Verlust von 3 Ferkel als Verlust eingetragen. Soll dieser Verlust jetzt gebucht werden?", true);
+  oeffnen(3, 1, {1});
+  formular<EE_Bewegungsdaten_Absetzung>([&](EE_Bewegungsdaten_Absetzung& f) {
+    // Tab order: tdat, tz0 count, tz1 weight, kom0, kom1, kom2 pen, kom4 group, kon, tz2 loss, kom3.
+    for (const QString& s : {"Tab", "10", "Tab"}) schritt(f, s, {});
+    EXPECT_EQ(f.tz[2]->text(), "2");  // 12 live-born, 10 weaned
+    for (const QString& s : {"Tab", "Tab", "Tab", "Tab", "Tab", "Tab", "3", "Zurueck:tz0", "Tab", "Enter", "Enter"})
+      schritt(f, s, {});
+    EXPECT_EQ(f.tz[2]->text(), "3");
+    schritt(f, "Alt+O", {});
+    EXPECT_FALSE(f.isVisible()) << "OK booked and closed the form";
+  });
+  w->neuKlick();
+  EXPECT_EQ(s.bericht(), "");
+  EXPECT_EQ(anzahl("select Anzahl_Ferkel from Absetzung"), 10);
+  EXPECT_EQ(anzahl("select Anzahl_Ferkel from Verluste"), 3);
+}
 
 // --- Treatment: medicine, amount and cost, the withdrawal period ----------------------------------
 
