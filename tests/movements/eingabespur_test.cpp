@@ -18,7 +18,6 @@
 #include "common/eingabeschritte.h"
 #include "movements/bewegungslistentest.h"
 #include "movements/ferkelung.h"
-#include "movements/ferkelverkauf.h"
 #include "platform/dialoge.h"
 
 using namespace ebrix;
@@ -43,6 +42,39 @@ class Eingabespur : public test::Bewegungslistentest {
     test::Bewegungslistentest::SetUp();
     einstellungszahl[43] = 0;  // no cycle-date hints
     einstellungszahl[44] = 0;
+  }
+  // Penicillin (2 ml for 1,50, 28 days; the one medicine of "Antibiose") and Amoxi.
+  void medikamente() {
+    db().einfuegen("Medikamente", {{"Medikament", "Penicillin"}, {"Menge", 2.0}, {"Einheit", "ml"},
+                                   {"Kosten_je_Gabe", 1.5}, {"Wartezeit_Tage", 28}, {"Behandlungsart", "Antibiose"},
+                                   {"Verabreichungsart", "i.m."}});
+    db().einfuegen("Medikamente", {{"Medikament", "Amoxi"}, {"Menge", 1.0}, {"Einheit", "g"}, {"Kosten_je_Gabe", 0.8},
+                                   {"Wartezeit_Tage", 14}, {"Behandlungsart", "Atemwege"},
+                                   {"Verabreichungsart", "oral"}});
+  }
+  // A Penicillin treatment stored before the withdrawal date was kept: 28 days without their date.
+  void gespeichertebehandlung(qint64 sau, const QString& datum) {
+    db().einfuegen("Behandlung", {{"Datum", datum}, {"Behandlungsart", "Antibiose"}, {"Medikament", "Penicillin"},
+                                  {"Menge", 2.0}, {"Einheit", "ml"}, {"Wartezeit_Tage", 28}, {"Kosten", 1.5},
+                                  {"Kennung", sau}});
+  }
+  // The treatment form of the first animal, new or its first stored row changed, worked from the
+  // date box; "OK" is a click on "&OK". The steps end with the form booked and closed.
+  void behandeln(bool aendern, const QStringList& schritte) {
+    oeffnen(7, 1, {1});
+    w->li->aktuellezeile(1);
+    formular<EE_Bewegungsdaten_Behandlung>([&](EE_Bewegungsdaten_Behandlung& f) {
+      ASSERT_EQ(test::fokusname(), "tdat");
+      for (const QString& s : schritte)
+        schritt(f, s, [&](const QString&) { QTest::mouseClick(f.ok[0], Qt::LeftButton); });
+      EXPECT_FALSE(f.isVisible()) << "OK booked and closed the form";
+    });
+    if (aendern) {
+      eingabemodus = "Ändern";
+      w->aendernKlick();
+    } else {
+      w->neuKlick();
+    }
   }
 };
 
@@ -161,32 +193,11 @@ class Behandlungsspur : public Eingabespur, public ::testing::WithParamInterface
 
 TEST_P(Behandlungsspur, SpeichertDieGetipptenWerte) {
   const Behandlungsfall fall = GetParam();
-  const qint64 sau = tier("412");
-  db().einfuegen("Medikamente", {{"Medikament", "Penicillin"}, {"Menge", 2.0}, {"Einheit", "ml"},
-                                 {"Kosten_je_Gabe", 1.5}, {"Wartezeit_Tage", 28}, {"Behandlungsart", "Antibiose"},
-                                 {"Verabreichungsart", "i.m."}});
-  db().einfuegen("Medikamente", {{"Medikament", "Amoxi"}, {"Menge", 1.0}, {"Einheit", "g"}, {"Kosten_je_Gabe", 0.8},
-                                 {"Wartezeit_Tage", 14}, {"Behandlungsart", "Atemwege"}, {"Verabreichungsart", "oral"}});
-  // Stored before the withdrawal date was kept: 28 days without their date.
-  db().einfuegen("Behandlung", {{"Datum", "01.03.2024"}, {"Behandlungsart", "Antibiose"}, {"Medikament", "Penicillin"},
-                                {"Menge", 2.0}, {"Einheit", "ml"}, {"Wartezeit_Tage", 28}, {"Kosten", 1.5},
-                                {"Kennung", sau}});
+  medikamente();
+  gespeichertebehandlung(tier("412"), "01.03.2024");
   Skriptdialoge s;
   for (const QString& m : fall.meldungen) s.meldung(m);
-  oeffnen(7, 1, {1});
-  w->li->aktuellezeile(1);
-  formular<EE_Bewegungsdaten_Behandlung>([&](EE_Bewegungsdaten_Behandlung& f) {
-    ASSERT_EQ(test::fokusname(), "tdat");
-    for (const QString& s : fall.schritte)
-      schritt(f, s, [&](const QString&) { QTest::mouseClick(f.ok[0], Qt::LeftButton); });
-    EXPECT_FALSE(f.isVisible()) << "OK booked and closed the form";
-  });
-  if (fall.aendern) {
-    eingabemodus = "Ändern";
-    w->aendernKlick();
-  } else {
-    w->neuKlick();
-  }
+  behandeln(fall.aendern, fall.schritte);
   EXPECT_EQ(s.bericht(), "");
   Abfrage a = db().abfrage("select * from Behandlung order by ID desc");
   ASSERT_TRUE(a.naechste());
@@ -316,29 +327,11 @@ TEST_P(Behandlungsfolge, SpeichertJedenSatzAusSeinenBoxen) {
   const Folgefall fall = GetParam();
   const qint64 sau = tier("412");
   tier("413");
-  db().einfuegen("Medikamente", {{"Medikament", "Penicillin"}, {"Menge", 2.0}, {"Einheit", "ml"},
-                                 {"Kosten_je_Gabe", 1.5}, {"Wartezeit_Tage", 28}, {"Behandlungsart", "Antibiose"},
-                                 {"Verabreichungsart", "i.m."}});
-  // Two stored treatments of 28 days without their end date.
-  for (const char* datum : {"01.03.2024", "05.03.2024"})
-    db().einfuegen("Behandlung", {{"Datum", datum}, {"Behandlungsart", "Antibiose"}, {"Medikament", "Penicillin"},
-                                  {"Menge", 2.0}, {"Einheit", "ml"}, {"Wartezeit_Tage", 28}, {"Kosten", 1.5},
-                                  {"Kennung", sau}});
+  medikamente();
+  for (const char* datum : {"01.03.2024", "05.03.2024"}) gespeichertebehandlung(sau, datum);
   Skriptdialoge s;
   for (const QString& m : fall.meldungen) s.meldung(m);
-  oeffnen(7, 1, {1});
-  w->li->aktuellezeile(1);
-  formular<EE_Bewegungsdaten_Behandlung>([&](EE_Bewegungsdaten_Behandlung& f) {
-    ASSERT_EQ(test::fokusname(), "tdat");
-    for (const QString& s : fall.schritte) schritt(f, s, {});
-    EXPECT_FALSE(f.isVisible()) << "OK booked and closed the form";
-  });
-  if (fall.aendern) {
-    eingabemodus = "Ändern";
-    w->aendernKlick();
-  } else {
-    w->neuKlick();
-  }
+  behandeln(fall.aendern, fall.schritte);
   EXPECT_EQ(s.bericht(), "");
   QStringList zeilen;
   Abfrage a = db().abfrage("select B.*, S.Nummer from Behandlung B join Sauen S on S.ID = B.Kennung order by B.ID");
@@ -377,63 +370,6 @@ INSTANTIATE_TEST_SUITE_P(
                   {"Tab", "Tab", "Penicillin", "Tab", "3", "Alt+O", "4", "Tab", "Klick:kom6", "Antibiose", "Alt+O"},
                   {ohneArt},
                   zweiGespeicherte + "; 412:15.06.2024|Penicillin|4.00|28|13.07.2024|3.00"}),
-    [](const ::testing::TestParamInfo<Folgefall>& i) { return std::string(i.param.name); });
-
-// --- Piglet sale of a sow: a box passed by any key changes nothing ------------------------------
-
-class Verkaufsspur : public Eingabespur, public ::testing::WithParamInterface<Folgefall> {};
-
-TEST_P(Verkaufsspur, SpeichertJedenSatzAusSeinenBoxen) {
-  const Folgefall fall = GetParam();
-  const qint64 sau = tier("412");
-  db().einfuegen("Ferkelung", {{"Datum", "01.03.2024"}, {"Ferkel_Lebendig", 20}, {"Kennung", sau}});
-  // 7 piglets for 100,00 and 50 kg, 3 piglets for the same: per piece as rounded when booked.
-  db().einfuegen("Ferkelverkauf", {{"Datum", "01.04.2024"}, {"Anzahl_Verkauf", 7}, {"Preis_je_Stück", 14.29},
-                                   {"Einnahmen", 100.0}, {"Stück_Gewicht_kg", 7.14}, {"Gesamtgewicht_kg", 50.0},
-                                   {"Kennung", sau}});
-  db().einfuegen("Ferkelverkauf", {{"Datum", "02.04.2024"}, {"Anzahl_Verkauf", 3}, {"Preis_je_Stück", 33.33},
-                                   {"Einnahmen", 100.0}, {"Stück_Gewicht_kg", 16.67}, {"Gesamtgewicht_kg", 50.0},
-                                   {"Kennung", sau}});
-  Skriptdialoge s;
-  for (const QString& m : fall.meldungen) s.meldung(m);
-  oeffnen(6, 1, {1});
-  w->li->aktuellezeile(1);
-  formular<EE_Bewegungsdaten_Ferkelverkauf>([&](EE_Bewegungsdaten_Ferkelverkauf& f) {
-    ASSERT_EQ(test::fokusname(), "tdat");
-    for (const QString& s : fall.schritte)
-      schritt(f, s, [&](const QString&) { QTest::mouseClick(f.ok[0], Qt::LeftButton); });
-    EXPECT_FALSE(f.isVisible()) << "OK booked and closed the form";
-  });
-  eingabemodus = "Ändern";
-  w->aendernKlick();
-  EXPECT_EQ(s.bericht(), "");
-  QStringList zeilen;
-  Abfrage a = db().abfrage("select * from Ferkelverkauf order by ID");
-  while (a.naechste()) {
-    QStringList z{a.text("Anzahl_Verkauf")};
-    for (const char* feld : {"Preis_je_Stück", "Einnahmen", "Stück_Gewicht_kg", "Gesamtgewicht_kg"})
-      z << QString::number(a.dezimal(QString::fromUtf8(feld)), 'f', 2);
-    zeilen << z.join('|');
-  }
-  EXPECT_EQ(zeilen.join("; "), fall.gespeichert);
-}
-
-const QString zweiVerkaeufe = QStringLiteral("7|14.29|100.00|7.14|50.00; 3|33.33|100.00|16.67|50.00");
-
-// Tab order: tdat, tz0 count, tz1 price, tz2 amount, tz3 weight per piglet, tz4 total weight.
-INSTANTIATE_TEST_SUITE_P(
-    Faelle, Verkaufsspur,
-    ::testing::Values(
-        Folgefall{"DatumUndAnzahlMitEnterDurchgegangen", true, {"Enter", "Enter", "OK"}, {}, zweiVerkaeufe},
-        Folgefall{"AnzahlGleichGetippt", true, {"Tab", "7", "Tab", "OK"}, {}, zweiVerkaeufe},
-        Folgefall{"AnzahlHinUndZurueckGetippt", true, {"Tab", "78", "Backspace", "Tab", "OK"}, {}, zweiVerkaeufe},
-        Folgefall{"AnzahlHinUndZurueckMitEnter", true, {"Tab", "78", "Backspace", "Enter", "Alt+O"}, {}, zweiVerkaeufe},
-        Folgefall{"OkUndNaechsterPerTasteNachDerAnzahl", true, {"Tab", "Alt+N", "Alt+O"}, {}, zweiVerkaeufe},
-        // A count that ends changed runs the rule on its final text: amount and weight follow it.
-        Folgefall{"GeaenderteAnzahlMitTab", true, {"Tab", "8", "Tab", "OK"}, {},
-                  "8|14.29|114.32|7.14|57.12; 3|33.33|100.00|16.67|50.00"},
-        Folgefall{"GeaenderteAnzahlPerTasteGebucht", true, {"Tab", "78", "Backspace", "Backspace", "8", "Alt+O"}, {},
-                  "8|14.29|114.32|7.14|57.12; 3|33.33|100.00|16.67|50.00"}),
     [](const ::testing::TestParamInfo<Folgefall>& i) { return std::string(i.param.name); });
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <QTest>
 #include <QToolButton>
 
+#include "common/eingabeschritte.h"
 #include "common/tastatur.h"
 #include "core/globals.h"
 #include "movements/bewegungslistentest.h"
@@ -26,18 +27,14 @@ namespace {
 
 enum class Form { SauVerkauf, SauVerkaufAendern, SauVerlust, Herdenverkauf, HerdenverkaufAendern, Herdenverlust };
 
-// The steps, separated by blanks: "Tab", "S-Tab" (Shift+Tab) on the focused control; "@tz2" a
-// mouse click into that box, then Ctrl+A; "^UpDown0" a click on that up arrow; "#3,4" exactly
-// these rows of the piglet grid marked and the grid clicked; "L" the choice "löschen"; anything
-// else typed into the focused control.
+// The steps, separated by blanks: "S-Tab" Shift+Tab; "@tz2" a mouse click into that box, then
+// Ctrl+A; "^UpDown0" a click on that up arrow; "#3,4" exactly these rows of the piglet grid marked
+// and the grid clicked; "L" the choice "löschen"; any other step as test::eingabeschritt takes it
+// ("Tab", "Enter", "Backspace", "Alt+N", text typed into the focused control).
 void schrittemachen(QWidget& f, Ferkelauswahl* ferkel, const QString& schritte) {
   for (const QString& s : schritte.split(u' ', Qt::SkipEmptyParts)) {
-    QWidget* fokus = QApplication::focusWidget();
-    ASSERT_NE(fokus, nullptr) << s.toStdString();
-    if (s == "Tab") {
-      QTest::keyClick(fokus, Qt::Key_Tab);
-    } else if (s == "S-Tab") {
-      QTest::keyClick(fokus, Qt::Key_Backtab, Qt::ShiftModifier);
+    if (s == "S-Tab") {
+      test::eingabeschritt(f, QStringLiteral("ShiftTab"));
     } else if (s.startsWith(u'@')) {
       auto* box = f.findChild<QLineEdit*>(s.mid(1));
       ASSERT_NE(box, nullptr) << s.toStdString();
@@ -57,7 +54,7 @@ void schrittemachen(QWidget& f, Ferkelauswahl* ferkel, const QString& schritte) 
     } else if (s == "L") {
       ferkel->abgangsetzen(Ferkelabgang::Loeschen);
     } else {
-      QTest::keyClicks(fokus, s);
+      test::eingabeschritt(f, s);
     }
   }
 }
@@ -81,15 +78,24 @@ class Eingabespur : public test::Bewegungslistentest {
                                             {"Stück_Gewicht_kg", 7.14}, {"Gesamtgewicht_kg", 50.0},
                                             {"Muttersau", kennung ? "4711" : ""}, {"Kennung", kennung}});
   }
-  // Opens the form, works the steps, presses OK.
-  void eingeben(Form form, const QString& schritte) {
+  // A second stored sale after the first: 3 piglets for 100,00 and 50 kg.
+  void zweiterverkauf(qint64 kennung) {
+    db().einfuegen("Ferkelverkauf", {{"Datum", "02.06.2024"}, {"Anzahl_Einkauf", 0}, {"Anzahl_Verkauf", 3},
+                                     {"Preis_je_Stück", 33.33}, {"Einnahmen", 100.0}, {"Ausgaben", 0.0},
+                                     {"Stück_Gewicht_kg", 16.67}, {"Gesamtgewicht_kg", 50.0},
+                                     {"Muttersau", kennung ? "4711" : ""}, {"Kennung", kennung}});
+  }
+  // Opens the form (a stored sale: the first of them current), works the steps, presses OK unless
+  // the steps closed the form.
+  void eingeben(Form form, const QString& schritte, bool zweiVerkaeufe = false) {
     const auto sauform = [&](auto* typ, bool neu) {
       using F = std::remove_pointer_t<decltype(typ)>;
       alsfenster = true;
       test::Bewegungslistentest::oeffnen(form == Form::SauVerlust ? 5 : 6, 1, {1}, "Art = 'Sau'");
+      if (!neu) w->li->aktuellezeile(1);
       formular<F>([&](F& f) {
         schrittemachen(f, f.ferkel, schritte);
-        f.okKlick(0);
+        if (f.isVisible()) f.okKlick(0);
       });
       if (neu)
         w->neuKlick();
@@ -100,13 +106,14 @@ class Eingabespur : public test::Bewegungslistentest {
     const auto herdenform = [&](auto& f) {
       test::alsfensterzeigen(f);
       schrittemachen(f, f.ferkelauswahl, schritte);
-      f.ok_Click(0);
+      if (f.isVisible()) f.ok_Click(0);
     };
     switch (form) {
       case Form::SauVerkauf:
         return sauform(static_cast<EE_Bewegungsdaten_Ferkelverkauf*>(nullptr), true);
       case Form::SauVerkaufAendern:
         gespeicherterverkauf(sau);
+        if (zweiVerkaeufe) zweiterverkauf(sau);
         return sauform(static_cast<EE_Bewegungsdaten_Ferkelverkauf*>(nullptr), false);
       case Form::SauVerlust:
         return sauform(static_cast<EE_Bewegungsdaten_Verluste*>(nullptr), true);
@@ -117,6 +124,7 @@ class Eingabespur : public test::Bewegungslistentest {
       }
       case Form::HerdenverkaufAendern: {
         gespeicherterverkauf(0);
+        if (zweiVerkaeufe) zweiterverkauf(0);
         Gitter li;
         Abfrage a = db().abfrage("select * from Ferkelverkauf");
         li.datensatzquelle(a);
@@ -195,6 +203,17 @@ INSTANTIATE_TEST_SUITE_P(
         Zahlenfall{"SowChangePassingTheBoxes", Form::SauVerkaufAendern, "Tab Tab Tab Tab Tab Tab Meier",
                    0, 7, 14.29, 100, 0, 7.14, 50, "Meier"},
         Zahlenfall{"SowChangeOkInAPassedBox", Form::SauVerkaufAendern, "Tab Tab", 0, 7, 14.29, 100, 0, 7.14, 50},
+        // A count box that ends as it began, whatever keys: passed with Enter, typed back, edited
+        // back, then OK by click or by its key.
+        Zahlenfall{"SowChangeDateAndCountPassedWithEnter", Form::SauVerkaufAendern, "Enter Enter", 0, 7, 14.29, 100,
+                   0, 7.14, 50},
+        Zahlenfall{"SowChangeCountTypedBack", Form::SauVerkaufAendern, "Tab 7 Tab", 0, 7, 14.29, 100, 0, 7.14, 50},
+        Zahlenfall{"SowChangeCountEditedBack", Form::SauVerkaufAendern, "Tab 78 Backspace Tab", 0, 7, 14.29, 100, 0,
+                   7.14, 50},
+        Zahlenfall{"SowChangeCountEditedBackOkByKey", Form::SauVerkaufAendern, "Tab 78 Backspace Enter Alt+O", 0, 7,
+                   14.29, 100, 0, 7.14, 50},
+        Zahlenfall{"SowChangeCountRetypedOkByKey", Form::SauVerkaufAendern, "Tab 78 Backspace Backspace 8 Alt+O", 0,
+                   8, 14.29, 114.32, 0, 7.14, 57.12},
         // A count typed in a stored sale: the amounts follow it, as the rule states.
         Zahlenfall{"SowChangeCountTyped", Form::SauVerkaufAendern, "Tab 8 Tab", 0, 8, 14.29, 114.32, 0, 7.14, 57.12},
 
@@ -220,8 +239,34 @@ INSTANTIATE_TEST_SUITE_P(
         Zahlenfall{"HerdChangePassingTheBoxes", Form::HerdenverkaufAendern,
                    "Tab Tab Tab Tab Tab Tab Tab Tab Tab Meier", 0, 7, 14.29, 100, 0, 7.14, 50, "Meier"},
         Zahlenfall{"HerdChangeOkInAPassedBox", Form::HerdenverkaufAendern, "Tab Tab Tab Tab",
-                   0, 7, 14.29, 100, 0, 7.14, 50}),
+                   0, 7, 14.29, 100, 0, 7.14, 50},
+        Zahlenfall{"HerdChangeDateAndCountsPassedWithEnter", Form::HerdenverkaufAendern, "Enter Enter Enter Enter",
+                   0, 7, 14.29, 100, 0, 7.14, 50},
+        Zahlenfall{"HerdChangeCountTypedBack", Form::HerdenverkaufAendern, "Tab Tab Tab 7 Tab", 0, 7, 14.29, 100, 0,
+                   7.14, 50},
+        Zahlenfall{"HerdChangeCountEditedBack", Form::HerdenverkaufAendern, "Tab Tab Tab 78 Backspace Tab Alt+O", 0, 7,
+                   14.29, 100, 0, 7.14, 50},
+        Zahlenfall{"HerdChangeCountTyped", Form::HerdenverkaufAendern, "Tab Tab Tab 8 Tab", 0, 8, 14.29, 114.32, 0,
+                   7.14, 57.12}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// OK + Nächster by its key with the focus in the count: the next stored sale is shown and saved as
+// it is stored, the one before is not carried into it. Both rows read back.
+TEST_F(Eingabespur, OkUndNaechsterPerTasteLaesstDenNaechstenVerkaufWieErIst) {
+  for (const auto& [form, schritte] : {std::pair{Form::SauVerkaufAendern, "Tab Alt+N"},
+                                       std::pair{Form::HerdenverkaufAendern, "Tab Tab Tab Alt+N"}}) {
+    db().ausfuehren("delete from Ferkelverkauf");
+    Skriptdialoge s;
+    eingeben(form, schritte, true);
+    EXPECT_EQ(s.bericht(), "");
+    EXPECT_EQ(db().wert("select group_concat(Anzahl_Verkauf || '|' || Preis_je_Stück || '|' || Einnahmen || '|' || "
+                        "Stück_Gewicht_kg || '|' || Gesamtgewicht_kg, '; ') from (select * from Ferkelverkauf order "
+                        "by ID)")
+                  .toString(),
+              "7|14.29|100|7.14|50; 3|33.33|100|16.67|50")
+        << schritte;
+  }
+}
 
 // ---------------------------------------------------------------- the count and the piglet marks
 

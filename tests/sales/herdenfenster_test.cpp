@@ -15,7 +15,6 @@
 #include "sales/eb_verkauf_schweine.h"
 #include "common/knopftasten.h"
 #include "common/deutschezahlen.h"
-#include "common/eingabeschritte.h"
 #include "common/testdatenbank.h"
 #include "core/feldhandler.h"
 #include "core/globals.h"
@@ -242,62 +241,6 @@ TEST_F(Herdenfenster, OldSaleInChangeMarksNoPigletsAndStepsRound) {
   EXPECT_EQ(f.tz[1]->text(), "4");
   EXPECT_EQ(f.tz[2]->text(), "10,00");
 }
-
-// A stored herd sale worked with the keys a farmer uses: a box passed by any key, or a count typed
-// back as it was, changes no amount or weight; OK + Nächster by its key shows the next sale as
-// stored. Every row is read back: count|price|takings|weight per piece|total weight.
-struct Herdenfall {
-  const char* name;
-  QStringList schritte;  // from the date box (tab order: tdat, tz0, kom3, tz1 sale count, tz2 price ...)
-  QString gespeichert;
-};
-void PrintTo(const Herdenfall& f, std::ostream* os) { *os << f.name; }
-class Herdenspur : public Herdenfenster, public ::testing::WithParamInterface<Herdenfall> {};
-
-TEST_P(Herdenspur, AendernSpeichertWasDieBoxenHalten) {
-  for (const auto& [datum, anzahl, preis, gewicht] :
-       {std::tuple{"01.06.2024", 7, 14.29, 7.14}, std::tuple{"02.06.2024", 3, 33.33, 16.67}})
-    db().einfuegen("Ferkelverkauf", {{"Datum", datum}, {"Anzahl_Einkauf", 0}, {"Anzahl_Verkauf", anzahl},
-                                     {"Preis_je_Stück", preis}, {"Einnahmen", 100.0}, {"Stück_Gewicht_kg", gewicht},
-                                     {"Gesamtgewicht_kg", 50.0}, {"Kennung", 0}});
-  Gitter li;
-  Abfrage a = db().abfrage("select * from Ferkelverkauf order by Datum");
-  li.datensatzquelle(a);
-  li.aktuellezeile(1);
-  eingabemodus = "Ändern";
-  EB_Verkauf_Ferkel_Eingabe f(&li);
-  test::alsfensterzeigen(f);
-  ASSERT_TRUE(QTest::qWaitFor([] { return test::fokusname() == "tdat"; }));
-  Skriptdialoge s;
-  for (const QString& schritt : GetParam().schritte) test::eingabeschritt(f, schritt);
-  EXPECT_FALSE(f.isVisible()) << "OK saved and closed the window";
-  EXPECT_EQ(s.bericht(), "");
-  QStringList zeilen;
-  Abfrage b = db().abfrage("select * from Ferkelverkauf order by ID");
-  while (b.naechste()) {
-    QStringList z{b.text("Anzahl_Verkauf")};
-    for (const char* feld : {"Preis_je_Stück", "Einnahmen", "Stück_Gewicht_kg", "Gesamtgewicht_kg"})
-      z << QString::number(b.dezimal(QString::fromUtf8(feld)), 'f', 2);
-    zeilen << z.join('|');
-  }
-  EXPECT_EQ(zeilen.join("; "), GetParam().gespeichert);
-}
-
-const QString zweiHerdenverkaeufe = "7|14.29|100.00|7.14|50.00; 3|33.33|100.00|16.67|50.00";
-
-INSTANTIATE_TEST_SUITE_P(
-    Faelle, Herdenspur,
-    ::testing::Values(
-        Herdenfall{"DatumUndAnzahlMitEnterDurchgegangen", {"Enter", "Enter", "Enter", "Enter", "Alt+O"},
-                   zweiHerdenverkaeufe},
-        Herdenfall{"AnzahlGleichGetippt", {"Tab", "Tab", "Tab", "7", "Tab", "Alt+O"}, zweiHerdenverkaeufe},
-        Herdenfall{"AnzahlHinUndZurueckGetippt", {"Tab", "Tab", "Tab", "78", "Backspace", "Tab", "Alt+O"},
-                   zweiHerdenverkaeufe},
-        Herdenfall{"OkUndNaechsterPerTasteNachDerAnzahl", {"Tab", "Tab", "Tab", "Alt+N", "Alt+O"}, zweiHerdenverkaeufe},
-        // A count that ends changed runs the rules on its final text.
-        Herdenfall{"GeaenderteAnzahl", {"Tab", "Tab", "Tab", "8", "Tab", "Alt+O"},
-                   "8|14.29|114.32|7.14|57.12; 3|33.33|100.00|16.67|50.00"}),
-    [](const ::testing::TestParamInfo<Herdenfall>& i) { return std::string(i.param.name); });
 
 // ---------------------------------------------------------------- loss entry
 
