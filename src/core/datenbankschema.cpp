@@ -283,22 +283,16 @@ std::function<void()>& oeffnungspruefprobe() {
 
 void oeffnungspruefprobeSetzen(std::function<void()> probe) { oeffnungspruefprobe() = std::move(probe); }
 
-void datenbankpruefen(Datenbank& db, bool seitenpruefen, const QString& name) {
-  const QString datei = name.isEmpty() ? QDir::toNativeSeparators(db.pfad()) : name;
-  // Damage first: a damaged file is neither read on (an empty list, the first-start hint) nor written to.
-  if (seitenpruefen) {
-    if (oeffnungspruefprobe()) oeffnungspruefprobe()();
-    // the one rule of what is damage (platform/datenbank.h); short of memory and the like say so
-    const Pruefbefund befund = ebrix::seitenpruefen(db, QStringLiteral("PRAGMA quick_check(1)"));
-    if (befund.art == Pruefbefund::Art::Ungeprueft)
-      throw NichtGeprueft(QString("Die Datenbank \"%1\" kann nicht geprüft werden. %2").arg(datei, befund.text),
-                          befund.text, befund.sqlitecode);
-    if (befund.art == Pruefbefund::Art::Beschaedigt)
-      throw DatenbankFehler(QString("Die Datenbank \"%1\" ist beschädigt und wird nicht geöffnet, damit nichts weiter "
-                                    "verloren geht. Bitte spielen Sie die letzte Datensicherung zurück.")
-                                .arg(datei),
-                            SQLITE_CORRUPT);
-  }
+namespace {
+
+DatenbankFehler schadenBeimOeffnen(const QString& datei) {
+  return DatenbankFehler(QString("Die Datenbank \"%1\" ist beschädigt und wird nicht geöffnet, damit nichts weiter "
+                                 "verloren geht. Bitte spielen Sie die letzte Datensicherung zurück.")
+                             .arg(datei),
+                         SQLITE_CORRUPT);
+}
+
+void tabellenPruefen(Datenbank& db, const QString& datei) {
   // A view or the like under a table's name reads as the table but refuses every write.
   QStringList andere, ersetzt;
   {
@@ -329,6 +323,31 @@ void datenbankpruefen(Datenbank& db, bool seitenpruefen, const QString& name) {
     throw DatenbankFehler(QString("Die Datenbank \"%1\" ist unvollständig oder beschädigt. Es fehlen die "
                                   "Felder: %2.")
                               .arg(datei, fehlend.join(", ")));
+}
+
+}  // namespace
+
+void datenbankpruefen(Datenbank& db, bool seitenpruefen, const QString& name) {
+  const QString datei = name.isEmpty() ? QDir::toNativeSeparators(db.pfad()) : name;
+  // Damage first: a damaged file is neither read on (an empty list, the first-start hint) nor written to.
+  if (seitenpruefen) {
+    if (oeffnungspruefprobe()) oeffnungspruefprobe()();
+    // the one rule of what is damage (platform/datenbank.h); short of memory and the like say so
+    const Pruefbefund befund = ebrix::seitenpruefen(db, QStringLiteral("PRAGMA quick_check(1)"));
+    if (befund.art == Pruefbefund::Art::Ungeprueft)
+      throw NichtGeprueft(QString("Die Datenbank \"%1\" kann nicht geprüft werden. %2").arg(datei, befund.text),
+                          befund.text, befund.sqlitecode);
+    if (befund.art == Pruefbefund::Art::Beschaedigt) throw schadenBeimOeffnen(datei);
+  }
+  try {
+    tabellenPruefen(db, datei);
+  } catch (const DatenbankFehler& e) {
+    // A read of the schema that failed is no missing table: damage by the one rule, else not checked.
+    if (e.sqlitecode == 0) throw;
+    if (schadenscode(e.sqlitecode)) throw schadenBeimOeffnen(datei);
+    throw NichtGeprueft(QString("Die Datenbank \"%1\" kann nicht geprüft werden. %2").arg(datei, e.meldung), e.meldung,
+                        e.sqlitecode);
+  }
 }
 
 void dateipruefen(const QString& pfad, const QString& name) {
@@ -381,7 +400,14 @@ QString datenbankoeffnen(const QString& pfad) {
     } catch (const NichtGeprueft& e) {
       // Not knowing is no damage: the farmer works on, told so, and the next start checks again.
       ungeprueft = e.grund;
-      datenbankpruefen(db, false);
+      try {
+        datenbankpruefen(db, false);
+      } catch (const NichtGeprueft& n) {
+        // Without its tables read the program cannot work: it ends in those words, the file untouched.
+        throw DatenbankFehler(QString("Die Datenbank \"%1\" kann nicht geöffnet werden. %2")
+                                  .arg(QDir::toNativeSeparators(pfad), n.grund),
+                              n.sqlitecode);
+      }
     }
     datenbankaktualisieren(db);
   } catch (...) {

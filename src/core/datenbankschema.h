@@ -32,8 +32,9 @@ class NichtGeprueft : public DatenbankFehler {
 
 // Throws DatenbankFehler with a German text when db is damaged (quick check of every page), or
 // not a complete program database: naming the missing tables, else the missing fields (all but
-// the three the upgrade adds); NichtGeprueft when the page check could not be made. Reads only;
-// nothing is written. name stands for the file in the messages (empty: its path).
+// the three the upgrade adds); NichtGeprueft when the page check could not be made or the tables'
+// fields could not be read for a reason that is no damage (never named as missing then). Reads
+// only; nothing is written. name stands for the file in the messages (empty: its path).
 // With seitenpruefen false the page check is left out (the file is known sound, see below).
 void datenbankpruefen(Datenbank& db, bool seitenpruefen = true, const QString& name = {});
 // Opens the database file pfad on a connection of its own and checks it as above, for a copy that
@@ -60,7 +61,8 @@ void datenbankaktualisieren(Datenbank& db);
 
 // The start-up's database steps: datenbankpfad := pfad; creates the file when it is missing,
 // opens datenbank() on it, checks the tables and upgrades it. Throws DatenbankFehler with a
-// German text when the file cannot be used (datenbank() is then closed). A page check that could
+// German text when the file cannot be used (datenbank() is then closed), also when its tables
+// cannot be read a second time ("... kann nicht geöffnet werden." and why). A page check that could
 // not be made (short of memory) is no reason to refuse the file: it opens, and the result is the
 // German reason, for the caller to say (empty when the check was made or not needed).
 QString datenbankoeffnen(const QString& pfad);

@@ -439,12 +439,16 @@ bool Datenbank::tabellevorhanden(const QString& tabelle) const {
 QStringList Datenbank::tabellen() const {
   QStringList r;
   sqlite3_stmt* st = nullptr;
-  if (sqlite3_prepare_v2(db_, "select name from sqlite_master where type='table' and name not like 'sqlite_%' order by rowid",
-                         -1, &st, nullptr) != SQLITE_OK)
-    fehler("Tabellen", 0);
-  while (sqlite3_step(st) == SQLITE_ROW)
+  const int vorbereitet = sqlite3_prepare_v2(
+      db_, "select name from sqlite_master where type='table' and name not like 'sqlite_%' order by rowid", -1, &st,
+      nullptr);
+  if (vorbereitet != SQLITE_OK) fehler("Tabellen", vorbereitet);
+  int rc;
+  while ((rc = sqlite3_step(st)) == SQLITE_ROW)
     r << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
   sqlite3_finalize(st);
+  // a list cut short (memory ran out, the file was held) would name present tables as missing
+  if (rc != SQLITE_DONE) fehler("Tabellen", rc);
   return r;
 }
 
@@ -453,26 +457,25 @@ const QVector<Spalte>& Datenbank::spalten(const QString& tabelle) const {
   auto it = spaltencache_.find(key);
   if (it != spaltencache_.end()) return *it;
   QVector<Spalte> r;
-  spaltenfehler_ = SQLITE_OK;
   if (db_) {
     sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(db_, "select name, type, pk from pragma_table_info(?)", -1, &st, nullptr) ==
-        SQLITE_OK) {
+    int rc = sqlite3_prepare_v2(db_, "select name, type, pk from pragma_table_info(?)", -1, &st, nullptr);
+    if (rc == SQLITE_OK) {
       const QByteArray t = tabelle.toUtf8();
-      sqlite3_bind_text(st, 1, t.constData(), int(t.size()), SQLITE_TRANSIENT);
-      int rc = SQLITE_ROW;
-      while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
-        Spalte sp;
-        sp.name = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
-        const QString decl = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 1)));
-        sp.typ = typAusDeklaration(decl, sqlite3_column_int(st, 2) != 0, &sp.breite);
-        r << sp;
-      }
-      if (rc != SQLITE_DONE) spaltenfehler_ = rc;
-      sqlite3_finalize(st);
-    } else {
-      spaltenfehler_ = sqlite3_errcode(db_);
+      rc = sqlite3_bind_text(st, 1, t.constData(), int(t.size()), SQLITE_TRANSIENT);
+      if (rc == SQLITE_OK)
+        while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+          Spalte sp;
+          sp.name = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+          const QString decl = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 1)));
+          sp.typ = typAusDeklaration(decl, sqlite3_column_int(st, 2) != 0, &sp.breite);
+          r << sp;
+        }
     }
+    sqlite3_finalize(st);
+    // A read that failed (memory ran out, the file was held, a bad page) is said as what failed: no
+    // caller may take it for a table or a field that is not there.
+    if (rc != SQLITE_DONE) fehler("Felder", rc);
   }
   if (r.isEmpty()) {
     static const QVector<Spalte> leer;
@@ -583,11 +586,7 @@ QVariant Datenbank::speicherwert(const Spalte& spalte, const QVariant& v) {
 }
 
 qint64 Datenbank::einfuegen(const QString& tabelle, const Felder& werte) {
-  if (spalten(tabelle).isEmpty()) {
-    // The table list could not be read (the file is held by another program): not a missing table.
-    if (spaltenfehler_ != SQLITE_OK) throw DatenbankFehler(fehlermeldung(spaltenfehler_, QString()), spaltenfehler_);
-    throw DatenbankFehler(QString("Die Tabelle \"%1\" fehlt.").arg(tabelle));
-  }
+  if (spalten(tabelle).isEmpty()) throw DatenbankFehler(QString("Die Tabelle \"%1\" fehlt.").arg(tabelle));
   QStringList namen, platz;
   QVariantList p;
   for (const auto& [feld, wert] : werte) {

@@ -123,6 +123,8 @@ class Datenbank {
   void jetddl(const QString& sql);
   static QString jetddlUebersetzen(const QString& sql);
 
+  // These read the schema; a read that fails (memory ran out, the file is held, a bad page) throws
+  // DatenbankFehler with its code and is never answered as a table or field that is not there.
   bool tabellevorhanden(const QString& tabelle) const;
   QStringList tabellen() const;
   // Columns of a table in order, with their field types (cached; DDL clears the cache).
@@ -193,7 +195,6 @@ class Datenbank {
   QString sperrgrund_;
   std::function<void()> anhalt_;
   mutable QHash<QString, QVector<Spalte>> spaltencache_;
-  mutable int spaltenfehler_ = 0;  // engine code of the last failed read of a table's fields
 };
 
 // Rolls back unless committed.

@@ -7,6 +7,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <atomic>
+#include <functional>
 #include <sqlite3.h>
 
 #include "common/speichergrenze.h"
@@ -514,6 +515,111 @@ TEST_F(Kaputt, ShortOfMemoryTheOpeningCheckNeverCallsASoundFileDamaged) {
     f.write(QByteArray(200, '\xEE'));
   }
   EXPECT_TRUE(fehlerbeimOeffnen().contains("ist beschädigt")) << fehlerbeimOeffnen().toStdString();
+}
+
+namespace {
+
+// Memory runs out from the n-th statement of a connection on: each of them, when it begins, finds no
+// more room than the engine holds then.
+struct Anweisungsgrenze {
+  int ab = 0;        // from which statement (1: the first)
+  QString nur;       // only statements with this text count ("" every one)
+  int gezaehlt = 0;  // the statements begun that count
+  static int beginnt(unsigned, void* c, void* st, void*) {
+    auto* g = static_cast<Anweisungsgrenze*>(c);
+    if (!g->nur.isEmpty() && !QString::fromUtf8(sqlite3_sql(static_cast<sqlite3_stmt*>(st))).contains(g->nur)) return 0;
+    if (++g->gezaehlt >= g->ab) test::speichergrenzeSetzen(0);
+    return 0;
+  }
+  void an(sqlite3* h) { sqlite3_trace_v2(h, SQLITE_TRACE_STMT, &Anweisungsgrenze::beginnt, this); }
+};
+
+}  // namespace
+
+// Memory running out while the opening reads the tables' fields, at each of its statements in turn, is
+// said as memory, never as missing tables or fields (which would send the farmer to his last backup):
+// the file could not be checked.
+TEST_F(Kaputt, ShortOfMemoryWhileTheTablesAreReadNoTableIsCalledMissing) {
+  datenbankdateianlegen(pfad());
+  int anweisungen = 0;
+  {
+    Datenbank db;
+    db.oeffnen(pfad());
+    Anweisungsgrenze zaehlen{1 << 30};
+    zaehlen.an(db.handle());
+    datenbankpruefen(db, false);
+    anweisungen = zaehlen.gezaehlt;
+  }
+  ASSERT_GT(anweisungen, 20);
+  const QString ungeprueft = QString("Die Datenbank \"%1\" kann nicht geprüft werden. Der Arbeitsspeicher reicht "
+                                     "nicht aus. (Fehlercode 7)")
+                                 .arg(QDir::toNativeSeparators(pfad()));
+  int gesagt = 0;
+  for (int ab = 1; ab <= anweisungen; ++ab) {
+    SCOPED_TRACE(ab);
+    Datenbank db;
+    db.oeffnen(pfad());
+    Anweisungsgrenze grenze{ab};
+    grenze.an(db.handle());
+    QString meldung;
+    int code = 0;
+    {
+      test::Speichergrenze aus;
+      try {
+        datenbankpruefen(db, false);
+      } catch (const DatenbankFehler& e) {
+        meldung = e.meldung;
+        code = e.sqlitecode;
+      }
+    }
+    sqlite3_trace_v2(db.handle(), 0, nullptr, nullptr);
+    if (meldung.isEmpty()) continue;
+    ++gesagt;
+    EXPECT_EQ(meldung.toStdString(), ungeprueft.toStdString());
+    EXPECT_EQ(code, SQLITE_NOMEM);
+  }
+  EXPECT_GT(gesagt, anweisungen / 2);
+}
+
+// Through the start: memory runs out at the fifth table's fields and stays short. The start ends with
+// the memory message, the file is as it was, no note lets the next start leave the check out, and with
+// memory enough the next start opens the file with every table.
+TEST_F(Kaputt, ShortOfMemoryWhileTheTablesAreReadTheStartEndsInThoseWordsAndTheNextOpens) {
+  datenbankdateianlegen(pfad());
+  {
+    Datenbank d;
+    d.oeffnen(pfad());
+    d.einfuegen("Sauen", {{"Art", "Sau"}, {"Nummer", "4711"}});
+  }
+  const QByteArray vorher = dateiinhalt(pfad());
+  Anweisungsgrenze grenze{5, QStringLiteral("pragma_table_info")};
+  struct Aus {
+    ~Aus() { oeffnungspruefprobeSetzen({}); }
+  } aus;
+  oeffnungspruefprobeSetzen([&grenze] { grenze.an(datenbank().handle()); });
+  QString meldung;
+  int code = 0;
+  {
+    test::Speichergrenze frei;
+    try {
+      datenbankoeffnen(pfad());
+    } catch (const DatenbankFehler& e) {
+      meldung = e.meldung;
+      code = e.sqlitecode;
+    }
+  }
+  oeffnungspruefprobeSetzen({});
+  EXPECT_EQ(meldung.toStdString(), QString("Die Datenbank \"%1\" kann nicht geöffnet werden. Der Arbeitsspeicher "
+                                           "reicht nicht aus. (Fehlercode 7)")
+                                       .arg(QDir::toNativeSeparators(pfad()))
+                                       .toStdString());
+  EXPECT_EQ(code, SQLITE_NOMEM);
+  EXPECT_FALSE(datenbank().offen());
+  EXPECT_EQ(dateiinhalt(pfad()), vorher);
+  EXPECT_FALSE(pruefvermerkgilt(pfad()));
+  EXPECT_EQ(datenbankoeffnen(pfad()), "");
+  EXPECT_EQ(datenbank().tabellen().size(), 20);
+  EXPECT_EQ(datenbank().wert("select Nummer from Sauen").toString(), "4711");
 }
 
 // A table replaced by a view of the same columns reads as the table but would refuse the first

@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <algorithm>
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -253,6 +254,51 @@ TEST(Datenbank, GarbageFileIsRefused) {
   f.close();
   Datenbank db;
   EXPECT_THROW(db.oeffnen(dir.filePath("x.mdb")), DatenbankFehler);
+}
+
+// A read of the schema that fails (here memory runs out) is said as what failed, whichever way the
+// schema is asked: no table and no field is called missing for it, and nothing is answered as absent.
+// With memory again the same connection finds the table and its fields.
+TEST_F(DB, ASchemaReadShortOfMemoryNeverNamesATableOrFieldMissing) {
+  const QString pfad = dir.filePath("t.mdb");
+  const struct {
+    const char* name;
+    std::function<void(Datenbank&)> lesen;
+  } wege[] = {
+      {"tabellevorhanden", [](Datenbank& d) { EXPECT_TRUE(d.tabellevorhanden("T")); }},
+      {"spaltevorhanden", [](Datenbank& d) { EXPECT_TRUE(d.spaltevorhanden("T", "Name")); }},
+      {"spalten", [](Datenbank& d) { EXPECT_EQ(d.spalten("T").size(), 6); }},
+      {"spalte", [](Datenbank& d) { EXPECT_NE(d.spalte("T", "Name"), nullptr); }},
+      {"tabellen", [](Datenbank& d) { EXPECT_EQ(d.tabellen(), QStringList({"T"})); }},
+      {"bezeichner der Tabelle", [](Datenbank& d) { EXPECT_EQ(d.bezeichner("t"), "\"T\""); }},
+      {"bezeichner des Feldes", [](Datenbank& d) { EXPECT_EQ(d.bezeichner("T", "name"), "\"Name\""); }},
+      {"einfuegen", [](Datenbank& d) { d.einfuegen("T", {{"Name", "a"}}); }},
+  };
+  for (const auto& w : wege) {
+    SCOPED_TRACE(w.name);
+    Datenbank d;
+    d.oeffnen(pfad);
+    bool geworfen = false;
+    int code = 0;
+    QString meldung;
+    {
+      test::Speichergrenze grenze;
+      test::speichergrenzeSetzen(0);
+      try {
+        w.lesen(d);
+      } catch (const DatenbankFehler& e) {
+        geworfen = true;
+        code = e.sqlitecode;
+        meldung = e.meldung;
+      }
+    }
+    EXPECT_TRUE(geworfen);
+    EXPECT_EQ(code & 0xff, SQLITE_NOMEM);
+    EXPECT_EQ(meldung.toStdString(), "Der Arbeitsspeicher reicht nicht aus. (Fehlercode 7)");
+    EXPECT_TRUE(d.tabellevorhanden("T"));
+    EXPECT_TRUE(d.spaltevorhanden("T", "Name"));
+    EXPECT_FALSE(d.tabellevorhanden("Gibtsnicht"));
+  }
 }
 
 TEST_F(DB, FailuresOfTheDatabaseAreToldInGerman) {
@@ -672,3 +718,4 @@ TEST_F(DB, OpeningShortOfMemorySaysSo) {
                                          .toStdString());
   }
 }
+

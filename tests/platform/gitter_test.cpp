@@ -23,6 +23,7 @@
 #include "platform/zahltext.h"
 #include "platform/textdatei.h"
 #include "common/deutschezahlen.h"
+#include "common/speichergrenze.h"
 
 using namespace ebrix;
 
@@ -500,6 +501,28 @@ TEST_F(GebundenesGitter, RefusesAQueryItCannotBindAndKeepsRowsAfterTheQueryEnds)
   EXPECT_EQ(g.zeilenanzahl(), 3);
   EXPECT_EQ(g.spaltenobjekt(2).typ(), int(Gitter::Zahl));
   EXPECT_FALSE(g.zeileloeschen(0));
+}
+
+// The table's fields cannot be read for lack of memory: the list says that memory ran out, never that
+// its table does not exist.
+TEST_F(GebundenesGitter, ShortOfMemoryTheTableIsNeverCalledMissing) {
+  Gitter g;
+  QString meldung;
+  int code = 0;
+  {
+    test::Speichergrenze grenze;
+    test::speichergrenzeSetzen(0);
+    try {
+      g.datensatzquelle(db, "Stammdaten_Gruppe", "select * from Stammdaten_Gruppe order by Inhalt");
+    } catch (const DatenbankFehler& e) {
+      meldung = e.meldung;
+      code = e.sqlitecode;
+    }
+  }
+  EXPECT_EQ(meldung.toStdString(), "Der Arbeitsspeicher reicht nicht aus. (Fehlercode 7)");
+  EXPECT_EQ(code & 0xff, SQLITE_NOMEM);
+  g.datensatzquelle(db, "Stammdaten_Gruppe", "select * from Stammdaten_Gruppe order by Inhalt");
+  EXPECT_EQ(g.zeilenanzahl(), 3);
 }
 
 TEST_F(GebundenesGitter, DelKeyDeletesAfterTheCheckAgrees) {
