@@ -10,7 +10,8 @@
 #include <QMetaMethod>
 #include <QMouseEvent>
 #include <QProcess>
-#include <QRegularExpression>
+#include <QString>
+#include <QStringView>
 #include <QTableView>
 #include <QThread>
 #include <QUrl>
@@ -37,6 +38,25 @@ namespace {
 
 constexpr int kTwipsJePixel = 15;
 const QString kSchluesselfeld = QStringLiteral("__gitterschluessel");
+
+// Where the field list of a plain "select" (no "distinct") begins, -1 for any other query. Read by
+// hand: a pattern engine that finds no memory answers "no match", and the list would call a sound
+// query one it cannot bind.
+qsizetype feldlisteAnfang(const QString& sql) {
+  qsizetype i = 0;
+  while (i < sql.size() && sql[i].isSpace()) ++i;
+  static constexpr QLatin1String select("select"), distinct("distinct");
+  if (QStringView(sql).mid(i, select.size()).compare(select, Qt::CaseInsensitive) != 0) return -1;
+  i += select.size();
+  const qsizetype leer = i;
+  while (i < sql.size() && sql[i].isSpace()) ++i;
+  if (i == leer) return -1;
+  const qsizetype ende = i + distinct.size();
+  if (QStringView(sql).mid(i, distinct.size()).compare(distinct, Qt::CaseInsensitive) == 0 &&
+      (ende == sql.size() || !(sql[ende].isLetterOrNumber() || sql[ende] == u'_')))
+    return -1;
+  return i;
+}
 
 }  // namespace
 
@@ -634,15 +654,14 @@ void Gitter::datensatzquelle(Abfrage& abfrage) {
 
 void Gitter::datensatzquelle(Datenbank& db, const QString& tabelle, const QString& sql,
                              const QVariantList& parameter) {
-  static const QRegularExpression muster(QStringLiteral("^\\s*select\\s+(?!distinct\\b)"),
-                                         QRegularExpression::CaseInsensitiveOption);
-  const QRegularExpressionMatch m = muster.match(sql);
-  if (!m.hasMatch())
+  const qsizetype felder = feldlisteAnfang(sql);
+  if (felder < 0)
     throw DatenbankFehler(QString("Die Liste kann nur an eine einfache Abfrage gebunden werden: %1").arg(sql));
+  // a read of the table's fields that failed throws as what failed, never as a table that is not there
   if (!db.tabellevorhanden(tabelle))
     throw DatenbankFehler(QString("Die Tabelle \"%1\" gibt es nicht.").arg(tabelle));
   // The record key rides along as the first result field; the rowid is the ID of counter tables.
-  const QString gebunden = QStringLiteral("select rowid as %1, ").arg(kSchluesselfeld) + sql.mid(m.capturedEnd());
+  const QString gebunden = QStringLiteral("select rowid as %1, ").arg(kSchluesselfeld) + sql.mid(felder);
   Abfrage a = db.abfrage(gebunden, parameter);
 
   std::vector<Gitterspalte> spalten;

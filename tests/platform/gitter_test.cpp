@@ -503,6 +503,46 @@ TEST_F(GebundenesGitter, RefusesAQueryItCannotBindAndKeepsRowsAfterTheQueryEnds)
   EXPECT_FALSE(g.zeileloeschen(0));
 }
 
+// The query a list is bound to, read by hand: a plain select in any spelling binds, anything else is
+// refused (a programmer's fault). Under memory shortage a pattern engine said "no match" for a sound
+// query, and the farmer read this programmer's text over an empty list.
+TEST_F(GebundenesGitter, APlainSelectBindsInAnySpellingAndNothingElse) {
+  db.jetddl("create table Waren(distinctiv TEXT (5), Anzahl LONG, ID COUNTER)");
+  db.einfuegen("Waren", {{"distinctiv", "ja"}, {"Anzahl", 3}});
+  const struct {
+    const char* name;
+    QString sql;
+    bool bindet;
+  } faelle[] = {
+      {"klein", "select Anzahl from Waren", true},
+      {"gross", "SELECT Anzahl FROM Waren", true},
+      {"Leerraum davor und Tab", " \n\tSelect\tAnzahl from Waren", true},
+      {"Feld, das mit distinct beginnt", "select distinctiv from Waren", true},
+      {"distinct", "select distinct Anzahl from Waren", false},
+      {"DISTINCT vor Zeilenende", "select DISTINCT\nAnzahl from Waren", false},
+      {"ohne Leerraum", "select*from Waren", false},
+      {"nur select", "select", false},
+      {"anderes", "with w as (select 1) select Anzahl from Waren", false},
+      {"leer", "", false},
+  };
+  for (const auto& f : faelle) {
+    SCOPED_TRACE(f.name);
+    Gitter g;
+    QString meldung;
+    try {
+      g.datensatzquelle(db, "Waren", f.sql);
+    } catch (const DatenbankFehler& e) {
+      meldung = e.meldung;
+    }
+    if (f.bindet) {
+      EXPECT_EQ(meldung, "");
+      EXPECT_EQ(g.zeilenanzahl(), 1);
+    } else {
+      EXPECT_EQ(meldung, "Die Liste kann nur an eine einfache Abfrage gebunden werden: " + f.sql);
+    }
+  }
+}
+
 // The table's fields cannot be read for lack of memory: the list says that memory ran out, never that
 // its table does not exist.
 TEST_F(GebundenesGitter, ShortOfMemoryTheTableIsNeverCalledMissing) {
