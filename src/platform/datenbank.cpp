@@ -4,6 +4,7 @@
 
 #include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/types.h>
 #include <unistd.h>
 
 #include <QDate>
@@ -11,7 +12,9 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <algorithm>
+#include <cerrno>
 #include <exception>
+#include <functional>
 #include <vector>
 #include <cmath>
 
@@ -739,9 +742,33 @@ bool schadenscode(int sqlitecode) {
 
 QString fehlergrund(int sqlitecode) { return fehlermeldung(sqlitecode, QString::fromUtf8(sqlite3_errstr(sqlitecode))); }
 
-Pruefbefund pruefbefund(const QStringList& zeilen, int endcode) {
-  static const QRegularExpression fehlercode(QStringLiteral("error code=(\\d+)"));
-  QStringList schaden;
+namespace {
+
+// The number right after marke in a check's row ("error code=7", "failed to get page 33"), -1 when
+// there is none. Read by hand: a pattern engine short of memory answers "no match", and a row that
+// says memory ran out would read as damage.
+qint64 zahlNachMarke(const QString& zeile, QLatin1String marke) {
+  const qsizetype i = zeile.indexOf(marke);
+  if (i < 0) return -1;
+  qint64 zahl = -1;
+  for (qsizetype j = i + marke.size(); j < zeile.size() && zeile[j] >= u'0' && zeile[j] <= u'9' && zahl < 1'000'000'000'000;
+       ++j)
+    zahl = std::max<qint64>(zahl, 0) * 10 + (zeile[j].unicode() - u'0');
+  return zahl;
+}
+
+// Findings about the file as a whole that a check which left pages unread writes about the pages it
+// never reached: every page below an unread one is "never used", its parent's depth "differs".
+bool folgebefund(const QString& zeile) {
+  return zeile.endsWith(QLatin1String(" is never used")) || zeile.endsWith(QLatin1String(": never used")) ||
+         zeile.endsWith(QLatin1String("Child page depth differs"));
+}
+
+}  // namespace
+
+Pruefbefund pruefbefund(const QStringList& zeilen, int endcode, const std::function<int(qint64 seite)>& seitelesen) {
+  enum class Art { Schaden, Folge, Ungeholt };
+  QVector<QPair<QString, Art>> befunde;
   int ungeprueft = 0;
   bool gesund = false;
   for (const QString& zeile : zeilen)
@@ -754,14 +781,34 @@ Pruefbefund pruefbefund(const QStringList& zeilen, int endcode) {
       // the heading of a database's findings ("*** in database main ***") is no finding
       if (t.isEmpty() || (t.startsWith(QLatin1String("*** in database ")) && t.endsWith(QLatin1String(" ***"))))
         continue;
-      const QRegularExpressionMatch m = fehlercode.match(t);
-      if (m.hasMatch() && !schadenscode(m.captured(1).toInt())) {
-        if (ungeprueft == 0) ungeprueft = m.captured(1).toInt();
+      const qint64 code = zahlNachMarke(t, QLatin1String("error code="));
+      if (code >= 0 && !schadenscode(int(code))) {
+        if (ungeprueft == 0) ungeprueft = int(code);
         continue;
       }
-      schaden << t;
+      // A page of the free list or of a row's overflow the engine could not get has no code in its row:
+      // the disk is asked for the page itself. When it gives it, the engine had no room for it.
+      if (const qint64 seite = zahlNachMarke(t, QLatin1String("failed to get page ")); code < 0 && seite >= 0) {
+        if (!seitelesen) {
+          befunde.append({t, Art::Ungeholt});
+          continue;
+        }
+        const int grund = seitelesen(seite);
+        if (!schadenscode(grund)) {
+          if (ungeprueft == 0) ungeprueft = grund == SQLITE_OK ? SQLITE_NOMEM : grund;
+          continue;
+        }
+      }
+      befunde.append({t, code < 0 && folgebefund(t) ? Art::Folge : Art::Schaden});
     }
   const bool misslungen = endcode != 0 && endcode != SQLITE_ROW && endcode != SQLITE_DONE;
+  // Unasked, a page not got is memory only when the check ran short of it otherwise too.
+  const bool ungeholt = std::any_of(befunde.begin(), befunde.end(), [](const auto& b) { return b.second == Art::Ungeholt; });
+  if (ungeprueft == 0 && ungeholt && misslungen && !schadenscode(endcode)) ungeprueft = endcode;
+  // Of several findings any damage counts; what only follows from pages left unread is none.
+  QStringList schaden;
+  for (const auto& [t, art] : befunde)
+    if (art == Art::Schaden || ungeprueft == 0) schaden << t;
   if (!schaden.isEmpty()) return {Pruefbefund::Art::Beschaedigt, SQLITE_CORRUPT, schaden.join(u'\n')};
   if (misslungen && schadenscode(endcode)) return {Pruefbefund::Art::Beschaedigt, endcode, fehlergrund(endcode)};
   if (ungeprueft != 0) return {Pruefbefund::Art::Ungeprueft, ungeprueft, fehlergrund(ungeprueft)};
@@ -769,6 +816,38 @@ Pruefbefund pruefbefund(const QStringList& zeilen, int endcode) {
   // a check that answered nothing has not said the file is sound
   if (!gesund) return {Pruefbefund::Art::Ungeprueft, SQLITE_ERROR, fehlergrund(SQLITE_ERROR)};
   return {};
+}
+
+int seiteDirektLesen(const QString& pfad, qint64 seite) {
+  const int fd = ::open(QFile::encodeName(pfad).constData(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return SQLITE_CANTOPEN;  // nothing is known of the page then, nor against it
+  const auto lesen = [fd](void* wohin, size_t n, qint64 versatz) {
+    ssize_t r;
+    do r = ::pread(fd, wohin, n, off_t(versatz));
+    while (r < 0 && errno == EINTR);
+    return r;
+  };
+  const int ergebnis = [&] {
+    unsigned char kopf[100];
+    const ssize_t k = lesen(kopf, sizeof kopf, 0);
+    if (k < 0) return SQLITE_IOERR_READ;
+    if (k < qint64(sizeof kopf)) return SQLITE_NOTADB;
+    const qint64 groesse = kopf[16] == 0 && kopf[17] == 1 ? 65536 : qint64(kopf[16]) << 8 | kopf[17];
+    if (groesse < 512 || (groesse & (groesse - 1)) != 0) return SQLITE_NOTADB;
+    // no page 0, and the page of the locking bytes holds none of the file's data
+    if (seite < 1 || seite == 0x40000000 / groesse + 1) return SQLITE_CORRUPT;
+    char puffer[4096];
+    for (qint64 gelesen = 0; gelesen < groesse;) {
+      const ssize_t r = lesen(puffer, size_t(std::min<qint64>(sizeof puffer, groesse - gelesen)),
+                              (seite - 1) * groesse + gelesen);
+      if (r < 0) return SQLITE_IOERR_READ;
+      if (r == 0) break;  // past the end the engine reads zeros
+      gelesen += r;
+    }
+    return SQLITE_OK;
+  }();
+  ::close(fd);
+  return ergebnis;
 }
 
 Pruefbefund seitenpruefen(Datenbank& db, const QString& pragma) {
@@ -780,7 +859,8 @@ Pruefbefund seitenpruefen(Datenbank& db, const QString& pragma) {
   } catch (const DatenbankFehler& e) {
     endcode = e.sqlitecode != 0 ? e.sqlitecode : SQLITE_ERROR;
   }
-  return pruefbefund(zeilen, endcode);
+  const QString pfad = db.pfad();
+  return pruefbefund(zeilen, endcode, [&pfad](qint64 seite) { return seiteDirektLesen(pfad, seite); });
 }
 
 namespace {
@@ -980,7 +1060,7 @@ Seitenpruefer::Befund Seitenpruefer::pruefen(const QString& pfad) {
   sqlite3_close_v2(h);
   if (abbruch_) return Befund::Offen;
   // Only damage counts: a check kept waiting or short of memory says why it could not end.
-  const Pruefbefund befund = pruefbefund(zeilen, rc);
+  const Pruefbefund befund = pruefbefund(zeilen, rc, [&pfad](qint64 seite) { return seiteDirektLesen(pfad, seite); });
   if (befund.art == Pruefbefund::Art::Beschaedigt) return Befund::Beschaedigt;
   if (befund.art == Pruefbefund::Art::Gesund) return Befund::Gesund;
   grund_ = befund.text;

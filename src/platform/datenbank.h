@@ -251,9 +251,21 @@ struct Pruefbefund {
   int sqlitecode = 0;  // Ungeprueft: the code that stopped the check
   QString text;        // Beschaedigt: the findings; Ungeprueft: the German reason
 };
+// A page of the free list or of a row's overflow that the engine could not get comes without a code
+// ("Main freelist: failed to get page 33"): then the disk is asked for the page (seitelesen, the code of
+// reading it there). Damage when the disk fails too; when it gives the page the engine had no room for
+// it, and the file was not checked. Without seitelesen such a row is damage unless the check ran short
+// otherwise. A check that left a page unread for a reason that is no damage has no knowledge of the
+// pages below it: its rows about them ("Page 8 is never used", "Child page depth differs") are no damage.
 // zeilen: the check's rows as they came; endcode: how its statement ended (0, SQLITE_ROW or
 // SQLITE_DONE when it did not fail).
-Pruefbefund pruefbefund(const QStringList& zeilen, int endcode = 0);
+Pruefbefund pruefbefund(const QStringList& zeilen, int endcode = 0,
+                        const std::function<int(qint64 seite)>& seitelesen = {});
+// Reads page seite (from 1) of the database file pfad from the disk itself, past the engine: SQLITE_OK
+// when the disk gives it (or it lies past the end, where the engine reads zeros), SQLITE_IOERR_READ when
+// the disk fails, SQLITE_CORRUPT for a page no data may be on, SQLITE_NOTADB for a file with no
+// database header, SQLITE_CANTOPEN when the file cannot be opened now.
+int seiteDirektLesen(const QString& pfad, qint64 seite);
 // Runs the check pragma on db ("PRAGMA quick_check(1)") and judges its rows and its end.
 Pruefbefund seitenpruefen(Datenbank& db, const QString& pragma);
 

@@ -10,6 +10,7 @@
 #include <functional>
 #include <sqlite3.h>
 
+#include "common/pruefdateien.h"
 #include "common/speichergrenze.h"
 #include "common/testdatenbank.h"
 #include "core/datenbankschema.h"
@@ -534,6 +535,16 @@ struct Anweisungsgrenze {
   void an(sqlite3* h) { sqlite3_trace_v2(h, SQLITE_TRACE_STMT, &Anweisungsgrenze::beginnt, this); }
 };
 
+// The program's tables and default rows into a file of a case (test/pruefdateien.h).
+void programmtabellen(Datenbank& db) {
+  for (const QString& sql : datenbankanweisungen()) {
+    if (sql.startsWith(QLatin1String("create "), Qt::CaseInsensitive))
+      db.jetddl(sql);
+    else
+      db.ausfuehren(sql);
+  }
+}
+
 }  // namespace
 
 // Memory running out while the opening reads the tables' fields, at each of its statements in turn, is
@@ -621,6 +632,75 @@ TEST_F(Kaputt, ShortOfMemoryWhileTheTablesAreReadTheStartEndsInThoseWordsAndTheN
   EXPECT_EQ(datenbank().tabellen().size(), 20);
   EXPECT_EQ(datenbank().wert("select Nummer from Sauen").toString(), "4711");
 }
+
+namespace {
+
+struct Ausserhalbfall {
+  const char* name;
+  void (*anlegen)(const QString& pfad, const std::function<void(Datenbank&)>& dazu);
+  bool (*beschaedigen)(const QString& pfad);
+};
+void PrintTo(const Ausserhalbfall& f, std::ostream* os) { *os << f.name; }
+
+struct Seitenausserhalb : Kaputt, ::testing::WithParamInterface<Ausserhalbfall> {};
+
+}  // namespace
+
+// A program's file with a long free list or rows longer than a page, checked short of memory where the
+// engine cannot get such a page: the opening's check and the check of a backup's or a restore's copy
+// never call it damaged, only not checked. The file damaged there is still refused as damaged.
+TEST_P(Seitenausserhalb, ShortOfMemoryTheOpeningAndTheCopiesAreNeverCalledDamaged) {
+  GetParam().anlegen(pfad(), programmtabellen);
+  int ohneCode = 0;  // the case: the engine writes such rows under these limits
+  for (const sqlite3_int64 frei : test::feineSpeichergrenzen())
+    if (test::pruefzeilen(pfad(), frei).contains(QLatin1String("failed to get page"))) ++ohneCode;
+  EXPECT_GT(ohneCode, 0);
+  struct Aus {
+    ~Aus() { oeffnungspruefprobeSetzen({}); }
+  } aus;
+  const QString datei = QDir::toNativeSeparators(pfad());
+  const QString ungeprueft =
+      QString("Die Datenbank \"%1\" kann nicht geprüft werden. Der Arbeitsspeicher reicht nicht aus. (Fehlercode 7)");
+  int nichtgeprueft = 0;
+  for (const sqlite3_int64 frei : test::feineSpeichergrenzen()) {
+    SCOPED_TRACE(frei);
+    oeffnungspruefprobeSetzen([frei] { test::speichergrenzeSetzen(frei); });
+    const auto meldungVon = [](const std::function<void()>& pruefen) {
+      test::Speichergrenze grenze;
+      try {
+        pruefen();
+      } catch (const DatenbankFehler& e) {
+        return e.meldung;
+      }
+      return QString();
+    };
+    Datenbank db;
+    db.oeffnen(pfad());
+    const QString beimOeffnen = meldungVon([&db] { datenbankpruefen(db); });
+    const QString kopie = meldungVon([this] { dateipruefen(pfad(), QStringLiteral("Sicherungskopie")); });
+    if (!beimOeffnen.isEmpty()) {
+      ++nichtgeprueft;
+      EXPECT_EQ(beimOeffnen.toStdString(), ungeprueft.arg(datei).toStdString());
+    }
+    if (!kopie.isEmpty()) EXPECT_EQ(kopie.toStdString(), ungeprueft.arg("Sicherungskopie").toStdString());
+  }
+  EXPECT_GT(nichtgeprueft, 0);
+  oeffnungspruefprobeSetzen({});
+  ASSERT_TRUE(GetParam().beschaedigen(pfad()));
+  EXPECT_TRUE(fehlerbeimOeffnen().contains("ist beschädigt")) << fehlerbeimOeffnen().toStdString();
+  try {
+    dateipruefen(pfad(), QStringLiteral("Sicherungskopie"));
+    ADD_FAILURE() << "nicht erkannt";
+  } catch (const DatenbankFehler& e) {
+    EXPECT_TRUE(schadenscode(e.sqlitecode)) << e.meldung.toStdString();
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kaputt, Seitenausserhalb,
+    ::testing::Values(Ausserhalbfall{"LangeFreiliste", test::langeFreilisteAnlegen, test::freilisteBeschaedigen},
+                      Ausserhalbfall{"Ueberlaufzeilen", test::ueberlaufzeilenAnlegen, test::ueberlaufzeilenBeschaedigen}),
+    [](const ::testing::TestParamInfo<Ausserhalbfall>& i) { return std::string(i.param.name); });
 
 // A table replaced by a view of the same columns reads as the table but would refuse the first
 // write in the engine's English: it is refused at opening, in German, naming the tables.

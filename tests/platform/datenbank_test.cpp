@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <algorithm>
@@ -11,6 +12,7 @@
 #include <sqlite3.h>
 
 #include "common/dateigrenze.h"
+#include "common/pruefdateien.h"
 #include "common/speichergrenze.h"
 #include "platform/anweisung.h"
 #include "platform/datenbank.h"
@@ -549,7 +551,10 @@ TEST(Datenbank, NurSchadenZaehltAlsSchaden) {
 // The page check's rows judged by the damage rule, worked by hand as SQLite 3.40 writes them: a page
 // the engine could not get for want of memory (7, or 3082 for a read's buffer) or because the file
 // was held (5) is no damage but a check that could not end; a bad page, a bad read (266) or any
-// other finding is damage, also beside such a row.
+// other finding is damage, also beside such a row. A page of the free list or of a row's overflow it
+// could not get has no code in its row: the disk is asked for it (platte, the code of that read; -1:
+// not asked). What follows only from a page left unread (the pages below it "never used", a depth
+// that "differs") is no damage then.
 TEST(Pruefbefund, TheCheckRowsAreJudgedByTheDamageRule) {
   using Art = Pruefbefund::Art;
   const QString kopf = QStringLiteral("*** in database main ***\n");
@@ -561,6 +566,7 @@ TEST(Pruefbefund, TheCheckRowsAreJudgedByTheDamageRule) {
     Art art;
     int code;
     QString text;
+    int platte = -1;
   } faelle[] = {
       {"gesund", {"ok"}, SQLITE_DONE, Art::Gesund, 0, ""},
       {"kein Speicher", {kopf + "Page 411: unable to get the page. error code=7"}, SQLITE_DONE, Art::Ungeprueft,
@@ -577,8 +583,37 @@ TEST(Pruefbefund, TheCheckRowsAreJudgedByTheDamageRule) {
       {"beschädigte Seite", {kopf + "Page 5: btreeInitPage() returns error code 11"}, SQLITE_DONE, Art::Beschaedigt,
        SQLITE_CORRUPT, "Page 5: btreeInitPage() returns error code 11"},
       {"Schaden neben Speichermangel",
-       {kopf + "Page 5: unable to get the page. error code=7\nPage 8 is never used"}, SQLITE_DONE, Art::Beschaedigt,
-       SQLITE_CORRUPT, "Page 8 is never used"},
+       {kopf + "Page 5: unable to get the page. error code=7\nPage 8: btreeInitPage() returns error code 11"},
+       SQLITE_DONE, Art::Beschaedigt, SQLITE_CORRUPT, "Page 8: btreeInitPage() returns error code 11"},
+      {"nie benutzt unter einer ungelesenen Seite",
+       {kopf + "Page 5: unable to get the page. error code=7\nPage 8 is never used\nPage 9 is never used"},
+       SQLITE_DONE, Art::Ungeprueft, SQLITE_NOMEM, speicher},
+      {"Tiefe neben einer ungelesenen Seite",
+       {kopf + "Page 551: unable to get the page. error code=7\nOn tree page 2 cell 1: Child page depth differs"},
+       SQLITE_DONE, Art::Ungeprueft, SQLITE_NOMEM, speicher},
+      {"nie benutzt allein", {kopf + "Page 8 is never used"}, SQLITE_DONE, Art::Beschaedigt, SQLITE_CORRUPT,
+       "Page 8 is never used"},
+      {"Freiliste, die Platte gibt die Seite", {kopf + "Main freelist: failed to get page 2305"}, SQLITE_DONE,
+       Art::Ungeprueft, SQLITE_NOMEM, speicher, SQLITE_OK},
+      {"Überlauf, die Platte gibt die Seite", {kopf + "On tree page 4093 cell 4: failed to get page 4106"},
+       SQLITE_DONE, Art::Ungeprueft, SQLITE_NOMEM, speicher, SQLITE_OK},
+      {"Freiliste, danach nie benutzt",
+       {kopf + "Main freelist: failed to get page 17507\nPage 43 is never used\nPage 62 is never used"},
+       SQLITE_DONE, Art::Ungeprueft, SQLITE_NOMEM, speicher, SQLITE_OK},
+      {"Freiliste, die Platte versagt", {kopf + "Main freelist: failed to get page 33"}, SQLITE_DONE,
+       Art::Beschaedigt, SQLITE_CORRUPT, "Main freelist: failed to get page 33", SQLITE_IOERR_READ},
+      {"Freiliste, Seite ohne Daten", {kopf + "Main freelist: failed to get page 262145"}, SQLITE_DONE,
+       Art::Beschaedigt, SQLITE_CORRUPT, "Main freelist: failed to get page 262145", SQLITE_CORRUPT},
+      {"Freiliste, Datei nicht zu öffnen", {kopf + "Main freelist: failed to get page 33"}, SQLITE_DONE,
+       Art::Ungeprueft, SQLITE_CANTOPEN, "Die Datenbankdatei kann nicht geöffnet werden. (Fehlercode 14)",
+       SQLITE_CANTOPEN},
+      {"Freiliste ungefragt", {kopf + "Main freelist: failed to get page 33"}, SQLITE_DONE, Art::Beschaedigt,
+       SQLITE_CORRUPT, "Main freelist: failed to get page 33"},
+      {"Freiliste ungefragt, danach ohne Speicher", {kopf + "Main freelist: failed to get page 33"}, SQLITE_NOMEM,
+       Art::Ungeprueft, SQLITE_NOMEM, speicher},
+      {"Überlauf ungefragt neben Speichermangel",
+       {kopf + "On tree page 7 cell 2: failed to get page 90\nPage 91: unable to get the page. error code=7"},
+       SQLITE_DONE, Art::Ungeprueft, SQLITE_NOMEM, speicher},
       {"Schaden in zweiter Zeile", {kopf + "Page 5: unable to get the page. error code=7", "row 3 missing from index i"},
        SQLITE_DONE, Art::Beschaedigt, SQLITE_CORRUPT, "row 3 missing from index i"},
       {"Anweisung ohne Speicher", {}, SQLITE_NOMEM, Art::Ungeprueft, SQLITE_NOMEM, speicher},
@@ -588,7 +623,16 @@ TEST(Pruefbefund, TheCheckRowsAreJudgedByTheDamageRule) {
   };
   for (const auto& f : faelle) {
     SCOPED_TRACE(f.name);
-    const Pruefbefund b = pruefbefund(f.zeilen, f.endcode);
+    QList<qint64> gefragt;
+    const Pruefbefund b =
+        f.platte < 0 ? pruefbefund(f.zeilen, f.endcode)
+                     : pruefbefund(f.zeilen, f.endcode, [&gefragt, &f](qint64 seite) {
+                         gefragt << seite;
+                         return f.platte;
+                       });
+    EXPECT_LE(gefragt.size(), 1);
+    for (const qint64 seite : gefragt)
+      EXPECT_TRUE(f.zeilen.join(u'\n').contains(QString("failed to get page %1").arg(seite))) << seite;
     EXPECT_EQ(int(b.art), int(f.art));
     EXPECT_EQ(b.sqlitecode, f.code);
     EXPECT_EQ(b.text.toStdString(), f.text.toStdString());
@@ -719,3 +763,105 @@ TEST_F(DB, OpeningShortOfMemorySaysSo) {
   }
 }
 
+// The disk asked for a page past the engine: a page of the file and one past its end (the engine reads
+// zeros there) are given; page 0 and the page of the locking bytes (at 1 GiB) hold no data; a file with
+// no database header and one that cannot be opened say so. A failing disk cannot be made here.
+TEST_F(DB, APageIsAskedOfTheDiskItself) {
+  const QString pfad = dir.filePath("t.mdb");
+  const qint64 seiten = db.wert("pragma page_count").toLongLong(), groesse = db.wert("pragma page_size").toLongLong();
+  ASSERT_EQ(groesse, 4096);
+  const QString fremd = dir.filePath("fremd.txt");
+  {
+    QFile f(fremd);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(QByteArray(300, 'x'));
+  }
+  const struct {
+    const char* name;
+    QString pfad;
+    qint64 seite;
+    int code;
+  } faelle[] = {
+      {"erste", pfad, 1, SQLITE_OK},
+      {"letzte", pfad, seiten, SQLITE_OK},
+      {"hinter dem Ende", pfad, seiten + 10, SQLITE_OK},
+      {"keine Seite 0", pfad, 0, SQLITE_CORRUPT},
+      {"Sperrbytes", pfad, (qint64(1) << 30) / 4096 + 1, SQLITE_CORRUPT},
+      {"vor den Sperrbytes", pfad, (qint64(1) << 30) / 4096, SQLITE_OK},
+      {"keine Datenbank", fremd, 1, SQLITE_NOTADB},
+      {"fehlt", dir.filePath("fehlt.mdb"), 1, SQLITE_CANTOPEN},
+  };
+  for (const auto& f : faelle) EXPECT_EQ(seiteDirektLesen(f.pfad, f.seite), f.code) << f.name;
+}
+
+namespace {
+
+struct Ausserhalb {
+  const char* name;
+  void (*anlegen)(const QString& pfad, const std::function<void(Datenbank&)>& dazu);
+  bool (*beschaedigen)(const QString& pfad);
+};
+
+void PrintTo(const Ausserhalb& a, std::ostream* os) { *os << a.name; }
+
+struct Seitenausserhalb : ::testing::TestWithParam<Ausserhalb> {
+  QTemporaryDir dir;
+};
+
+}  // namespace
+
+// Short of memory, a check meets a page outside the tables' trees (a trunk of a long free list, a
+// row's overflow page) that it cannot get, and the engine writes that row without a code: the check
+// beside the program and the check of a file on the program's connection never call a sound file
+// damaged for it, and say that memory ran out. The same file damaged is still damaged.
+TEST_P(Seitenausserhalb, ShortOfMemoryAPageOutsideTheTablesIsNeverDamage) {
+  const QString pfad = dir.filePath("t.mdb");
+  GetParam().anlegen(pfad, {});
+  int ohneCode = 0;  // the case: the engine writes such rows under these limits
+  for (const sqlite3_int64 frei : test::feineSpeichergrenzen())
+    if (test::pruefzeilen(pfad, frei).contains(QLatin1String("failed to get page"))) ++ohneCode;
+  EXPECT_GT(ohneCode, 0);
+  const QString speicher = QStringLiteral("Der Arbeitsspeicher reicht nicht aus. (Fehlercode 7)");
+  Seitenpruefer p;
+  for (const sqlite3_int64 frei : test::feineSpeichergrenzen()) {
+    SCOPED_TRACE(frei);
+    {
+      test::Speichergrenze grenze;
+      bool gesetzt = false;
+      // once the check's connection has read the schema, as the one of the program has
+      int gelesen = 0;
+      seitenpruefbremseSetzen([&] {
+        if (++gelesen == 3 && !gesetzt) {
+          gesetzt = true;
+          test::speichergrenzeSetzen(frei);
+        }
+      });
+      const Seitenpruefer::Befund b = p.pruefen(pfad);
+      seitenpruefbremseSetzen({});
+      grenze.aufheben();
+      EXPECT_NE(int(b), int(Seitenpruefer::Befund::Beschaedigt));
+      if (b == Seitenpruefer::Befund::Offen) EXPECT_EQ(p.grund().toStdString(), speicher.toStdString());
+    }
+    Datenbank d;
+    d.oeffnen(pfad);
+    Pruefbefund befund;
+    {
+      test::Speichergrenze grenze;
+      test::speichergrenzeSetzen(frei);
+      befund = seitenpruefen(d, QStringLiteral("PRAGMA quick_check(1)"));
+    }
+    EXPECT_NE(int(befund.art), int(Pruefbefund::Art::Beschaedigt)) << befund.text.toStdString();
+    if (befund.art == Pruefbefund::Art::Ungeprueft) EXPECT_EQ(befund.text.toStdString(), speicher.toStdString());
+  }
+  ASSERT_TRUE(GetParam().beschaedigen(pfad));
+  EXPECT_EQ(int(p.pruefen(pfad)), int(Seitenpruefer::Befund::Beschaedigt));
+  Datenbank d;
+  d.oeffnen(pfad);
+  EXPECT_EQ(int(seitenpruefen(d, QStringLiteral("PRAGMA quick_check(1)")).art), int(Pruefbefund::Art::Beschaedigt));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pruefbefund, Seitenausserhalb,
+    ::testing::Values(Ausserhalb{"LangeFreiliste", test::langeFreilisteAnlegen, test::freilisteBeschaedigen},
+                      Ausserhalb{"Ueberlaufzeilen", test::ueberlaufzeilenAnlegen, test::ueberlaufzeilenBeschaedigen}),
+    [](const ::testing::TestParamInfo<Ausserhalb>& i) { return std::string(i.param.name); });
