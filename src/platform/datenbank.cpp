@@ -987,16 +987,17 @@ void Seitenpruefer::Zaehlung::gelesenhaben(const void* daten, int n, qint64 vers
 }
 
 int Seitenpruefer::prozent() const {
-  const qint64 n = seiten_.load();
-  if (n <= 0) return 0;
+  if (seiten_.load() <= 0) return 0;
+  // every page but the free list's leaves, which the check counts without reading them
+  const qint64 n = std::max<qint64>(1, seiten_.load() - ungelesen_.load());
   const qint64 k = zaehlung_.gelesen.load(std::memory_order_relaxed);
-  // The check reads every page once and then every table's rows for their constraints: where the
-  // file is more than its cache holds, the tables' pages a second time. Those are the table pages
-  // seen so far and, until every page has been read, each unread page that may yet be one.
+  // The check reads those pages once and then every table's rows for their constraints: where they
+  // are more than its cache holds, the tables' pages a second time. Those are the table pages seen
+  // so far and, until every page has been read, each unread page that may yet be one.
   qint64 zweitens = 0;
   if (nachlesen_)
     zweitens = zaehlung_.tabellenseiten.load(std::memory_order_relaxed) +
-               std::max<qint64>(0, n - frei_.load() - zaehlung_.erstmals.load(std::memory_order_relaxed));
+               std::max<qint64>(0, n - zaehlung_.erstmals.load(std::memory_order_relaxed));
   const qint64 erwartet = n + zweitens;
   // a check that reads more than expected still moves, ever more slowly, and ends before 100
   const qint64 rest = std::max(erwartet - k, std::max<qint64>(1, erwartet / 50));
@@ -1010,6 +1011,7 @@ int Seitenpruefer::prozent() const {
 Seitenpruefer::Befund Seitenpruefer::pruefen(const QString& pfad) {
   pruefdateisystemAnmelden();
   seiten_ = 0;
+  ungelesen_ = 0;
   gezeigt_ = 0;
   grund_.clear();
   zaehlung_.anfangen(0, 0);
@@ -1043,8 +1045,11 @@ Seitenpruefer::Befund Seitenpruefer::pruefen(const QString& pfad) {
     };
     const qint64 seiten = zahl("PRAGMA page_count"), groesse = zahl("PRAGMA page_size");
     const qint64 cache = zahl("PRAGMA cache_size");  // pages, or KiB when negative
-    frei_ = zahl("PRAGMA freelist_count");
-    nachlesen_ = groesse > 0 && seiten > (cache >= 0 ? cache : -cache * 1024 / groesse);
+    // The check reads the free list's trunk pages, never their leaves; the engine puts at most a
+    // quarter of a page less eight leaves on a trunk.
+    const qint64 frei = zahl("PRAGMA freelist_count"), jestamm = std::max<qint64>(2, groesse / 4 - 7);
+    ungelesen_ = frei - (frei + jestamm - 1) / jestamm;
+    nachlesen_ = groesse > 0 && seiten - ungelesen_ > (cache >= 0 ? cache : -cache * 1024 / groesse);
     zaehlung_.anfangen(int(groesse), seiten);
     seiten_ = seiten;
     rc = sqlite3_prepare_v2(h, "PRAGMA quick_check(1)", -1, &st, nullptr);

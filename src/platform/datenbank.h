@@ -281,7 +281,8 @@ class Seitenpruefer {
   // After Offen: why the check could not run, in German ("" when it was broken off).
   QString grund() const { return grund_; }
   // How far a running check has got, 0 to 99, from any thread: the pages read of the pages it will read
-  // (every page once, the tables' pages twice where the file is more than its cache holds), never back.
+  // (every page but the free list's leaves once, the tables' pages twice where those are more than its
+  // cache holds), never back.
   int prozent() const;
   void abbrechen();
   void zuruecksetzen() { abbruch_ = false; }
@@ -302,8 +303,9 @@ class Seitenpruefer {
   std::atomic<bool> abbruch_{false};
   std::mutex sperre_;
   sqlite3* verbindung_ = nullptr;  // the check's connection while it runs, for an interrupt
-  std::atomic<qint64> seiten_{0}, frei_{0};
-  std::atomic<bool> nachlesen_{false};  // the file is more than the check's cache holds
+  std::atomic<qint64> seiten_{0};
+  std::atomic<qint64> ungelesen_{0};    // the free list's leaves: counted by the check, never read
+  std::atomic<bool> nachlesen_{false};  // the pages it reads are more than the check's cache holds
   mutable std::atomic<int> gezeigt_{0};  // the highest figure given: it never goes back
   Zaehlung zaehlung_;
   QString grund_;

@@ -538,6 +538,53 @@ TEST_F(DB, ProgressKeepsRisingPastThePageCountOfTheFile) {
   EXPECT_LE(laengste, stand.size() / 20) << "von " << stand.size() << " Lesevorgängen";
 }
 
+// A file with many free pages, as a table emptied and filled again leaves it: the check counts the
+// free list's pages without reading them, and the figure follows what it reads to near its end, in a
+// file its cache holds and in one more than that.
+TEST(Seitenfortschritt, AFileWithManyFreePagesIsCountedByWhatTheCheckReads) {
+  const struct {
+    const char* name;
+    void (*anlegen)(const QString& pfad);
+  } faelle[] = {
+      {"im Zwischenspeicher", [](const QString& pfad) { test::langeFreilisteAnlegen(pfad); }},
+      {"mehr als der Zwischenspeicher",
+       [](const QString& pfad) {
+         Datenbank db;
+         db.oeffnen(pfad);
+         test::schnellSchreiben(db);
+         db.jetddl("create table G(Text TEXT (200), Zahl LONG, ID COUNTER)");
+         db.jetddl("create index g_text on G(Text)");
+         db.ausfuehren("create table Vorher(ID integer primary key, Text text)");
+         db.ausfuehren("with recursive n(i) as (select 1 union all select i + 1 from n where i < 30000) "
+                       "insert into G(Text, Zahl) select printf('%.150c', 'x') || i, i from n");
+         db.ausfuehren("with recursive n(i) as (select 1 union all select i + 1 from n where i < 100000) "
+                       "insert into Vorher(Text) select printf('%.150c', 'y') || i from n");
+         db.ausfuehren("delete from Vorher");
+       }},
+  };
+  for (const auto& f : faelle) {
+    SCOPED_TRACE(f.name);
+    QTemporaryDir dir;
+    const QString pfad = dir.filePath("t.mdb");
+    f.anlegen(pfad);
+    {
+      Datenbank db;
+      db.oeffnen(pfad);
+      ASSERT_GT(db.wert("pragma freelist_count").toLongLong(), db.wert("pragma page_count").toLongLong() / 2);
+    }
+    Seitenpruefer p;
+    QVector<int> stand;
+    seitenpruefbremseSetzen([&] { stand << p.prozent(); });  // on the check's thread, before each read
+    EXPECT_EQ(p.pruefen(pfad), Seitenpruefer::Befund::Gesund);
+    seitenpruefbremseSetzen({});
+    ASSERT_FALSE(stand.isEmpty());
+    EXPECT_TRUE(std::is_sorted(stand.begin(), stand.end()));
+    EXPECT_EQ(stand.first(), 0);
+    EXPECT_GE(stand.last(), 90);
+    EXPECT_LE(*std::max_element(stand.begin(), stand.end()), 99);
+  }
+}
+
 TEST(Datenbank, NurSchadenZaehltAlsSchaden) {
   const struct {
     int code;
