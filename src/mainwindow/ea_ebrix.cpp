@@ -27,6 +27,7 @@
 #include <QVBoxLayout>
 #include <QWindow>
 #include <optional>
+#include <utility>
 
 #include "core/feldhandler.h"
 #include "core/datenbankschema.h"
@@ -504,9 +505,10 @@ bool EA_Ebrix::laden() {
   pruefuhr.reset();
   if (rahmen) bedienelementefreigeben(true);
   if (!ungeprueft.isEmpty()) {
-    // could not be checked for lack of memory: said, nothing held, and no note, so the next start checks
+    // Could not be checked for lack of memory: nothing held, and no note, so the next start checks. It
+    // is said once the list has been read: damage found on the way is said alone, not after "work on".
     ungeprueft_ = true;
-    dialoge().meldung(ungeprueftmeldung(datenbankpfad, ungeprueft), Symbol::Warnung);
+    ungeprueftgrund_ = ungeprueft;
   }
   seitenpruefungstarten();
 
@@ -532,10 +534,12 @@ void EA_Ebrix::seitenpruefungstarten() {
     if (!datenbank().schreibenangehalten() || datenbank().pfad() != pfad) return;
     datenbank().schreibenanhalten(nullptr);
     if (!befund.isEmpty()) schadenmelden(befund);
-    // not checked is no damage: said, nothing held, and the next start checks again
+    // not checked is no damage: said (once, when the opening's check could not end either), nothing
+    // held, and the next start checks again
     if (const QString hinweis = seitenpruefung_->hinweis(); befund.isEmpty() && !hinweis.isEmpty()) {
+      const bool gesagt = ungeprueft_;
       ungeprueft_ = true;
-      dialoge().meldung(hinweis, Symbol::Warnung);
+      if (!gesagt) dialoge().meldung(hinweis, Symbol::Warnung);
     }
   });
   // Nothing is written into a file not yet checked: a booking waits for the check's finding.
@@ -629,6 +633,10 @@ void EA_Ebrix::aktivieren() {
   ersteFuellung.reset();
   if (erstaktivierung == 0) {
     erstaktivierung = 1;
+    // the file found damaged meanwhile is said alone: nothing more is saved, there is no working on
+    if (const QString grund = std::exchange(ungeprueftgrund_, QString());
+        !grund.isEmpty() && datenbank().offen() && datenbank().schreibsperrgrund().isEmpty())
+      dialoge().meldung(ungeprueftmeldung(datenbankpfad, grund), Symbol::Warnung);
     if (datali->zeilenanzahl() == 0 && listegelesen_) dialoge().meldung(ersthinweis(), Symbol::Information);
     // The prompt leads into the update window; without that window there is nothing to prompt for.
     if (startzaehlen(einstellungszahl[ez::Programmstarts]) && fensterregistriert("KV_Updatemanager")) {

@@ -162,7 +162,8 @@ class EA_Ebrix : public QMainWindow {
   std::unique_ptr<Seitenpruefung> seitenpruefung_;
   bool beendet_ = false;
   bool sofortende_ = false;
-  bool ungeprueft_ = false;  // the check after the start could not end: no note at the close
+  bool ungeprueft_ = false;  // a check of the file could not end: no note at the close, said once
+  QString ungeprueftgrund_;  // why the opening's check could not end, said after the first list read
   bool ersteanzeige_ = true;
   bool laedt_ = false;  // laden shows the frame before the file is open
   bool listegelesen_ = false;  // the last fill of the list read without a failure

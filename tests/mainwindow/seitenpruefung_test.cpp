@@ -360,6 +360,86 @@ TEST_F(Seitenpruefungstart, OhneSpeicherBeimOeffnenOeffnetSieUngeprueftUndOhneVe
   EXPECT_FALSE(pruefvermerkgilt(pfad));
 }
 
+// Memory short at the opening's check and still short when the check after the start runs (with no
+// thread to be had it runs while the window loads): the farmer reads once that the file could not be
+// checked, after the list, and the close leaves no note.
+TEST_F(Seitenpruefungstart, OhneSpeicherBeimOeffnenUndDanachWirdEsEinmalGesagt) {
+  {
+    Datenbank d;
+    d.oeffnen(pfad);
+    d.ausfuehren("with recursive n(i) as (select 1 union all select i + 1 from n where i < 20000) "
+                 "insert into Sauen(Art, Nummer, Infos) select 'Sau', 'S' || i, hex(zeroblob(40)) from n");
+  }
+  ASSERT_FALSE(pruefvermerkgilt(pfad));
+  Skriptdialoge s;
+  s.meldung(ungeprueftmeldung(pfad, "Der Arbeitsspeicher reicht nicht aus. (Fehlercode 7)"));
+  EA_Ebrix w;
+  w.programmende = [] {};
+  bool geladen = false;
+  {
+    test::Speichergrenze grenze;
+    oeffnungspruefprobeSetzen([] { test::speichergrenzeSetzen(256 << 10); });
+    fadenstartprobeSetzen([] { throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again)); });
+    geladen = w.laden();
+    fadenstartprobeSetzen({});
+    oeffnungspruefprobeSetzen({});
+  }
+  ASSERT_TRUE(geladen) << s.bericht().toStdString();
+  const QDeadlineTimer frist(30000);
+  while ((w.erstaktivierung == 0 || w.seitenpruefunglaeuft()) && !frist.hasExpired())
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(s.bericht(), "");
+  EXPECT_EQ(s.gesehen().size(), 1);
+  EXPECT_EQ(datenbank().schreibsperrgrund(), "");
+  w.beenden();
+  EXPECT_FALSE(pruefvermerkgilt(pfad));
+  w.hide();
+}
+
+// A damaged file whose check at opening could not run for lack of memory: the list's read meets the
+// damage before the farmer has been told anything, and he reads the damage alone, not first that he
+// can work on.
+TEST_F(Seitenpruefungstart, EinSchadenDenDieListeFindetWirdAlleinGesagt) {
+  beschaedigen("Sauen");
+  ASSERT_FALSE(pruefvermerkgilt(pfad));
+  // memory is short for the page check alone, from its start to its end: the reads of the tables'
+  // fields after it find enough
+  const auto seitenpruefungOhneSpeicher = [](unsigned art, void*, void* st, void*) {
+    if (!QString::fromUtf8(sqlite3_sql(static_cast<sqlite3_stmt*>(st))).contains("quick_check")) return 0;
+    if (art == SQLITE_TRACE_STMT)
+      test::speichergrenzeSetzen(0);
+    else
+      test::Speichergrenze::aufheben();
+    return 0;
+  };
+  oeffnungspruefprobeSetzen([&seitenpruefungOhneSpeicher] {
+    sqlite3_trace_v2(datenbank().handle(), SQLITE_TRACE_STMT | SQLITE_TRACE_PROFILE, seitenpruefungOhneSpeicher,
+                     nullptr);
+  });
+  Skriptdialoge s;
+  s.meldungenIgnorieren(true);
+  EA_Ebrix w;
+  w.programmende = [] {};
+  bool geladen = false;
+  {
+    test::Speichergrenze grenze;
+    geladen = w.laden();
+    oeffnungspruefprobeSetzen({});
+  }
+  if (datenbank().offen()) sqlite3_trace_v2(datenbank().handle(), 0, nullptr, nullptr);
+  ASSERT_TRUE(geladen) << (s.gesehen().isEmpty() ? std::string() : s.gesehen().first().text.toStdString());
+  const QDeadlineTimer frist(30000);
+  while ((w.erstaktivierung == 0 || w.seitenpruefunglaeuft()) && !frist.hasExpired())
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  QCoreApplication::processEvents();
+  QStringList gesagt;
+  for (const auto& g : s.gesehen()) gesagt << g.text;
+  EXPECT_EQ(gesagt.join(" | ").toStdString(), beschaedigtmeldung(pfad).toStdString());
+  EXPECT_EQ(datenbank().schreibsperrgrund(), beschaedigtmeldung(pfad));
+  w.hide();
+}
+
 // A booking right after the start waits for the page check; on a slow disk, once the wait is longer
 // than a moment, it says why with the check's progress, and the note goes when the write goes on.
 TEST_F(Seitenpruefungstart, EinWartendesSchreibenZeigtDenFortschrittDerPruefung) {
