@@ -5,10 +5,14 @@
 // keep the files small; the engine checks them as it checks the farm's. dazu adds what else the file
 // holds (the program's tables), after the pages of the case.
 
+#include <gtest/gtest.h>
+
 #include <QByteArray>
 #include <QFile>
 #include <QString>
 #include <functional>
+#include <string>
+#include <vector>
 
 #include <sqlite3.h>
 
@@ -98,6 +102,29 @@ inline QString pruefzeilen(const QString& pfad, sqlite3_int64 frei) {
   }
   sqlite3_close(h);
   return zeilen;
+}
+
+// The two kinds of file, each with the way to damage it, as cases of a parameterized test:
+//   INSTANTIATE_TEST_SUITE_P(X, Y, ::testing::ValuesIn(test::pruefdateien()), test::pruefdateiname);
+struct Pruefdatei {
+  const char* name;
+  void (*anlegen)(const QString& pfad, const std::function<void(Datenbank&)>& dazu);
+  bool (*beschaedigen)(const QString& pfad);
+};
+inline void PrintTo(const Pruefdatei& d, std::ostream* os) { *os << d.name; }
+inline std::vector<Pruefdatei> pruefdateien() {
+  return {{"LangeFreiliste", langeFreilisteAnlegen, freilisteBeschaedigen},
+          {"Ueberlaufzeilen", ueberlaufzeilenAnlegen, ueberlaufzeilenBeschaedigen}};
+}
+inline std::string pruefdateiname(const ::testing::TestParamInfo<Pruefdatei>& i) { return i.param.name; }
+
+// Under how many of the fine heap limits the engine's check of pfad writes a row without a code for
+// a page it could not get: a test of such rows first makes sure its file meets them.
+inline int zeilenOhneCode(const QString& pfad) {
+  int n = 0;
+  for (const sqlite3_int64 frei : feineSpeichergrenzen())
+    if (pruefzeilen(pfad, frei).contains(QLatin1String("failed to get page"))) ++n;
+  return n;
 }
 
 }  // namespace ebrix::test

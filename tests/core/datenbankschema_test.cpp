@@ -635,14 +635,7 @@ TEST_F(Kaputt, ShortOfMemoryWhileTheTablesAreReadTheStartEndsInThoseWordsAndTheN
 
 namespace {
 
-struct Ausserhalbfall {
-  const char* name;
-  void (*anlegen)(const QString& pfad, const std::function<void(Datenbank&)>& dazu);
-  bool (*beschaedigen)(const QString& pfad);
-};
-void PrintTo(const Ausserhalbfall& f, std::ostream* os) { *os << f.name; }
-
-struct Seitenausserhalb : Kaputt, ::testing::WithParamInterface<Ausserhalbfall> {};
+struct Seitenausserhalb : Kaputt, ::testing::WithParamInterface<test::Pruefdatei> {};
 
 }  // namespace
 
@@ -651,10 +644,7 @@ struct Seitenausserhalb : Kaputt, ::testing::WithParamInterface<Ausserhalbfall> 
 // never call it damaged, only not checked. The file damaged there is still refused as damaged.
 TEST_P(Seitenausserhalb, ShortOfMemoryTheOpeningAndTheCopiesAreNeverCalledDamaged) {
   GetParam().anlegen(pfad(), programmtabellen);
-  int ohneCode = 0;  // the case: the engine writes such rows under these limits
-  for (const sqlite3_int64 frei : test::feineSpeichergrenzen())
-    if (test::pruefzeilen(pfad(), frei).contains(QLatin1String("failed to get page"))) ++ohneCode;
-  EXPECT_GT(ohneCode, 0);
+  EXPECT_GT(test::zeilenOhneCode(pfad()), 0);
   struct Aus {
     ~Aus() { oeffnungspruefprobeSetzen({}); }
   } aus;
@@ -698,9 +688,7 @@ TEST_P(Seitenausserhalb, ShortOfMemoryTheOpeningAndTheCopiesAreNeverCalledDamage
 
 INSTANTIATE_TEST_SUITE_P(
     Kaputt, Seitenausserhalb,
-    ::testing::Values(Ausserhalbfall{"LangeFreiliste", test::langeFreilisteAnlegen, test::freilisteBeschaedigen},
-                      Ausserhalbfall{"Ueberlaufzeilen", test::ueberlaufzeilenAnlegen, test::ueberlaufzeilenBeschaedigen}),
-    [](const ::testing::TestParamInfo<Ausserhalbfall>& i) { return std::string(i.param.name); });
+    ::testing::ValuesIn(test::pruefdateien()), test::pruefdateiname);
 
 // A table replaced by a view of the same columns reads as the table but would refuse the first
 // write in the engine's English: it is refused at opening, in German, naming the tables.

@@ -843,15 +843,7 @@ TEST_F(DB, APageIsAskedOfTheDiskItself) {
 
 namespace {
 
-struct Ausserhalb {
-  const char* name;
-  void (*anlegen)(const QString& pfad, const std::function<void(Datenbank&)>& dazu);
-  bool (*beschaedigen)(const QString& pfad);
-};
-
-void PrintTo(const Ausserhalb& a, std::ostream* os) { *os << a.name; }
-
-struct Seitenausserhalb : ::testing::TestWithParam<Ausserhalb> {
+struct Seitenausserhalb : ::testing::TestWithParam<test::Pruefdatei> {
   QTemporaryDir dir;
 };
 
@@ -864,10 +856,7 @@ struct Seitenausserhalb : ::testing::TestWithParam<Ausserhalb> {
 TEST_P(Seitenausserhalb, ShortOfMemoryAPageOutsideTheTablesIsNeverDamage) {
   const QString pfad = dir.filePath("t.mdb");
   GetParam().anlegen(pfad, {});
-  int ohneCode = 0;  // the case: the engine writes such rows under these limits
-  for (const sqlite3_int64 frei : test::feineSpeichergrenzen())
-    if (test::pruefzeilen(pfad, frei).contains(QLatin1String("failed to get page"))) ++ohneCode;
-  EXPECT_GT(ohneCode, 0);
+  EXPECT_GT(test::zeilenOhneCode(pfad), 0);
   const QString speicher = QStringLiteral("Der Arbeitsspeicher reicht nicht aus. (Fehlercode 7)");
   Seitenpruefer p;
   for (const sqlite3_int64 frei : test::feineSpeichergrenzen()) {
@@ -909,6 +898,4 @@ TEST_P(Seitenausserhalb, ShortOfMemoryAPageOutsideTheTablesIsNeverDamage) {
 
 INSTANTIATE_TEST_SUITE_P(
     Pruefbefund, Seitenausserhalb,
-    ::testing::Values(Ausserhalb{"LangeFreiliste", test::langeFreilisteAnlegen, test::freilisteBeschaedigen},
-                      Ausserhalb{"Ueberlaufzeilen", test::ueberlaufzeilenAnlegen, test::ueberlaufzeilenBeschaedigen}),
-    [](const ::testing::TestParamInfo<Ausserhalb>& i) { return std::string(i.param.name); });
+    ::testing::ValuesIn(test::pruefdateien()), test::pruefdateiname);
