@@ -60,28 +60,26 @@ QString wartezeitverstellen(const QString& tage, int schritt) {
 int wartezeitabgleichen(Wartezeitfelder& w, int box, const Wartezeitgetippt& getippt) {
   if (box < 0 || box > 2) return keinebox;
   const int tage = ferkelanzahl(w.tage);
+  // Typed days of 0 are no period, a typed end that is no date no end.
+  const bool tageGetippt = getippt[1] && tage > 0, endeGetippt = getippt[2] && istdatum(w.bis);
   // The treatment date is never written. Leaving it moves the end with the days, unless the farmer
-  // typed the end and no period of days: then the days follow. Days of 0 are no period, an empty
-  // end no date.
+  // typed the end and no period of days: then the days follow.
   int schreiben = box == 1 ? 2 : 1;
   if (box == 0) {
-    const std::array<bool, 3> frei{false, !(getippt[1] && tage > 0), !(getippt[2] && istdatum(w.bis))};
-    schreiben = regelbox(2, {1}, [&frei](int i) { return frei[size_t(i)]; });
+    schreiben = regelbox(2, {1}, [&](int i) { return i == 1 ? !tageGetippt : !endeGetippt; });
     if (schreiben == keinebox) schreiben = 2;
   }
-  if (schreiben == 2) {
-    w.bis = wartezeitbis(w.datum, w.tage);
-    return 2;
+  if (schreiben == 1) {
+    const QDate von = datumlesen(w.datum), bis = datumlesen(w.bis);
+    if (!von.isValid() || !bis.isValid()) return keinebox;
+    // An end on or before the treatment date takes no period away: then the end follows the days.
+    if (von.daysTo(bis) > 0 || tage == 0) {
+      wartezeitausdatum(w.datum, w.tage, w.bis);
+      return 1;
+    }
   }
-  const QDate von = datumlesen(w.datum), bis = datumlesen(w.bis);
-  if (!von.isValid() || !bis.isValid()) return keinebox;
-  // An end on or before the treatment date takes no period away: the end follows the days.
-  if (von.daysTo(bis) <= 0 && tage > 0) {
-    w.bis = wartezeitbis(w.datum, w.tage);
-    return 2;
-  }
-  wartezeitausdatum(w.datum, w.tage, w.bis);
-  return 1;
+  w.bis = wartezeitbis(w.datum, w.tage);
+  return 2;
 }
 
 QString dosiskosten(const QString& menge, qint64 kostenjegabe, qint64 mengejegabe) {
