@@ -153,6 +153,8 @@ void Eingabehandler::feldtextSetzen(const QString& text) {
 
 void Eingabehandler::regelnNachVerlassen(const std::optional<QString>& anfang) {
   const bool vorbei = nurNachAenderung && anfang && *anfang == feldtext();
+  // Back where it began: a key that went in and out again, or one the box dropped, typed nothing.
+  if (anfang_ && anfang_->text == feldtext()) getippt_ = anfang_->getippt;
   familieVerlassen();
   if (!vorbei && beimVerlassen) beimVerlassen();
 }
@@ -186,8 +188,8 @@ void Eingabehandler::umstellen(const QString& text, Herkunft herkunft) {
     feldtextSetzen(text);
     if (herkunft == Herkunft::Hand) getippt_ = true;
   }
-  // The text the box held before is what it began with: a step that changed nothing passes.
-  regelnNachVerlassen(vorher);
+  // A box being typed in began with its text on entering; any other with the text it held before.
+  regelnNachVerlassen(textBeimBetreten_ ? textBeimBetreten_ : std::optional<QString>(vorher));
   if (textBeimBetreten_) neuBetreten();
 }
 
@@ -229,7 +231,10 @@ bool Eingabehandler::eventFilter(QObject* objekt, QEvent* ereignis) {
         }
         if (fokusregel != Fokusregel::Keine) z->selectAll();
       }
-      if (!zurueck) neuBetreten();
+      if (!zurueck) {
+        neuBetreten();
+        anfang_ = Anfang{feldtext(), getippt_};
+      }
       return true;
     }
     case QEvent::FocusOut: {
@@ -240,6 +245,7 @@ bool Eingabehandler::eventFilter(QObject* objekt, QEvent* ereignis) {
       if (echterFokuswechsel(static_cast<QFocusEvent*>(ereignis))) {
         regelnNachVerlassen(textBeimBetreten_);
         textBeimBetreten_.reset();
+        anfang_.reset();
       }
       return true;
     }
@@ -263,7 +269,10 @@ void eingabevergessen(QWidget* formular) {
     h->getippt_ = false;
     // Nothing of the record before: what the window remembers on entering is the box as filled.
     if (h->beimBetreten) h->beimBetreten();
-    if (h->textBeimBetreten_) h->textBeimBetreten_ = h->feldtext();
+    if (h->textBeimBetreten_) {
+      h->textBeimBetreten_ = h->feldtext();
+      h->anfang_ = Eingabehandler::Anfang{h->feldtext(), false};
+    }
   }
 }
 
@@ -495,15 +504,17 @@ void zahlverstellen(QLineEdit* tz, int schritt, int min, int max) {
 }
 
 void zaehlerpfeile(Zaehlerpfeile* UpDown, QLineEdit* tz, int min, int max) {
-  zaehlerpfeile(UpDown, [tz, min, max](int schritt) { zahlverstellen(tz, schritt, min, max); });
+  zaehlerpfeile(UpDown, tz, [tz, min, max](int schritt) { zahlverstellen(tz, schritt, min, max); });
 }
 
-void zaehlerpfeile(Zaehlerpfeile* UpDown, std::function<void(int)> verstellen) {
-  // The arrows never take the focus: a box being typed in whose rule writes other boxes is
-  // finished first, as if the click had taken the focus, so its rule runs before the step's.
-  auto schritt = [UpDown, verstellen](int s) {
+void zaehlerpfeile(Zaehlerpfeile* UpDown, QLineEdit* tz, std::function<void(int)> verstellen) {
+  // The arrows never take the focus: another box being typed in whose rule writes other boxes is
+  // finished first, as if the click had taken the focus, so its rule runs before the step's. The
+  // arrows' own box is not: its step is judged against what it held on entering.
+  QPointer<QLineEdit> eigene(tz);
+  auto schritt = [UpDown, eigene, verstellen](int s) {
     QWidget* fokus = QApplication::focusWidget();
-    if (fokus && fokus->window() == UpDown->window())
+    if (fokus && fokus != eigene && fokus->window() == UpDown->window())
       if (Eingabehandler* h = eingabehandlerVon(fokus); h && h->beimVerlassen) h->abschliessen();
     verstellen(s);
   };

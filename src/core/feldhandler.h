@@ -47,9 +47,10 @@ void enteralstab(QWidget* feld);
 //
 // What a box does to the others follows the text it holds when it is left: a box that ends as it
 // began (the pass test, one place: regelnNachVerlassen) runs only its family's completion when the
-// window asked for it (nurNachAenderung); a changed one runs its rules on its final text. Every
-// other change of a box goes through umstellen: the farmer's arrows and calendar, a rule of the
-// window, and the box's own step before a typed key.
+// window asked for it (nurNachAenderung) and keeps the typed state it had on entering, whatever
+// keys, arrows or picks took it there and back; a changed one runs its rules on its final text and
+// counts as typed. Every other change of a box goes through umstellen: the farmer's arrows and
+// calendar, a rule of the window, and the box's own step before a typed key.
 class Eingabehandler : public QObject {
   Q_OBJECT
  public:
@@ -78,7 +79,9 @@ class Eingabehandler : public QObject {
     Regel   // a rule of the window
   };
   // The one way a box gets a text other than by typing into it. Hand and Regel run the box's rules
-  // as leaving it would (a text that ends as it began passes), then the box counts as entered anew.
+  // as leaving it would, then the box counts as entered anew. The text is judged against the one
+  // the box had on entering while it has the focus (typed 8 over 7, then stepped down to 7, is a
+  // pass), otherwise against the one it held just before.
   void umstellen(const QString& text, Herkunft herkunft);
 
   // Only the family's completion of the text (a date completed, an amount formatted): for a box
@@ -110,7 +113,8 @@ class Eingabehandler : public QObject {
   QString feldtext() const;
   void feldtextSetzen(const QString& text);
   // The rules on leaving: only the family's when the window asked for the pass test and the text
-  // is anfang; otherwise the family's and the window's.
+  // is anfang; otherwise the family's and the window's. A box that has the focus and holds the text
+  // the farmer entered it with gets back the typed state it had then.
   void regelnNachVerlassen(const std::optional<QString>& anfang);
   // Entered anew where it stands: the window's entering rule, and later changes count from here.
   void neuBetreten();
@@ -118,6 +122,13 @@ class Eingabehandler : public QObject {
   QPointer<QLineEdit> beobachtet_;
   bool getippt_ = false;
   std::optional<QString> textBeimBetreten_;     // none: the box has not the focus (or it came first)
+  // What the box held and whether it counted as typed when the farmer entered it (or its form was
+  // filled while it had the focus); closing it in place or stepping it does not move this.
+  struct Anfang {
+    QString text;
+    bool getippt;
+  };
+  std::optional<Anfang> anfang_;
 };
 
 // The form was filled anew (Neu, Ändern, OK + Nächster/Vorheriger, next animal, after a
@@ -279,8 +290,10 @@ QString zahlgestellt(const QString& text, int schritt, int min, int max);
 void zahlverstellen(QLineEdit* tz, int schritt, int min, int max);
 // Up calls zahlverstellen(tz, +1, min, max), down with -1.
 void zaehlerpfeile(Zaehlerpfeile* UpDown, QLineEdit* tz, int min, int max);
-// For windows whose stepping does more: verstellen receives +1 or -1.
-void zaehlerpfeile(Zaehlerpfeile* UpDown, std::function<void(int schritt)> verstellen);
+// For windows whose stepping does more: verstellen receives +1 or -1 and steps tz. Another box
+// being typed in is closed first, as if the click had taken the focus; tz itself is stepped as it
+// stands, so the step is judged against what it held on entering.
+void zaehlerpfeile(Zaehlerpfeile* UpDown, QLineEdit* tz, std::function<void(int schritt)> verstellen);
 
 // The help button (hilfeknopf) is in core/hilfe.h: the help window uses the form keys above.
 

@@ -390,7 +390,7 @@ Ferkeleingabe::Ferkeleingabe(Bewegungskontext& kontext, int art, int zahlfelder,
   ferkel->setMinimumHeight(220);
 
   anzahlfeld_ = new Ferkelanzahlfeld(tz[0], 1, hoechstanzahl);
-  zaehlerpfeile(UpDown, [this](int schritt) { zahlverstellen(schritt); });
+  zaehlerpfeile(UpDown, tz[0], [this](int schritt) { zahlverstellen(schritt); });
   connect(ferkel, &Ferkelauswahl::anzahlgeklickt, this,
           [this](int anzahl) { Ferkelauswahl::klickanzahlschreiben(tz[0], anzahl); });
 }

@@ -138,7 +138,7 @@ EE_Bewegungsdaten_Verschiebung::EE_Bewegungsdaten_Verschiebung(Bewegungskontext&
 
   // Digits only from the keyboard; a negative count (piglets received) comes from the arrows.
   zahlenfeld(tz[0], 0);
-  zaehlerpfeile(UpDown, [this](int schritt) { tz[0]->setText(verschiebungverstellen(tz[0]->text(), schritt)); });
+  zaehlerpfeile(UpDown, tz[0], [this](int schritt) { tz[0]->setText(verschiebungverstellen(tz[0]->text(), schritt)); });
   auswahlfeld(kom[0], 20, [this] { kom[0]->setEditText(partnernummer(kom[0]->currentText())); });
   auswahlfeld(kom[1], feldbreite("Verschiebung", "Kommentar"));
   auswahlfeld(kom[2], feldbreite("Verschiebung", "Bemerkung"));

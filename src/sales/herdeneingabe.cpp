@@ -134,7 +134,7 @@ EB_Verkauf_Ferkel_Eingabe::EB_Verkauf_Ferkel_Eingabe(Gitter* li, QWidget* eltern
     Ferkelanzahlfeld* h = stueckzahlfeld(t);
     h->beimVerlassen = [this, i] { regeln(i); };
     h->nurNachAenderung = true;
-    zaehlerpfeile(UpDown[size_t(i)], [h](int schritt) { h->verstellen(schritt); });
+    zaehlerpfeile(UpDown[size_t(i)], t, [h](int schritt) { h->verstellen(schritt); });
     pfeileanpassen(UpDown[size_t(i)], t);
   }
   // A box only passed (Tab without a change) runs no rule: a stored sale opened to add a customer
@@ -246,7 +246,7 @@ EB_Verluste_Ferkel_Eingabe::EB_Verluste_Ferkel_Eingabe(Gitter* li, QWidget* elte
   // Any change of the count by key or arrow clears the piglet marks, unless marked by hand.
   Ferkelanzahlfeld* anzahl = stueckzahlfeld(tz[0]);
   anzahl->zusatz = [this] { ferkelauswahl->nachanzahlentmarken(); };
-  zaehlerpfeile(UpDown, [anzahl](int schritt) { anzahl->verstellen(schritt); });
+  zaehlerpfeile(UpDown, tz[0], [anzahl](int schritt) { anzahl->verstellen(schritt); });
   zahlenfeld(tz[1], 2);
   kom[0] = auswahl(rahmen, "kom0", 20, "select DISTINCT Grund from Verluste");
   kom[1] = auswahl(rahmen, "kom1", 15, sauenabfrage);

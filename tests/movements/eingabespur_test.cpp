@@ -142,13 +142,30 @@ INSTANTIATE_TEST_SUITE_P(
         // that disagrees and the form keeps what was typed.
         Ferkelfall{"DreiGetippteDieNichtStimmen", {"Tab", "14", "Tab", "13", "Tab", "3", "OK"}, "", "", "14|13|3"},
         Ferkelfall{"GesamtNachDreiGetipptenKorrigiert",
-                   {"Tab", "14", "Tab", "13", "Tab", "1", "Zurueck:tz0", "15", "Tab", "OK"}, "", "", "15|13|1"},
+                   {"Tab", "14", "Tab", "12", "Tab", "1", "Zurueck:tz0", "15", "Tab", "OK"}, "", "", "15|12|1"},
+        // The stillborn count typed back to the 1 the rule gave it stays the rule's and follows.
+        Ferkelfall{"GesamtNachZurueckGetipptenTotenKorrigiert",
+                   {"Tab", "14", "Tab", "13", "Tab", "1", "Zurueck:tz0", "15", "Tab", "OK"}, "15|13|2", ""},
         Ferkelfall{"PfeilAmLebendNachGesamtUndToten", {"Tab", "12", "Tab", "Tab", "3", "Tab", "Hoch1", "OK"}, "", "",
                    "12|10|3"},
         Ferkelfall{"PfeilAmLebendGleichNachDenToten", {"Tab", "12", "Tab", "Tab", "3", "Hoch1", "OK"}, "", "",
                    "12|10|3"},
         Ferkelfall{"DreiGetippteDieStimmen", {"Tab", "12", "Tab", "Tab", "3", "Hoch1", "Zurueck:tz0", "13", "OK"},
-                   "13|10|3", ""}),
+                   "13|10|3", ""},
+        // A box typed back to the text it was entered with keeps the typed state it had then: the
+        // live-born count the rule filled stays the rule's, and the stillborn count corrects it.
+        Ferkelfall{"LebendZurueckGetippt", {"Tab", "14", "Tab", "14", "Tab", "1", "OK"}, "14|13|1", ""},
+        Ferkelfall{"LebendZurueckGetipptMitEnter", {"Enter", "14", "Enter", "14", "Enter", "1", "Enter", "OK"},
+                   "14|13|1", ""},
+        Ferkelfall{"LebendGeloeschtUndWiederGetippt", {"Tab", "14", "Tab", "Backspace", "14", "Tab", "1", "OK"},
+                   "14|13|1", ""},
+        // Stepped by its own arrows and back while the box is entered: a pass as well.
+        Ferkelfall{"LebendGetipptUndMitSeinemPfeilZurueck", {"Tab", "14", "Tab", "15", "Runter1", "Tab", "1", "OK"},
+                   "14|13|1", ""},
+        Ferkelfall{"LebendMitSeinenPfeilenHochUndZurueck", {"Tab", "14", "Tab", "Hoch1", "Runter1", "Tab", "1", "OK"},
+                   "14|13|1", ""},
+        // A live-born count the farmer did change stays his: three typed counts that disagree.
+        Ferkelfall{"LebendGeaendertBleibtGetippt", {"Tab", "14", "Tab", "12", "Tab", "1", "OK"}, "", "", "14|12|1"}),
     [](const ::testing::TestParamInfo<Ferkelfall>& i) { return std::string(i.param.name); });
 
 // --- Weaning: the loss follows the weaned count until the farmer types one -----------------------

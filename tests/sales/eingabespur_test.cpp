@@ -214,8 +214,22 @@ INSTANTIATE_TEST_SUITE_P(
                    14.29, 100, 0, 7.14, 50},
         Zahlenfall{"SowChangeCountRetypedOkByKey", Form::SauVerkaufAendern, "Tab 78 Backspace Backspace 8 Alt+O", 0,
                    8, 14.29, 114.32, 0, 7.14, 57.12},
+        // A count typed over and stepped back to its value by its own arrow, then left or OK by its
+        // key: nothing moves. Stepped on to 9, the amounts follow the 9.
+        Zahlenfall{"SowChangeCountSteppedBackByItsArrow", Form::SauVerkaufAendern, "@tz0 8 Runter Tab", 0, 7, 14.29,
+                   100, 0, 7.14, 50},
+        Zahlenfall{"SowChangeCountSteppedBackByItsArrowOkByKey", Form::SauVerkaufAendern, "@tz0 8 Runter Alt+O", 0, 7,
+                   14.29, 100, 0, 7.14, 50},
+        Zahlenfall{"SowChangeCountSteppedOnByItsArrow", Form::SauVerkaufAendern, "@tz0 8 Hoch Tab", 0, 9, 14.29,
+                   128.61, 0, 7.14, 64.26},
         // A count typed in a stored sale: the amounts follow it, as the rule states.
         Zahlenfall{"SowChangeCountTyped", Form::SauVerkaufAendern, "Tab 8 Tab", 0, 8, 14.29, 114.32, 0, 7.14, 57.12},
+        // The count of a new sale typed back to its 1 (by a step before a key too) stays the rule's:
+        // price and amount give it.
+        Zahlenfall{"SowCountTypedBackThenPriceAndAmount", Form::SauVerkauf, "Tab 1 Tab 25 Tab 100 Tab", 0, 4, 25, 100,
+                   0, 0, 0},
+        Zahlenfall{"SowCountClearedAndTypedBackThenPriceAndAmount", Form::SauVerkauf,
+                   "Tab Backspace 1 Tab 25 Tab 100 Tab", 0, 4, 25, 100, 0, 0, 0},
 
         // Herd: takings (or total weight) typed before the sale count, which opens at 0.
         Zahlenfall{"HerdTakingsThenSaleCountByClick", Form::Herdenverkauf, "@tz3 100 @tz1 4 Tab",
@@ -247,7 +261,13 @@ INSTANTIATE_TEST_SUITE_P(
         Zahlenfall{"HerdChangeCountEditedBack", Form::HerdenverkaufAendern, "Tab Tab Tab 78 Backspace Tab Alt+O", 0, 7,
                    14.29, 100, 0, 7.14, 50},
         Zahlenfall{"HerdChangeCountTyped", Form::HerdenverkaufAendern, "Tab Tab Tab 8 Tab", 0, 8, 14.29, 114.32, 0,
-                   7.14, 57.12}),
+                   7.14, 57.12},
+        Zahlenfall{"HerdChangeCountSteppedBackByItsArrow", Form::HerdenverkaufAendern, "@tz1 8 Runter1 Tab", 0, 7,
+                   14.29, 100, 0, 7.14, 50},
+        Zahlenfall{"HerdChangeCountSteppedBackByItsArrowOkByKey", Form::HerdenverkaufAendern, "@tz1 8 Runter1 Alt+O",
+                   0, 7, 14.29, 100, 0, 7.14, 50},
+        Zahlenfall{"HerdChangeCountSteppedOnByItsArrow", Form::HerdenverkaufAendern, "@tz1 8 Hoch1 Tab", 0, 9, 14.29,
+                   128.61, 0, 7.14, 64.26}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // OK + Nächster by its key with the focus in the count: the next stored sale is shown and saved as
