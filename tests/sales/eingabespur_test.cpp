@@ -230,6 +230,8 @@ INSTANTIATE_TEST_SUITE_P(
                    0, 0, 0},
         Zahlenfall{"SowCountClearedAndTypedBackThenPriceAndAmount", Form::SauVerkauf,
                    "Tab Backspace 1 Tab 25 Tab 100 Tab", 0, 4, 25, 100, 0, 0, 0},
+        Zahlenfall{"SowCountClearedThenAKeyDroppedThenPriceAndAmount", Form::SauVerkauf,
+                   "Tab Backspace x Tab 25 Tab 100 Tab", 0, 4, 25, 100, 0, 0, 0},
 
         // Herd: takings (or total weight) typed before the sale count, which opens at 0.
         Zahlenfall{"HerdTakingsThenSaleCountByClick", Form::Herdenverkauf, "@tz3 100 @tz1 4 Tab",
