@@ -6,6 +6,7 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <functional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -29,6 +30,21 @@ struct DB : ::testing::Test {
     db.jetddl("create index name on T(Name)");
   }
 };
+
+// What a read threw: whether it threw, the engine's code and the German words.
+struct Lesefehler {
+  bool geworfen = false;
+  int code = 0;
+  std::string meldung;
+};
+Lesefehler lesefehler(const std::function<void()>& lesen) {
+  try {
+    lesen();
+  } catch (const DatenbankFehler& e) {
+    return {true, e.sqlitecode, e.meldung.toStdString()};
+  }
+  return {};
+}
 }  // namespace
 
 TEST_F(DB, TypesAndWidthsComeFromTheDeclaration) {
@@ -280,23 +296,15 @@ TEST_F(DB, ASchemaReadShortOfMemoryNeverNamesATableOrFieldMissing) {
     SCOPED_TRACE(w.name);
     Datenbank d;
     d.oeffnen(pfad);
-    bool geworfen = false;
-    int code = 0;
-    QString meldung;
+    Lesefehler f;
     {
       test::Speichergrenze grenze;
       test::speichergrenzeSetzen(0);
-      try {
-        w.lesen(d);
-      } catch (const DatenbankFehler& e) {
-        geworfen = true;
-        code = e.sqlitecode;
-        meldung = e.meldung;
-      }
+      f = lesefehler([&] { w.lesen(d); });
     }
-    EXPECT_TRUE(geworfen);
-    EXPECT_EQ(code & 0xff, SQLITE_NOMEM);
-    EXPECT_EQ(meldung.toStdString(), "Der Arbeitsspeicher reicht nicht aus. (Fehlercode 7)");
+    EXPECT_TRUE(f.geworfen);
+    EXPECT_EQ(f.code & 0xff, SQLITE_NOMEM);
+    EXPECT_EQ(f.meldung, "Der Arbeitsspeicher reicht nicht aus. (Fehlercode 7)");
     EXPECT_TRUE(d.tabellevorhanden("T"));
     EXPECT_TRUE(d.spaltevorhanden("T", "Name"));
     EXPECT_FALSE(d.tabellevorhanden("Gibtsnicht"));
@@ -361,25 +369,17 @@ TEST_F(DB, ASchemaReadFailingAfterItsFirstRowsIsNeverAShortList) {
       Datenbank d;
       d.oeffnen(pfad);
       Stelle stelle{w.anweisung, a.nach, a.scheitern};
-      bool geworfen = false;
-      int code = 0;
-      QString meldung;
+      Lesefehler f;
       {
         test::Speichergrenze grenze;
         sqlite3_trace_v2(d.handle(), SQLITE_TRACE_ROW, &Stelle::zeile, &stelle);
-        try {
-          w.lesen(d);
-        } catch (const DatenbankFehler& e) {
-          geworfen = true;
-          code = e.sqlitecode;
-          meldung = e.meldung;
-        }
+        f = lesefehler([&] { w.lesen(d); });
         sqlite3_trace_v2(d.handle(), 0, nullptr, nullptr);
       }
       EXPECT_EQ(stelle.zeilen, a.nach);
-      EXPECT_TRUE(geworfen);
-      EXPECT_EQ(code & 0xff, a.code);
-      EXPECT_EQ(meldung.toStdString(), a.meldung);
+      EXPECT_TRUE(f.geworfen);
+      EXPECT_EQ(f.code & 0xff, a.code);
+      EXPECT_EQ(f.meldung, a.meldung);
       EXPECT_NO_THROW(w.lesen(d));
       EXPECT_FALSE(d.tabellevorhanden("Gibtsnicht"));
     }
