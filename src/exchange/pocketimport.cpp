@@ -657,7 +657,9 @@ void Importbuchung::absetzung(Zeilenbuchung& l) {
       nummern = freienummern(db_, stall, ferkel, belegt->nummern);
     }
   } catch (const DatenbankFehler& fehler) {
-    // A piglet number longer than the field: only this line is left out.
+    // A read that failed (memory, a held file) ends the whole import, nothing booked, the file to be imported
+    // again; only a piglet number longer than the field leaves this line out.
+    if (fehler.sqlitecode != 0) throw;
     l.abgelehnt = fehler.meldung;
     return;
   }

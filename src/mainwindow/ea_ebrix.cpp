@@ -720,17 +720,27 @@ void EA_Ebrix::filtersetzen(const Listenfilter& f) {
 void EA_Ebrix::datenschweinelesen() {
   Sanduhr uhr;
   bedienelementefreigeben(false);
+  // However the reload ends (what fails past the list's read goes on to the program's handler), the list
+  // draws again and the window's controls come back.
+  struct Freigabe {
+    EA_Ebrix* fenster;
+    ~Freigabe() {
+      fenster->datali->zeichnensperren(false);
+      fenster->bedienelementefreigeben(true);
+    }
+  } freigabe{this};
   Listenfilter f = filter();
   Label2->setVisible(f.anzeige == 1);
   Frame1_2->setVisible(f.anzeige == 1);
 
   bool sortiertabfrage = false;
-  const QString sql = tierlistenabfrage(datenbank(), f, einstellungstext[et::HauptlisteSortierung1],
-                                        einstellungstext[et::HauptlisteSortierung2], &sortiertabfrage);
   datali->zeichnensperren(true);
   datali->zeilenkopfspalte(einstellungszahl[ez::HauptlisteLaufendeNummer] != 1 ? 2 : 0);  // the animal number, or row numbers
   listegelesen_ = true;
   try {
+    // the sort fields are checked against the schema: a read of it that fails is a failed read of the list
+    const QString sql = tierlistenabfrage(datenbank(), f, einstellungstext[et::HauptlisteSortierung1],
+                                          einstellungstext[et::HauptlisteSortierung2], &sortiertabfrage);
     datali->datensatzquelle(datenbank(), "Sauen", sql);
   } catch (const DatenbankFehler& e) {
     listegelesen_ = false;

@@ -197,11 +197,20 @@ void EV_Stichworte::cmdschliessen_Click() {
 // ---------------------------------------------------------------- editing in place
 
 void EV_Stichworte::bearbeiten(int zeile, const QString& text, qint64 schluessel) {
+  int breite = 0;
+  try {
+    breite = stichwortbreite(tabelle());
+  } catch (const DatenbankFehler& f) {
+    // the field's width could not be read: no entry is opened, and a new one leaves no empty row
+    dialoge().meldung(f.meldung, Symbol::Kritisch);
+    if (schluessel == 0) li->zeileentfernen(zeile);
+    return;
+  }
   editorzeile_ = zeile;
   editorschluessel_ = schluessel;
   editor_ = new QLineEdit(li->ansicht()->viewport());
   editor_->setObjectName("editor");
-  editor_->setMaxLength(stichwortbreite(tabelle()));
+  editor_->setMaxLength(breite);
   editor_->setText(text);
   editor_->selectAll();
   editor_->installEventFilter(this);

@@ -434,6 +434,13 @@ Bewegungsbuchung EE_Bewegungsdaten_Behandlung::buchung(const QVector<int>&, cons
   return behandlungbuchung(eingabe(), kennungen, satzid);
 }
 
-void EE_Bewegungsdaten_Behandlung::nachbuchen(const Buchungsergebnis&) { medikamentanbieten(datenbank(), eingabe()); }
+void EE_Bewegungsdaten_Behandlung::nachbuchen(const Buchungsergebnis&) {
+  // The treatment is booked: a failed look into the medicine list is said, and the form ends as after every booking.
+  try {
+    medikamentanbieten(datenbank(), eingabe());
+  } catch (const DatenbankFehler& e) {
+    dialoge().meldung(e.meldung, Symbol::Kritisch);
+  }
+}
 
 }  // namespace ebrix

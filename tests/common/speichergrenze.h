@@ -6,6 +6,7 @@
 
 #include <sqlite3.h>
 
+#include <QString>
 #include <vector>
 
 namespace ebrix::test {
@@ -30,6 +31,47 @@ struct Speichergrenze {
   Speichergrenze& operator=(const Speichergrenze&) = delete;
   ~Speichergrenze() { aufheben(); }
   static void aufheben() { sqlite3_hard_heap_limit64(0); }
+};
+
+// Memory runs out from the n-th statement of a connection on: each of them, when it begins, finds no
+// more room than the engine holds then. With einmal only the n-th is short: the limit is lifted as it
+// ends. nur is looked for in the statement's text with its bound values ("pragma_table_info('Sauen')").
+struct Anweisungsgrenze {
+  int ab = 0;           // from which statement (1: the first)
+  QString nur;          // only statements with this text count ("" every one)
+  int gezaehlt = 0;     // the statements begun that count
+  bool einmal = false;  // only the ab-th statement runs short
+  sqlite3_stmt* knapp = nullptr;  // the statement of einmal while it runs
+
+  static bool gemeint(const QString& nur, sqlite3_stmt* st) {
+    if (nur.isEmpty()) return true;
+    // without room for the expanded text (the limit already set) the text as written
+    char* mitwerten = sqlite3_expanded_sql(st);
+    const QString text = QString::fromUtf8(mitwerten ? mitwerten : sqlite3_sql(st));
+    sqlite3_free(mitwerten);
+    return text.contains(nur);
+  }
+  static int ereignis(unsigned art, void* c, void* p, void*) {
+    auto* g = static_cast<Anweisungsgrenze*>(c);
+    auto* st = static_cast<sqlite3_stmt*>(p);
+    if (art == SQLITE_TRACE_PROFILE) {
+      if (st == g->knapp) {
+        g->knapp = nullptr;
+        Speichergrenze::aufheben();
+      }
+      return 0;
+    }
+    if (!gemeint(g->nur, st)) return 0;
+    ++g->gezaehlt;
+    if (g->einmal ? g->gezaehlt != g->ab : g->gezaehlt < g->ab) return 0;
+    if (g->einmal) g->knapp = st;
+    speichergrenzeSetzen(0);
+    return 0;
+  }
+  void an(sqlite3* h) {
+    sqlite3_trace_v2(h, SQLITE_TRACE_STMT | (einmal ? SQLITE_TRACE_PROFILE : 0), &Anweisungsgrenze::ereignis, this);
+  }
+  static void aus(sqlite3* h) { sqlite3_trace_v2(h, 0, nullptr, nullptr); }
 };
 
 }  // namespace ebrix::test

@@ -518,22 +518,9 @@ TEST_F(Kaputt, ShortOfMemoryTheOpeningCheckNeverCallsASoundFileDamaged) {
   EXPECT_TRUE(fehlerbeimOeffnen().contains("ist beschädigt")) << fehlerbeimOeffnen().toStdString();
 }
 
-namespace {
+using test::Anweisungsgrenze;
 
-// Memory runs out from the n-th statement of a connection on: each of them, when it begins, finds no
-// more room than the engine holds then.
-struct Anweisungsgrenze {
-  int ab = 0;        // from which statement (1: the first)
-  QString nur;       // only statements with this text count ("" every one)
-  int gezaehlt = 0;  // the statements begun that count
-  static int beginnt(unsigned, void* c, void* st, void*) {
-    auto* g = static_cast<Anweisungsgrenze*>(c);
-    if (!g->nur.isEmpty() && !QString::fromUtf8(sqlite3_sql(static_cast<sqlite3_stmt*>(st))).contains(g->nur)) return 0;
-    if (++g->gezaehlt >= g->ab) test::speichergrenzeSetzen(0);
-    return 0;
-  }
-  void an(sqlite3* h) { sqlite3_trace_v2(h, SQLITE_TRACE_STMT, &Anweisungsgrenze::beginnt, this); }
-};
+namespace {
 
 // The program's tables and default rows into a file of a case (test/pruefdateien.h).
 void programmtabellen(Datenbank& db) {

@@ -6,6 +6,7 @@
 #include <QRandomGenerator>
 
 #include "austauschhilfe.h"
+#include "common/speichergrenze.h"
 #include "common/testdatenbank.h"
 #include "core/globals.h"
 #include "core/prozeduren.h"
@@ -392,6 +393,39 @@ TEST_F(Pocketimporttest, ZuLangeFerkelnummerLehntNurDieseZeileAb) {
   EXPECT_TRUE(e.hinweise[0].startsWith("Zeile 5 (Abschnitt 3): Die neue Tiernummer \"ABCDEFGHIJ-10000\" ist länger als "
                                        "15 Zeichen"))
       << e.hinweise[0].toStdString();
+}
+
+// Memory runs short as a weaning's piglets get their free numbers (their width read from the fields of
+// Sauen, which a table change has dropped from what the connection knew): no refusal of that line, the
+// whole import ends in those words with nothing booked, and the file can be imported once memory is there.
+TEST_F(Pocketimporttest, EinLesefehlerBeiDenFerkelnummernBrichtDenImportAb) {
+  std::array<QStringList, 8> a;
+  a[ABS] = {neuezeile({"47", "06.06.2024", "2", "", "", "", "5"})};
+  const Pocketimportplan p = lesen(a);
+  ASSERT_TRUE(p.fehler.isEmpty()) << p.fehler.toStdString();
+  const QString vorher = alles();
+  db().jetddl("create index Probe on Sauen(Rasse)");
+  QString meldung;
+  int code = 0;
+  {
+    Speichergrenze frei;
+    Anweisungsgrenze grenze{1, "pragma_table_info('Sauen')", 0, true};
+    grenze.an(db().handle());
+    try {
+      pocketimportbuchen(db(), p, {});
+    } catch (const DatenbankFehler& f) {
+      meldung = f.meldung;
+      code = f.sqlitecode;
+    }
+    Anweisungsgrenze::aus(db().handle());
+    EXPECT_EQ(grenze.gezaehlt, 1);
+  }
+  EXPECT_EQ(meldung.toStdString(), "Der Arbeitsspeicher reicht nicht aus. (Fehlercode 7)");
+  EXPECT_EQ(code & 0xff, SQLITE_NOMEM);
+  EXPECT_EQ(alles(), vorher);
+  const Pocketimportergebnis e = pocketimportbuchen(db(), p, {});
+  EXPECT_EQ(e.gebucht, 1);
+  EXPECT_EQ(zahl("select count(*) from Sauen where Stallnr = '5' and Art = 'Ferkel'"), 2);
 }
 
 // Piglet numbers of one pen go on across the weanings of one file: the pen written in another

@@ -8,6 +8,7 @@
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QTableView>
+#include <QToolBar>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -27,8 +28,10 @@
 #include "common/bildschirm.h"
 #include "common/dateigrenze.h"
 #include "common/layoutpruefung.h"
+#include "common/speichergrenze.h"
 #include "common/tastatur.h"
 #include "core/einstellungen.h"
+#include "core/einstellungsnamen.h"
 #include "core/globals.h"
 #include "core/hauptfenster.h"
 #include "core/prozeduren.h"
@@ -36,6 +39,7 @@
 #include "mainwindow/fenstertabelle.h"
 #include "mainwindow/startpruefungen.h"
 #include "mainwindow/tierliste.h"
+#include "platform/anwendung.h"
 #include "platform/datenbank.h"
 #include "platform/dialoge.h"
 #include "platform/faeden.h"
@@ -529,6 +533,56 @@ TEST_F(Hauptliste, SortierungAusDenEinstellungen) {
   emit w->datali->sortiert();
   EXPECT_EQ(einstellungszahl[25], 2);
   EXPECT_EQ(einstellungszahl[26], 1);
+}
+
+// The list read again while memory is short for one read on the way: the sort field checked against the
+// fields of Sauen (a table change has emptied what the connection knew of them, as the start's upgrade
+// does), or the data sheet that follows the list. The failure is said in German, as the program's
+// handler around every event says what comes past a window, and OK, the tool bar, the six menus and
+// the list are usable again; the next fill reads the list whole.
+TEST_F(Hauptliste, EinLesefehlerBeimNeuladenGibtDieBedienelementeZurueck) {
+  const struct {
+    const char* name;
+    QString sortierung;  // the first sort field
+    QString anweisung;   // the read that finds no memory
+    int zeilen;          // rows of the list after the failure
+  } faelle[] = {
+      {"Sortierfeld", "Nummer", "pragma_table_info('Sauen')", 0},
+      {"Datenblatt", "", "order by Datum desc, ID", 5},
+  };
+  for (const auto& f : faelle) {
+    SCOPED_TRACE(f.name);
+    Skriptdialoge s;
+    einstellungstext[et::HauptlisteSortierung1] = f.sortierung;
+    datenbank().jetddl(QString("create index %1 on Sauen(Rasse)").arg(f.name));
+    w->datali->aktuellezeile(1);
+    if (f.sortierung.isEmpty()) w->cmdok_Click();  // the sheet shown: it follows every fill
+    s.meldung("Der Arbeitsspeicher reicht nicht aus. (Fehlercode 7)");
+    {
+      test::Speichergrenze frei;
+      test::Anweisungsgrenze grenze{1, f.anweisung, 0, true};
+      grenze.an(datenbank().handle());
+      ausnahmeabfangen([&] {
+        w->datenschweinelesen();
+        return true;
+      });
+      test::Anweisungsgrenze::aus(datenbank().handle());
+      EXPECT_EQ(grenze.gezaehlt, 1);
+    }
+    EXPECT_EQ(s.bericht(), "");
+    EXPECT_EQ(w->datali->zeilenanzahl(), f.zeilen);
+    EXPECT_TRUE(w->cmdok->isEnabled());
+    EXPECT_TRUE(w->mleiste->isEnabled());
+    for (const char* m : {"XB_Bestand", "XE_Eingabe", "A_Auswertungen", "V_Verwaltung", "O_Optionen", "H_Hilfe"})
+      EXPECT_TRUE(w->menue(m)->menuAction()->isEnabled()) << m;
+    EXPECT_TRUE(w->datali->isEnabled());
+    EXPECT_TRUE(w->datali->ansicht()->updatesEnabled());
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    w->datenschweinelesen();
+    EXPECT_EQ(w->datali->zeilenanzahl(), 5);
+    EXPECT_EQ(s.bericht(), "");
+  }
+  einstellungstext[et::HauptlisteSortierung1].clear();
 }
 
 TEST_F(Hauptliste, SucheNachDemAnfangDerNummerWoertlich) {

@@ -14,6 +14,7 @@
 #include <QTimer>
 
 #include "common/knopftasten.h"
+#include "common/speichergrenze.h"
 #include "common/testdatenbank.h"
 #include "core/feldhandler.h"
 #include "core/globals.h"
@@ -24,6 +25,7 @@
 #include "masterdata/ev_stichworte.h"
 #include "masterdata/ev_termine.h"
 #include "masterdata/medikamente.h"
+#include "platform/anwendung.h"
 #include "platform/dialoge.h"
 #include "platform/gitter.h"
 #include "platform/ton.h"
@@ -594,6 +596,48 @@ TEST_F(Fenstertest, KeywordsAreTypedInPlaceAndCheckedBeforeTheyAreWritten) {
   EXPECT_EQ(f.editor(), nullptr);
   EXPECT_EQ(f.li->zeilenanzahl(), 5);
   EXPECT_EQ(datenbank().wert("select count(*) from Stammdaten_Gruppe").toInt(), 5);
+}
+
+// The width of the keyword field cannot be read for a new or a changed entry (memory runs short as its
+// table's fields are read, after a table change emptied what the connection knew of them): the failure
+// is said, as the program's handler says what comes past a window, no entry opens and a new one leaves
+// no empty row. Read again, the entry opens with the field's width.
+TEST_F(Fenstertest, AKeywordEntryWhoseWidthCannotBeReadOpensNotAndLeavesNoRow) {
+  EV_Stichworte f;
+  f.show();
+  const struct {
+    const char* name;
+    std::function<void()> klick;
+  } faelle[] = {{"Neu", [&] { f.neu_Click(); }},
+                {"Ändern", [&] {
+                   f.li->aktuellezeile(2);
+                   f.aendern_Click();
+                 }}};
+  int aenderung = 0;
+  for (const auto& fall : faelle) {
+    SCOPED_TRACE(fall.name);
+    db().jetddl(QString("create index I%1 on Stammdaten_Gruppe(Inhalt)").arg(++aenderung));
+    Skriptdialoge s;
+    s.meldung("Der Arbeitsspeicher reicht nicht aus. (Fehlercode 7)");
+    {
+      test::Speichergrenze frei;
+      test::Anweisungsgrenze grenze{1, "pragma_table_info('Stammdaten_Gruppe')", 0, true};
+      grenze.an(db().handle());
+      ausnahmeabfangen([&] {
+        fall.klick();
+        return true;
+      });
+      test::Anweisungsgrenze::aus(db().handle());
+      EXPECT_EQ(grenze.gezaehlt, 1);
+    }
+    EXPECT_EQ(s.bericht(), "");
+    EXPECT_EQ(f.editor(), nullptr);
+    EXPECT_EQ(gitterzeilen(f.li), (QStringList{"Läufer", "Mastschwein", "Zuchteber", "Zuchtsau"}));
+    fall.klick();
+    ASSERT_NE(f.editor(), nullptr);
+    EXPECT_EQ(f.editor()->maxLength(), 20);
+    QTest::keyClick(f.editor(), Qt::Key_Escape);
+  }
 }
 
 TEST_F(Fenstertest, KeywordChangeAndDeleteAddressTheirRow) {

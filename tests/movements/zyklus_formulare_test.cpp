@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 
+#include "common/speichergrenze.h"
 #include "core/feldhandler.h"
 #include "core/globals.h"
 #include "movements/absetzung.h"
@@ -23,6 +24,7 @@
 #include "movements/bewegungslistentest.h"
 #include "movements/ferkelung.h"
 #include "movements/verschiebung.h"
+#include "platform/anwendung.h"
 #include "platform/dialoge.h"
 #include "platform/gitter.h"
 #include "platform/ton.h"
@@ -495,6 +497,35 @@ TEST_F(Behandlungsformular, NeuesMedikamentWirdEinmalAngeboten) {
   EXPECT_EQ(anzahl("select count(*) from Medikamente where Medikament = 'Ferrodex' and Kosten_je_Gabe = 0.8 and "
                    "Einheit = 'ml' and Menge = 2 and Behandlungsart = 'Eisengabe'"),
             1);
+}
+
+// The treatment is booked, and memory runs short as the form looks whether its new medicine is in the
+// medicine list (the list's fields read anew after a table change): the failure is said, as the form says
+// a failed save, and the form is ready for the next treatment as after every booking; nothing booked
+// stays in its boxes for a second OK to book again.
+TEST_F(Behandlungsformular, EinLesefehlerNachDerBuchungLaesstDasFormularBereitWieJedeBuchung) {
+  tier("1");
+  Skriptdialoge s;
+  s.meldung("Der Arbeitsspeicher reicht nicht aus. (Fehlercode 7)");
+  oeffnen(7, 1, {1});
+  formular<EE_Bewegungsdaten_Behandlung>([&](EE_Bewegungsdaten_Behandlung& f) {
+    tippen(f.kom[6], "Eisengabe");
+    tippen(f.kom[0], "Ferrodex");
+    tippen(f.tz[0], "2");
+    db().jetddl("create index Probe on Medikamente(Einheit)");
+    test::Speichergrenze frei;
+    test::Anweisungsgrenze grenze{1, "pragma_table_info('Medikamente')", 0, true};
+    grenze.an(db().handle());
+    EXPECT_TRUE(ausnahmeabfangen([&] { return f.okKlick(2); }));
+    test::Anweisungsgrenze::aus(db().handle());
+    EXPECT_EQ(grenze.gezaehlt, 1);
+    EXPECT_EQ(QStringList({f.kom[0]->currentText(), f.tz[0]->text()}), QStringList({"", "0,00"}));
+  });
+  w->neuKlick();
+  EXPECT_EQ(skriptgelaufen, 1);
+  EXPECT_EQ(s.bericht(), "");
+  EXPECT_EQ(anzahl("select count(*) from Behandlung where Medikament = 'Ferrodex'"), 1);
+  EXPECT_EQ(anzahl("select count(*) from Medikamente where Medikament = 'Ferrodex'"), 0);
 }
 
 TEST_F(Behandlungsformular, FremdeEinheitBleibtBeimAendernErhalten) {

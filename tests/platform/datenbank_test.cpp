@@ -6,6 +6,7 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <functional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -29,6 +30,21 @@ struct DB : ::testing::Test {
     db.jetddl("create index name on T(Name)");
   }
 };
+
+// What a read threw: whether it threw, the engine's code and the German words.
+struct Lesefehler {
+  bool geworfen = false;
+  int code = 0;
+  std::string meldung;
+};
+Lesefehler lesefehler(const std::function<void()>& lesen) {
+  try {
+    lesen();
+  } catch (const DatenbankFehler& e) {
+    return {true, e.sqlitecode, e.meldung.toStdString()};
+  }
+  return {};
+}
 }  // namespace
 
 TEST_F(DB, TypesAndWidthsComeFromTheDeclaration) {
@@ -280,27 +296,93 @@ TEST_F(DB, ASchemaReadShortOfMemoryNeverNamesATableOrFieldMissing) {
     SCOPED_TRACE(w.name);
     Datenbank d;
     d.oeffnen(pfad);
-    bool geworfen = false;
-    int code = 0;
-    QString meldung;
+    Lesefehler f;
     {
       test::Speichergrenze grenze;
       test::speichergrenzeSetzen(0);
-      try {
-        w.lesen(d);
-      } catch (const DatenbankFehler& e) {
-        geworfen = true;
-        code = e.sqlitecode;
-        meldung = e.meldung;
-      }
+      f = lesefehler([&] { w.lesen(d); });
     }
-    EXPECT_TRUE(geworfen);
-    EXPECT_EQ(code & 0xff, SQLITE_NOMEM);
-    EXPECT_EQ(meldung.toStdString(), "Der Arbeitsspeicher reicht nicht aus. (Fehlercode 7)");
+    EXPECT_TRUE(f.geworfen);
+    EXPECT_EQ(f.code & 0xff, SQLITE_NOMEM);
+    EXPECT_EQ(f.meldung, "Der Arbeitsspeicher reicht nicht aus. (Fehlercode 7)");
     EXPECT_TRUE(d.tabellevorhanden("T"));
     EXPECT_TRUE(d.spaltevorhanden("T", "Name"));
     EXPECT_FALSE(d.tabellevorhanden("Gibtsnicht"));
   }
+}
+
+// A read of the schema that fails after its first rows (the table list or a table's fields cut off part
+// way: the engine stopped, or memory ran out after the n-th row, the rows already read given back) is
+// said as what failed: the rows read so far are never answered as the whole list, and no table or
+// field behind them is called missing. With the read whole again the same connection answers in full.
+TEST_F(DB, ASchemaReadFailingAfterItsFirstRowsIsNeverAShortList) {
+  db.jetddl("create table U(A TEXT (1))");
+  db.jetddl("create table V(A TEXT (1))");
+  const QString pfad = dir.filePath("t.mdb");
+  const QString tabellenliste = "sqlite_master where type='table'", felder = "pragma_table_info";
+  const struct {
+    const char* name;
+    const QString& anweisung;  // the read that fails
+    std::function<void(Datenbank&)> lesen;
+  } wege[] = {
+      {"tabellen", tabellenliste, [](Datenbank& d) { EXPECT_EQ(d.tabellen(), QStringList({"T", "U", "V"})); }},
+      {"bezeichner der Tabelle", tabellenliste, [](Datenbank& d) { EXPECT_EQ(d.bezeichner("v"), "\"V\""); }},
+      {"spalten", felder, [](Datenbank& d) { EXPECT_EQ(d.spalten("T").size(), 6); }},
+      {"spalte", felder, [](Datenbank& d) { EXPECT_NE(d.spalte("T", "ID"), nullptr); }},
+      {"spaltevorhanden", felder, [](Datenbank& d) { EXPECT_TRUE(d.spaltevorhanden("T", "Preis")); }},
+      {"bezeichner des Feldes", felder, [](Datenbank& d) { EXPECT_EQ(d.bezeichner("T", "gewicht"), "\"Gewicht\""); }},
+  };
+  const auto abbrechen = [](sqlite3* h) { sqlite3_interrupt(h); };
+  const auto ohneSpeicher = [](sqlite3* h) {
+    sqlite3_db_release_memory(h);  // what the read holds beyond its row given back: the next step needs memory
+    test::speichergrenzeSetzen(0);
+  };
+  const std::string abgebrochen = "Der Vorgang wurde abgebrochen. (Fehlercode 9)",
+                    speicher = "Der Arbeitsspeicher reicht nicht aus. (Fehlercode 7)";
+  const struct {
+    const char* name;
+    void (*scheitern)(sqlite3*);
+    int nach;  // fails after this row
+    int code;
+    const std::string& meldung;
+  } arten[] = {
+      {"abgebrochen", abbrechen, 1, SQLITE_INTERRUPT, abgebrochen},
+      {"abgebrochen", abbrechen, 2, SQLITE_INTERRUPT, abgebrochen},
+      {"ohne Speicher", ohneSpeicher, 1, SQLITE_NOMEM, speicher},
+  };
+  struct Stelle {
+    QString anweisung;
+    int nach = 0;  // fails after this row of it
+    void (*scheitern)(sqlite3*) = nullptr;
+    int zeilen = 0;
+    static int zeile(unsigned, void* c, void* p, void*) {
+      auto* s = static_cast<Stelle*>(c);
+      auto* st = static_cast<sqlite3_stmt*>(p);
+      if (QString::fromUtf8(sqlite3_sql(st)).contains(s->anweisung) && ++s->zeilen == s->nach)
+        s->scheitern(sqlite3_db_handle(st));
+      return 0;
+    }
+  };
+  for (const auto& a : arten)
+    for (const auto& w : wege) {
+      SCOPED_TRACE(QString("%1, %2 nach Zeile %3").arg(a.name, w.name).arg(a.nach).toStdString());
+      Datenbank d;
+      d.oeffnen(pfad);
+      Stelle stelle{w.anweisung, a.nach, a.scheitern};
+      Lesefehler f;
+      {
+        test::Speichergrenze grenze;
+        sqlite3_trace_v2(d.handle(), SQLITE_TRACE_ROW, &Stelle::zeile, &stelle);
+        f = lesefehler([&] { w.lesen(d); });
+        sqlite3_trace_v2(d.handle(), 0, nullptr, nullptr);
+      }
+      EXPECT_EQ(stelle.zeilen, a.nach);
+      EXPECT_TRUE(f.geworfen);
+      EXPECT_EQ(f.code & 0xff, a.code);
+      EXPECT_EQ(f.meldung, a.meldung);
+      EXPECT_NO_THROW(w.lesen(d));
+      EXPECT_FALSE(d.tabellevorhanden("Gibtsnicht"));
+    }
 }
 
 TEST_F(DB, FailuresOfTheDatabaseAreToldInGerman) {
