@@ -18,6 +18,7 @@
 #include "messen.h"
 
 using namespace ebrix;
+using ebrix::bench::medianSekunden;
 using ebrix::bench::sekunden;
 using ebrix::bench::grenzzeile;
 using ebrix::bench::zeile;
@@ -35,11 +36,15 @@ void betrieb(int sauen, int jahre) {
   o.ferkel = true;
   Bestandsregister r;
   QStringList text;
-  double t = sekunden([&] { text = bestandsregistertext(r = bestandsregister(db, o), o); });
+  double t = medianSekunden([&] { text = bestandsregistertext(r = bestandsregister(db, o), o); },
+                            [&] {
+                              r = Bestandsregister();
+                              text.clear();
+                            });
   grenzzeile("stock_register_year_" + name, t, 0.3, "s");
   std::printf("stock_register_year_%s_lines: %d lines\n", qPrintable(name), int(r.zeilen.size()));
   // The floor: the animal table read once, the columns the register looks at.
-  const double boden = sekunden([&] {
+  const double boden = medianSekunden([&] {
     Anweisung q(db, "select Art, Nummer, Ohrmarke, Zugangsdatum, Lieferant, Abgangsdatum, Abnehmer from Sauen");
     while (q.schritt())
       for (int k = 0; k < 7; ++k) (void)q.text(k);
@@ -60,7 +65,7 @@ void betrieb(int sauen, int jahre) {
   b.nurimbetrieb = true;
   const QVector<Bestandsgruppe> gruppen = bestandsgruppen(db);
   Liste l;
-  t = sekunden([&] { l = gruppenuebersicht(db, gruppen, b); });
+  t = medianSekunden([&] { l = gruppenuebersicht(db, gruppen, b); }, [&] { l = Liste(); });
   grenzzeile("stock_groups_overview_" + name, t, 0.3, "s");
   grenzzeile("stock_groups_overview_" + name + "_ratio_to_floor", t / boden, 6.0, "");
   const double g = sekunden([&] { l = gruppenuebersichtEinzeln(db, gruppen, b); });
@@ -73,12 +78,12 @@ void betrieb(int sauen, int jahre) {
   // file is written from), the same list as a list value, and what the user waits for from the
   // button to the list in its window (the hand-off file written, the list window loaded and shown).
   Tierliste tiere;
-  t = sekunden([&] { tiere = kategorietierliste(db, 0, alle); });
+  t = medianSekunden([&] { tiere = kategorietierliste(db, 0, alle); }, [&] { tiere = Tierliste(); });
   grenzzeile("stock_category_list_all_animals_" + name, t, 1.0, "s");
   std::printf("stock_category_list_all_animals_%s_rows: %d rows\n", qPrintable(name), tiere.zeilenanzahl());
   // The floor: the same rows and columns read once through the database layer.
   const int felder = int(db.spalten("Sauen").size());
-  const double alleboden = sekunden([&] {
+  const double alleboden = medianSekunden([&] {
     Anweisung q(db, "select * from Sauen");
     while (q.schritt())
       for (int k = 0; k < felder; ++k) (void)q.text(k);

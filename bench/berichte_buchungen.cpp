@@ -23,6 +23,7 @@
 #include "messen.h"
 
 using namespace ebrix;
+using ebrix::bench::medianSekunden;
 using ebrix::bench::sekunden;
 using ebrix::bench::grenzzeile;
 using ebrix::bench::zeile;
@@ -85,11 +86,12 @@ void infoberichtdrucken(const QTemporaryDir& ordner, const Liste& l, const QStri
 // floor writes the same bytes to a file the same way (temporary name, renamed).
 void uebergabedatei(const QTemporaryDir& ordner, const Liste& l, const QString& name) {
   const QString pfad = ordner.filePath(QStringLiteral("gridli.txt"));
-  const double t = sekunden([&] { listeSchreiben(l, pfad); });
+  const double t = medianSekunden([&] { listeSchreiben(l, pfad); });
   QFile f(pfad);
   f.open(QIODevice::ReadOnly);
   const QByteArray bytes = f.readAll();
-  const double boden = sekunden([&] { dateiSchreibenAtomar(ordner.filePath(QStringLiteral("boden.txt")), bytes); });
+  const double boden =
+      medianSekunden([&] { dateiSchreibenAtomar(ordner.filePath(QStringLiteral("boden.txt")), bytes); });
   grenzzeile("event_report_all_sows_handoff_file_" + name, t, 0.3, "s");
   grenzzeile("event_report_all_sows_handoff_file_" + name + "_ratio_to_floor", t / boden, 4.0, "");
 }
@@ -107,13 +109,17 @@ double tabelleSchreibenRoh(const QString& xlsx, const QString& pfad, qint64* xml
   }
   QFile f(blatt);
   f.open(QIODevice::ReadOnly);
-  QByteArray bytes = f.readAll();
+  const QByteArray bytes = f.readAll();
   *xmlbytes = bytes.size();
-  return sekunden([&] {
-    Zipschreiber z(pfad);
-    z.datenhinzufuegen(QStringLiteral("xl/worksheets/sheet1.xml"), std::move(bytes));
-    z.schliessen();
-  });
+  QByteArray eigene;
+  // Each run hands the archive bytes of its own, freed inside the run as in the first.
+  return medianSekunden(
+      [&] {
+        Zipschreiber z(pfad);
+        z.datenhinzufuegen(QStringLiteral("xl/worksheets/sheet1.xml"), std::move(eigene));
+        z.schliessen();
+      },
+      [&] { eigene = QByteArray(bytes.constData(), bytes.size()); });
 }
 
 // The spreadsheet export of a list as the list window writes it; the floor is zipping the sheet's
@@ -122,7 +128,7 @@ double tabelleSchreibenRoh(const QString& xlsx, const QString& pfad, qint64* xml
 void tabelleexportieren(const QTemporaryDir& ordner, const Liste& l, const QString& name, bool abschnitte = false) {
   const QString pfad = ordner.filePath(QStringLiteral("liste.xlsx"));
   bool ok = false;
-  const double t = sekunden([&] {
+  const double t = medianSekunden([&] {
     Tabellenkopf kopf;
     if (abschnitte) kopf.abschnitte = listenabschnitte(l);
     ok = tabelleSchreiben(l, kopf, pfad);
@@ -175,10 +181,10 @@ void betrieb(int sauen, int jahre) {
   Buchungslistenoptionen liste;
   liste.tierauswahl = AlleSauen;
   for (int i = 0; i < kBuchungstabellen; ++i) liste.felder[i] = buchungsfelder(db, i);
-  t = neu(liste);
+  t = medianSekunden([&] { l = buchungsliste(db, liste); }, [&] { l = Liste(); });
   grenzzeile("booking_list_all_fields_" + name, t, 1.0, "s");
   // The floor: every row of the eight tables stepped through once, each cell read as text.
-  const double boden = sekunden([&] {
+  const double boden = medianSekunden([&] {
     for (const QString& tabelle : buchungstabellen()) {
       Anweisung q(db, "select * from " + zitiert(tabelle));
       while (q.schritt())

@@ -69,15 +69,13 @@ void uebergabedateiZeilen(const QTemporaryDir& dir, double gespeichert, double g
   f.open(QIODevice::ReadOnly);
   const QByteArray bytes = f.readAll();
   f.close();
-  QElapsedTimer t;
-  t.start();
-  dateiSchreibenAtomar(dir.filePath("boden.txt"), bytes);
-  const double schreibboden = t.nsecsElapsed() / 1e9;
-  t.restart();
-  QFile b(dir.filePath("boden.txt"));
-  b.open(QIODevice::ReadOnly);
-  const qsizetype n = b.readAll().size();
-  const double leseboden = t.nsecsElapsed() / 1e9;
+  const double schreibboden = bench::medianSekunden([&] { dateiSchreibenAtomar(dir.filePath("boden.txt"), bytes); });
+  qsizetype n = 0;
+  const double leseboden = bench::medianSekunden([&] {
+    QFile b(dir.filePath("boden.txt"));
+    b.open(QIODevice::ReadOnly);
+    n = b.readAll().size();
+  });
   std::printf("gitter_listespeichern_100000x37_bytes: %lld bytes\n", static_cast<long long>(n));
   bench::grenzzeile("gitter_listespeichern_100000x37", gespeichert, 1.0, "s");
   bench::grenzzeile("gitter_listespeichern_100000x37_ratio_to_floor", gespeichert / schreibboden, 8.0, "");
@@ -168,13 +166,10 @@ int main(int argc, char** argv) {
   zeigen("gitter_suchen_100000", t.nsecsElapsed() / 1e9);
 
   QTemporaryDir dir;
-  t.restart();
-  g.listespeichern(dir.filePath("gridli.txt"));
-  const double gespeichert = t.nsecsElapsed() / 1e9;
+  const double gespeichert = bench::medianSekunden([&] { g.listespeichern(dir.filePath("gridli.txt")); });
   Gitter geladen;
-  t.restart();
-  geladen.listeladen(dir.filePath("gridli.txt"));
-  const double gelesen = t.nsecsElapsed() / 1e9;
+  const double gelesen = bench::medianSekunden([&] { geladen.listeladen(dir.filePath("gridli.txt")); },
+                                               [&] { geladen.gitterleeren(); });
   uebergabedateiZeilen(dir, gespeichert, gelesen);
 
   t.restart();

@@ -1,5 +1,6 @@
 #pragma once
-// Shared by the benchmark programs: wall time of a piece of work, and the headless set-up.
+// Shared by the benchmark programs: wall time of a piece of work (once, or the median of several
+// runs), and the headless set-up.
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -11,7 +12,9 @@
 #include <QLocale>
 #include <QCoreApplication>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <functional>
+#include <vector>
 
 #include "core/datenbankschema.h"
 #include "platform/datenbank.h"
@@ -24,6 +27,20 @@ inline double sekunden(const std::function<void()>& f) {
   uhr.start();
   f();
   return double(uhr.nsecsElapsed()) / 1e9;
+}
+
+// For a short figure whose ratio to its floor has a limit, and for that floor: taken once, a tenth of
+// a second swings by half on a quiet machine, so the median of an odd number of runs is taken.
+// vorher runs before each run, off the clock (frees the previous result, as the window does).
+constexpr int kMedianlaeufe = 5;
+inline double medianSekunden(const std::function<void()>& f, const std::function<void()>& vorher = {}) {
+  std::vector<double> zeiten;
+  for (int i = 0; i < kMedianlaeufe; ++i) {
+    if (vorher) vorher();
+    zeiten.push_back(sekunden(f));
+  }
+  std::nth_element(zeiten.begin(), zeiten.begin() + kMedianlaeufe / 2, zeiten.end());
+  return zeiten[size_t(kMedianlaeufe / 2)];
 }
 
 // Before the QApplication: windows offscreen unless a display is chosen; German formats.

@@ -23,6 +23,7 @@
 #include <malloc.h>
 #endif
 
+#include "platform/abfragetext.h"
 #include "platform/datenbank.h"
 #include "platform/gitterbreiten.h"
 #include "platform/gitterdelegat.h"
@@ -38,25 +39,6 @@ namespace {
 
 constexpr int kTwipsJePixel = 15;
 const QString kSchluesselfeld = QStringLiteral("__gitterschluessel");
-
-// Where the field list of a plain "select" (no "distinct") begins, -1 for any other query. Read by
-// hand: a pattern engine that finds no memory answers "no match", and the list would call a sound
-// query one it cannot bind.
-qsizetype feldlisteAnfang(const QString& sql) {
-  qsizetype i = 0;
-  while (i < sql.size() && sql[i].isSpace()) ++i;
-  static constexpr QLatin1String select("select"), distinct("distinct");
-  if (QStringView(sql).mid(i, select.size()).compare(select, Qt::CaseInsensitive) != 0) return -1;
-  i += select.size();
-  const qsizetype leer = i;
-  while (i < sql.size() && sql[i].isSpace()) ++i;
-  if (i == leer) return -1;
-  const qsizetype ende = i + distinct.size();
-  if (QStringView(sql).mid(i, distinct.size()).compare(distinct, Qt::CaseInsensitive) == 0 &&
-      (ende == sql.size() || !(sql[ende].isLetterOrNumber() || sql[ende] == u'_')))
-    return -1;
-  return i;
-}
 
 }  // namespace
 
