@@ -377,6 +377,39 @@ TEST_F(Kaputt, MissingFieldsAreNamedAndTheFileStaysAsItWas) {
   EXPECT_EQ(dateiinhalt(pfad()), vorher);
 }
 
+// A file that cannot be read as a database, cut short or with a header that counts more pages than the
+// file holds, is refused with the advice a damaged one gets: to restore the last backup. It stays as it was.
+TEST_F(Kaputt, AFileThatCannotBeReadAsADatabaseAdvisesTheLastBackup) {
+  const struct {
+    const char* name;
+    std::function<void(QByteArray&)> verderben;
+  } faelle[] = {
+      {"gekürzt", [](QByteArray& d) { d.truncate(d.size() / 2); }},
+      {"Kopf zählt mehr Seiten", [](QByteArray& d) { d[31] = char(quint8(d[31]) + 10); }},
+  };
+  datenbankdateianlegen(pfad());
+  const QByteArray heil = dateiinhalt(pfad());
+  ASSERT_GT(heil.size(), 8 * 4096);
+  ASSERT_LT(quint8(heil[31]), 200);  // the page count's last byte: no carry into the others
+  for (const auto& f : faelle) {
+    SCOPED_TRACE(f.name);
+    QByteArray d = heil;
+    f.verderben(d);
+    {
+      QFile datei(pfad());
+      ASSERT_TRUE(datei.open(QIODevice::WriteOnly | QIODevice::Truncate));
+      datei.write(d);
+    }
+    EXPECT_EQ(fehlerbeimOeffnen().toStdString(),
+              QString("Die Datei \"%1\" ist keine lesbare Datenbank. (Fehlercode 11) Bitte spielen Sie die letzte "
+                      "Datensicherung zurück.")
+                  .arg(pfad())
+                  .toStdString());
+    EXPECT_FALSE(datenbank().offen());
+    EXPECT_EQ(dateiinhalt(pfad()), d);
+  }
+}
+
 // A file with damaged pages is refused at opening, before anything reads or writes it: no empty
 // animal list, no first-start hint, no upgrade written into it.
 TEST_F(Kaputt, ADamagedFileIsRefusedBeforeAnythingTouchesIt) {
