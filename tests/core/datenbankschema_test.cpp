@@ -379,7 +379,7 @@ TEST_F(Kaputt, MissingFieldsAreNamedAndTheFileStaysAsItWas) {
 
 // A file that cannot be read as a database, cut short or with a header that counts more pages than the
 // file holds, is refused with the advice a damaged one gets: to restore the last backup. It stays as it was.
-TEST_F(Kaputt, AFileThatCannotBeReadAsADatabaseAdvisesTheLastBackup) {
+TEST_F(Kaputt, EineNichtAlsDatenbankLesbareDateiRaetZurLetztenDatensicherung) {
   const struct {
     const char* name;
     std::function<void(QByteArray&)> verderben;
@@ -956,7 +956,7 @@ INSTANTIATE_TEST_SUITE_P(
 // of the compacted copy all call the file damaged, as the rule holds every failed read, never "not
 // checked, memory ran out". The guard: the same file checked while memory runs out, no read refused, is
 // never called damaged by any of them and at least once not checked, in the words of each.
-TEST_P(Einmalfehler, ARefusedReadOfAPageOutsideTheTreesIsDamageAndMemoryRunningOutIsNot) {
+TEST_P(Einmalfehler, EinVerweigertesLesenAusserhalbDerBaeumeIstSchadenSpeichermangelNicht) {
   GetParam().anlegen(pfad(), programmtabellen);
   ASSERT_EQ(sqlite3_vfs_register(fehlerdateisystem(), 1), SQLITE_OK);
   const QString datei = QDir::toNativeSeparators(pfad()), sicherung = QStringLiteral("Sicherungskopie");
