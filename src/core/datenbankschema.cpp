@@ -285,11 +285,15 @@ void oeffnungspruefprobeSetzen(std::function<void()> probe) { oeffnungspruefprob
 
 namespace {
 
+// The advice to the farmer whose database file is damaged.
+QString mitRuecksicherung(const QString& satz) { return satz + " Bitte spielen Sie die letzte Datensicherung zurück."; }
+
 DatenbankFehler schadenBeimOeffnen(const QString& datei) {
-  return DatenbankFehler(QString("Die Datenbank \"%1\" ist beschädigt und wird nicht geöffnet, damit nichts weiter "
-                                 "verloren geht. Bitte spielen Sie die letzte Datensicherung zurück.")
-                             .arg(datei),
-                         SQLITE_CORRUPT);
+  return DatenbankFehler(
+      mitRuecksicherung(
+          QString("Die Datenbank \"%1\" ist beschädigt und wird nicht geöffnet, damit nichts weiter verloren geht.")
+              .arg(datei)),
+      SQLITE_CORRUPT);
 }
 
 void tabellenPruefen(Datenbank& db, const QString& datei) {
@@ -302,9 +306,9 @@ void tabellenPruefen(Datenbank& db, const QString& datei) {
   for (const QString& t : datenbanktabellen())
     if (andere.contains(t, Qt::CaseInsensitive)) ersetzt << t;
   if (!ersetzt.isEmpty())
-    throw DatenbankFehler(QString("Die Datenbank \"%1\" wird nicht geöffnet, weil diese Tabellen durch Abfragen "
-                                  "ersetzt sind: %2. Bitte spielen Sie die letzte Datensicherung zurück.")
-                              .arg(datei, ersetzt.join(", ")));
+    throw DatenbankFehler(mitRuecksicherung(QString("Die Datenbank \"%1\" wird nicht geöffnet, weil diese Tabellen "
+                                                    "durch Abfragen ersetzt sind: %2.")
+                                                .arg(datei, ersetzt.join(", "))));
   QStringList fehlend;
   for (const QString& t : datenbanktabellen())
     if (!db.tabellevorhanden(t)) fehlend << t;
@@ -391,10 +395,17 @@ QString datenbankoeffnen(const QString& pfad) {
   QFile::remove(pruefvermerkdatei(pfad));
   QString ungeprueft;
   try {
-    if (!QFileInfo::exists(pfad))
+    if (!QFileInfo::exists(pfad)) {
       datenbankanlegen();
-    else
-      db.oeffnen(pfad);
+    } else {
+      try {
+        db.oeffnen(pfad);
+      } catch (const DatenbankFehler& e) {
+        // the program's file that cannot be read as a database is damaged: the backup holds the herd
+        if (!schadenscode(e.sqlitecode)) throw;
+        throw DatenbankFehler(mitRuecksicherung(e.meldung), e.sqlitecode);
+      }
+    }
     try {
       datenbankpruefen(db, !gesichert);
     } catch (const NichtGeprueft& e) {

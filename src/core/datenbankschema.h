@@ -62,7 +62,8 @@ void datenbankaktualisieren(Datenbank& db);
 // The start-up's database steps: datenbankpfad := pfad; creates the file when it is missing,
 // opens datenbank() on it, checks the tables and upgrades it. Throws DatenbankFehler with a
 // German text when the file cannot be used (datenbank() is then closed), also when its tables
-// cannot be read a second time ("... kann nicht geöffnet werden." and why). A page check that could
+// cannot be read a second time ("... kann nicht geöffnet werden." and why); a file that cannot be read
+// as a database at all (damage by schadenscode) gets the advice to restore the last backup. A page check that could
 // not be made (short of memory) is no reason to refuse the file: it opens, and the result is the
 // German reason, for the caller to say (empty when the check was made or not needed).
 QString datenbankoeffnen(const QString& pfad);

@@ -508,7 +508,7 @@ bool EA_Ebrix::laden() {
     // Could not be checked for lack of memory: nothing held, and no note, so the next start checks. It
     // is said once the list has been read: damage found on the way is said alone, not after "work on".
     ungeprueft_ = true;
-    ungeprueftgrund_ = ungeprueft;
+    ungeprueftSatz_ = ungeprueftmeldung(datenbankpfad, ungeprueft);
   }
   seitenpruefungstarten();
 
@@ -539,7 +539,7 @@ void EA_Ebrix::seitenpruefungstarten() {
     if (const QString hinweis = seitenpruefung_->hinweis(); befund.isEmpty() && !hinweis.isEmpty()) {
       const bool gesagt = ungeprueft_;
       ungeprueft_ = true;
-      if (!gesagt) dialoge().meldung(hinweis, Symbol::Warnung);
+      if (!gesagt) ungeprueftSagen(hinweis);
     }
   });
   // Nothing is written into a file not yet checked: a booking waits for the check's finding.
@@ -555,7 +555,18 @@ void EA_Ebrix::seitenpruefungstarten() {
 void EA_Ebrix::schadenmelden(const QString& befund) {
   if (!datenbank().offen() || datenbank().schreibsperrgrund() == befund) return;
   datenbank().schreibsperre(befund);
-  dialoge().meldung(befund, Symbol::Kritisch);
+  // the farmer was told he could work on: he reads plainly that damage was found after all
+  dialoge().meldung(ungeprueftgesagt_ ? schadenDochGefunden(befund) : befund, Symbol::Kritisch);
+}
+
+void EA_Ebrix::ungeprueftSagen(const QString& meldung) {
+  if (erstaktivierung == 0 && (laedt_ || !ersteanzeige_)) {
+    ungeprueftSatz_ = meldung;
+    return;
+  }
+  if (!datenbank().offen() || !datenbank().schreibsperrgrund().isEmpty()) return;
+  ungeprueftgesagt_ = true;
+  dialoge().meldung(meldung, Symbol::Warnung);
 }
 
 bool EA_Ebrix::lesefehlermelden(const DatenbankFehler& e) {
@@ -633,10 +644,12 @@ void EA_Ebrix::aktivieren() {
   ersteFuellung.reset();
   if (erstaktivierung == 0) {
     erstaktivierung = 1;
-    // the file found damaged meanwhile is said alone: nothing more is saved, there is no working on
-    if (const QString grund = std::exchange(ungeprueftgrund_, QString());
-        !grund.isEmpty() && datenbank().offen() && datenbank().schreibsperrgrund().isEmpty())
-      dialoge().meldung(ungeprueftmeldung(datenbankpfad, grund), Symbol::Warnung);
+    // the file found damaged meanwhile is said alone: nothing more is saved, there is no working on;
+    // so is damage the check beside has found by now, though its report has not come yet
+    if (const QString meldung = std::exchange(ungeprueftSatz_, QString()); !meldung.isEmpty()) {
+      if (seitenpruefung_) seitenpruefung_->meldenWennFertig();
+      ungeprueftSagen(meldung);
+    }
     if (datali->zeilenanzahl() == 0 && listegelesen_) dialoge().meldung(ersthinweis(), Symbol::Information);
     // The prompt leads into the update window; without that window there is nothing to prompt for.
     if (startzaehlen(einstellungszahl[ez::Programmstarts]) && fensterregistriert("KV_Updatemanager")) {

@@ -104,6 +104,8 @@ QString beschaedigtmeldung(const QString& pfad) {
       .arg(QDir::toNativeSeparators(pfad));
 }
 
+QString schadenDochGefunden(const QString& befund) { return "Es wurde doch ein Schaden gefunden. " + befund; }
+
 QString ungeprueftmeldung(const QString& pfad, const QString& grund) {
   return QString("Die Datenbank \"%1\" konnte nicht auf Schäden geprüft werden. %2 Sie können weiterarbeiten; "
                  "die Prüfung wird beim nächsten Start wiederholt.")
@@ -190,6 +192,15 @@ void Seitenpruefung::abwarten(const std::function<void(int)>& fortschritt, std::
   if (gezeigt >= 0) fortschritt(-1);
   wartet_ = false;
   if (laeuft_) melden();
+}
+
+void Seitenpruefung::meldenWennFertig() {
+  if (!laeuft_ || wartet_) return;
+  {
+    std::lock_guard<std::mutex> l(endesperre_);
+    if (!beendet_) return;
+  }
+  melden();
 }
 
 void Seitenpruefung::melden() {

@@ -75,6 +75,8 @@ class Seitenpruefung : public QObject {
   // changes, and -1 once the check has ended, before its finding is reported.
   void abwarten(const std::function<void(int prozent)>& fortschritt = {},
                 std::chrono::milliseconds ab = std::chrono::milliseconds(500));
+  // Reports the finding now when the check has it, though its report has not come yet; else nothing.
+  void meldenWennFertig();
   bool laeuft() const { return laeuft_; }
   // After a report with no damage: why the file could not be checked ("" when it was, or the
   // check was broken off), as the farmer reads it (ungeprueftmeldung).
@@ -97,6 +99,9 @@ class Seitenpruefung : public QObject {
 
 // The message of a damaged file found after opening; every write is refused from then on.
 QString beschaedigtmeldung(const QString& pfad);
+// The damage message (befund) after the farmer was told that the file could not be checked and that he
+// could work on: it says first that damage was found after all.
+QString schadenDochGefunden(const QString& befund);
 // The message of a file the check after opening could not read to its end (grund: why, memory ran
 // out): nothing is known against it, the work goes on, and the next start checks it again.
 QString ungeprueftmeldung(const QString& pfad, const QString& grund);

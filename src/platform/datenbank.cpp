@@ -13,6 +13,7 @@
 #include <QRegularExpression>
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <exception>
 #include <functional>
 #include <vector>
@@ -94,6 +95,9 @@ void binden(sqlite3* db, sqlite3_stmt* st, const QVariantList& parameter) {
 }
 
 bool speichermangel(int rc) { return (rc & 0xff) == SQLITE_NOMEM || rc == SQLITE_IOERR_NOMEM; }
+
+// The file layer every connection of the program opens its file through (below): its name.
+const char* dateischicht();
 
 // An opening that failed: the code for support, and what it means where that is the farmer's to know.
 QString oeffnungsfehler(const QString& pfad, int rc) {
@@ -280,7 +284,7 @@ void Datenbank::oeffnen(const QString& pfad) {
   schliessen();
   sqlite3* h = nullptr;
   const int rc = sqlite3_open_v2(pfad.toUtf8().constData(), &h,
-                                 SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+                                 SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, dateischicht());
   if (rc != SQLITE_OK) {
     if (h) sqlite3_close(h);
     throw DatenbankFehler(oeffnungsfehler(pfad, rc), rc);
@@ -766,10 +770,18 @@ bool folgebefund(const QString& zeile) {
 
 }  // namespace
 
-Pruefbefund pruefbefund(const QStringList& zeilen, int endcode, const std::function<int(qint64 seite)>& seitelesen) {
+Pruefbefund pruefbefund(const QStringList& zeilen, int endcode, const Pruefspur& spur,
+                        const std::function<int(qint64 seite)>& seitelesen) {
   enum class Art { Schaden, Folge, Ungeholt };
-  QVector<QPair<QString, Art>> befunde;
+  struct Befund {
+    QString text;
+    Art art;
+    qint64 seite;  // Ungeholt: the page the engine could not get
+  };
+  QVector<Befund> befunde;
   int ungeprueft = 0;
+  // Memory ran out in this check: the page cache found no room, a row or the statement said so.
+  bool speicher = spur.speichermangel || speichermangel(endcode);
   bool gesund = false;
   for (const QString& zeile : zeilen)
     for (const QString& teil : zeile.split(u'\n', Qt::SkipEmptyParts)) {
@@ -784,31 +796,29 @@ Pruefbefund pruefbefund(const QStringList& zeilen, int endcode, const std::funct
       const qint64 code = zahlNachMarke(t, QLatin1String("error code="));
       if (code >= 0 && !schadenscode(int(code))) {
         if (ungeprueft == 0) ungeprueft = int(code);
+        speicher = speicher || speichermangel(int(code));
         continue;
       }
-      // A page of the free list or of a row's overflow the engine could not get has no code in its row:
-      // the disk is asked for the page itself. When it gives it, the engine had no room for it.
-      if (const qint64 seite = zahlNachMarke(t, QLatin1String("failed to get page ")); code < 0 && seite >= 0) {
-        if (!seitelesen) {
-          befunde.append({t, Art::Ungeholt});
-          continue;
-        }
-        const int grund = seitelesen(seite);
-        if (!schadenscode(grund)) {
-          if (ungeprueft == 0) ungeprueft = grund == SQLITE_OK ? SQLITE_NOMEM : grund;
-          continue;
-        }
-      }
-      befunde.append({t, code < 0 && folgebefund(t) ? Art::Folge : Art::Schaden});
+      const qint64 seite = code < 0 ? zahlNachMarke(t, QLatin1String("failed to get page ")) : -1;
+      befunde.append({t, seite >= 0 ? Art::Ungeholt : code < 0 && folgebefund(t) ? Art::Folge : Art::Schaden, seite});
     }
+  // A page of the free list or of a row's overflow the engine could not get has no code in its row: it
+  // is no damage only when memory ran out in this check, the disk refused none of its reads, and the
+  // disk gives the page to the program itself. Any other way it counts as the failed read it may be.
+  for (Befund& b : befunde) {
+    if (b.art != Art::Ungeholt) continue;
+    const int grund = !speicher || spur.lesefehler ? SQLITE_IOERR_READ : seitelesen ? seitelesen(b.seite) : SQLITE_OK;
+    if (schadenscode(grund)) {
+      b.art = Art::Schaden;
+      continue;
+    }
+    if (ungeprueft == 0) ungeprueft = grund == SQLITE_OK ? SQLITE_NOMEM : grund;
+  }
   const bool misslungen = endcode != 0 && endcode != SQLITE_ROW && endcode != SQLITE_DONE;
-  // Unasked, a page not got is memory only when the check ran short of it otherwise too.
-  const bool ungeholt = std::any_of(befunde.begin(), befunde.end(), [](const auto& b) { return b.second == Art::Ungeholt; });
-  if (ungeprueft == 0 && ungeholt && misslungen && !schadenscode(endcode)) ungeprueft = endcode;
   // Of several findings any damage counts; what only follows from pages left unread is none.
   QStringList schaden;
-  for (const auto& [t, art] : befunde)
-    if (art == Art::Schaden || ungeprueft == 0) schaden << t;
+  for (const Befund& b : befunde)
+    if (b.art == Art::Schaden || (b.art == Art::Folge && ungeprueft == 0)) schaden << b.text;
   if (!schaden.isEmpty()) return {Pruefbefund::Art::Beschaedigt, SQLITE_CORRUPT, schaden.join(u'\n')};
   if (misslungen && schadenscode(endcode)) return {Pruefbefund::Art::Beschaedigt, endcode, fehlergrund(endcode)};
   if (ungeprueft != 0) return {Pruefbefund::Art::Ungeprueft, ungeprueft, fehlergrund(ungeprueft)};
@@ -850,68 +860,131 @@ int seiteDirektLesen(const QString& pfad, qint64 seite) {
   return ergebnis;
 }
 
-Pruefbefund seitenpruefen(Datenbank& db, const QString& pragma) {
+namespace {
+
+thread_local Pruefspur* laufendeSpur = nullptr;  // the check running on this thread, for the layers below
+
+// What a check pragma on h answered (its rows, how its statement ended) and what the file layer and the
+// page cache noted for it meanwhile: all the program's checks run their pragma here.
+struct Pruefergebnis {
   QStringList zeilen;
   int endcode = 0;
-  try {
-    Abfrage a = db.abfrage(pragma);
-    while (a.naechste()) zeilen << a.text(0);
-  } catch (const DatenbankFehler& e) {
-    endcode = e.sqlitecode != 0 ? e.sqlitecode : SQLITE_ERROR;
-  }
-  const QString pfad = db.pfad();
-  return pruefbefund(zeilen, endcode, [&pfad](qint64 seite) { return seiteDirektLesen(pfad, seite); });
+  Pruefspur spur;
+};
+// A test's probe right before every check's pragma (pruefbeginnSetzen).
+std::function<void()>& pruefbeginn() {
+  static std::function<void()> b;
+  return b;
+}
+
+Pruefergebnis pruefungLaufen(sqlite3* h, const char* pragma) {
+  if (pruefbeginn()) pruefbeginn()();
+  Pruefergebnis r;
+  struct Spur {
+    explicit Spur(Pruefspur& s) { laufendeSpur = &s; }
+    ~Spur() { laufendeSpur = nullptr; }
+    Spur(const Spur&) = delete;
+    Spur& operator=(const Spur&) = delete;
+  } spur(r.spur);
+  sqlite3_stmt* st = nullptr;
+  r.endcode = sqlite3_prepare_v2(h, pragma, -1, &st, nullptr);
+  if (r.endcode == SQLITE_OK)
+    while ((r.endcode = sqlite3_step(st)) == SQLITE_ROW)
+      r.zeilen << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+  sqlite3_finalize(st);
+  return r;
+}
+
+Pruefbefund beurteilen(const Pruefergebnis& e, const QString& pfad) {
+  return pruefbefund(e.zeilen, e.endcode, e.spur, [&pfad](qint64 seite) { return seiteDirektLesen(pfad, seite); });
+}
+
+// The engine's own page cache, told before the engine starts (before main): a page it has no room for is
+// noted for the check running on the thread, the one sign the engine gives that memory ran out at a page
+// of the free list or of a row's overflow.
+sqlite3_pcache_methods2 eigenerSeitenspeicher{};
+[[maybe_unused]] const bool seitenspeicherMeldet = [] {
+  if (sqlite3_config(SQLITE_CONFIG_GETPCACHE2, &eigenerSeitenspeicher) != SQLITE_OK) return false;
+  sqlite3_pcache_methods2 m = eigenerSeitenspeicher;
+  m.xCreate = [](int groesse, int extra, int frei) {
+    sqlite3_pcache* c = eigenerSeitenspeicher.xCreate(groesse, extra, frei);
+    if (!c && laufendeSpur) laufendeSpur->speichermangel = true;
+    return c;
+  };
+  m.xFetch = [](sqlite3_pcache* c, unsigned seite, int anlegen) {
+    sqlite3_pcache_page* p = eigenerSeitenspeicher.xFetch(c, seite, anlegen);
+    // told to make room whatever it takes (2), the cache gives no page only when memory ran out
+    if (!p && anlegen == 2 && laufendeSpur) laufendeSpur->speichermangel = true;
+    return p;
+  };
+  return sqlite3_config(SQLITE_CONFIG_PCACHE2, &m) == SQLITE_OK;
+}();
+
+}  // namespace
+
+Pruefbefund seitenpruefen(Datenbank& db, const QString& pragma) {
+  return beurteilen(pruefungLaufen(db.handle(), pragma.toUtf8().constData()), db.pfad());
 }
 
 namespace {
 
-// The page check reads its file through this layer over the system's own file access: it counts the
-// pages read (the check's progress) and lets a test slow every read down as a slow disk would.
+// Every connection of the program opens its file through this layer over the system's own file access
+// (the one in use when the file is opened): it counts the pages a check reads (the check's progress),
+// notes a read the disk refused for the check running on the thread, and lets a test slow a check's
+// every read down as a slow disk would.
 std::function<void()>& seitenbremse() {
   static std::function<void()> b;
   return b;
 }
 
-sqlite3_vfs* grunddateisystem = nullptr;
+// the system's own: this layer is never the default
+sqlite3_vfs* grunddateisystem() { return sqlite3_vfs_find(nullptr); }
 thread_local Seitenpruefer::Zaehlung* oeffnenderZaehler = nullptr;  // the check opening its connection
 
 struct Zaehldatei {
   sqlite3_file basis;
-  Seitenpruefer::Zaehlung* gelesen;  // null for a file other than the database itself
-  sqlite3_file* echt() { return reinterpret_cast<sqlite3_file*>(this + 1); }
+  Seitenpruefer::Zaehlung* gelesen;  // null for a file other than a check's database
+  sqlite3_file* echt;                // the system's own file, as large as its layer asks
 };
 Zaehldatei* zd(sqlite3_file* f) { return reinterpret_cast<Zaehldatei*>(f); }
-const sqlite3_io_methods* em(sqlite3_file* f) { return zd(f)->echt()->pMethods; }
+const sqlite3_io_methods* em(sqlite3_file* f) { return zd(f)->echt->pMethods; }
 
 const sqlite3_io_methods zaehlmethoden = {
     3,
-    [](sqlite3_file* f) { return em(f)->xClose(zd(f)->echt()); },
-    [](sqlite3_file* f, void* p, int n, sqlite3_int64 o) {
-      if (zd(f)->gelesen && seitenbremse()) seitenbremse()();
-      const int rc = em(f)->xRead(zd(f)->echt(), p, n, o);
-      if (zd(f)->gelesen) zd(f)->gelesen->gelesenhaben(p, n, o, rc == SQLITE_OK);
+    [](sqlite3_file* f) {
+      const int rc = em(f)->xClose(zd(f)->echt);
+      std::free(zd(f)->echt);
       return rc;
     },
-    [](sqlite3_file* f, const void* p, int n, sqlite3_int64 o) { return em(f)->xWrite(zd(f)->echt(), p, n, o); },
-    [](sqlite3_file* f, sqlite3_int64 n) { return em(f)->xTruncate(zd(f)->echt(), n); },
-    [](sqlite3_file* f, int a) { return em(f)->xSync(zd(f)->echt(), a); },
-    [](sqlite3_file* f, sqlite3_int64* n) { return em(f)->xFileSize(zd(f)->echt(), n); },
-    [](sqlite3_file* f, int a) { return em(f)->xLock(zd(f)->echt(), a); },
-    [](sqlite3_file* f, int a) { return em(f)->xUnlock(zd(f)->echt(), a); },
-    [](sqlite3_file* f, int* r) { return em(f)->xCheckReservedLock(zd(f)->echt(), r); },
-    [](sqlite3_file* f, int op, void* a) { return em(f)->xFileControl(zd(f)->echt(), op, a); },
-    [](sqlite3_file* f) { return em(f)->xSectorSize(zd(f)->echt()); },
-    [](sqlite3_file* f) { return em(f)->xDeviceCharacteristics(zd(f)->echt()); },
+    [](sqlite3_file* f, void* p, int n, sqlite3_int64 o) {
+      if (zd(f)->gelesen && seitenbremse()) seitenbremse()();
+      const int rc = em(f)->xRead(zd(f)->echt, p, n, o);
+      if (zd(f)->gelesen) zd(f)->gelesen->gelesenhaben(p, n, o, rc == SQLITE_OK);
+      // past the end a read comes short, filled with zeros: the disk refused nothing then
+      if (rc != SQLITE_OK && rc != SQLITE_IOERR_SHORT_READ && schadenscode(rc) && laufendeSpur)
+        laufendeSpur->lesefehler = true;
+      return rc;
+    },
+    [](sqlite3_file* f, const void* p, int n, sqlite3_int64 o) { return em(f)->xWrite(zd(f)->echt, p, n, o); },
+    [](sqlite3_file* f, sqlite3_int64 n) { return em(f)->xTruncate(zd(f)->echt, n); },
+    [](sqlite3_file* f, int a) { return em(f)->xSync(zd(f)->echt, a); },
+    [](sqlite3_file* f, sqlite3_int64* n) { return em(f)->xFileSize(zd(f)->echt, n); },
+    [](sqlite3_file* f, int a) { return em(f)->xLock(zd(f)->echt, a); },
+    [](sqlite3_file* f, int a) { return em(f)->xUnlock(zd(f)->echt, a); },
+    [](sqlite3_file* f, int* r) { return em(f)->xCheckReservedLock(zd(f)->echt, r); },
+    [](sqlite3_file* f, int op, void* a) { return em(f)->xFileControl(zd(f)->echt, op, a); },
+    [](sqlite3_file* f) { return em(f)->xSectorSize(zd(f)->echt); },
+    [](sqlite3_file* f) { return em(f)->xDeviceCharacteristics(zd(f)->echt); },
     [](sqlite3_file* f, int i, int n, int b, void volatile** p) {
-      return em(f)->iVersion >= 2 ? em(f)->xShmMap(zd(f)->echt(), i, n, b, p) : SQLITE_IOERR;
+      return em(f)->iVersion >= 2 ? em(f)->xShmMap(zd(f)->echt, i, n, b, p) : SQLITE_IOERR;
     },
     [](sqlite3_file* f, int o, int n, int fl) {
-      return em(f)->iVersion >= 2 ? em(f)->xShmLock(zd(f)->echt(), o, n, fl) : SQLITE_IOERR;
+      return em(f)->iVersion >= 2 ? em(f)->xShmLock(zd(f)->echt, o, n, fl) : SQLITE_IOERR;
     },
     [](sqlite3_file* f) {
-      if (em(f)->iVersion >= 2) em(f)->xShmBarrier(zd(f)->echt());
+      if (em(f)->iVersion >= 2) em(f)->xShmBarrier(zd(f)->echt);
     },
-    [](sqlite3_file* f, int d) { return em(f)->iVersion >= 2 ? em(f)->xShmUnmap(zd(f)->echt(), d) : SQLITE_OK; },
+    [](sqlite3_file* f, int d) { return em(f)->iVersion >= 2 ? em(f)->xShmUnmap(zd(f)->echt, d) : SQLITE_OK; },
     // no memory mapping: every page comes through xRead and is counted
     [](sqlite3_file*, sqlite3_int64, int, void** p) {
       *p = nullptr;
@@ -920,51 +993,67 @@ const sqlite3_io_methods zaehlmethoden = {
     [](sqlite3_file*, sqlite3_int64, void*) { return SQLITE_OK; },
 };
 
-const char* const pruefdateisystemname = "ebrix-seitenpruefung";
+const char* const dateischichtname = "ebrix-seitenpruefung";
 
-void pruefdateisystemAnmelden() {
+const char* dateischicht() {
   static std::once_flag einmal;
   std::call_once(einmal, [] {
-    grunddateisystem = sqlite3_vfs_find(nullptr);
-    static sqlite3_vfs v = *grunddateisystem;
+    static sqlite3_vfs v = *grunddateisystem();
     v.pNext = nullptr;
-    v.zName = pruefdateisystemname;
-    v.szOsFile = int(sizeof(Zaehldatei)) + grunddateisystem->szOsFile;
+    v.zName = dateischichtname;
+    v.szOsFile = int(sizeof(Zaehldatei));
     v.xOpen = [](sqlite3_vfs*, sqlite3_filename name, sqlite3_file* f, int flags, int* aus) {
-      const int rc = grunddateisystem->xOpen(grunddateisystem, name, zd(f)->echt(), flags, aus);
+      f->pMethods = nullptr;
+      sqlite3_vfs* g = grunddateisystem();
+      auto* echt = static_cast<sqlite3_file*>(std::calloc(1, size_t(g->szOsFile)));
+      if (!echt) return SQLITE_NOMEM;
+      const int rc = g->xOpen(g, name, echt, flags, aus);
+      if (rc != SQLITE_OK) {
+        if (echt->pMethods) echt->pMethods->xClose(echt);
+        std::free(echt);
+        return rc;
+      }
+      zd(f)->echt = echt;
       zd(f)->gelesen = (flags & SQLITE_OPEN_MAIN_DB) ? oeffnenderZaehler : nullptr;
-      f->pMethods = rc == SQLITE_OK ? &zaehlmethoden : nullptr;
+      f->pMethods = &zaehlmethoden;
       return rc;
     };
     // the rest is the system's own, called with its own object
-    v.xDelete = [](sqlite3_vfs*, const char* n, int s) { return grunddateisystem->xDelete(grunddateisystem, n, s); };
+    v.xDelete = [](sqlite3_vfs*, const char* n, int s) { return grunddateisystem()->xDelete(grunddateisystem(), n, s); };
     v.xAccess = [](sqlite3_vfs*, const char* n, int a, int* r) {
-      return grunddateisystem->xAccess(grunddateisystem, n, a, r);
+      return grunddateisystem()->xAccess(grunddateisystem(), n, a, r);
     };
     v.xFullPathname = [](sqlite3_vfs*, const char* n, int g, char* a) {
-      return grunddateisystem->xFullPathname(grunddateisystem, n, g, a);
+      return grunddateisystem()->xFullPathname(grunddateisystem(), n, g, a);
     };
-    v.xDlOpen = nullptr;
-    v.xDlError = nullptr;
-    v.xDlSym = nullptr;
-    v.xDlClose = nullptr;
-    v.xRandomness = [](sqlite3_vfs*, int n, char* a) { return grunddateisystem->xRandomness(grunddateisystem, n, a); };
-    v.xSleep = [](sqlite3_vfs*, int n) { return grunddateisystem->xSleep(grunddateisystem, n); };
-    v.xCurrentTime = [](sqlite3_vfs*, double* t) { return grunddateisystem->xCurrentTime(grunddateisystem, t); };
+    v.xDlOpen = [](sqlite3_vfs*, const char* n) { return grunddateisystem()->xDlOpen(grunddateisystem(), n); };
+    v.xDlError = [](sqlite3_vfs*, int n, char* a) { grunddateisystem()->xDlError(grunddateisystem(), n, a); };
+    v.xDlSym = [](sqlite3_vfs*, void* h, const char* n) { return grunddateisystem()->xDlSym(grunddateisystem(), h, n); };
+    v.xDlClose = [](sqlite3_vfs*, void* h) { grunddateisystem()->xDlClose(grunddateisystem(), h); };
+    v.xRandomness = [](sqlite3_vfs*, int n, char* a) { return grunddateisystem()->xRandomness(grunddateisystem(), n, a); };
+    v.xSleep = [](sqlite3_vfs*, int n) { return grunddateisystem()->xSleep(grunddateisystem(), n); };
+    v.xCurrentTime = [](sqlite3_vfs*, double* t) { return grunddateisystem()->xCurrentTime(grunddateisystem(), t); };
     v.xGetLastError = [](sqlite3_vfs*, int n, char* a) {
-      return grunddateisystem->xGetLastError(grunddateisystem, n, a);
+      return grunddateisystem()->xGetLastError(grunddateisystem(), n, a);
     };
-    v.iVersion = std::min(grunddateisystem->iVersion, 2);
+    v.iVersion = 2;
     v.xCurrentTimeInt64 = [](sqlite3_vfs*, sqlite3_int64* t) {
-      return grunddateisystem->xCurrentTimeInt64(grunddateisystem, t);
+      sqlite3_vfs* g = grunddateisystem();
+      if (g->iVersion >= 2 && g->xCurrentTimeInt64) return g->xCurrentTimeInt64(g, t);
+      double tage = 0;
+      const int rc = g->xCurrentTime(g, &tage);
+      *t = sqlite3_int64(tage * 86400000.0);
+      return rc;
     };
     sqlite3_vfs_register(&v, 0);
   });
+  return dateischichtname;
 }
 
 }  // namespace
 
 void seitenpruefbremseSetzen(std::function<void()> jeseite) { seitenbremse() = std::move(jeseite); }
+void pruefbeginnSetzen(std::function<void()> probe) { pruefbeginn() = std::move(probe); }
 
 void Seitenpruefer::Zaehlung::anfangen(int groesse, qint64 seiten) {
   seitengroesse = groesse;
@@ -1009,7 +1098,7 @@ int Seitenpruefer::prozent() const {
 }
 
 Seitenpruefer::Befund Seitenpruefer::pruefen(const QString& pfad) {
-  pruefdateisystemAnmelden();
+  const char* schicht = dateischicht();
   seiten_ = 0;
   ungelesen_ = 0;
   gezeigt_ = 0;
@@ -1017,8 +1106,8 @@ Seitenpruefer::Befund Seitenpruefer::pruefen(const QString& pfad) {
   zaehlung_.anfangen(0, 0);
   sqlite3* h = nullptr;
   oeffnenderZaehler = &zaehlung_;
-  const int offen = sqlite3_open_v2(pfad.toUtf8().constData(), &h, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX,
-                                    pruefdateisystemname);
+  const int offen =
+      sqlite3_open_v2(pfad.toUtf8().constData(), &h, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, schicht);
   oeffnenderZaehler = nullptr;
   if (offen != SQLITE_OK) {
     sqlite3_close_v2(h);
@@ -1031,10 +1120,9 @@ Seitenpruefer::Befund Seitenpruefer::pruefen(const QString& pfad) {
     std::lock_guard<std::mutex> l(sperre_);
     verbindung_ = h;
   }
-  int rc = SQLITE_INTERRUPT;
-  QStringList zeilen;
+  Pruefergebnis ergebnis;
+  ergebnis.endcode = SQLITE_INTERRUPT;
   if (!abbruch_) {
-    sqlite3_stmt* st = nullptr;
     const auto zahl = [h](const char* pragma) {
       sqlite3_stmt* a = nullptr;
       qint64 z = 0;
@@ -1052,11 +1140,7 @@ Seitenpruefer::Befund Seitenpruefer::pruefen(const QString& pfad) {
     nachlesen_ = groesse > 0 && seiten - ungelesen_ > (cache >= 0 ? cache : -cache * 1024 / groesse);
     zaehlung_.anfangen(int(groesse), seiten);
     seiten_ = seiten;
-    rc = sqlite3_prepare_v2(h, "PRAGMA quick_check(1)", -1, &st, nullptr);
-    if (rc == SQLITE_OK)
-      while ((rc = sqlite3_step(st)) == SQLITE_ROW)
-        zeilen << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
-    sqlite3_finalize(st);
+    ergebnis = pruefungLaufen(h, "PRAGMA quick_check(1)");
   }
   {
     std::lock_guard<std::mutex> l(sperre_);
@@ -1065,7 +1149,7 @@ Seitenpruefer::Befund Seitenpruefer::pruefen(const QString& pfad) {
   sqlite3_close_v2(h);
   if (abbruch_) return Befund::Offen;
   // Only damage counts: a check kept waiting or short of memory says why it could not end.
-  const Pruefbefund befund = pruefbefund(zeilen, rc, [&pfad](qint64 seite) { return seiteDirektLesen(pfad, seite); });
+  const Pruefbefund befund = beurteilen(ergebnis, pfad);
   if (befund.art == Pruefbefund::Art::Beschaedigt) return Befund::Beschaedigt;
   if (befund.art == Pruefbefund::Art::Gesund) return Befund::Gesund;
   grund_ = befund.text;

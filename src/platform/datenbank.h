@@ -251,22 +251,31 @@ struct Pruefbefund {
   int sqlitecode = 0;  // Ungeprueft: the code that stopped the check
   QString text;        // Beschaedigt: the findings; Ungeprueft: the German reason
 };
+// What a check met below the engine while it ran: the file layer of the program's connections notes a
+// read the disk refused (an input/output error), the engine's page cache a page it had no room for.
+struct Pruefspur {
+  bool lesefehler = false;
+  bool speichermangel = false;
+};
 // A page of the free list or of a row's overflow that the engine could not get comes without a code
-// ("Main freelist: failed to get page 33"): then the disk is asked for the page (seitelesen, the code of
-// reading it there). Damage when the disk fails too; when it gives the page the engine had no room for
-// it, and the file was not checked. Without seitelesen such a row is damage unless the check ran short
-// otherwise. A check that left a page unread for a reason that is no damage has no knowledge of the
-// pages below it: its rows about them ("Page 8 is never used", "Child page depth differs") are no damage.
+// ("Main freelist: failed to get page 33"), for want of memory or for a read the disk refused alike. It
+// is no damage, the file not checked, only when memory ran out in that check (spur.speichermangel, a row
+// or the statement that says so) and the disk refused none of its reads (spur.lesefehler), and then the
+// disk is asked for the page itself (seitelesen, the code of reading it there): damage when it fails too.
+// Otherwise the row is damage, as the rule holds every failed read. A check that left a page unread for
+// a reason that is no damage has no knowledge of the pages below it: its rows about them ("Page 8 is
+// never used", "Child page depth differs") are no damage.
 // zeilen: the check's rows as they came; endcode: how its statement ended (0, SQLITE_ROW or
 // SQLITE_DONE when it did not fail).
-Pruefbefund pruefbefund(const QStringList& zeilen, int endcode = 0,
+Pruefbefund pruefbefund(const QStringList& zeilen, int endcode = 0, const Pruefspur& spur = {},
                         const std::function<int(qint64 seite)>& seitelesen = {});
 // Reads page seite (from 1) of the database file pfad from the disk itself, past the engine: SQLITE_OK
 // when the disk gives it (or it lies past the end, where the engine reads zeros), SQLITE_IOERR_READ when
 // the disk fails, SQLITE_CORRUPT for a page no data may be on, SQLITE_NOTADB for a file with no
 // database header, SQLITE_CANTOPEN when the file cannot be opened now.
 int seiteDirektLesen(const QString& pfad, qint64 seite);
-// Runs the check pragma on db ("PRAGMA quick_check(1)") and judges its rows and its end.
+// Runs the check pragma on db ("PRAGMA quick_check(1)") and judges its rows, its end and what was noted
+// below the engine meanwhile, as Seitenpruefer does on a connection of its own.
 Pruefbefund seitenpruefen(Datenbank& db, const QString& pragma);
 
 // The whole page check of a database file on a read-only connection of its own, for a check that
@@ -317,5 +326,8 @@ int wertbinden(sqlite3_stmt* st, int i, const QVariant& v);
 // For tests: called on the check's thread before each page the page check reads (a slow disk);
 // an empty function ends it.
 void seitenpruefbremseSetzen(std::function<void()> jeseite);
+// For tests: called on the check's thread right before every page check's pragma runs (at opening,
+// beside the program, of a compacted copy, of a backup's or a restore's file); an empty function ends it.
+void pruefbeginnSetzen(std::function<void()> probe);
 
 }  // namespace ebrix

@@ -85,6 +85,24 @@ inline bool ueberlaufzeilenBeschaedigen(const QString& pfad) {
          f.write(QByteArray(100, '\xEE')) == 100;
 }
 
+// The first trunk page of the free list (0 when there is none), read from the file's header.
+inline qint64 freilistenstamm(const QString& pfad) {
+  QFile f(pfad);
+  const QByteArray kopf = f.open(QIODevice::ReadOnly) ? f.read(100) : QByteArray();
+  qint64 stamm = 0;
+  for (int i = 32; i < 36 && kopf.size() == 100; ++i) stamm = stamm << 8 | quint8(kopf[i]);
+  return stamm;
+}
+
+// The first page that holds the rest of a long row of the case (0 when there is none); not one of the
+// schema's, which a connection reads before any check.
+inline qint64 ueberlaufseite(const QString& pfad) {
+  Datenbank db;
+  db.oeffnen(pfad);
+  return db.wert("select ifnull(min(pageno), 0) from dbstat where name = 'Notizen' and pagetype = 'overflow'")
+      .toLongLong();
+}
+
 // The rows of the engine's own check of pfad with frei bytes of memory, on a connection of its own that
 // has read the schema as the program's has: what the program's checks judge.
 inline QString pruefzeilen(const QString& pfad, sqlite3_int64 frei) {
@@ -104,17 +122,19 @@ inline QString pruefzeilen(const QString& pfad, sqlite3_int64 frei) {
   return zeilen;
 }
 
-// The two kinds of file, each with the way to damage it, as cases of a parameterized test:
+// The two kinds of file, each with the way to damage it and the page outside the tables' trees a check
+// of it reads, as cases of a parameterized test:
 //   INSTANTIATE_TEST_SUITE_P(X, Y, ::testing::ValuesIn(test::pruefdateien()), test::pruefdateiname);
 struct Pruefdatei {
   const char* name;
   void (*anlegen)(const QString& pfad, const std::function<void(Datenbank&)>& dazu);
   bool (*beschaedigen)(const QString& pfad);
+  qint64 (*seiteAusserhalb)(const QString& pfad);
 };
 inline void PrintTo(const Pruefdatei& d, std::ostream* os) { *os << d.name; }
 inline std::vector<Pruefdatei> pruefdateien() {
-  return {{"LangeFreiliste", langeFreilisteAnlegen, freilisteBeschaedigen},
-          {"Ueberlaufzeilen", ueberlaufzeilenAnlegen, ueberlaufzeilenBeschaedigen}};
+  return {{"LangeFreiliste", langeFreilisteAnlegen, freilisteBeschaedigen, freilistenstamm},
+          {"Ueberlaufzeilen", ueberlaufzeilenAnlegen, ueberlaufzeilenBeschaedigen, ueberlaufseite}};
 }
 inline std::string pruefdateiname(const ::testing::TestParamInfo<Pruefdatei>& i) { return i.param.name; }
 

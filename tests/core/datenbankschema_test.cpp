@@ -377,6 +377,39 @@ TEST_F(Kaputt, MissingFieldsAreNamedAndTheFileStaysAsItWas) {
   EXPECT_EQ(dateiinhalt(pfad()), vorher);
 }
 
+// A file that cannot be read as a database, cut short or with a header that counts more pages than the
+// file holds, is refused with the advice a damaged one gets: to restore the last backup. It stays as it was.
+TEST_F(Kaputt, EineNichtAlsDatenbankLesbareDateiRaetZurLetztenDatensicherung) {
+  const struct {
+    const char* name;
+    std::function<void(QByteArray&)> verderben;
+  } faelle[] = {
+      {"gekürzt", [](QByteArray& d) { d.truncate(d.size() / 2); }},
+      {"Kopf zählt mehr Seiten", [](QByteArray& d) { d[31] = char(quint8(d[31]) + 10); }},
+  };
+  datenbankdateianlegen(pfad());
+  const QByteArray heil = dateiinhalt(pfad());
+  ASSERT_GT(heil.size(), 8 * 4096);
+  ASSERT_LT(quint8(heil[31]), 200);  // the page count's last byte: no carry into the others
+  for (const auto& f : faelle) {
+    SCOPED_TRACE(f.name);
+    QByteArray d = heil;
+    f.verderben(d);
+    {
+      QFile datei(pfad());
+      ASSERT_TRUE(datei.open(QIODevice::WriteOnly | QIODevice::Truncate));
+      datei.write(d);
+    }
+    EXPECT_EQ(fehlerbeimOeffnen().toStdString(),
+              QString("Die Datei \"%1\" ist keine lesbare Datenbank. (Fehlercode 11) Bitte spielen Sie die letzte "
+                      "Datensicherung zurück.")
+                  .arg(pfad())
+                  .toStdString());
+    EXPECT_FALSE(datenbank().offen());
+    EXPECT_EQ(dateiinhalt(pfad()), d);
+  }
+}
+
 // A file with damaged pages is refused at opening, before anything reads or writes it: no empty
 // animal list, no first-start hint, no upgrade written into it.
 TEST_F(Kaputt, ADamagedFileIsRefusedBeforeAnythingTouchesIt) {
@@ -731,13 +764,17 @@ TEST_F(Kaputt, AnExistingFileIsNeverCreatedAnew) {
 
 namespace {
 
-// A disk that answers every read of a database file with the code a test sets (0: reads pass).
+// A disk that answers every read of a database file with the code a test sets (0: reads pass), or that
+// refuses one read once: the first at byte einmalVersatz of a file whose name ends in einmalEndung.
 std::atomic<int> lesecode{0};
+std::atomic<qint64> einmalVersatz{-1};
+QByteArray einmalEndung;
 sqlite3_vfs* echtesdateisystem = nullptr;
 
 struct Fehlerdatei {
   sqlite3_file basis;
   bool datenbank;  // the database file itself, not its journal
+  const char* name;
   sqlite3_file* echt() { return reinterpret_cast<sqlite3_file*>(this + 1); }
 };
 Fehlerdatei* als(sqlite3_file* f) { return reinterpret_cast<Fehlerdatei*>(f); }
@@ -751,6 +788,10 @@ sqlite3_io_methods fehlermethoden() {
   };
   m.xRead = [](sqlite3_file* f, void* p, int n, sqlite3_int64 o) {
     if (const int code = lesecode.load(); code && als(f)->datenbank) return code;
+    qint64 versatz = o;
+    if (als(f)->datenbank && QByteArray(als(f)->name).endsWith(einmalEndung) &&
+        einmalVersatz.compare_exchange_strong(versatz, -1))
+      return SQLITE_IOERR_READ;
     return als(f)->echt()->pMethods->xRead(als(f)->echt(), p, n, o);
   };
   m.xWrite = [](sqlite3_file* f, const void* p, int n, sqlite3_int64 o) {
@@ -786,6 +827,7 @@ sqlite3_vfs* fehlerdateisystem() {
     w.xOpen = [](sqlite3_vfs*, sqlite3_filename name, sqlite3_file* f, int flags, int* aus) {
       const int rc = echtesdateisystem->xOpen(echtesdateisystem, name, als(f)->echt(), flags, aus);
       als(f)->datenbank = (flags & SQLITE_OPEN_MAIN_DB) != 0;
+      als(f)->name = name;
       f->pMethods = rc == SQLITE_OK ? &methoden : nullptr;
       return rc;
     };
@@ -818,14 +860,44 @@ struct Lesefall {
 };
 void PrintTo(const Lesefall& f, std::ostream* os) { *os << f.name; }
 
-struct Lesefehler : Kaputt, ::testing::WithParamInterface<Lesefall> {
+// The failing disk under every connection the case opens, the system's own again after it.
+struct Fehlerplatte : Kaputt {
   void TearDown() override {
     lesecode = 0;
+    einmalVersatz = -1;
     datenbank().schliessen();
     if (echtesdateisystem) sqlite3_vfs_register(echtesdateisystem, 1);
     sqlite3_vfs_unregister(fehlerdateisystem());
     Kaputt::TearDown();
   }
+};
+struct Lesefehler : Fehlerplatte, ::testing::WithParamInterface<Lesefall> {};
+struct Einmalfehler : Fehlerplatte, ::testing::WithParamInterface<test::Pruefdatei> {};
+
+// What a check said of a file.
+struct Urteil {
+  Pruefbefund::Art art = Pruefbefund::Art::Gesund;
+  QString meldung;
+};
+Urteil urteilVon(const std::function<void()>& pruefen) {
+  try {
+    pruefen();
+  } catch (const NichtGeprueft& e) {
+    return {Pruefbefund::Art::Ungeprueft, e.meldung};
+  } catch (const DatenbankFehler& e) {
+    return {schadenscode(e.sqlitecode) ? Pruefbefund::Art::Beschaedigt : Pruefbefund::Art::Ungeprueft, e.meldung};
+  }
+  return {};
+}
+
+// One of the program's page checks of the file at a path.
+struct Pruefweg {
+  const char* name;
+  QString schaden;     // what it says of a damaged file: all of it, or for the copy how it begins
+  QString ungeprueft;  // what it says when memory ran out
+  const char* endung;  // how the name of the file it reads ends
+  std::function<QString(const QString& pfad)> gleicheDatei;  // a file laid out as the one it reads
+  std::function<Urteil(const QString& pfad)> pruefen;
 };
 
 }  // namespace
@@ -864,3 +936,97 @@ INSTANTIATE_TEST_SUITE_P(
                       Lesefall{"Beschaedigt", SQLITE_CORRUPT, true}, Lesefall{"KeinSpeicher", SQLITE_NOMEM, false},
                       Lesefall{"KeinZugriff", SQLITE_PERM, false}, Lesefall{"NichtZuOeffnen", SQLITE_CANTOPEN, false}),
     [](const ::testing::TestParamInfo<Lesefall>& i) { return std::string(i.param.name); });
+
+// The disk refuses the check's read of a page outside the tables' trees once (a trunk of the free list,
+// a row's overflow page: the engine words that row without a code) and gives the page to the next read:
+// the check at opening, the one after the start, the one of a backup's or a restore's file and the one
+// of the compacted copy all call the file damaged, as the rule holds every failed read, never "not
+// checked, memory ran out". The guard: the same file checked while memory runs out, no read refused, is
+// never called damaged by any of them and at least once not checked, in the words of each.
+TEST_P(Einmalfehler, EinVerweigertesLesenAusserhalbDerBaeumeIstSchadenSpeichermangelNicht) {
+  GetParam().anlegen(pfad(), programmtabellen);
+  ASSERT_EQ(sqlite3_vfs_register(fehlerdateisystem(), 1), SQLITE_OK);
+  const QString datei = QDir::toNativeSeparators(pfad()), sicherung = QStringLiteral("Sicherungskopie");
+  const QString speicher = QStringLiteral("Der Arbeitsspeicher reicht nicht aus. (Fehlercode 7)");
+  const QString schaden = QStringLiteral("Die Datenbank \"%1\" ist beschädigt und wird nicht geöffnet, damit nichts "
+                                         "weiter verloren geht. Bitte spielen Sie die letzte Datensicherung zurück.");
+  const QString nichtgeprueft = "Die Datenbank \"%1\" kann nicht geprüft werden. " + speicher;
+  const QString ziel = dir.filePath("kopie.mdb");
+  const auto kompaktkopie = [](const QString& pfad, const QString& nach) {
+    Datenbank db;
+    db.oeffnen(pfad);
+    db.kompaktkopie(nach);
+  };
+  const Pruefweg wege[] = {
+      {"beim Öffnen", schaden.arg(datei), nichtgeprueft.arg(datei), "ebrix2.mdb", {},
+       [](const QString& pfad) {
+         return urteilVon([&pfad] {
+           Datenbank db;
+           db.oeffnen(pfad);
+           datenbankpruefen(db);
+         });
+       }},
+      {"nach dem Start", "", speicher, "ebrix2.mdb", {},
+       [](const QString& pfad) -> Urteil {
+         Seitenpruefer p;
+         switch (p.pruefen(pfad)) {
+           case Seitenpruefer::Befund::Gesund: return {};
+           case Seitenpruefer::Befund::Beschaedigt: return {Pruefbefund::Art::Beschaedigt, ""};
+           case Seitenpruefer::Befund::Offen: break;
+         }
+         return {Pruefbefund::Art::Ungeprueft, p.grund()};
+       }},
+      {"Sicherung und Rücksicherung", schaden.arg(sicherung), nichtgeprueft.arg(sicherung), "ebrix2.mdb", {},
+       [sicherung](const QString& pfad) { return urteilVon([&] { dateipruefen(pfad, sicherung); }); }},
+      {"Kopie beim Komprimieren", "Die komprimierte Kopie der Datenbank ist fehlerhaft: ",
+       "Die komprimierte Kopie der Datenbank kann nicht geprüft werden. " + speicher, ".teil",
+       [this, kompaktkopie](const QString& pfad) {
+         kompaktkopie(pfad, dir.filePath("gleich.mdb"));  // written alike every time
+         return dir.filePath("gleich.mdb");
+       },
+       [ziel, kompaktkopie](const QString& pfad) { return urteilVon([&] { kompaktkopie(pfad, ziel); }); }},
+  };
+  int geprueft = 0;
+  for (const Pruefweg& w : wege) {
+    SCOPED_TRACE(w.name);
+    const QString gelesen = w.gleicheDatei ? w.gleicheDatei(pfad()) : pfad();
+    const qint64 seite = GetParam().seiteAusserhalb(gelesen);
+    if (seite <= 0) continue;  // a compacted copy has no free list
+    ++geprueft;
+    qint64 groesse = 0;
+    {
+      Datenbank d;
+      d.oeffnen(gelesen);
+      groesse = d.wert("pragma page_size").toLongLong();
+    }
+    einmalEndung = w.endung;
+    pruefbeginnSetzen([versatz = (seite - 1) * groesse] { einmalVersatz = versatz; });
+    const Urteil u = w.pruefen(pfad());
+    pruefbeginnSetzen({});
+    EXPECT_EQ(einmalVersatz.load(), -1);  // the check met the refused read
+    einmalVersatz = -1;
+    EXPECT_EQ(int(u.art), int(Pruefbefund::Art::Beschaedigt)) << u.meldung.toStdString();
+    EXPECT_TRUE(u.meldung.startsWith(w.schaden) && (u.meldung == w.schaden || w.endung == QLatin1String(".teil")))
+        << u.meldung.toStdString();
+    EXPECT_EQ(seiteDirektLesen(gelesen, seite), SQLITE_OK);  // the program's own read is given the page
+
+    EXPECT_GT(test::zeilenOhneCode(gelesen), 0);
+    int ohneSpeicher = 0;
+    for (const sqlite3_int64 frei : test::feineSpeichergrenzen()) {
+      SCOPED_TRACE(frei);
+      test::Speichergrenze grenze;
+      pruefbeginnSetzen([frei] { test::speichergrenzeSetzen(frei); });
+      const Urteil m = w.pruefen(pfad());
+      pruefbeginnSetzen({});
+      grenze.aufheben();
+      EXPECT_NE(int(m.art), int(Pruefbefund::Art::Beschaedigt)) << m.meldung.toStdString();
+      if (m.art != Pruefbefund::Art::Ungeprueft) continue;
+      ++ohneSpeicher;
+      EXPECT_EQ(m.meldung.toStdString(), w.ungeprueft.toStdString());
+    }
+    EXPECT_GT(ohneSpeicher, 0);
+  }
+  EXPECT_GE(geprueft, 3);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kaputt, Einmalfehler, ::testing::ValuesIn(test::pruefdateien()), test::pruefdateiname);

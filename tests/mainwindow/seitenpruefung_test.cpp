@@ -75,6 +75,23 @@ struct Seitenpruefungstart : ::testing::Test {
     ASSERT_TRUE(f.setFileTime(zeit, QFileDevice::FileModificationTime));
     f.close();
   }
+  // Memory is short for the opening's page check alone, from its start to its end: the reads of the
+  // tables' fields after it find enough. Ended by oeffnungspruefprobeSetzen({}) and an empty trace.
+  static void oeffnungspruefungOhneSpeicher() {
+    oeffnungspruefprobeSetzen([] {
+      sqlite3_trace_v2(
+          datenbank().handle(), SQLITE_TRACE_STMT | SQLITE_TRACE_PROFILE,
+          [](unsigned art, void*, void* st, void*) {
+            if (!QString::fromUtf8(sqlite3_sql(static_cast<sqlite3_stmt*>(st))).contains("quick_check")) return 0;
+            if (art == SQLITE_TRACE_STMT)
+              test::speichergrenzeSetzen(0);
+            else
+              test::Speichergrenze::aufheben();
+            return 0;
+          },
+          nullptr);
+    });
+  }
   static void warten(const EA_Ebrix& w) {
     const QDeadlineTimer frist(30000);
     while (w.seitenpruefunglaeuft() && !frist.hasExpired()) {
@@ -403,20 +420,7 @@ TEST_F(Seitenpruefungstart, OhneSpeicherBeimOeffnenUndDanachWirdEsEinmalGesagt) 
 TEST_F(Seitenpruefungstart, EinSchadenDenDieListeFindetWirdAlleinGesagt) {
   beschaedigen("Sauen");
   ASSERT_FALSE(pruefvermerkgilt(pfad));
-  // memory is short for the page check alone, from its start to its end: the reads of the tables'
-  // fields after it find enough
-  const auto seitenpruefungOhneSpeicher = [](unsigned art, void*, void* st, void*) {
-    if (!QString::fromUtf8(sqlite3_sql(static_cast<sqlite3_stmt*>(st))).contains("quick_check")) return 0;
-    if (art == SQLITE_TRACE_STMT)
-      test::speichergrenzeSetzen(0);
-    else
-      test::Speichergrenze::aufheben();
-    return 0;
-  };
-  oeffnungspruefprobeSetzen([&seitenpruefungOhneSpeicher] {
-    sqlite3_trace_v2(datenbank().handle(), SQLITE_TRACE_STMT | SQLITE_TRACE_PROFILE, seitenpruefungOhneSpeicher,
-                     nullptr);
-  });
+  oeffnungspruefungOhneSpeicher();
   Skriptdialoge s;
   s.meldungenIgnorieren(true);
   EA_Ebrix w;
@@ -436,6 +440,120 @@ TEST_F(Seitenpruefungstart, EinSchadenDenDieListeFindetWirdAlleinGesagt) {
   QStringList gesagt;
   for (const auto& g : s.gesehen()) gesagt << g.text;
   EXPECT_EQ(gesagt.join(" | ").toStdString(), beschaedigtmeldung(pfad).toStdString());
+  EXPECT_EQ(datenbank().schreibsperrgrund(), beschaedigtmeldung(pfad));
+  w.hide();
+}
+
+// Damage known before the farmer would read that the file could not be checked is said alone, and
+// "not checked" not at all. Two orders, each fixed: the check after the start runs short of memory and
+// reports before the first activation, whose reads of the sows meet the damage; or the opening's check
+// runs short, and the check after the start (run while the window loads, no thread to be had) has found
+// damage where the list does not read when the first activation comes, before its report.
+TEST_F(Seitenpruefungstart, EinSchadenVorDemHinweisWirdAlleinGesagt) {
+  const struct {
+    const char* name;
+    const char* tabelle;  // whose root page is damaged
+    bool oeffnungOhneSpeicher;  // else the check after the start runs short
+  } faelle[] = {
+      {"die Prüfung danach ohne Speicher, die Liste trifft den Schaden", "Sauen", false},
+      {"die Prüfung beim Öffnen ohne Speicher, die danach fand den Schaden", "Belegung", true},
+  };
+  {
+    Datenbank d;
+    d.oeffnen(pfad);
+    d.ausfuehren("update Sauen set Status = ''");  // the status run writes nothing, nothing waits for the check
+  }
+  const QByteArray heil = inhalt();
+  for (const auto& f : faelle) {
+    SCOPED_TRACE(f.name);
+    datenbank().schliessen();
+    {
+      QFile d(pfad);
+      ASSERT_TRUE(d.open(QIODevice::WriteOnly));
+      d.write(heil);
+    }
+    if (!f.oeffnungOhneSpeicher) pruefvermerksetzen(pfad);  // the opening reads no page
+    beschaedigen(f.tabelle);
+    Skriptdialoge s;
+    s.meldung(beschaedigtmeldung(pfad));
+    EA_Ebrix w;
+    w.programmende = [] {};
+    bool geladen = false;
+    {
+      test::Speichergrenze grenze;
+      if (f.oeffnungOhneSpeicher)
+        oeffnungspruefungOhneSpeicher();
+      else
+        seitenpruefbremseSetzen([] { test::speichergrenzeSetzen(0); });
+      fadenstartprobeSetzen([] { throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again)); });
+      geladen = w.laden();
+      fadenstartprobeSetzen({});
+      seitenpruefbremseSetzen({});
+      oeffnungspruefprobeSetzen({});
+    }
+    if (datenbank().offen()) sqlite3_trace_v2(datenbank().handle(), 0, nullptr, nullptr);
+    ASSERT_TRUE(geladen) << s.bericht().toStdString();
+    if (f.oeffnungOhneSpeicher) {
+      // the first activation before the check's report is delivered: hidden, the window does not put
+      // itself on screen first, which lets the report in
+      w.hide();
+      w.aktivieren();
+    } else {
+      w.show();  // the first activation comes after the check's report
+      const QDeadlineTimer frist(30000);
+      while (w.erstaktivierung == 0 && !frist.hasExpired()) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    QCoreApplication::processEvents();
+    EXPECT_EQ(s.bericht(), "");
+    EXPECT_EQ(s.gesehen().size(), 1);
+    EXPECT_EQ(datenbank().schreibsperrgrund(), beschaedigtmeldung(pfad));
+    w.hide();
+  }
+}
+
+// "Not checked" said, then damage found: the farmer, told he could work on, reads plainly that damage
+// was found after all. The opening's check runs short of memory; the check after the start waits at
+// its first page until "not checked" has been said after the list, and then finds the damage.
+TEST_F(Seitenpruefungstart, EinSchadenNachDemHinweisSagtDassDochEinerGefundenWurde) {
+  {
+    Datenbank d;
+    d.oeffnen(pfad);
+    d.ausfuehren("update Sauen set Status = ''");  // the status run writes nothing, nothing waits for the check
+  }
+  beschaedigen("Belegung");
+  const QString ungeprueft = ungeprueftmeldung(pfad, "Der Arbeitsspeicher reicht nicht aus. (Fehlercode 7)");
+  std::atomic<bool> gesagt{false};
+  struct Mitlesend : Skriptdialoge {
+    using Skriptdialoge::meldung;
+    std::function<void(const QString&)> bei;
+    void meldung(const QString& text, Symbol symbol, const QString& titel) override {
+      Skriptdialoge::meldung(text, symbol, titel);
+      bei(text);
+    }
+  } s;
+  s.bei = [&](const QString& text) { gesagt = gesagt || text == ungeprueft; };
+  s.meldung(ungeprueft).meldung(schadenDochGefunden(beschaedigtmeldung(pfad)));
+  const QDeadlineTimer frist(30000);
+  seitenpruefbremseSetzen([&] {
+    while (!gesagt && !frist.hasExpired()) QThread::msleep(1);
+  });
+  EA_Ebrix w;
+  w.programmende = [] {};
+  bool geladen = false;
+  {
+    test::Speichergrenze grenze;
+    oeffnungspruefungOhneSpeicher();
+    geladen = w.laden();
+    oeffnungspruefprobeSetzen({});
+  }
+  if (datenbank().offen()) sqlite3_trace_v2(datenbank().handle(), 0, nullptr, nullptr);
+  ASSERT_TRUE(geladen) << s.bericht().toStdString();
+  while ((w.erstaktivierung == 0 || w.seitenpruefunglaeuft()) && !frist.hasExpired())
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  QCoreApplication::processEvents();
+  seitenpruefbremseSetzen({});
+  EXPECT_TRUE(gesagt);
+  EXPECT_EQ(s.bericht(), "");
   EXPECT_EQ(datenbank().schreibsperrgrund(), beschaedigtmeldung(pfad));
   w.hide();
 }

@@ -681,13 +681,15 @@ TEST(Datenbank, NurSchadenZaehltAlsSchaden) {
 // the engine could not get for want of memory (7, or 3082 for a read's buffer) or because the file
 // was held (5) is no damage but a check that could not end; a bad page, a bad read (266) or any
 // other finding is damage, also beside such a row. A page of the free list or of a row's overflow it
-// could not get has no code in its row: the disk is asked for it (platte, the code of that read; -1:
-// not asked). What follows only from a page left unread (the pages below it "never used", a depth
-// that "differs") is no damage then.
+// could not get has no code in its row: it is no damage only when memory ran out in that check (the
+// page cache noted it, spur, or a row or the end said so) and none of its reads failed (spur), and the
+// disk, asked for the page, gives it (platte, the code of that read; -1: not asked). What follows only
+// from a page left unread (the pages below it "never used", a depth that "differs") is no damage then.
 TEST(Pruefbefund, TheCheckRowsAreJudgedByTheDamageRule) {
   using Art = Pruefbefund::Art;
   const QString kopf = QStringLiteral("*** in database main ***\n");
   const QString speicher = QStringLiteral("Der Arbeitsspeicher reicht nicht aus. (Fehlercode 7)");
+  const Pruefspur ohneRaum{false, true}, lesefehler{true, false}, beides{true, true};
   const struct {
     const char* name;
     QStringList zeilen;
@@ -696,6 +698,7 @@ TEST(Pruefbefund, TheCheckRowsAreJudgedByTheDamageRule) {
     int code;
     QString text;
     int platte = -1;
+    Pruefspur spur = {};
   } faelle[] = {
       {"gesund", {"ok"}, SQLITE_DONE, Art::Gesund, 0, ""},
       {"kein Speicher", {kopf + "Page 411: unable to get the page. error code=7"}, SQLITE_DONE, Art::Ungeprueft,
@@ -722,24 +725,34 @@ TEST(Pruefbefund, TheCheckRowsAreJudgedByTheDamageRule) {
        SQLITE_DONE, Art::Ungeprueft, SQLITE_NOMEM, speicher},
       {"nie benutzt allein", {kopf + "Page 8 is never used"}, SQLITE_DONE, Art::Beschaedigt, SQLITE_CORRUPT,
        "Page 8 is never used"},
-      {"Freiliste, die Platte gibt die Seite", {kopf + "Main freelist: failed to get page 2305"}, SQLITE_DONE,
-       Art::Ungeprueft, SQLITE_NOMEM, speicher, SQLITE_OK},
-      {"Überlauf, die Platte gibt die Seite", {kopf + "On tree page 4093 cell 4: failed to get page 4106"},
-       SQLITE_DONE, Art::Ungeprueft, SQLITE_NOMEM, speicher, SQLITE_OK},
-      {"Freiliste, danach nie benutzt",
+      {"Freiliste ohne Raum, die Platte gibt die Seite", {kopf + "Main freelist: failed to get page 2305"},
+       SQLITE_DONE, Art::Ungeprueft, SQLITE_NOMEM, speicher, SQLITE_OK, ohneRaum},
+      {"Überlauf ohne Raum, die Platte gibt die Seite", {kopf + "On tree page 4093 cell 4: failed to get page 4106"},
+       SQLITE_DONE, Art::Ungeprueft, SQLITE_NOMEM, speicher, SQLITE_OK, ohneRaum},
+      {"Freiliste ohne Raum, danach nie benutzt",
        {kopf + "Main freelist: failed to get page 17507\nPage 43 is never used\nPage 62 is never used"},
-       SQLITE_DONE, Art::Ungeprueft, SQLITE_NOMEM, speicher, SQLITE_OK},
-      {"Freiliste, die Platte versagt", {kopf + "Main freelist: failed to get page 33"}, SQLITE_DONE,
-       Art::Beschaedigt, SQLITE_CORRUPT, "Main freelist: failed to get page 33", SQLITE_IOERR_READ},
-      {"Freiliste, Seite ohne Daten", {kopf + "Main freelist: failed to get page 262145"}, SQLITE_DONE,
-       Art::Beschaedigt, SQLITE_CORRUPT, "Main freelist: failed to get page 262145", SQLITE_CORRUPT},
-      {"Freiliste, Datei nicht zu öffnen", {kopf + "Main freelist: failed to get page 33"}, SQLITE_DONE,
+       SQLITE_DONE, Art::Ungeprueft, SQLITE_NOMEM, speicher, SQLITE_OK, ohneRaum},
+      {"Freiliste, die Platte gibt die Seite, Speicher reichte", {kopf + "Main freelist: failed to get page 2305"},
+       SQLITE_DONE, Art::Beschaedigt, SQLITE_CORRUPT, "Main freelist: failed to get page 2305", SQLITE_OK},
+      {"Freiliste, ein Lesen der Prüfung versagte einmal", {kopf + "Main freelist: failed to get page 33"},
+       SQLITE_DONE, Art::Beschaedigt, SQLITE_CORRUPT, "Main freelist: failed to get page 33", SQLITE_OK, lesefehler},
+      {"Überlauf ohne Raum, ein Lesen der Prüfung versagte",
+       {kopf + "On tree page 7 cell 2: failed to get page 90\nPage 91: unable to get the page. error code=7"},
+       SQLITE_DONE, Art::Beschaedigt, SQLITE_CORRUPT, "On tree page 7 cell 2: failed to get page 90", SQLITE_OK,
+       beides},
+      {"Freiliste ohne Raum, die Platte versagt", {kopf + "Main freelist: failed to get page 33"}, SQLITE_DONE,
+       Art::Beschaedigt, SQLITE_CORRUPT, "Main freelist: failed to get page 33", SQLITE_IOERR_READ, ohneRaum},
+      {"Freiliste ohne Raum, Seite ohne Daten", {kopf + "Main freelist: failed to get page 262145"}, SQLITE_DONE,
+       Art::Beschaedigt, SQLITE_CORRUPT, "Main freelist: failed to get page 262145", SQLITE_CORRUPT, ohneRaum},
+      {"Freiliste ohne Raum, Datei nicht zu öffnen", {kopf + "Main freelist: failed to get page 33"}, SQLITE_DONE,
        Art::Ungeprueft, SQLITE_CANTOPEN, "Die Datenbankdatei kann nicht geöffnet werden. (Fehlercode 14)",
-       SQLITE_CANTOPEN},
+       SQLITE_CANTOPEN, ohneRaum},
       {"Freiliste ungefragt", {kopf + "Main freelist: failed to get page 33"}, SQLITE_DONE, Art::Beschaedigt,
        SQLITE_CORRUPT, "Main freelist: failed to get page 33"},
       {"Freiliste ungefragt, danach ohne Speicher", {kopf + "Main freelist: failed to get page 33"}, SQLITE_NOMEM,
        Art::Ungeprueft, SQLITE_NOMEM, speicher},
+      {"Freiliste ungefragt, ein Lesen versagte, danach ohne Speicher", {kopf + "Main freelist: failed to get page 33"},
+       SQLITE_NOMEM, Art::Beschaedigt, SQLITE_CORRUPT, "Main freelist: failed to get page 33", -1, lesefehler},
       {"Überlauf ungefragt neben Speichermangel",
        {kopf + "On tree page 7 cell 2: failed to get page 90\nPage 91: unable to get the page. error code=7"},
        SQLITE_DONE, Art::Ungeprueft, SQLITE_NOMEM, speicher},
@@ -754,8 +767,8 @@ TEST(Pruefbefund, TheCheckRowsAreJudgedByTheDamageRule) {
     SCOPED_TRACE(f.name);
     QList<qint64> gefragt;
     const Pruefbefund b =
-        f.platte < 0 ? pruefbefund(f.zeilen, f.endcode)
-                     : pruefbefund(f.zeilen, f.endcode, [&gefragt, &f](qint64 seite) {
+        f.platte < 0 ? pruefbefund(f.zeilen, f.endcode, f.spur)
+                     : pruefbefund(f.zeilen, f.endcode, f.spur, [&gefragt, &f](qint64 seite) {
                          gefragt << seite;
                          return f.platte;
                        });
