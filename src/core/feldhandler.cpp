@@ -164,6 +164,11 @@ void Eingabehandler::neuBetreten() {
   textBeimBetreten_ = feldtext();
 }
 
+void Eingabehandler::betreten() {
+  neuBetreten();
+  anfang_ = Anfang{feldtext(), getippt_};
+}
+
 void Eingabehandler::abschliessen() {
   const QString vorher = feldtext();
   regelnNachVerlassen(textBeimBetreten_);
@@ -231,10 +236,7 @@ bool Eingabehandler::eventFilter(QObject* objekt, QEvent* ereignis) {
         }
         if (fokusregel != Fokusregel::Keine) z->selectAll();
       }
-      if (!zurueck) {
-        neuBetreten();
-        anfang_ = Anfang{feldtext(), getippt_};
-      }
+      if (!zurueck) betreten();
       return true;
     }
     case QEvent::FocusOut: {
@@ -267,12 +269,12 @@ void eingabevergessen(QWidget* formular) {
   if (!formular) return;
   for (Eingabehandler* h : formular->findChildren<Eingabehandler*>()) {
     h->getippt_ = false;
-    // Nothing of the record before: what the window remembers on entering is the box as filled.
-    if (h->beimBetreten) h->beimBetreten();
-    if (h->textBeimBetreten_) {
-      h->textBeimBetreten_ = h->feldtext();
-      h->anfang_ = Eingabehandler::Anfang{h->feldtext(), false};
-    }
+    // Nothing of the record before: what the window remembers on entering is the box as filled, and
+    // the box with the focus counts as entered with it.
+    if (h->textBeimBetreten_)
+      h->betreten();
+    else if (h->beimBetreten)
+      h->beimBetreten();
   }
 }
 

@@ -118,6 +118,9 @@ class Eingabehandler : public QObject {
   void regelnNachVerlassen(const std::optional<QString>& anfang);
   // Entered anew where it stands: the window's entering rule, and later changes count from here.
   void neuBetreten();
+  // Entered by the farmer (or its form filled while it has the focus): entered anew, and what it
+  // holds and whether it counts as typed are what a box left as it began returns to.
+  void betreten();
   QWidget* feld_;
   QPointer<QLineEdit> beobachtet_;
   bool getippt_ = false;
