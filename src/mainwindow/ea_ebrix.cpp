@@ -782,7 +782,8 @@ void EA_Ebrix::datenschweinelesen() {
   bedienelementefreigeben(true);
   listeneuladen = 0;
 
-  if (filterkorrigieren(datali->zeilenanzahl(), f)) {
+  // an empty list the read could not fill says nothing of the filter: it stays as the farmer chose it
+  if (listegelesen_ && filterkorrigieren(datali->zeilenanzahl(), f)) {
     dialoge().meldung(korrekturmeldung(), Symbol::Information);
     filtersetzen(f);
     datenschweinelesen();

@@ -539,20 +539,24 @@ TEST_F(Hauptliste, SortierungAusDenEinstellungen) {
 // fields of Sauen (a table change has emptied what the connection knew of them, as the start's upgrade
 // does), or the data sheet that follows the list. The failure is said in German, as the program's
 // handler around every event says what comes past a window, and OK, the tool bar, the six menus and
-// the list are usable again; the next fill reads the list whole.
+// the list are usable again; the next fill reads the list whole. The empty list of a read that failed is
+// no reason to correct the farmer's filter: it stays as he chose it, with no word of "no animals".
 TEST_F(Hauptliste, EinLesefehlerBeimNeuladenGibtDieBedienelementeZurueck) {
   const struct {
     const char* name;
     QString sortierung;  // the first sort field
     QString anweisung;   // the read that finds no memory
     int zeilen;          // rows of the list after the failure
+    Listenfilter filter = {};
   } faelle[] = {
       {"Sortierfeld", "Nummer", "pragma_table_info('Sauen')", 0},
       {"Datenblatt", "", "order by Datum desc, ID", 5},
+      {"SortierfeldBeiAlles", "Nummer", "pragma_table_info('Sauen')", 0, {0, 2, 0}},
   };
   for (const auto& f : faelle) {
     SCOPED_TRACE(f.name);
     Skriptdialoge s;
+    w->filtersetzen(f.filter);
     einstellungstext[et::HauptlisteSortierung1] = f.sortierung;
     datenbank().jetddl(QString("create index %1 on Sauen(Rasse)").arg(f.name));
     w->datali->aktuellezeile(1);
@@ -571,6 +575,7 @@ TEST_F(Hauptliste, EinLesefehlerBeimNeuladenGibtDieBedienelementeZurueck) {
     }
     EXPECT_EQ(s.bericht(), "");
     EXPECT_EQ(w->datali->zeilenanzahl(), f.zeilen);
+    EXPECT_EQ(w->filter().verkauft, f.filter.verkauft);
     EXPECT_TRUE(w->cmdok->isEnabled());
     EXPECT_TRUE(w->mleiste->isEnabled());
     for (const char* m : {"XB_Bestand", "XE_Eingabe", "A_Auswertungen", "V_Verwaltung", "O_Optionen", "H_Hilfe"})
@@ -578,6 +583,7 @@ TEST_F(Hauptliste, EinLesefehlerBeimNeuladenGibtDieBedienelementeZurueck) {
     EXPECT_TRUE(w->datali->isEnabled());
     EXPECT_TRUE(w->datali->ansicht()->updatesEnabled());
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    w->filtersetzen({});
     w->datenschweinelesen();
     EXPECT_EQ(w->datali->zeilenanzahl(), 5);
     EXPECT_EQ(s.bericht(), "");
