@@ -15,6 +15,8 @@
 #include <QMenu>
 #include <QPointer>
 #include <QPushButton>
+#include <QScopeGuard>
+#include <QSet>
 #include <QScreen>
 #include <QStyle>
 #include <QTimer>
@@ -109,26 +111,84 @@ void enteralstab(QWidget* feld) {
 }
 
 // ---------------------------------------------------------------------------------------------
+namespace {
+
+// Every handler alive, so that a change still open is told when the texts past the door are asked.
+QSet<Eingabehandler*>& allehandler() {
+  static QSet<Eingabehandler*> alle;
+  return alle;
+}
+
+// The texts that came past a door, oldest first; bounded, the program never reads them.
+QStringList& vorbeigeschrieben() {
+  static QStringList liste;
+  return liste;
+}
+
+}  // namespace
+
 Eingabehandler::Eingabehandler(QWidget* feld) : QObject(feld), feld_(feld) {
+  allehandler().insert(this);
   feld->installEventFilter(this);
-  if (auto* kom = qobject_cast<QComboBox*>(feld))
-    connect(kom, &QComboBox::activated, this, [this] { alsGetipptMerken(); });
+  if (auto* kom = qobject_cast<QComboBox*>(feld)) {
+    connect(kom, &QComboBox::activated, this, [this] {
+      alsGetipptMerken();
+      offen_ = false;  // the farmer's pick
+    });
+    // A pick box's text, typed or picked, is its current text (editable ones echo their line).
+    connect(kom, &QComboBox::currentTextChanged, this, [this] { textGeaendert(); });
+  }
   zeileBeobachten();
 }
+
+Eingabehandler::~Eingabehandler() { allehandler().remove(this); }
 
 QLineEdit* Eingabehandler::zeile() const {
   if (auto* kom = qobject_cast<QComboBox*>(feld_)) return kom->lineEdit();
   return qobject_cast<QLineEdit*>(feld_);
 }
 
-// textEdited comes only from the farmer's typing, pasting and deleting, never from setText. A combo
-// box made editable later gets its line then, so this runs again when the box gets the focus.
+// textEdited comes only from the farmer's typing, pasting and deleting, never from setText, and
+// just before the change signal of the same edit. A combo box made editable later gets its line
+// then, so this runs again when the box gets the focus.
 void Eingabehandler::zeileBeobachten() {
   QLineEdit* z = zeile();
   if (!z || z == beobachtet_) return;
   beobachtet_ = z;
   // Typed, but changed only if the text differs on leaving: typed back to what it was is no change.
-  connect(z, &QLineEdit::textEdited, this, [this] { getippt_ = true; });
+  connect(z, &QLineEdit::textEdited, this, [this] {
+    getippt_ = true;
+    ebenGetippt_ = true;
+  });
+  if (z == feld_) connect(z, &QLineEdit::textChanged, this, [this] { textGeaendert(); });
+}
+
+void Eingabehandler::textGeaendert() {
+  if (offen_) vorbeiMerken();
+  if (tor_ > 0) return;
+  if (ebenGetippt_) {
+    ebenGetippt_ = false;
+    return;
+  }
+  // A pick box's own pick changes its text before it says so: open until its pick signal.
+  if (qobject_cast<QComboBox*>(feld_)) {
+    offenMerken();
+    return;
+  }
+  vorbeiMerken();
+  // Nothing but a rule of the window sets a text past the door: it counts as one.
+  regelEnde();
+}
+
+void Eingabehandler::offenMerken() { offen_ = true; }
+
+void Eingabehandler::vorbeiMerken() {
+  offen_ = false;
+  QStringList& liste = vorbeigeschrieben();
+  if (liste.size() >= 100) liste.removeFirst();
+  const QWidget* fenster = feld_->window();
+  liste.append((fenster ? fenster->objectName() : QString()) + u'/' + feld_->objectName() + QStringLiteral(": \"") +
+               feldtext() + u'"');
 }
 
 QString Eingabehandler::feldtext() const {
@@ -138,6 +198,7 @@ QString Eingabehandler::feldtext() const {
 }
 
 void Eingabehandler::feldtextSetzen(const QString& text) {
+  Torwache tor(*this);
   if (auto* kom = qobject_cast<QComboBox*>(feld_)) {
     if (kom->isEditable())
       kom->setEditText(text);
@@ -155,8 +216,19 @@ void Eingabehandler::regelnNachVerlassen(const std::optional<QString>& anfang) {
   const bool vorbei = nurNachAenderung && anfang && *anfang == feldtext();
   // Back where it began: a key that went in and out again, or one the box dropped, typed nothing.
   if (anfang_ && anfang_->text == feldtext()) getippt_ = anfang_->getippt;
-  familieVerlassen();
+  const bool vorher = imVerlassen_;
+  imVerlassen_ = true;
+  const auto ende = qScopeGuard([this, vorher] { imVerlassen_ = vorher; });
+  {
+    Torwache tor(*this);
+    familieVerlassen();
+  }
   if (!vorbei && beimVerlassen) beimVerlassen();
+}
+
+void Eingabehandler::vervollstaendigen() {
+  Torwache tor(*this);
+  familieVerlassen();
 }
 
 void Eingabehandler::neuBetreten() {
@@ -167,6 +239,17 @@ void Eingabehandler::neuBetreten() {
 void Eingabehandler::betreten() {
   neuBetreten();
   anfang_ = Anfang{feldtext(), getippt_};
+}
+
+void Eingabehandler::regelEnde() {
+  // Its own leaving rule completes the box it leaves; a box without the focus keeps its references.
+  if (imVerlassen_ || !textBeimBetreten_) return;
+  getippt_ = false;
+  neuBetreten();
+  anfang_ = Anfang{feldtext(), false};
+  // As on entering: typing replaces the text the rule wrote under the cursor.
+  if (fokusregel != Fokusregel::Keine)
+    if (QLineEdit* z = zeile()) z->selectAll();
 }
 
 void Eingabehandler::abschliessen() {
@@ -184,14 +267,23 @@ void Eingabehandler::umstellen(const QString& text, Herkunft herkunft) {
   if (herkunft == Herkunft::Taste) {
     QLineEdit* z = zeile();
     if (!z || text == vorher) return;
-    z->setText(text);
+    {
+      Torwache tor(*this);
+      z->setText(text);
+    }
     z->selectAll();  // the typed key replaces what the step wrote
     getippt_ = true;
     return;
   }
+  if (herkunft == Herkunft::Regel) {
+    if (text == vorher) return;
+    feldtextSetzen(text);
+    if (feldtext() != vorher) regelEnde();
+    return;
+  }
   if (text != vorher) {
     feldtextSetzen(text);
-    if (herkunft == Herkunft::Hand) getippt_ = true;
+    getippt_ = true;
   }
   // A box being typed in began with its text on entering; any other with the text it held before.
   regelnNachVerlassen(textBeimBetreten_ ? textBeimBetreten_ : std::optional<QString>(vorher));
@@ -232,7 +324,10 @@ bool Eingabehandler::eventFilter(QObject* objekt, QEvent* ereignis) {
       if (QLineEdit* z = zeile()) {
         if (fokusregel == Fokusregel::TrimmenMarkieren) {
           const QString getrimmt = z->text().trimmed();
-          if (getrimmt != z->text()) z->setText(getrimmt);
+          if (getrimmt != z->text()) {
+            Torwache tor(*this);
+            z->setText(getrimmt);
+          }
         }
         if (fokusregel != Fokusregel::Keine) z->selectAll();
       }
@@ -280,6 +375,58 @@ void eingabevergessen(QWidget* formular) {
 
 void regelgeschrieben(QWidget* feld) {
   if (auto* h = feldhandler<Eingabehandler>(feld)) h->getippt_ = false;
+}
+
+void regelschreiben(QLineEdit* feld, const QString& text) {
+  if (!feld) return;
+  if (auto* h = feldhandler<Eingabehandler>(feld))
+    h->umstellen(text, Eingabehandler::Herkunft::Regel);
+  else if (feld->text() != text)
+    feld->setText(text);
+}
+
+void regelschreiben(QComboBox* feld, const QString& text) {
+  if (!feld) return;
+  if (auto* h = feldhandler<Eingabehandler>(feld))
+    h->umstellen(text, Eingabehandler::Herkunft::Regel);
+  else if (feld->isEditable())
+    feld->setEditText(text);
+  else
+    feld->setCurrentIndex(feld->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive));
+}
+
+void handschreiben(QLineEdit* feld, const QString& text) {
+  if (!feld) return;
+  if (auto* h = feldhandler<Eingabehandler>(feld))
+    h->umstellen(text, Eingabehandler::Herkunft::Hand);
+  else if (feld->text() != text)
+    feld->setText(text);
+}
+
+void regelwaehlen(QComboBox* feld, int index) {
+  if (!feld) return;
+  Listenumbau umbau(feld);
+  feld->setCurrentIndex(index);
+}
+
+Listenumbau::Listenumbau(QComboBox* kom) : handler_(feldhandler<Eingabehandler>(kom)) {
+  if (!handler_) return;
+  ++handler_->tor_;
+  vorher_ = handler_->feldtext();
+}
+
+Listenumbau::~Listenumbau() {
+  if (!handler_) return;
+  --handler_->tor_;
+  if (handler_->feldtext() != vorher_) handler_->regelEnde();
+}
+
+QStringList amHandlerVorbei() {
+  for (Eingabehandler* h : allehandler())
+    if (h->offen_) h->vorbeiMerken();
+  QStringList liste;
+  liste.swap(vorbeigeschrieben());
+  return liste;
 }
 
 Eingabehandler* eingabehandlerVon(QWidget* feld) {
@@ -391,6 +538,7 @@ Auswahlfeld* auswahlfeld(QComboBox* kom, int breite, std::function<void()> beimV
 void auswahlergaenzen(QComboBox* kom, const QString& text) {
   for (int i = 0; i < kom->count(); ++i)
     if (kom->itemText(i) == text) return;
+  Listenumbau umbau(kom);
   const QString getippt = kom->currentText();
   const bool editierbar = kom->isEditable();
   kom->addItem(text);
@@ -447,13 +595,7 @@ void Kalenderwahl::umschalten(int index) {
 
 void Kalenderwahl::datumgewaehlt(const QDate& d) {
   QLineEdit* tdat = (index_ >= 0 && index_ < eintraege_.size()) ? eintraege_[index_].tdat : nullptr;
-  if (tdat && d.isValid()) {
-    const QString datum = datumergaenzen(d.toString(QStringLiteral("dd.MM.yyyy")));
-    if (auto* h = feldhandler<Datumsfeld>(tdat))
-      h->umstellen(datum, Eingabehandler::Herkunft::Hand);
-    else
-      tdat->setText(datum);
-  }
+  if (tdat && d.isValid()) handschreiben(tdat, datumergaenzen(d.toString(QStringLiteral("dd.MM.yyyy"))));
   calend_->hide();
   if (tdat) tdat->setFocus(Qt::OtherFocusReason);
 }
@@ -498,11 +640,7 @@ QString zahlgestellt(const QString& text, int schritt, int min, int max) {
 }
 
 void zahlverstellen(QLineEdit* tz, int schritt, int min, int max) {
-  const QString neu = zahlgestellt(tz->text(), schritt, min, max);
-  if (auto* h = feldhandler<Eingabehandler>(tz))
-    h->umstellen(neu, Eingabehandler::Herkunft::Hand);
-  else
-    tz->setText(neu);
+  handschreiben(tz, zahlgestellt(tz->text(), schritt, min, max));
 }
 
 void zaehlerpfeile(Zaehlerpfeile* UpDown, QLineEdit* tz, int min, int max) {

@@ -12,6 +12,7 @@
 #include <QPointer>
 #include <QRect>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 #include <functional>
 #include <limits>
@@ -49,16 +50,23 @@ void enteralstab(QWidget* feld);
 // began (the pass test, one place: regelnNachVerlassen) runs only its family's completion when the
 // window asked for it (nurNachAenderung) and keeps the typed state it had on entering, whatever
 // keys, arrows or picks took it there and back; a changed one runs its rules on its final text and
-// counts as typed. Every other change of a box goes through umstellen: the farmer's arrows and
-// calendar, a rule of the window, and the box's own step before a typed key.
+// counts as typed.
+//
+// The handler is the one door of its box: every text the box gets other than by the farmer's own
+// keys in it (his typing, pasting, deleting, a pick from its list) goes through umstellen: the
+// farmer's arrows and calendar, the window's fills and rules (regelschreiben, Listenumbau), and
+// the box's own step before a typed key. What reaches the box past the door is noted
+// (amHandlerVorbei) and taken as a rule's write.
 class Eingabehandler : public QObject {
   Q_OBJECT
  public:
+  ~Eingabehandler() override;
   QWidget* feld() const { return feld_; }
   Fokusregel fokusregel = Fokusregel::TrimmenMarkieren;
   // The window's rule on entering the box: it remembers what it needs of the box as entered. It
   // runs again whenever the box counts as entered anew: its form filled (eingabevergessen), the
-  // box closed in place (abschliessen) or given a text while it has the focus (umstellen).
+  // box closed in place (abschliessen), stepped by its arrows, or written by a rule while it has
+  // the focus.
   std::function<void()> beimBetreten;
   // The window's rule on leaving the box (after the family's completion).
   std::function<void()> beimVerlassen;
@@ -67,29 +75,36 @@ class Eingabehandler : public QObject {
   bool nurNachAenderung = false;
 
   // The box closes as leaving it would close it (the pass test included) and counts as entered
-  // anew: the next change counts from what it holds then. For the box that keeps the focus while a
-  // button acts by its shortcut or the arrows of another box are clicked, and for tests.
+  // anew where it stands: its next step or leaving is judged against what it holds then, while a
+  // way back to the text the farmer entered it with still counts as no change. For the box that
+  // keeps the focus while a button acts by its shortcut or the arrows of another box are clicked,
+  // and for tests.
   void abschliessen();
 
   // Where a text given by umstellen comes from.
   enum class Herkunft {
     Taste,  // the box's own step before a typed key: a text it changes is selected whole, so the
             // key replaces it as in ordinary typing; no rule runs now, the leaving judges the text
-    Hand,   // the farmer's arrows or calendar: a change counts as typed
-    Regel   // a rule of the window
+    Hand,   // the farmer's arrows, calendar or a value he clicked: a change counts as typed, and the
+            // box's rules run at once as leaving it would, judged against the text it held when it
+            // last counted as entered (while it has the focus) or just before; then it counts as
+            // entered anew. So typed 8 over 7 and stepped down to 7 moves nothing, while up and
+            // then down are two changes, each running the rules on its new text.
+    Regel   // a rule or a fill of the window: the text is the rule's. None of the box's leaving
+            // rules run (what runs on every change of its text still does). A box that has the
+            // focus starts anew from it: the pass test and the way back both measure from the
+            // written text, untyped, and its entering rule runs; a box without the focus keeps its
+            // typed state. A text equal to the one the box holds writes nothing.
   };
-  // The one way a box gets a text other than by typing into it. Hand and Regel run the box's rules
-  // as leaving it would, then the box counts as entered anew. The text is judged against the one
-  // the box had on entering while it has the focus (typed 8 over 7, then stepped down to 7, is a
-  // pass), otherwise against the one it held just before.
+  // The one way a box gets a text other than by the farmer's typing into it.
   void umstellen(const QString& text, Herkunft herkunft);
 
   // Only the family's completion of the text (a date completed, an amount formatted): for a box
   // left already, whose window rules ran then.
-  void vervollstaendigen() { familieVerlassen(); }
+  void vervollstaendigen();
 
   // Whether the farmer typed into the box (also paste, delete, a pick from its list, its arrows or
-  // calendar) since the form was last filled (eingabevergessen). Setting a text in code is not typing.
+  // calendar) since the form was last filled (eingabevergessen). A rule's text is not typing.
   bool getippt() const { return getippt_; }
   // The farmer's own change by another way (a pick from the list, a grid click).
   void alsGetipptMerken() { getippt_ = true; }
@@ -109,6 +124,8 @@ class Eingabehandler : public QObject {
  private:
   friend void eingabevergessen(QWidget* formular);
   friend void regelgeschrieben(QWidget* feld);
+  friend QStringList amHandlerVorbei();
+  friend class Listenumbau;
   void zeileBeobachten();
   QString feldtext() const;
   void feldtextSetzen(const QString& text);
@@ -121,18 +138,70 @@ class Eingabehandler : public QObject {
   // Entered by the farmer (or its form filled while it has the focus): entered anew, and what it
   // holds and whether it counts as typed are what a box left as it began returns to.
   void betreten();
+  // After a rule changed the text: a box that has the focus starts anew from it.
+  void regelEnde();
+  // A change of the box's text: the farmer's typing, a write through the door, or one past it.
+  void textGeaendert();
+  void vorbeiMerken();
+  void offenMerken();
+  // While it lives, a change of the box's text is the door's own.
+  class Torwache {
+   public:
+    explicit Torwache(Eingabehandler& h) : h_(h) { ++h_.tor_; }
+    ~Torwache() { --h_.tor_; }
+    Torwache(const Torwache&) = delete;
+    Torwache& operator=(const Torwache&) = delete;
+
+   private:
+    Eingabehandler& h_;
+  };
   QWidget* feld_;
   QPointer<QLineEdit> beobachtet_;
   bool getippt_ = false;
   std::optional<QString> textBeimBetreten_;     // none: the box has not the focus (or it came first)
   // What the box held and whether it counted as typed when the farmer entered it (or its form was
-  // filled while it had the focus); closing it in place or stepping it does not move this.
+  // filled while it had the focus, or a rule wrote it then); closing it in place or stepping it
+  // does not move this.
   struct Anfang {
     QString text;
     bool getippt;
   };
   std::optional<Anfang> anfang_;
+  int tor_ = 0;                 // > 0: the text changes through the door (or the handler's own completion)
+  bool imVerlassen_ = false;    // its leaving rules run: a write to itself completes its text
+  bool ebenGetippt_ = false;    // the farmer's edit whose change signal follows
+  bool offen_ = false;          // a pick box changed past the door unless its pick signal follows
 };
+
+// Writes text into feld as a rule or a fill of the window (Eingabehandler::Herkunft::Regel); a
+// box of no family gets it directly. The one way the forms put a text into a box.
+void regelschreiben(QLineEdit* feld, const QString& text);
+void regelschreiben(QComboBox* feld, const QString& text);
+// The farmer's own change of feld by a click beside it (its arrows stepped by the window, a value
+// of the window taken over): Eingabehandler::Herkunft::Hand; a box of no family gets it directly.
+void handschreiben(QLineEdit* feld, const QString& text);
+// A pick box's current entry chosen by the window (a fixed list's entry), as a rule's write.
+void regelwaehlen(QComboBox* feld, int index);
+
+// The list of a pick box changed by the window (emptied and filled anew, an entry added or
+// removed): while it lives nothing the box shows counts as passing its handler; when it ends, a
+// text other than the one the box held before is a rule's write (Herkunft::Regel).
+class Listenumbau {
+ public:
+  explicit Listenumbau(QComboBox* kom);
+  ~Listenumbau();
+  Listenumbau(const Listenumbau&) = delete;
+  Listenumbau& operator=(const Listenumbau&) = delete;
+
+ private:
+  QPointer<Eingabehandler> handler_;
+  QString vorher_;
+};
+
+// The texts that reached a box of a family past its handler (a window's rule that set the text
+// itself) since the last call, each as "window/box: text", oldest first; the list is emptied.
+// Every test checks that it stays empty.
+QStringList amHandlerVorbei();
 
 // The form was filled anew (Neu, Ändern, OK + Nächster/Vorheriger, next animal, after a
 // booking): no box of it counts as typed any more, the box with the focus counts as entered with

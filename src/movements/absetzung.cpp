@@ -311,7 +311,7 @@ EE_Bewegungsdaten_Absetzung::EE_Bewegungsdaten_Absetzung(Bewegungskontext& konte
 
   // The loss follows the weaned count until the farmer types a loss of his own.
   zahlenfeld(tz[0], 0, 0, Zahlenfeld::ohneGrenze, [this] {
-    if (!getippt(tz[2])) tz[2]->setText(QString::number(verlustvorschlag(restferkel_, tz[0]->text())));
+    if (!getippt(tz[2])) regelschreiben(tz[2], QString::number(verlustvorschlag(restferkel_, tz[0]->text())));
   });
   zahlenfeld(tz[1], 2);
   zahlenfeld(tz[2], 0, 0);
@@ -350,6 +350,7 @@ void EE_Bewegungsdaten_Absetzung::auswahllistenfuellen() {
   listefuellen(kom[1], QStringLiteral("select Inhalt from Stammdaten_Bemerkung"));
   listefuellen(kom[2], QStringLiteral("select Inhalt from Stammdaten_Stallnummer order by Inhalt"));
   listefuellen(kom[4], QStringLiteral("select Inhalt from Stammdaten_Gruppe order by Inhalt"));
+  Listenumbau umbau(kom[3]);
   const QString grund = kom[3]->currentText();
   kom[3]->clear();
   kom[3]->addItems(absetzverlustgruende());
@@ -358,26 +359,26 @@ void EE_Bewegungsdaten_Absetzung::auswahllistenfuellen() {
 
 void EE_Bewegungsdaten_Absetzung::vorgabeuebernehmen() {
   // The live-born count handed over by the farrowing form, until the movement list clears it.
-  if (!ferkelvorgabe.isEmpty()) tz[0]->setText(ferkelvorgabe);
+  if (!ferkelvorgabe.isEmpty()) regelschreiben(tz[0], ferkelvorgabe);
 }
 
 void EE_Bewegungsdaten_Absetzung::vorgabensetzen() {
-  tz[1]->setText(QStringLiteral("0,00"));
-  kom[0]->setEditText(QString());
-  kom[1]->setEditText(QString());
+  regelschreiben(tz[1], QStringLiteral("0,00"));
+  regelschreiben(kom[0], QString());
+  regelschreiben(kom[1], QString());
   bestand->show();
   verlust->show();
   restferkel_ = absetzvorschlag(datenbank(), kontext().tierid(kontext().aktuellestier()));
-  zahlanzeigen(tz[0], QString::number(restferkel_));
+  regelschreiben(tz[0], QString::number(restferkel_));
   vorgabeuebernehmen();
 }
 
 void EE_Bewegungsdaten_Absetzung::satzanzeigen(int zeile) {
   const Bewegungskontext& k = kontext();
-  zahlanzeigen(tz[0], k.satzzelle(zeile, QStringLiteral("Anzahl_Ferkel")));
-  zahlanzeigen(tz[1], geldformat(k.satzzelle(zeile, QStringLiteral("Stück_Gewicht_kg"))));
-  kom[0]->setEditText(k.satzzelle(zeile, QStringLiteral("Kommentar")));
-  kom[1]->setEditText(k.satzzelle(zeile, QStringLiteral("Bemerkung")));
+  regelschreiben(tz[0], k.satzzelle(zeile, QStringLiteral("Anzahl_Ferkel")));
+  regelschreiben(tz[1], geldformat(k.satzzelle(zeile, QStringLiteral("Stück_Gewicht_kg"))));
+  regelschreiben(kom[0], k.satzzelle(zeile, QStringLiteral("Kommentar")));
+  regelschreiben(kom[1], k.satzzelle(zeile, QStringLiteral("Bemerkung")));
   bestand->hide();
   verlust->hide();
   vorgabeuebernehmen();

@@ -317,6 +317,7 @@ Behandlungseingabe EE_Bewegungsdaten_Behandlung::eingabe() const {
 }
 
 void EE_Bewegungsdaten_Behandlung::einheitsetzen(const QString& einheit) {
+  Listenumbau umbau(kom[1]);
   const int fest = int(behandlungseinheiten.size());
   while (kom[1]->count() > fest) kom[1]->removeItem(fest);
   int i = kom[1]->findText(einheit, Qt::MatchExactly | Qt::MatchCaseSensitive);
@@ -331,17 +332,21 @@ void EE_Bewegungsdaten_Behandlung::einheitsetzen(const QString& einheit) {
 // withdrawal date follow his amount and days.
 void EE_Bewegungsdaten_Behandlung::medikamentverlassen() {
   const QString name = kom[0]->currentText();
-  if (name.isEmpty() || name == medikamentvorher || name == medikamentgefuellt) return;
+  if (name != medikamentvorher) medikamentuebernehmen(name);
+}
+
+void EE_Bewegungsdaten_Behandlung::medikamentuebernehmen(const QString& name) {
+  if (name.isEmpty() || name == medikamentgefuellt) return;
   const Medikamentvorgabe v = medikamentnachschlagen(name, tdat->text());
   if (!v.gefunden) return;
   medikamentgefuellt = name;
-  if (!getippt(tz[0])) zahlanzeigen(tz[0], v.menge);
+  if (!getippt(tz[0])) regelschreiben(tz[0], v.menge);
   if (!getippt(kom[1])) einheitsetzen(v.einheit);
-  if (!getippt(kom[2])) kom[2]->setEditText(v.verabreichungsart);
-  if (!getippt(tz[2])) zahlanzeigen(tz[2], dosiskosten(tz[0]->text(), v.kostenjegabe, v.mengejegabe));
+  if (!getippt(kom[2])) regelschreiben(kom[2], v.verabreichungsart);
+  if (!getippt(tz[2])) regelschreiben(tz[2], dosiskosten(tz[0]->text(), v.kostenjegabe, v.mengejegabe));
   if (!getippt(tz[1]) && !getippt(tdat1)) {
-    zahlanzeigen(tz[1], v.wartezeittage);
-    tdat1->setText(v.wartezeitdatum);
+    regelschreiben(tz[1], v.wartezeittage);
+    regelschreiben(tdat1, v.wartezeitdatum);
   }
 }
 
@@ -352,13 +357,15 @@ void EE_Bewegungsdaten_Behandlung::behandlungsartverlassen() {
   if (getippt(kom[0])) return;
   const QString name = medikamentderart(art);
   if (name.isEmpty()) return;
-  feldhandler<Auswahlfeld>(kom[0])->umstellen(name, Eingabehandler::Herkunft::Regel);
+  // The kind's medicine is the rule's, and its look-up fills the boxes as a medicine typed would.
+  regelschreiben(kom[0], name);
+  medikamentuebernehmen(name);
 }
 
 void EE_Bewegungsdaten_Behandlung::mengeverlassen() {
   // A typed cost stays; it follows the amount only while the rules filled it.
   if (getippt(tz[2])) return;
-  zahlanzeigen(tz[2], kostennachmenge(tz[2]->text(), zehntausendstel(tz[0]->text()), mengevorher));
+  regelschreiben(tz[2], kostennachmenge(tz[2]->text(), zehntausendstel(tz[0]->text()), mengevorher));
 }
 
 void EE_Bewegungsdaten_Behandlung::wartezeittageverlassen() { wartezeitregel(1); }
@@ -368,8 +375,8 @@ void EE_Bewegungsdaten_Behandlung::wartezeitdatumverlassen() { wartezeitregel(2)
 void EE_Bewegungsdaten_Behandlung::wartezeitregel(int box) {
   Wartezeitfelder w{tdat->text(), tz[1]->text(), tdat1->text()};
   const int geschrieben = wartezeitabgleichen(w, box, {getippt(tdat), getippt(tz[1]), getippt(tdat1)});
-  if (w.tage != tz[1]->text()) zahlanzeigen(tz[1], w.tage);
-  if (w.bis != tdat1->text()) tdat1->setText(w.bis);
+  if (w.tage != tz[1]->text()) regelschreiben(tz[1], w.tage);
+  if (w.bis != tdat1->text()) regelschreiben(tdat1, w.bis);
   // Days and end are two ways of typing one period: the one the rule wrote is no longer typed.
   if (geschrieben == 1) regelgeschrieben(tz[1]);
   if (geschrieben == 2) regelgeschrieben(tdat1);
@@ -377,12 +384,16 @@ void EE_Bewegungsdaten_Behandlung::wartezeitregel(int box) {
 
 void EE_Bewegungsdaten_Behandlung::auswahllistenfuellen() {
   listefuellen(kom[0], QStringLiteral("select Medikament from Medikamente"));
-  kom[1]->clear();
-  kom[1]->addItems(behandlungseinheiten);
+  {
+    Listenumbau umbau(kom[1]);
+    kom[1]->clear();
+    kom[1]->addItems(behandlungseinheiten);
+  }
   listefuellen(kom[2], QStringLiteral("select DISTINCT Verabreichungsart from Behandlung"));
   listefuellen(kom[3], QStringLiteral("select DISTINCT Tierarzt from Behandlung"));
   listefuellen(kom[4], QStringLiteral("select DISTINCT Kommentar from Behandlung"));
   listefuellen(kom[5], QStringLiteral("select Inhalt from Stammdaten_Bemerkung"));
+  Listenumbau umbau(kom[6]);
   const QString art = kom[6]->currentText();
   kom[6]->clear();
   kom[6]->addItems(behandlungsarten());
@@ -391,31 +402,31 @@ void EE_Bewegungsdaten_Behandlung::auswahllistenfuellen() {
 
 void EE_Bewegungsdaten_Behandlung::vorgabensetzen() {
   medikamentgefuellt.clear();
-  for (int i : {0, 2, 3, 4, 5, 6}) kom[i]->setEditText(QString());
+  for (int i : {0, 2, 3, 4, 5, 6}) regelschreiben(kom[i], QString());
   einheitsetzen(QString());
-  tz[0]->setText(QStringLiteral("0,00"));
-  tz[1]->setText(QStringLiteral("0"));
-  tz[2]->setText(QStringLiteral("0,00"));
-  tdat1->clear();
-  t->clear();
+  regelschreiben(tz[0], QStringLiteral("0,00"));
+  regelschreiben(tz[1], QStringLiteral("0"));
+  regelschreiben(tz[2], QStringLiteral("0,00"));
+  regelschreiben(tdat1, QString());
+  regelschreiben(t, QString());
 }
 
 void EE_Bewegungsdaten_Behandlung::satzanzeigen(int zeile) {
   const Bewegungskontext& k = kontext();
   auto zelle = [&](const char* feld) { return k.satzzelle(zeile, QString::fromUtf8(feld)); };
-  kom[6]->setEditText(zelle("Behandlungsart"));
-  kom[0]->setEditText(zelle("Medikament"));
+  regelschreiben(kom[6], zelle("Behandlungsart"));
+  regelschreiben(kom[0], zelle("Medikament"));
   medikamentgefuellt = kom[0]->currentText();  // the stored values are that medicine's
-  zahlanzeigen(tz[0], geldformat(zelle("Menge")));
+  regelschreiben(tz[0], geldformat(zelle("Menge")));
   einheitsetzen(zelle("Einheit"));
-  kom[2]->setEditText(zelle("Verabreichungsart"));
-  zahlanzeigen(tz[1], zelle("Wartezeit_Tage"));
-  tdat1->setText(zelle("Wartezeit_Datum"));
-  kom[3]->setEditText(zelle("Tierarzt"));
-  t->setText(zelle("Beleg_Nr"));
-  zahlanzeigen(tz[2], geldformat(zelle("Kosten")));
-  kom[4]->setEditText(zelle("Kommentar"));
-  kom[5]->setEditText(zelle("Bemerkung"));
+  regelschreiben(kom[2], zelle("Verabreichungsart"));
+  regelschreiben(tz[1], zelle("Wartezeit_Tage"));
+  regelschreiben(tdat1, zelle("Wartezeit_Datum"));
+  regelschreiben(kom[3], zelle("Tierarzt"));
+  regelschreiben(t, zelle("Beleg_Nr"));
+  regelschreiben(tz[2], geldformat(zelle("Kosten")));
+  regelschreiben(kom[4], zelle("Kommentar"));
+  regelschreiben(kom[5], zelle("Bemerkung"));
 }
 
 bool EE_Bewegungsdaten_Behandlung::eingabepruefen() {

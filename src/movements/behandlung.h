@@ -128,6 +128,7 @@ class EE_Bewegungsdaten_Behandlung : public Bewegungseingabe {
 
   // The form's own reactions (also run by their boxes' focus events).
   void medikamentverlassen();     // leaving kom(0): the medicine look-up
+  void medikamentuebernehmen(const QString& name);  // the look-up of a medicine now in kom(0)
   void behandlungsartverlassen();  // leaving kom(6): the one medicine of that kind
   void mengeverlassen();          // leaving tz(0): the cost follows the amount
   void wartezeittageverlassen();  // leaving tz(1) (and tdat(0)): days to date

@@ -185,13 +185,13 @@ void Bewegungseingabe::aktivieren() {
   const int tier = kontext_.aktuellestier();
   for (int i = 0; i < 12; ++i) bezschwein[i]->setText(kontext_.tierzelle(tier, QString::fromUtf8(kopf[i].spalte)));
   if (neumodus()) {
-    if (tdat->text().trimmed().isEmpty()) tdat->setText(tagesdatum);
+    if (tdat->text().trimmed().isEmpty()) regelschreiben(tdat, tagesdatum);
     vorgabensetzen();
     ok[1]->hide();
     for (QPushButton* k : ok) k->setEnabled(true);
   } else {
     const int zeile = kontext_.aktuellersatz();
-    tdat->setText(datumergaenzen(kontext_.satzzelle(zeile, QStringLiteral("Datum"))));
+    regelschreiben(tdat, datumergaenzen(kontext_.satzzelle(zeile, QStringLiteral("Datum"))));
     satzanzeigen(zeile);
     ok[1]->show();
     for (QPushButton* k : ok) k->setEnabled(zeile != 0);
@@ -350,6 +350,7 @@ void Bewegungseingabe::stammdatenliste(QComboBox* kom, const QString& stammtabel
 void Bewegungseingabe::auswahlliste(QComboBox* kom) { listen_.append({kom, QString()}); }
 
 void Bewegungseingabe::listefuellen(QComboBox* kom, const QString& sql, bool sortiert) {
+  Listenumbau umbau(kom);
   const QString text = kom->currentText();
   kom->clear();
   QStringList werte;
@@ -372,6 +373,7 @@ void Bewegungseingabe::auswahlergaenzen(QComboBox* kom, const QString& text, boo
         ort = i;
         break;
       }
+  Listenumbau umbau(kom);
   const QString getippt = kom->currentText();
   kom->insertItem(ort, text);
   if (kom->isEditable()) kom->setEditText(getippt);
@@ -379,7 +381,7 @@ void Bewegungseingabe::auswahlergaenzen(QComboBox* kom, const QString& text, boo
 
 void Bewegungseingabe::auswahlsetzen(QComboBox* kom, const QString& text) {
   const int i = kom->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
-  kom->setCurrentIndex(i >= 0 ? i : 0);
+  regelwaehlen(kom, i >= 0 ? i : 0);
 }
 
 }  // namespace ebrix

@@ -71,33 +71,36 @@ EE_Bewegungsdaten_Belegung::EE_Bewegungsdaten_Belegung(Bewegungskontext& kontext
 
 void EE_Bewegungsdaten_Belegung::auswahllistenfuellen() {
   listefuellen(kom[0], QStringLiteral("select DISTINCT Ebernr from Belegung"));
-  kom[1]->clear();
-  kom[1]->addItems({QStringLiteral("K"), QStringLiteral("N")});
+  {
+    Listenumbau umbau(kom[1]);
+    kom[1]->clear();
+    kom[1]->addItems({QStringLiteral("K"), QStringLiteral("N")});
+  }
   listefuellen(kom[2], QStringLiteral("select DISTINCT Belegungsstation from Belegung"));
   listefuellen(kom[3], QStringLiteral("select DISTINCT Kommentar from Belegung"));
   listefuellen(kom[4], QStringLiteral("select Inhalt from Stammdaten_Bemerkung"));
 }
 
 void EE_Bewegungsdaten_Belegung::vorgabensetzen() {
-  kom[0]->setEditText(QString());
-  tz[0]->setText(QStringLiteral("1"));
-  kom[1]->setCurrentIndex(0);
-  kom[2]->setEditText(QString());
-  tz[1]->setText(QStringLiteral("0,00"));
-  kom[3]->setEditText(QString());
-  kom[4]->setEditText(QString());
+  regelschreiben(kom[0], QString());
+  regelschreiben(tz[0], QStringLiteral("1"));
+  regelwaehlen(kom[1], 0);
+  regelschreiben(kom[2], QString());
+  regelschreiben(tz[1], QStringLiteral("0,00"));
+  regelschreiben(kom[3], QString());
+  regelschreiben(kom[4], QString());
 }
 
 void EE_Bewegungsdaten_Belegung::satzanzeigen(int zeile) {
   const Bewegungskontext& k = kontext();
-  kom[0]->setEditText(k.satzzelle(zeile, QStringLiteral("Ebernr")));
-  tz[0]->setText(k.satzzelle(zeile, QStringLiteral("Deckanzahl")));
+  regelschreiben(kom[0], k.satzzelle(zeile, QStringLiteral("Ebernr")));
+  regelschreiben(tz[0], k.satzzelle(zeile, QStringLiteral("Deckanzahl")));
   auswahlsetzen(kom[1], k.satzzelle(zeile, QStringLiteral("Belegungart")) == QLatin1String("N") ? QStringLiteral("N")
                                                                                                 : QStringLiteral("K"));
-  kom[2]->setEditText(k.satzzelle(zeile, QStringLiteral("Belegungsstation")));
-  tz[1]->setText(geldformat(k.satzzelle(zeile, QStringLiteral("Kosten"))));
-  kom[3]->setEditText(k.satzzelle(zeile, QStringLiteral("Kommentar")));
-  kom[4]->setEditText(k.satzzelle(zeile, QStringLiteral("Bemerkung")));
+  regelschreiben(kom[2], k.satzzelle(zeile, QStringLiteral("Belegungsstation")));
+  regelschreiben(tz[1], geldformat(k.satzzelle(zeile, QStringLiteral("Kosten"))));
+  regelschreiben(kom[3], k.satzzelle(zeile, QStringLiteral("Kommentar")));
+  regelschreiben(kom[4], k.satzzelle(zeile, QStringLiteral("Bemerkung")));
 }
 
 Felder EE_Bewegungsdaten_Belegung::satzfelder() const {
@@ -113,7 +116,7 @@ Felder EE_Bewegungsdaten_Belegung::satzfelder() const {
 
 void EE_Bewegungsdaten_Belegung::kopfwertgeklickt(int index) {
   // The last and next service and farrowing dates can be taken over as the service date.
-  if (index >= 8 && index <= 11) tdat->setText(bezschwein[index]->text());
+  if (index >= 8 && index <= 11) handschreiben(tdat, bezschwein[index]->text());
 }
 
 }  // namespace ebrix

@@ -43,26 +43,29 @@ EE_Bewegungsdaten_Traechtigkeit::EE_Bewegungsdaten_Traechtigkeit(Bewegungskontex
 }
 
 void EE_Bewegungsdaten_Traechtigkeit::auswahllistenfuellen() {
-  kom[0]->clear();
-  kom[0]->addItems({QStringLiteral("J"), QStringLiteral("N")});
+  {
+    Listenumbau umbau(kom[0]);
+    kom[0]->clear();
+    kom[0]->addItems({QStringLiteral("J"), QStringLiteral("N")});
+  }
   listefuellen(kom[1], QStringLiteral("select DISTINCT Kommentar from Trächtigkeit"));
   listefuellen(kom[2], QStringLiteral("select Inhalt from Stammdaten_Bemerkung"));
 }
 
 void EE_Bewegungsdaten_Traechtigkeit::vorgabensetzen() {
-  kom[0]->setCurrentIndex(0);
-  tz[0]->setText(QStringLiteral("0,00"));
-  kom[1]->setEditText(QString());
-  kom[2]->setEditText(QString());
+  regelwaehlen(kom[0], 0);
+  regelschreiben(tz[0], QStringLiteral("0,00"));
+  regelschreiben(kom[1], QString());
+  regelschreiben(kom[2], QString());
 }
 
 void EE_Bewegungsdaten_Traechtigkeit::satzanzeigen(int zeile) {
   const Bewegungskontext& k = kontext();
   auswahlsetzen(kom[0], k.satzzelle(zeile, QStringLiteral("Trächtig")) == QLatin1String("J") ? QStringLiteral("J")
                                                                                             : QStringLiteral("N"));
-  tz[0]->setText(geldformat(k.satzzelle(zeile, QStringLiteral("Kosten"))));
-  kom[1]->setEditText(k.satzzelle(zeile, QStringLiteral("Kommentar")));
-  kom[2]->setEditText(k.satzzelle(zeile, QStringLiteral("Bemerkung")));
+  regelschreiben(tz[0], geldformat(k.satzzelle(zeile, QStringLiteral("Kosten"))));
+  regelschreiben(kom[1], k.satzzelle(zeile, QStringLiteral("Kommentar")));
+  regelschreiben(kom[2], k.satzzelle(zeile, QStringLiteral("Bemerkung")));
 }
 
 Felder EE_Bewegungsdaten_Traechtigkeit::satzfelder() const {

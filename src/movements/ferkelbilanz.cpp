@@ -341,7 +341,7 @@ bool Ferkelauswahl::vonhandmarkiert() const { return getippt(gridli_); }
 void Ferkelauswahl::klickanzahlschreiben(QLineEdit* anzahlfeld, int anzahl) {
   // An emptied count box holds no count: the marks may fill it.
   if (getippt(anzahlfeld) && !anzahlfeld->text().trimmed().isEmpty()) return;
-  anzahlfeld->setText(QString::number(anzahl));
+  regelschreiben(anzahlfeld, QString::number(anzahl));
 }
 
 int Ferkelauswahl::markiertanzahl() const { return gridli_->markiertanzahl(); }

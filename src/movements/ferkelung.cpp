@@ -155,7 +155,7 @@ void EE_Bewegungsdaten_Ferkelung::zahlregel(int i) {
   ferkelzahlenabgleichen(z, i, {getippt(tz[0]), getippt(tz[1]), getippt(tz[2])});
   for (int k = 0; k < 3; ++k) {
     const QString& neu = k == 0 ? z.gesamt : k == 1 ? z.lebend : z.tot;
-    zahlanzeigen(tz[k], neu);
+    regelschreiben(tz[k], neu);
   }
 }
 
@@ -166,24 +166,24 @@ void EE_Bewegungsdaten_Ferkelung::auswahllistenfuellen() {
 
 void EE_Bewegungsdaten_Ferkelung::vorgabensetzen() {
   const Ferkelzahlen z;
-  tz[0]->setText(z.gesamt);
-  tz[1]->setText(z.lebend);
-  tz[2]->setText(z.tot);
-  tz[3]->setText(QStringLiteral("0,00"));
-  tz[4]->setText(QStringLiteral("0,00"));
-  kom[0]->setEditText(QString());
-  kom[1]->setEditText(QString());
+  regelschreiben(tz[0], z.gesamt);
+  regelschreiben(tz[1], z.lebend);
+  regelschreiben(tz[2], z.tot);
+  regelschreiben(tz[3], QStringLiteral("0,00"));
+  regelschreiben(tz[4], QStringLiteral("0,00"));
+  regelschreiben(kom[0], QString());
+  regelschreiben(kom[1], QString());
 }
 
 void EE_Bewegungsdaten_Ferkelung::satzanzeigen(int zeile) {
   const Bewegungskontext& k = kontext();
-  zahlanzeigen(tz[0], k.satzzelle(zeile, QStringLiteral("Ferkel_Gesamt")));
-  zahlanzeigen(tz[1], k.satzzelle(zeile, QStringLiteral("Ferkel_Lebendig")));
-  zahlanzeigen(tz[2], k.satzzelle(zeile, QStringLiteral("Ferkel_Tot")));
-  zahlanzeigen(tz[3], geldformat(k.satzzelle(zeile, QStringLiteral("Stück_Gewicht_kg"))));
-  zahlanzeigen(tz[4], geldformat(k.satzzelle(zeile, QStringLiteral("Kosten"))));
-  kom[0]->setEditText(k.satzzelle(zeile, QStringLiteral("Kommentar")));
-  kom[1]->setEditText(k.satzzelle(zeile, QStringLiteral("Bemerkung")));
+  regelschreiben(tz[0], k.satzzelle(zeile, QStringLiteral("Ferkel_Gesamt")));
+  regelschreiben(tz[1], k.satzzelle(zeile, QStringLiteral("Ferkel_Lebendig")));
+  regelschreiben(tz[2], k.satzzelle(zeile, QStringLiteral("Ferkel_Tot")));
+  regelschreiben(tz[3], geldformat(k.satzzelle(zeile, QStringLiteral("Stück_Gewicht_kg"))));
+  regelschreiben(tz[4], geldformat(k.satzzelle(zeile, QStringLiteral("Kosten"))));
+  regelschreiben(kom[0], k.satzzelle(zeile, QStringLiteral("Kommentar")));
+  regelschreiben(kom[1], k.satzzelle(zeile, QStringLiteral("Bemerkung")));
 }
 
 bool EE_Bewegungsdaten_Ferkelung::eingabepruefen() {
@@ -200,7 +200,7 @@ Bewegungsbuchung EE_Bewegungsdaten_Ferkelung::buchung(const QVector<int>&, const
 
 void EE_Bewegungsdaten_Ferkelung::kopfwertgeklickt(int index) {
   // The last and next service and farrowing dates can be taken over as the farrowing date.
-  if (index >= 8 && index <= 11) tdat->setText(bezschwein[index]->text());
+  if (index >= 8 && index <= 11) handschreiben(tdat, bezschwein[index]->text());
 }
 
 void EE_Bewegungsdaten_Ferkelung::ok_VerschiebungKlick() {

@@ -94,8 +94,7 @@ void EE_Bewegungsdaten_Ferkelverkauf::tzverlassen(int k) {
     getippt[i] = ebrix::getippt(tz[qsizetype(i)]);
   }
   verkaufsfeldverlassen(werte, k, getippt);
-  for (size_t i = 0; i < werte.size(); ++i)
-    zahlanzeigen(tz[qsizetype(i)], werte[i]);
+  for (size_t i = 0; i < werte.size(); ++i) regelschreiben(tz[qsizetype(i)], werte[i]);
 }
 
 // The selection by count: only in "Neu", not while a grid click writes the count, and not over
@@ -111,22 +110,22 @@ void EE_Bewegungsdaten_Ferkelverkauf::auswahllistenfuellen() {
 }
 
 void EE_Bewegungsdaten_Ferkelverkauf::vorgabensetzen() {
-  tz[0]->setText(QStringLiteral("1"));
-  for (int k = 1; k < 5; ++k) tz[k]->setText(QStringLiteral("0,00"));
-  kom[0]->setEditText(QString());
-  kom[1]->setEditText(QString());
+  regelschreiben(tz[0], QStringLiteral("1"));
+  for (int k = 1; k < 5; ++k) regelschreiben(tz[k], QStringLiteral("0,00"));
+  regelschreiben(kom[0], QString());
+  regelschreiben(kom[1], QString());
   anzahlgeaendert();  // also when the count was "1" already: the grid may have been read again
 }
 
 void EE_Bewegungsdaten_Ferkelverkauf::satzanzeigen(int zeile) {
   const Bewegungskontext& k = kontext();
-  zahlanzeigen(tz[0], k.satzzelle(zeile, QStringLiteral("Anzahl_Verkauf")));
+  regelschreiben(tz[0], k.satzzelle(zeile, QStringLiteral("Anzahl_Verkauf")));
   static const char* const felder[5] = {nullptr, "Preis_je_Stück", "Einnahmen", "Stück_Gewicht_kg",
                                         "Gesamtgewicht_kg"};
   for (int i = 1; i < 5; ++i)
-    zahlanzeigen(tz[i], geldformat(k.satzzelle(zeile, QString::fromUtf8(felder[i]))));
-  kom[0]->setEditText(k.satzzelle(zeile, QStringLiteral("Kunde")));
-  kom[1]->setEditText(k.satzzelle(zeile, QStringLiteral("Kommentar")));
+    regelschreiben(tz[i], geldformat(k.satzzelle(zeile, QString::fromUtf8(felder[i]))));
+  regelschreiben(kom[0], k.satzzelle(zeile, QStringLiteral("Kunde")));
+  regelschreiben(kom[1], k.satzzelle(zeile, QStringLiteral("Kommentar")));
 }
 
 bool EE_Bewegungsdaten_Ferkelverkauf::vorbuchen(const QVector<int>&) {

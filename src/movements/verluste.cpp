@@ -47,7 +47,7 @@ EE_Bewegungsdaten_Verluste::EE_Bewegungsdaten_Verluste(Bewegungskontext& kontext
   // them by hand; leaving it raises it to 1 at least (no upper rule when leaving).
   anzahlfeld()->zusatz = [this] { ferkel->nachanzahlentmarken(); };
   anzahlfeld()->beimVerlassen = [this] {
-    if (anzahl() < 1) tz[0]->setText(QStringLiteral("1"));
+    if (anzahl() < 1) regelschreiben(tz[0], QStringLiteral("1"));
   };
   zahlenfeld(tz[1], 2);
   auswahlliste(kom[0]);
@@ -57,27 +57,30 @@ EE_Bewegungsdaten_Verluste::EE_Bewegungsdaten_Verluste(Bewegungskontext& kontext
 
 void EE_Bewegungsdaten_Verluste::auswahllistenfuellen() {
   listefuellen(kom[0], verlustgrundabfrage(), false);
-  kom[0]->insertItems(0, verlustgruende());
+  {
+    Listenumbau umbau(kom[0]);
+    kom[0]->insertItems(0, verlustgruende());
+  }
   listefuellen(kom[1], QStringLiteral("select DISTINCT Kommentar from Verluste"));
   listefuellen(kom[2], QStringLiteral("select Inhalt from Stammdaten_Bemerkung"));
   ferkel->ferkeleinlesen();
 }
 
 void EE_Bewegungsdaten_Verluste::vorgabensetzen() {
-  tz[0]->setText(QStringLiteral("1"));
-  kom[0]->setEditText(QString());
-  tz[1]->setText(QStringLiteral("0,00"));
-  kom[1]->setEditText(QString());
-  kom[2]->setEditText(QString());
+  regelschreiben(tz[0], QStringLiteral("1"));
+  regelschreiben(kom[0], QString());
+  regelschreiben(tz[1], QStringLiteral("0,00"));
+  regelschreiben(kom[1], QString());
+  regelschreiben(kom[2], QString());
 }
 
 void EE_Bewegungsdaten_Verluste::satzanzeigen(int zeile) {
   const Bewegungskontext& k = kontext();
-  zahlanzeigen(tz[0], k.satzzelle(zeile, QStringLiteral("Anzahl_Ferkel")));
-  kom[0]->setEditText(k.satzzelle(zeile, QStringLiteral("Grund")));
-  zahlanzeigen(tz[1], geldformat(k.satzzelle(zeile, QStringLiteral("Kosten"))));
-  kom[1]->setEditText(k.satzzelle(zeile, QStringLiteral("Kommentar")));
-  kom[2]->setEditText(k.satzzelle(zeile, QStringLiteral("Bemerkung")));
+  regelschreiben(tz[0], k.satzzelle(zeile, QStringLiteral("Anzahl_Ferkel")));
+  regelschreiben(kom[0], k.satzzelle(zeile, QStringLiteral("Grund")));
+  regelschreiben(tz[1], geldformat(k.satzzelle(zeile, QStringLiteral("Kosten"))));
+  regelschreiben(kom[1], k.satzzelle(zeile, QStringLiteral("Kommentar")));
+  regelschreiben(kom[2], k.satzzelle(zeile, QStringLiteral("Bemerkung")));
 }
 
 Verlustdaten EE_Bewegungsdaten_Verluste::daten() const {

@@ -138,8 +138,9 @@ EE_Bewegungsdaten_Verschiebung::EE_Bewegungsdaten_Verschiebung(Bewegungskontext&
 
   // Digits only from the keyboard; a negative count (piglets received) comes from the arrows.
   zahlenfeld(tz[0], 0);
-  zaehlerpfeile(UpDown, tz[0], [this](int schritt) { tz[0]->setText(verschiebungverstellen(tz[0]->text(), schritt)); });
-  auswahlfeld(kom[0], 20, [this] { kom[0]->setEditText(partnernummer(kom[0]->currentText())); });
+  zaehlerpfeile(UpDown, tz[0],
+                [this](int schritt) { handschreiben(tz[0], verschiebungverstellen(tz[0]->text(), schritt)); });
+  auswahlfeld(kom[0], 20, [this] { regelschreiben(kom[0], partnernummer(kom[0]->currentText())); });
   auswahlfeld(kom[1], feldbreite("Verschiebung", "Kommentar"));
   auswahlfeld(kom[2], feldbreite("Verschiebung", "Bemerkung"));
   auswahlliste(kom[1]);
@@ -166,21 +167,21 @@ void EE_Bewegungsdaten_Verschiebung::auswahllistenfuellen() {
 
 void EE_Bewegungsdaten_Verschiebung::vorgabeuebernehmen() {
   // The live-born count handed over by the farrowing form, until the movement list clears it.
-  if (!ferkelvorgabe.isEmpty()) tz[0]->setText(ferkelvorgabe);
+  if (!ferkelvorgabe.isEmpty()) regelschreiben(tz[0], ferkelvorgabe);
 }
 
 void EE_Bewegungsdaten_Verschiebung::vorgabensetzen() {
-  tz[0]->setText(QStringLiteral("1"));
-  for (QComboBox* k : kom) k->setEditText(QString());
+  regelschreiben(tz[0], QStringLiteral("1"));
+  for (QComboBox* k : kom) regelschreiben(k, QString());
   vorgabeuebernehmen();
 }
 
 void EE_Bewegungsdaten_Verschiebung::satzanzeigen(int zeile) {
   const Bewegungskontext& k = kontext();
-  tz[0]->setText(k.satzzelle(zeile, QStringLiteral("Anzahl_Ferkel")));
-  kom[0]->setEditText(k.satzzelle(zeile, QStringLiteral("Zu_Saunr")));
-  kom[1]->setEditText(k.satzzelle(zeile, QStringLiteral("Kommentar")));
-  kom[2]->setEditText(k.satzzelle(zeile, QStringLiteral("Bemerkung")));
+  regelschreiben(tz[0], k.satzzelle(zeile, QStringLiteral("Anzahl_Ferkel")));
+  regelschreiben(kom[0], k.satzzelle(zeile, QStringLiteral("Zu_Saunr")));
+  regelschreiben(kom[1], k.satzzelle(zeile, QStringLiteral("Kommentar")));
+  regelschreiben(kom[2], k.satzzelle(zeile, QStringLiteral("Bemerkung")));
   vorgabeuebernehmen();
 }
 

@@ -50,6 +50,7 @@ QComboBox* auswahl(QWidget* eltern, const QString& name, int breite, const QStri
   auswahlfeld(k, breite);
   // Room for a whole entry of the field's width, and the arrow.
   k->setMinimumWidth(k->fontMetrics().horizontalAdvance(QString(breite, u'n')) + 30);
+  Listenumbau umbau(k);
   try {
     Abfrage a = datenbank().abfrage(sql);
     while (a.naechste()) k->addItem(sqltext(a.wert(0)));
@@ -60,8 +61,6 @@ QComboBox* auswahl(QWidget* eltern, const QString& name, int breite, const QStri
   k->setEditText(QString());
   return k;
 }
-
-void setzen(QLineEdit* t, const QString& text) { zahlanzeigen(t, text); }
 
 // The arrows as high as their box, so the count stays one line.
 void pfeileanpassen(Zaehlerpfeile* pfeile, QLineEdit* tz) {
@@ -190,27 +189,27 @@ void EB_Verkauf_Ferkel_Eingabe::regeln(int i) {
     getippt[k] = ebrix::getippt(tz[k]);
   }
   verkaufsboxenabgleichen(werte, i, getippt);
-  for (int k = 0; k < 7; ++k) setzen(tz[size_t(k)], werte[size_t(k)]);
+  for (int k = 0; k < 7; ++k) regelschreiben(tz[size_t(k)], werte[size_t(k)]);
 }
 
 void EB_Verkauf_Ferkel_Eingabe::neuanzeigen() {
-  tdat->setText(tagesdatum);
-  setzen(tz[0], "0");
-  setzen(tz[1], "0");
+  regelschreiben(tdat, tagesdatum);
+  regelschreiben(tz[0], "0");
+  regelschreiben(tz[1], "0");
   verkaufsanzahlgeaendert();
-  for (int i = 2; i < 7; ++i) tz[size_t(i)]->setText("0,00");
-  for (int i = 0; i < 3; ++i) kom[size_t(i)]->setEditText(QString());
+  for (int i = 2; i < 7; ++i) regelschreiben(tz[size_t(i)], "0,00");
+  for (int i = 0; i < 3; ++i) regelschreiben(kom[size_t(i)], QString());
 }
 
 void EB_Verkauf_Ferkel_Eingabe::datensatzanzeigen(const std::function<QString(const QString&)>& feld) {
-  tdat->setText(feld("Datum"));
-  setzen(tz[0], feld("Anzahl_Einkauf"));
-  setzen(tz[1], feld("Anzahl_Verkauf"));
+  regelschreiben(tdat, feld("Datum"));
+  regelschreiben(tz[0], feld("Anzahl_Einkauf"));
+  regelschreiben(tz[1], feld("Anzahl_Verkauf"));
   const char* felder[] = {"Preis_je_Stück", "Einnahmen", "Ausgaben", "Stück_Gewicht_kg", "Gesamtgewicht_kg"};
-  for (int i = 0; i < 5; ++i) setzen(tz[size_t(i + 2)], geldformat(feld(QString::fromUtf8(felder[i]))));
-  kom[0]->setEditText(feld("Kunde"));
-  kom[1]->setEditText(feld("Muttersau"));
-  kom[2]->setEditText(feld("Kommentar"));
+  for (int i = 0; i < 5; ++i) regelschreiben(tz[size_t(i + 2)], geldformat(feld(QString::fromUtf8(felder[i]))));
+  regelschreiben(kom[0], feld("Kunde"));
+  regelschreiben(kom[1], feld("Muttersau"));
+  regelschreiben(kom[2], feld("Kommentar"));
 }
 
 Speicherergebnis EB_Verkauf_Ferkel_Eingabe::speichern(qint64 id) {
@@ -275,18 +274,18 @@ EB_Verluste_Ferkel_Eingabe::EB_Verluste_Ferkel_Eingabe(Gitter* li, QWidget* elte
 }
 
 void EB_Verluste_Ferkel_Eingabe::neuanzeigen() {
-  tdat->setText(tagesdatum);
-  tz[0]->setText("0");
-  tz[1]->setText("0,00");
-  for (QComboBox* k : kom) k->setEditText(QString());
+  regelschreiben(tdat, tagesdatum);
+  regelschreiben(tz[0], "0");
+  regelschreiben(tz[1], "0,00");
+  for (QComboBox* k : kom) regelschreiben(k, QString());
 }
 
 void EB_Verluste_Ferkel_Eingabe::datensatzanzeigen(const std::function<QString(const QString&)>& feld) {
-  tdat->setText(feld("Datum"));
-  setzen(tz[0], feld("Anzahl_Ferkel"));
-  setzen(tz[1], geldformat(feld("Kosten")));
+  regelschreiben(tdat, feld("Datum"));
+  regelschreiben(tz[0], feld("Anzahl_Ferkel"));
+  regelschreiben(tz[1], geldformat(feld("Kosten")));
   const char* felder[] = {"Grund", "Muttersau", "Kommentar", "Bemerkung"};
-  for (int i = 0; i < 4; ++i) kom[size_t(i)]->setEditText(feld(felder[i]));
+  for (int i = 0; i < 4; ++i) regelschreiben(kom[size_t(i)], feld(felder[i]));
 }
 
 Speicherergebnis EB_Verluste_Ferkel_Eingabe::speichern(qint64 id) {

@@ -5,7 +5,23 @@
 #include <QApplication>
 #include <QLocale>
 
+#include "core/feldhandler.h"
 #include "platform/anwendung.h"
+
+namespace {
+
+// Every text a box of a family gets other than by the keys typed into it goes through its
+// handler: a test whose window (or whose own code) set one past it fails with the boxes named.
+class Handlertore : public ::testing::EmptyTestEventListener {
+  void OnTestStart(const ::testing::TestInfo&) override { ebrix::amHandlerVorbei(); }
+  void OnTestEnd(const ::testing::TestInfo&) override {
+    const QStringList vorbei = ebrix::amHandlerVorbei();
+    if (!vorbei.isEmpty())
+      ADD_FAILURE() << "Am Handler vorbei geschrieben:\n  " << vorbei.join(QStringLiteral("\n  ")).toStdString();
+  }
+};
+
+}  // namespace
 
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -18,5 +34,6 @@ int main(int argc, char** argv) {
   // Pick boxes change only by the user's hand, as in the program.
   ebrix::auswahlNurVonHand(app);
   ::testing::InitGoogleTest(&argc, argv);
+  ::testing::UnitTest::GetInstance()->listeners().Append(new Handlertore);
   return RUN_ALL_TESTS();
 }

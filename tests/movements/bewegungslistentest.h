@@ -17,6 +17,7 @@
 #include <functional>
 #include <memory>
 
+#include "common/eintippen.h"
 #include "common/tastatur.h"
 #include "common/testdatenbank.h"
 #include "core/feldhandler.h"
@@ -76,22 +77,10 @@ class Bewegungslistentest : public Testdatenbank {
   bool alsfenster = false;
   int skriptgelaufen = 0;
 
-  // A box entered, typed into and left, as a user does it with the keyboard.
-  static void betreten(QWidget* feld) {
-    QFocusEvent e(QEvent::FocusIn, Qt::TabFocusReason);
-    QCoreApplication::sendEvent(feld, &e);
-  }
-  static void verlassen(QWidget* feld) { feldhandler<Eingabehandler>(feld)->abschliessen(); }
-  static void tippen(QLineEdit* feld, const QString& text) {
-    betreten(feld);
-    feld->setText(text);
-    verlassen(feld);
-  }
-  static void tippen(QComboBox* feld, const QString& text) {
-    betreten(feld);
-    feld->setEditText(text);
-    verlassen(feld);
-  }
+  // A box entered, typed into key by key and left, as the farmer does it (common/eintippen.h).
+  static void betreten(QWidget* feld) { test::betreten(feld); }
+  static void verlassen(QWidget* feld) { test::verlassen(feld); }
+  static void tippen(QWidget* feld, const QString& text) { test::tippen(feld, text); }
 
   qint64 anzahl(const QString& sql, const QVariantList& p = {}) { return db().wert(sql, p).toLongLong(); }
 
