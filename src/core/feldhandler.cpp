@@ -278,7 +278,10 @@ void Eingabehandler::umstellen(const QString& text, Herkunft herkunft) {
   if (herkunft == Herkunft::Regel) {
     if (text == vorher) return;
     feldtextSetzen(text);
-    if (feldtext() != vorher) regelEnde();
+    if (feldtext() == vorher) return;
+    // What it holds now is the rule's, no longer what the farmer typed.
+    getippt_ = false;
+    regelEnde();
     return;
   }
   if (text != vorher) {
@@ -418,7 +421,9 @@ Listenumbau::Listenumbau(QComboBox* kom) : handler_(feldhandler<Eingabehandler>(
 Listenumbau::~Listenumbau() {
   if (!handler_) return;
   --handler_->tor_;
-  if (handler_->feldtext() != vorher_) handler_->regelEnde();
+  if (handler_->feldtext() == vorher_) return;
+  handler_->getippt_ = false;
+  handler_->regelEnde();
 }
 
 QStringList amHandlerVorbei() {

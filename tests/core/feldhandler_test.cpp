@@ -86,6 +86,18 @@ struct Formular {
   }
 };
 
+// Any text into the box that has the focus as the farmer pastes it (Ctrl+A, Ctrl+V; Backspace for
+// none): past the key filter, as typed for the handler.
+void einfuegen(QWidget* feld, const QString& text) {
+  QTest::keyClick(feld, Qt::Key_A, Qt::ControlModifier);
+  if (text.isEmpty()) {
+    QTest::keyClick(feld, Qt::Key_Backspace);
+    return;
+  }
+  QApplication::clipboard()->setText(text);
+  QTest::keyClick(feld, Qt::Key_V, Qt::ControlModifier);
+}
+
 TEST(Feldhandler, EnterGehtWeiterWieTabUndBestaetigtNie) {
   Formular f;
   f.tippenUndEnter(f.tdat0, QStringLiteral("3"));
@@ -118,12 +130,12 @@ TEST(Feldhandler, TastenfilterJeFeldart) {
                          {"betrag", "x1,5-.", "1,5-."}, {"anzahl", " x", ""}};
   for (const Fall& fall : faelle) {
     QLineEdit* e = felder[fall.feld];
-    e->clear();
+    regelschreiben(e, QString());
     QTest::keyClicks(e, fall.getippt);
     EXPECT_EQ(e->text(), fall.ergebnis) << fall.feld << " " << fall.getippt.toStdString();
   }
   // a letter beyond ASCII is swallowed too; a paste shortcut is a command and passes
-  f.tz0->clear();
+  regelschreiben(f.tz0, QString());
   QKeyEvent umlaut(QEvent::KeyPress, Qt::Key_Adiaeresis, Qt::NoModifier, QStringLiteral("ä"));
   QApplication::sendEvent(f.tz0, &umlaut);
   EXPECT_EQ(f.tz0->text(), "");
@@ -139,12 +151,12 @@ TEST(Feldhandler, DatumsfeldErgaenztOderLeertBeimVerlassen) {
       {"29.2.2005", ""},    {"", ""}};
   for (const auto& [ein, aus] : faelle) {
     f.tdat0->setFocus(Qt::TabFocusReason);
-    f.tdat0->setText(ein);
+    einfuegen(f.tdat0, ein);
     f.tz2->setFocus(Qt::TabFocusReason);
     EXPECT_EQ(f.tdat0->text(), aus) << ein.toStdString();
   }
   // entering trims and selects everything
-  f.tdat0->setText(QStringLiteral(" 1.6.05 "));
+  regelschreiben(f.tdat0, QStringLiteral(" 1.6.05 "));
   f.tdat0->setFocus(Qt::TabFocusReason);
   EXPECT_EQ(f.tdat0->text(), "1.6.05");
   EXPECT_EQ(f.tdat0->selectedText(), "1.6.05");
@@ -165,7 +177,7 @@ TEST(Feldhandler, ZahlenfelderRegelnBeimVerlassen) {
   for (const Fall& fall : faelle) {
     QLineEdit* e = f.*(fall.feld);
     e->setFocus(Qt::TabFocusReason);
-    e->setText(fall.ein);
+    einfuegen(e, fall.ein);
     f.t->setFocus(Qt::TabFocusReason);
     EXPECT_EQ(e->text(), fall.aus) << e->objectName().toStdString() << " " << fall.ein.toStdString();
   }
@@ -176,7 +188,7 @@ TEST(Feldhandler, AuswahlfeldSchneidetAufFeldbreite) {
   Formular f;
   EXPECT_EQ(f.kom0->lineEdit()->maxLength(), 20);
   EXPECT_EQ(f.kom1->lineEdit()->maxLength(), 15);
-  // set from code past the typing limit: cut, then trimmed
+  // written by a rule past the typing limit: cut, then trimmed
   const std::tuple<QComboBox*, QString, QString> faelle[] = {
       {f.kom0, QString(25, u'x'), QString(20, u'x')},
       {f.kom0, QString(19, u'a') + u' ' + u'b', QString(19, u'a')},
@@ -185,14 +197,14 @@ TEST(Feldhandler, AuswahlfeldSchneidetAufFeldbreite) {
   for (const auto& [kom, ein, aus] : faelle) {
     kom->setFocus(Qt::TabFocusReason);
     kom->lineEdit()->setMaxLength(32767);
-    kom->setEditText(ein);
+    regelschreiben(kom, ein);
     f.t->setFocus(Qt::TabFocusReason);
     EXPECT_EQ(kom->currentText(), aus) << ein.toStdString();
   }
   // typed: refused beyond the width
   f.kom1->lineEdit()->setMaxLength(15);
   f.kom1->setFocus(Qt::TabFocusReason);
-  f.kom1->setEditText(QString());
+  einfuegen(f.kom1, QString());
   QTest::keyClicks(f.kom1, QStringLiteral("12345678901234567890"));
   EXPECT_EQ(f.kom1->currentText(), "123456789012345");
 }
@@ -284,7 +296,7 @@ TEST(Feldhandler, ZahlverstellenInGrenzen) {
   }
   // the box's leaving rule follows the new value
   Formular f;
-  f.tz0->setText(QStringLiteral("3"));
+  regelschreiben(f.tz0, QStringLiteral("3"));
   Zaehlerpfeile UpDown(&f.fenster);
   zaehlerpfeile(&UpDown, f.tz0, 1, 99);
   QTest::mouseClick(UpDown.hoch(), Qt::LeftButton);
@@ -296,7 +308,7 @@ TEST(Feldhandler, ZahlverstellenInGrenzen) {
 }
 
 // What the farmer typed is told from what code wrote: typing, pasting, Delete, a pick from the list,
-// the arrows and the calendar count; setText, setEditText and the family's own rules do not.
+// the arrows and the calendar count; a rule's write and the family's own rules do not.
 TEST(Eingabespur, NurWasDerLandwirtTutZaehltAlsGetippt) {
   struct Fall {
     const char* was;
@@ -304,11 +316,16 @@ TEST(Eingabespur, NurWasDerLandwirtTutZaehltAlsGetippt) {
     bool getippt;
   };
   const Fall faelle[] = {
-      {"setText", [](Formular& f) { f.tz1->setText(QStringLiteral("5")); return f.tz1; }, false},
+      {"Regel", [](Formular& f) { regelschreiben(f.tz1, QStringLiteral("5")); return f.tz1; }, false},
       {"Regel der Familie", [](Formular& f) {
          f.tz1->setFocus(Qt::TabFocusReason);
-         f.tz1->setText(QStringLiteral("5"));
+         regelschreiben(f.tz1, QStringLiteral("5"));
          f.t->setFocus(Qt::TabFocusReason);
+         return f.tz1;
+       }, false},
+      {"Regel über Getipptes", [](Formular& f) {
+         QTest::keyClicks(f.tz1, QStringLiteral("5"));
+         regelschreiben(f.tz1, QStringLiteral("6,00"));
          return f.tz1;
        }, false},
       {"Tippen", [](Formular& f) { QTest::keyClicks(f.tz1, QStringLiteral("5")); return f.tz1; }, true},
@@ -319,17 +336,21 @@ TEST(Eingabespur, NurWasDerLandwirtTutZaehltAlsGetippt) {
          return f.tz0;
        }, true},
       {"Entf", [](Formular& f) {
-         f.tz0->setText(QStringLiteral("12"));
+         regelschreiben(f.tz0, QStringLiteral("12"));
          f.tz0->setFocus(Qt::TabFocusReason);
          f.tz0->setCursorPosition(0);
          QTest::keyClick(f.tz0, Qt::Key_Delete);
          return f.tz0;
        }, true},
-      {"setEditText", [](Formular& f) { f.kom0->setEditText(QStringLiteral("x")); return f.kom0; }, false},
+      {"Regel in der Auswahlbox", [](Formular& f) { regelschreiben(f.kom0, QStringLiteral("x")); return f.kom0; }, false},
       {"in die Box tippen", [](Formular& f) { QTest::keyClicks(f.kom0->lineEdit(), QStringLiteral("x")); return f.kom0; }, true},
       {"aus der Liste wählen", [](Formular& f) {
-         f.kom0->addItem(QStringLiteral("Eintrag"));
-         emit f.kom0->activated(0);
+         {
+           Listenumbau umbau(f.kom0);
+           f.kom0->addItems({QStringLiteral("Eintrag"), QStringLiteral("Zweiter")});
+         }
+         f.kom0->setFocus(Qt::TabFocusReason);
+         QTest::keyClick(f.kom0, Qt::Key_Down);
          return f.kom0;
        }, true},
       {"Pfeil", [](Formular& f) { zahlverstellen(f.tz0, +1, 1, 99); return f.tz0; }, true},
@@ -348,8 +369,9 @@ TEST(Eingabespur, NurWasDerLandwirtTutZaehltAlsGetippt) {
   }
 }
 
-// A box passed with Tab runs no rule that writes other boxes; a change, an arrow step, or a text
-// set while it has the focus runs it, and the family's own rule runs in every case.
+// A box passed with Tab runs no rule that writes other boxes; a change typed or an arrow step runs
+// it, and the family's own rule runs in every case. A rule's text written while the box has the
+// focus is where the box begins anew: left as the rule wrote it, it runs nothing.
 TEST(Eingabespur, VorbeigehenLoestKeineRegelAus) {
   Formular f;
   feldhandler<Zahlenfeld>(f.tz0)->nurNachAenderung = true;
@@ -357,7 +379,7 @@ TEST(Eingabespur, VorbeigehenLoestKeineRegelAus) {
     f.tz0->setFocus(Qt::TabFocusReason);
     f.t->setFocus(Qt::TabFocusReason);
   };
-  f.tz0->setText(QStringLiteral("3"));
+  regelschreiben(f.tz0, QStringLiteral("3"));
   vorbei();
   EXPECT_EQ(f.verlassenTz0, 0);
   f.tz0->setFocus(Qt::TabFocusReason);
@@ -365,30 +387,30 @@ TEST(Eingabespur, VorbeigehenLoestKeineRegelAus) {
   f.t->setFocus(Qt::TabFocusReason);
   EXPECT_EQ(f.verlassenTz0, 1);
   f.tz0->setFocus(Qt::TabFocusReason);
-  f.tz0->setText(QStringLiteral("6"));
+  regelschreiben(f.tz0, QStringLiteral("6"));
   f.t->setFocus(Qt::TabFocusReason);
-  EXPECT_EQ(f.verlassenTz0, 2);
+  EXPECT_EQ(f.verlassenTz0, 1);
   f.tz0->setFocus(Qt::TabFocusReason);
   QTest::keyClicks(f.tz0, QStringLiteral("7"));
   QTest::keyClick(f.tz0, Qt::Key_Backspace);
   QTest::keyClicks(f.tz0, QStringLiteral("6"));  // typed back to what it was: nothing changed
   f.t->setFocus(Qt::TabFocusReason);
-  EXPECT_EQ(f.verlassenTz0, 2);
+  EXPECT_EQ(f.verlassenTz0, 1);
   zahlverstellen(f.tz0, +1, 1, 99);
-  EXPECT_EQ(f.verlassenTz0, 3);
+  EXPECT_EQ(f.verlassenTz0, 2);
   f.tz0->setFocus(Qt::TabFocusReason);
-  f.tz0->setText(QStringLiteral("0"));
+  QTest::keyClicks(f.tz0, QStringLiteral("0"));
   f.t->setFocus(Qt::TabFocusReason);
   EXPECT_EQ(f.tz0->text(), "1");  // the family's bound still holds
-  EXPECT_EQ(f.verlassenTz0, 4);
+  EXPECT_EQ(f.verlassenTz0, 3);
   f.tz0->setFocus(Qt::TabFocusReason);
-  f.tz0->setText(QStringLiteral("0"));  // unchanged text after the bound rule: "1" -> "0" is a change
+  QTest::keyClicks(f.tz0, QStringLiteral("0"));  // "1" after the bound rule -> "0" is a change
   f.t->setFocus(Qt::TabFocusReason);
-  EXPECT_EQ(f.verlassenTz0, 5);
+  EXPECT_EQ(f.verlassenTz0, 4);
   // without the switch every leaving runs the window's rule, as before
   feldhandler<Zahlenfeld>(f.tz0)->nurNachAenderung = false;
   vorbei();
-  EXPECT_EQ(f.verlassenTz0, 6);
+  EXPECT_EQ(f.verlassenTz0, 5);
 }
 
 // A button acting by its shortcut, or an arrow click, leaves the focus in the box being typed: that
@@ -401,7 +423,7 @@ TEST(Eingabespur, AbschliessenWieBeimVerlassen) {
   h->nurNachAenderung = true;
   h->beimVerlassen = [&] { folge << QStringLiteral("tz0 ") + f.tz0->text(); };
   feldhandler<Zahlenfeld>(f.tz2)->beimVerlassen = [&] { folge << QStringLiteral("tz2 ") + f.tz2->text(); };
-  f.tz0->setText(QStringLiteral("3"));
+  regelschreiben(f.tz0, QStringLiteral("3"));
   f.tz0->setFocus(Qt::TabFocusReason);
   h->abschliessen();
   EXPECT_EQ(folge, QStringList());
@@ -421,7 +443,7 @@ TEST(Eingabespur, AbschliessenWieBeimVerlassen) {
   // A box left already only completes its text; its window rule ran when it was left.
   int datumsregel = 0;
   feldhandler<Datumsfeld>(f.tdat0)->beimVerlassen = [&] { ++datumsregel; };
-  f.tdat0->setText(QStringLiteral("1.3.5"));
+  regelschreiben(f.tdat0, QStringLiteral("1.3.5"));
   feldhandler<Datumsfeld>(f.tdat0)->vervollstaendigen();
   EXPECT_EQ(f.tdat0->text(), "01.03.2005");
   EXPECT_EQ(datumsregel, 0);
@@ -436,7 +458,7 @@ TEST(Eingabespur, WasEndetWieEsBegannLoestMitKeinerTasteEineRegelAus) {
   auto* h = feldhandler<Zahlenfeld>(f.tz0);
   h->nurNachAenderung = true;
   h->beimVerlassen = [&] { regel << f.tz0->text(); };
-  f.tz0->setText(QStringLiteral("7"));
+  regelschreiben(f.tz0, QStringLiteral("7"));
   f.tippenUndEnter(f.tz0, QString());
   EXPECT_EQ(QApplication::focusWidget(), f.tz1);
   f.tippenUndEnter(f.tz0, QStringLiteral("7"));
@@ -453,8 +475,9 @@ TEST(Eingabespur, WasEndetWieEsBegannLoestMitKeinerTasteEineRegelAus) {
 }
 
 // A form filled anew keeps nothing of the record before: the box with the focus counts as entered
-// with its new text, and the window's entering rule remembers every box as filled. A box closed in
-// place (a button's key, a refused OK) counts as entered anew too.
+// with its new text (written under the cursor, it began anew there already), and the window's
+// entering rule remembers every box as filled. A box closed in place (a button's key, a refused
+// OK) counts as entered anew too.
 TEST(Eingabespur, FuellenUndAbschliessenGeltenAlsNeuesBetreten) {
   Formular f;
   QStringList betreten, verlassen;
@@ -462,20 +485,20 @@ TEST(Eingabespur, FuellenUndAbschliessenGeltenAlsNeuesBetreten) {
   h->nurNachAenderung = true;
   h->beimBetreten = [&] { betreten << f.tz1->text(); };
   h->beimVerlassen = [&] { verlassen << f.tz1->text(); };
-  f.tz1->setText(QStringLiteral("2,00"));
+  regelschreiben(f.tz1, QStringLiteral("2,00"));
   f.tz1->setFocus(Qt::TabFocusReason);
   QTest::keyClicks(f.tz1, QStringLiteral("1"));
-  f.tz1->setText(QStringLiteral("9,00"));  // the next record, filled under the cursor
+  regelschreiben(f.tz1, QStringLiteral("9,00"));  // the next record, filled under the cursor
   eingabevergessen(&f.fenster);
   EXPECT_FALSE(getippt(f.tz1));
   f.t->setFocus(Qt::TabFocusReason);
   EXPECT_EQ(verlassen, QStringList()) << "the refilled box was only passed";
-  EXPECT_EQ(betreten, QStringList({"2,00", "9,00"}));
+  EXPECT_EQ(betreten, QStringList({"2,00", "9,00", "9,00"}));
   f.tz1->setFocus(Qt::TabFocusReason);
   QTest::keyClicks(f.tz1, QStringLiteral("3"));
   h->abschliessen();
   EXPECT_EQ(verlassen, QStringList({"3,00"}));
-  EXPECT_EQ(betreten, QStringList({"2,00", "9,00", "9,00", "3,00"}));
+  EXPECT_EQ(betreten, QStringList({"2,00", "9,00", "9,00", "9,00", "3,00"}));
   QTest::keyClicks(f.tz1, QStringLiteral("4"));  // the formatted text was selected: 4 replaces it
   f.t->setFocus(Qt::TabFocusReason);
   EXPECT_EQ(verlassen, QStringList({"3,00", "4,00"}));
@@ -489,7 +512,7 @@ TEST(Eingabespur, DerFokusZurueckIstKeinNeuesBetreten) {
   auto* h = feldhandler<Zahlenfeld>(f.tz0);
   h->nurNachAenderung = true;
   h->beimBetreten = [&] { ++betreten; };
-  f.tz0->setText(QStringLiteral("3"));
+  regelschreiben(f.tz0, QStringLiteral("3"));
   f.tz0->setFocus(Qt::TabFocusReason);
   QTest::keyClicks(f.tz0, QStringLiteral("7"));
   QFocusEvent weg(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
@@ -511,7 +534,7 @@ TEST_F(FeldhandlerDeutsch, GrenzenUndPfeileLesenDasDezimalkomma) {
   const std::pair<QString, QString> faelle[] = {{"0,75", "0,75"}, {"99,75", "99,50"}, {"0,25", "0,50"}, {"1,5e1", "15,00"}};
   for (const auto& [ein, aus] : faelle) {
     grenzen->setFocus(Qt::TabFocusReason);
-    grenzen->setText(ein);
+    einfuegen(grenzen, ein);
     f.t->setFocus(Qt::TabFocusReason);
     EXPECT_EQ(grenzen->text(), aus) << ein.toStdString();
   }
@@ -566,7 +589,7 @@ TEST(Feldhandler, EntfLoeschtInDatumsUndZahlfeldernWieRuecktaste) {
   Formular f;
   for (QLineEdit* e : {f.tdat0, f.tz0, f.tz1}) {
     e->setFocus(Qt::TabFocusReason);
-    e->setText(QStringLiteral("1234"));
+    einfuegen(e, QStringLiteral("1234"));
     e->setCursorPosition(1);
     entfDruecken(e);
     EXPECT_EQ(e->text(), "134") << e->objectName().toStdString();

@@ -109,7 +109,7 @@ TEST_F(Bewegungsliste, SammelbuchungJaBuchtAlleInZeilenfolge) {
   s.frage("Es sind mehere Schweine ausgewählt. Soll die Buchung bei allen 3 Schweinen vorgenommen werden?", true);
   oeffnen(1, 2, {1, 2, 4});
   formular<EE_Bewegungsdaten_Traechtigkeit>([](EE_Bewegungsdaten_Traechtigkeit& f) {
-    f.tz[0]->setText("1,5");
+    tippen(f.tz[0], "1,5");
     EXPECT_TRUE(f.okKlick(0));
     EXPECT_EQ(f.gebuchtezeilen(), (QVector<int>{1, 2, 4}));
   });
@@ -149,14 +149,14 @@ TEST_F(Bewegungsliste, DatumsregelSchreibtNichts) {
   oeffnen(1, 1, {1});
   formular<EE_Bewegungsdaten_Traechtigkeit>([](EE_Bewegungsdaten_Traechtigkeit& f) {
     QSignalSpy zu(&f, &QDialog::finished);
-    f.tdat->setText("");
+    tippen(f.tdat, "");
     EXPECT_FALSE(f.okKlick(2));
-    f.tdat->setText("31");  // completed on leaving to 31.06.2024, which is no date
+    tippen(f.tdat, "31");  // completed on leaving to 31.06.2024, which is no date
     f.tdat->setFocus();
     EXPECT_FALSE(f.okKlick(0));
     EXPECT_EQ(f.tdat->text(), "");
     EXPECT_EQ(zu.count(), 0);
-    f.tdat->setText("3");
+    tippen(f.tdat, "3");
     EXPECT_TRUE(f.okKlick(2));  // a bare day completes to the current month
   });
   w->neuKlick();
@@ -171,10 +171,10 @@ TEST_F(Bewegungsliste, OkNaechsterImNeumodusBehaeltDasDatum) {
   oeffnen(0, 1, {1});
   formular<EE_Bewegungsdaten_Belegung>([](EE_Bewegungsdaten_Belegung& f) {
     QSignalSpy zu(&f, &QDialog::finished);
-    f.tdat->setText("01.06.2024");
-    f.kom[0]->setEditText("E7");
-    f.tz[0]->setText("2");
-    f.kom[1]->setCurrentIndex(1);
+    tippen(f.tdat, "01.06.2024");
+    tippen(f.kom[0], "E7");
+    tippen(f.tz[0], "2");
+    test::waehlen(f.kom[1], 1);
     EXPECT_TRUE(f.okKlick(2));
     EXPECT_EQ(zu.count(), 0);  // still open for the next service
     EXPECT_EQ(f.tdat->text(), "01.06.2024");
@@ -200,7 +200,7 @@ TEST_F(Bewegungsliste, AendernBlaettertUndZeigtDenGespeichertenStand) {
   formular<EE_Bewegungsdaten_Belegung>([&](EE_Bewegungsdaten_Belegung& f) {
     EXPECT_TRUE(f.ok[1]->isVisibleTo(&f));
     EXPECT_EQ(f.kom[0]->currentText(), "E3");
-    f.kom[0]->setEditText("E9");
+    tippen(f.kom[0], "E9");
     EXPECT_TRUE(f.okKlick(2));  // saved, then from the last record to the first
     EXPECT_EQ(f.tdat->text(), "01.01.2024");
     EXPECT_EQ(f.kom[0]->currentText(), "E1");
@@ -246,7 +246,7 @@ TEST_F(Bewegungsliste, SchweinwechselImFormularUndInDerListe) {
   oeffnen(0, 3, {3});
   EXPECT_EQ(w->li->zeilenanzahl(), 2);
   formular<EE_Bewegungsdaten_Belegung>([&](EE_Bewegungsdaten_Belegung& f) {
-    f.tdat->setText("10.06.2024");
+    tippen(f.tdat, "10.06.2024");
     f.nextschweinKlick(1);  // from the last animal to the first
     EXPECT_EQ(f.bezschwein[1]->text(), "1");
     EXPECT_EQ(f.tdat->text(), "10.06.2024");
@@ -291,7 +291,7 @@ TEST_F(Bewegungsliste, ZyklusdatenpruefungGegenDieAktuellenDaten) {
   w->optiKlick(0);
   EXPECT_EQ(bewegungsart, 0);
   formular<EE_Bewegungsdaten_Belegung>([](EE_Bewegungsdaten_Belegung& f) {
-    f.tdat->setText("20.03.2006");
+    tippen(f.tdat, "20.03.2006");
     EXPECT_TRUE(f.okKlick(0));
   });
   w->neuKlick();
@@ -510,16 +510,16 @@ TEST_F(Bewegungsliste, NeueStichworteInDieListen) {
   formular<EE_Bewegungsdaten_Belegung>([](EE_Bewegungsdaten_Belegung& f) {
     EXPECT_EQ(f.kom[0]->itemText(0), "ab");
     EXPECT_EQ(f.kom[0]->itemText(1), "Zeus");
-    f.kom[0]->setEditText("AB");  // differs in case only: a new entry
-    f.kom[4]->setEditText("Bein");
+    tippen(f.kom[0], "AB");  // differs in case only: a new entry
+    tippen(f.kom[4], "Bein");
     EXPECT_TRUE(f.okKlick(2));
     QStringList eber, bemerkungen;
     for (int i = 0; i < f.kom[0]->count(); ++i) eber << f.kom[0]->itemText(i);
     for (int i = 0; i < f.kom[4]->count(); ++i) bemerkungen << f.kom[4]->itemText(i);
     EXPECT_EQ(eber, (QStringList{"ab", "AB", "Zeus"}));
     EXPECT_EQ(bemerkungen, (QStringList{"Bein", "umrauschen"}));
-    f.kom[0]->setEditText("AB");
-    f.kom[4]->setEditText("Bein");
+    tippen(f.kom[0], "AB");
+    tippen(f.kom[4], "Bein");
     EXPECT_TRUE(f.okKlick(0));
     EXPECT_EQ(f.kom[0]->count(), 3);
     EXPECT_EQ(f.kom[4]->count(), 2);
@@ -556,7 +556,7 @@ TEST_F(Bewegungsliste, TraechtigkeitAendernZeigtNein) {
     EXPECT_EQ(f.kom[0]->currentText(), "N");
     EXPECT_EQ(f.tz[0]->text(), "2,50");
     EXPECT_EQ(f.kom[1]->currentText(), "spät");
-    f.kom[1]->setEditText("neu");
+    tippen(f.kom[1], "neu");
     EXPECT_TRUE(f.okKlick(0));
   });
   w->aendernKlick();

@@ -94,18 +94,18 @@ TEST_F(Ferkelformular, VerkaufNaechsterBuchtAusgebuchteFerkelNichtNochmalAus) {
   oeffnen(6, 1, {1});
   formular<EE_Bewegungsdaten_Ferkelverkauf>([&](EE_Bewegungsdaten_Ferkelverkauf& f) {
     f.ferkel->abgangsetzen(Ferkelabgang::Abgangsdatum);
-    f.tdat->setText("03.04.2024");
-    f.tz[0]->setText("2");  // the two oldest
-    f.tz[1]->setText("45,50");
-    f.tz[3]->setText("8,25");
-    f.kom[0]->setEditText("Schulte");
+    tippen(f.tdat, "03.04.2024");
+    tippen(f.tz[0], "2");  // the two oldest
+    tippen(f.tz[1], "45,50");
+    tippen(f.tz[3], "8,25");
+    tippen(f.kom[0], "Schulte");
     EXPECT_TRUE(f.okKlick(2));
     // The grid is read again: only the piglet left, marked by the fresh count of 1.
     ASSERT_EQ(f.gridli()->zeilenanzahl(), 1);
     EXPECT_EQ(f.gridli()->zellentext(1, "Nummer"), "A1-3");
     EXPECT_EQ(f.tz[0]->text(), "1");
     EXPECT_EQ(marken(f.gridli()), QVector<bool>{true});
-    f.kom[0]->setEditText("Meier");
+    tippen(f.kom[0], "Meier");
     EXPECT_TRUE(f.okKlick(0));
   });
   w->neuKlick();
@@ -136,10 +136,10 @@ TEST_F(Ferkelformular, VerkaufAendernMarkiertKeineFerkelNachAnzahl) {
     EXPECT_EQ(f.tz[0]->text(), "3");
     EXPECT_EQ(f.tz[1]->text(), "40,00");
     EXPECT_EQ(f.ferkel->markiertanzahl(), 0);
-    f.tz[0]->setText("2");  // a changed count selects nothing either
+    tippen(f.tz[0], "2");  // a changed count selects nothing either
     EXPECT_EQ(f.ferkel->markiertanzahl(), 0);
-    f.tz[0]->setText("3");
-    f.tz[1]->setText("41,00");
+    tippen(f.tz[0], "3");
+    tippen(f.tz[1], "41,00");
     f.ferkel->abgangsetzen(Ferkelabgang::Loeschen);
     // Balance 3 - 3 - 3 + 3 = 0: no question; no piglet marked, so none disposed of.
     EXPECT_TRUE(f.okKlick(0));
@@ -162,7 +162,7 @@ TEST_F(Ferkelformular, VerkaufGitterklickOhneMarkeGibtNullUndWirdAbgewiesen) {
   Skriptdialoge s;
   oeffnen(6, 1, {1});
   formular<EE_Bewegungsdaten_Ferkelverkauf>([&](EE_Bewegungsdaten_Ferkelverkauf& f) {
-    f.tz[1]->setText("10,00");
+    tippen(f.tz[1], "10,00");
     f.gridli()->zeilemarkiert(1, false);
     f.gridli()->zeilemarkiert(2, true);
     f.ferkel->gitterklick();
@@ -185,8 +185,7 @@ TEST_F(Ferkelformular, VerkaufTippenUndPfeile) {
   for (int i = 1; i <= 4; ++i) ferkel(QString("A1-%1").arg(i), QString("0%1.03.2024").arg(i));
   oeffnen(6, 1, {1});
   formular<EE_Bewegungsdaten_Ferkelverkauf>([&](EE_Bewegungsdaten_Ferkelverkauf& f) {
-    f.tz[1]->setText("12,5");
-    feldhandler<Zahlenfeld>(f.tz[1])->abschliessen();
+    tippen(f.tz[1], "12,5");
     EXPECT_EQ(f.tz[1]->text(), "12,50");
     EXPECT_EQ(f.tz[2]->text(), "12,50");
     // A key typed over the selected count replaces it; the count selects the oldest piglets.
@@ -203,15 +202,14 @@ TEST_F(Ferkelformular, VerkaufTippenUndPfeile) {
     f.UpDown->hoch()->click();
     EXPECT_EQ(f.tz[0]->text(), "4");
     EXPECT_EQ(f.tz[2]->text(), "50,00");
-    f.tz[0]->setText("999");
+    tippen(f.tz[0], "999");
     f.UpDown->hoch()->click();
     EXPECT_EQ(f.tz[0]->text(), "999");
-    f.tz[0]->setText("1");
+    tippen(f.tz[0], "1");
     f.UpDown->runter()->click();
     EXPECT_EQ(f.tz[0]->text(), "1");
     // Emptied and left: amount and total weight follow the empty count, then it becomes 1.
-    f.tz[0]->setText("");
-    feldhandler<Zahlenfeld>(f.tz[0])->abschliessen();
+    tippen(f.tz[0], "");
     EXPECT_EQ(f.tz[2]->text(), "0,00");
     EXPECT_EQ(f.tz[0]->text(), "1");
   });
@@ -227,15 +225,15 @@ TEST_F(Ferkelformular, VerkaufSammelbuchungOhneBehaltenwarnungUndBilanz) {
   oeffnen(6, 2, {1, 2});
   formular<EE_Bewegungsdaten_Ferkelverkauf>([&](EE_Bewegungsdaten_Ferkelverkauf& f) {
     EXPECT_EQ(f.ferkel->markiertanzahl(), 1);  // kept, with no keep warning in a batch
-    f.tz[0]->setText("2");
-    f.tz[1]->setText("45,50");
-    f.tz[2]->setText("91,00");
-    f.kom[0]->setEditText("Schulte");
+    tippen(f.tz[0], "2");
+    tippen(f.tz[1], "45,50");
+    tippen(f.tz[2], "91,00");
+    tippen(f.kom[0], "Schulte");
     s.frage(ferkelverkaufsammelfrage(2), true);
     EXPECT_TRUE(f.okKlick(2));
-    f.tz[0]->setText("2");
-    f.tz[2]->setText("91,00");
-    f.kom[0]->setEditText("Schulte");
+    tippen(f.tz[0], "2");
+    tippen(f.tz[2], "91,00");
+    tippen(f.kom[0], "Schulte");
     s.frage(ferkelverkaufsammelfrage(2), false);  // No: the current sow only, still unchecked
     EXPECT_TRUE(f.okKlick(0));
   });
@@ -289,7 +287,7 @@ TEST_F(Ferkelformular, VerlustMarkenSetzenAnzahlUndAnzahlLaesstHandmarken) {
     QTest::keyClick(f.tz[0], Qt::Key_5);
     EXPECT_EQ(f.tz[0]->text(), "35");
     EXPECT_EQ(f.ferkel->markiertanzahl(), 3);
-    f.tz[0]->setText("99");
+    tippen(f.tz[0], "99");
     f.UpDown->hoch()->click();
     EXPECT_EQ(f.tz[0]->text(), "99");
   });
@@ -310,7 +308,7 @@ TEST_F(Ferkelformular, VerlustTabAusDerAnzahlBehaeltDieMarken) {
   bool gelaufen = false;
   formular<EE_Bewegungsdaten_Verluste>([&](EE_Bewegungsdaten_Verluste& f) {
     gelaufen = true;
-    f.tdat->setText("03.04.2024");
+    tippen(f.tdat, "03.04.2024");
     f.gridli()->zeilemarkiert(1, true);
     f.gridli()->zeilemarkiert(2, true);
     f.ferkel->gitterklick();
@@ -355,14 +353,14 @@ TEST_F(Ferkelformular, VerlustOhneBilanzfrageUndNaechsterMitFrischemGitter) {
     f.gridli()->zeilemarkiert(2, true);
     f.ferkel->gitterklick();
     f.ferkel->abgangsetzen(Ferkelabgang::Abgangsdatum);
-    f.tdat->setText("03.04.2024");
-    f.kom[0]->setEditText("Totgelegen");
+    tippen(f.tdat, "03.04.2024");
+    tippen(f.kom[0], "Totgelegen");
     EXPECT_TRUE(f.okKlick(2));
     EXPECT_EQ(f.gridli()->zeilenanzahl(), 0);  // both booked out, none offered again
     EXPECT_EQ(f.tdat->text(), "03.04.2024");
-    f.tz[0]->setText("20");  // far beyond the 10 live-born: no question
-    f.kom[0]->setEditText("Sonstiges");
-    f.tdat->setText("05.04.2024");
+    tippen(f.tz[0], "20");  // far beyond the 10 live-born: no question
+    tippen(f.kom[0], "Sonstiges");
+    tippen(f.tdat, "05.04.2024");
     EXPECT_TRUE(f.okKlick(0));
   });
   w->neuKlick();
@@ -408,10 +406,12 @@ TEST_F(Ferkelformular, VerlustAendernBehaeltMuttersauUndWeistNullAb) {
     EXPECT_EQ(f.tz[0]->text(), "2");
     EXPECT_EQ(f.kom[0]->currentText(), "Krank");
     EXPECT_EQ(f.tz[1]->text(), "3,50");
-    f.tz[0]->setText("0");
+    // A click into the grid with no piglet marked writes a count of 0 (a typed 0 is raised to 1).
+    f.ferkel->gitterklick();
+    EXPECT_EQ(f.tz[0]->text(), "0");
     s.meldung(ferkelanzahlmeldung());
     EXPECT_FALSE(f.okKlick(0));
-    f.tz[0]->setText("4");
+    tippen(f.tz[0], "4");
     EXPECT_TRUE(f.okKlick(0));
   });
   w->aendernKlick();
@@ -432,8 +432,8 @@ TEST_F(Ferkelformular, VerkaufUndAusbuchungSindEineTransaktion) {
   Skriptdialoge s;
   oeffnen(6, 1, {1});
   formular<EE_Bewegungsdaten_Ferkelverkauf>([&](EE_Bewegungsdaten_Ferkelverkauf& f) {
-    f.tz[0]->setText("2");
-    f.kom[0]->setEditText("Schulte");
+    tippen(f.tz[0], "2");
+    tippen(f.kom[0], "Schulte");
     f.ferkel->abgangsetzen(Ferkelabgang::Loeschen);
     s.meldung("~Es wurde nichts gespeichert.");
     EXPECT_FALSE(f.okKlick(0));
@@ -455,7 +455,7 @@ TEST_F(Ferkelformular, VerlustgruendeFestVorDenBenutztenUndNeuerGrundDanach) {
     QStringList liste;
     for (int i = 0; i < f.kom[0]->count(); ++i) liste << f.kom[0]->itemText(i);
     EXPECT_EQ(liste, (QStringList{"Verhungert", "Totgelegen", "Grätscher", "Sonstiges", "Erdrückt", "Krank"}));
-    f.kom[0]->setEditText("Zu schwach");
+    tippen(f.kom[0], "Zu schwach");
     EXPECT_TRUE(f.okKlick(2));
     EXPECT_GE(f.kom[0]->findText("Zu schwach"), 0);
   });
@@ -487,7 +487,7 @@ TEST_F(Ferkelformular, VerkaufUndVerlustSpeichernGeldGenau) {
   w->neuKlick();
   formular<EE_Bewegungsdaten_Verluste>([&](EE_Bewegungsdaten_Verluste& f) {
     tippen(f.tz[1], "99999,99");
-    f.kom[0]->setEditText("Totgelegen");
+    tippen(f.kom[0], "Totgelegen");
     EXPECT_TRUE(f.okKlick(0));
   });
   w->optiKlick(5);
@@ -524,7 +524,7 @@ TEST_F(Ferkelformular, LangeBetraegeWerdenNichtAbgeschnitten) {
     EXPECT_EQ(f.tz[1]->text(), "1234567,89");
     EXPECT_TRUE(f.okKlick(0));
     // Typing is still held to the box's width once a shorter value is shown again.
-    f.tz[1]->setText("0,00");
+    tippen(f.tz[1], "0,00");
     betreten(f.tz[1]);
     f.tz[1]->selectAll();
     QTest::keyClicks(f.tz[1], "1234567890");
@@ -545,16 +545,16 @@ TEST_F(Ferkelformular, TexteWieInDerHerdenbuchung) {
   oeffnen(6, 1, {1});
   formular<EE_Bewegungsdaten_Ferkelverkauf>([&](EE_Bewegungsdaten_Ferkelverkauf& f) {
     f.ferkel->abgangsetzen(Ferkelabgang::Abgangsdatum);
-    f.kom[0]->setEditText("Hof O'Neill ");
-    f.kom[1]->setEditText(" Läufer's");
+    tippen(f.kom[0], "Hof O'Neill ");
+    tippen(f.kom[1], " Läufer's");
     EXPECT_TRUE(f.okKlick(0));
   });
   w->neuKlick();
   w->optiKlick(5);
   formular<EE_Bewegungsdaten_Verluste>([&](EE_Bewegungsdaten_Verluste& f) {
-    f.kom[0]->setEditText("Bein's ");
-    f.kom[1]->setEditText("a'b");
-    f.kom[2]->setEditText(" c'd ");
+    tippen(f.kom[0], "Bein's ");
+    tippen(f.kom[1], "a'b");
+    tippen(f.kom[2], " c'd ");
     EXPECT_TRUE(f.okKlick(0));
   });
   w->neuKlick();

@@ -67,9 +67,9 @@ TEST_F(Zyklusformular, FerkelungNeuHaeltDieZahlenStimmigUndNummeriertDieWuerfe) 
     EXPECT_EQ(QStringList({f.tz[0]->text(), f.tz[1]->text(), f.tz[2]->text(), f.tz[3]->text(), f.tz[4]->text()}),
               QStringList({"1", "1", "0", "0,00", "0,00"}));
     EXPECT_FALSE(f.ok[1]->isVisibleTo(&f));
-    tippen(f.tz[2], "2");
-    tippen(f.tz[0], "12");
-    EXPECT_EQ(f.tz[1]->text(), "10");
+    // The total follows the live-born and stillborn counts typed, and the live-born's arrow.
+    tippen(f.tz[1], "9");
+    EXPECT_EQ(f.tz[0]->text(), "9");
     tippen(f.tz[2], "3");
     EXPECT_EQ(f.tz[1]->text(), "9");
     EXPECT_EQ(f.tz[0]->text(), "12");
@@ -77,7 +77,7 @@ TEST_F(Zyklusformular, FerkelungNeuHaeltDieZahlenStimmigUndNummeriertDieWuerfe) 
     EXPECT_EQ(f.tz[0]->text(), "13");
     tippen(f.tz[3], "1,4");
     EXPECT_EQ(f.tz[3]->text(), "1,40");
-    f.tdat->setText("10.01.2024");  // earlier than the litter already booked
+    tippen(f.tdat, "10.01.2024");  // earlier than the litter already booked
     EXPECT_TRUE(f.okKlick(0));
   });
   w->neuKlick();
@@ -96,10 +96,10 @@ TEST_F(Zyklusformular, FerkelungVerweigertOhneDatumUndMitFalscherSumme) {
                             "...die Summe der lebendig und toten Ferkel gleich sein muß wie die Gesamtzahl.\r\n");
   oeffnen(2, 1, {1});
   formular<EE_Bewegungsdaten_Ferkelung>([&](EE_Bewegungsdaten_Ferkelung& f) {
-    f.tdat->clear();
-    f.tz[0]->setText("5");
-    f.tz[1]->setText("5");
-    f.tz[2]->setText("7");
+    tippen(f.tdat, "");
+    tippen(f.tz[0], "5");
+    tippen(f.tz[1], "5");
+    tippen(f.tz[2], "7");
     QSignalSpy zu(&f, &QDialog::finished);
     EXPECT_FALSE(f.okKlick(0));
     EXPECT_EQ(zu.count(), 0);  // the form stays open
@@ -147,7 +147,7 @@ TEST_F(Zyklusformular, AbsetzungAusDerFerkelungImAendernBuchtNeu) {
       EXPECT_TRUE(a->neumodus());
       EXPECT_EQ(a->tz[0]->text(), "10");
       EXPECT_TRUE(a->bestand->isVisibleTo(a));
-      a->tdat->setText("29.03.2024");
+      tippen(a->tdat, "29.03.2024");
       EXPECT_TRUE(a->okKlick(2));               // books and stays for the next
       EXPECT_EQ(a->tz[0]->text(), "10");        // the handed count again
       a->nextschweinKlick(1);                   // a look at the other sow
@@ -222,11 +222,11 @@ TEST_F(Zyklusformular, AbsetzungVorschlagVerlustUndFerkelMitNummern) {
     EXPECT_EQ(f.tz[2]->text(), "0");
     tippen(f.tz[0], "7");
     EXPECT_EQ(f.tz[2]->text(), "2");
-    f.kom[3]->setEditText("Totgelegen");
+    tippen(f.kom[3], "Totgelegen");
     tippen(f.kom[2], "7");
     tippen(f.kom[4], "Aufzucht");
     tippen(f.tz[1], "6,5");
-    f.tdat->setText("29.03.2024");
+    tippen(f.tdat, "29.03.2024");
     EXPECT_TRUE(f.okKlick(0));
   });
   listeneuladen = 0;
@@ -383,8 +383,8 @@ TEST_F(Zyklusformular, VerschiebungOhnePartnerinSchreibtNichts) {
     tippen(f.kom[0], "4712");
     EXPECT_FALSE(f.okKlick(0));
     tippen(f.kom[0], "");
-    f.tz[0]->setText("0");
-    f.tdat->setText("x");
+    tippen(f.tz[0], "0");
+    tippen(f.tdat, "3102");  // no date: emptied on leaving
     EXPECT_FALSE(f.okKlick(0));
   });
   w->neuKlick();
@@ -435,7 +435,7 @@ TEST_F(Behandlungsformular, MedikamentAusDerListeMitKostenUndWartezeit) {
     EXPECT_EQ(f.windowTitle(), "Behandlung eingeben");
     EXPECT_EQ(f.kom[1]->count(), 7);
     EXPECT_EQ(f.kom[6]->findText("Antibiose"), 0);
-    f.tdat->setText("01.03.2024");
+    tippen(f.tdat, "01.03.2024");
     tippen(f.kom[6], "Antibiose");  // the one medicine of that kind
     EXPECT_EQ(f.kom[0]->currentText(), "Penicillin");
     EXPECT_EQ(f.tz[0]->text(), "2,00");
@@ -486,7 +486,7 @@ TEST_F(Behandlungsformular, NeuesMedikamentWirdEinmalAngeboten) {
     tippen(f.kom[0], "Ferrodex");
     EXPECT_EQ(f.tz[0]->text(), "0,00");  // unknown: nothing filled
     tippen(f.tz[0], "2");
-    f.kom[1]->setCurrentIndex(2);
+    test::waehlen(f.kom[1], 2);
     tippen(f.tz[2], "0,8");
     EXPECT_TRUE(f.okKlick(2));
     EXPECT_NE(f.kom[0]->findText("Ferrodex"), -1);
@@ -572,9 +572,9 @@ TEST_F(Behandlungsformular, PruefungenInEinerMeldung) {
                "...wenn ein Medikament eingetragen ist, muß auch die Menge eingetragen werden.\r\n");
   oeffnen(7, 1, {1});
   formular<EE_Bewegungsdaten_Behandlung>([&](EE_Bewegungsdaten_Behandlung& f) {
-    f.tdat->clear();
+    tippen(f.tdat, "");
     EXPECT_FALSE(f.okKlick(0));
-    f.tdat->setText("01.03.2024");
+    tippen(f.tdat, "01.03.2024");
     tippen(f.kom[6], "Impfung");
     tippen(f.kom[0], "Unbekannt");
     EXPECT_FALSE(f.okKlick(0));
@@ -659,7 +659,7 @@ TEST_F(Zyklusformular, EingefuegterTextWirdGespeichertWieDasFeldIhnZeigt) {
     oeffnen(0, i + 1, {i + 1});
     QStringList gezeigt;
     formular<EE_Bewegungsdaten_Belegung>([&](EE_Bewegungsdaten_Belegung& b) {
-      b.tdat->setText("01.03.2024");
+      tippen(b.tdat, "01.03.2024");
       for (QComboBox* k : {b.kom[3], b.kom[4]}) {
         betreten(k);
         k->lineEdit()->setFocus();
@@ -687,14 +687,14 @@ TEST_F(Zyklusformular, BelegungUndTraechtigkeitSpeichernKostenGenau) {
   Skriptdialoge s;
   oeffnen(0, 1, {1});
   formular<EE_Bewegungsdaten_Belegung>([&](EE_Bewegungsdaten_Belegung& f) {
-    f.tdat->setText("01.03.2024");
+    tippen(f.tdat, "01.03.2024");
     tippen(f.tz[1], "12345,67");
     EXPECT_TRUE(f.okKlick(0));
   });
   w->neuKlick();
   w->optiKlick(1);
   formular<EE_Bewegungsdaten_Traechtigkeit>([&](EE_Bewegungsdaten_Traechtigkeit& f) {
-    f.tdat->setText("25.03.2024");
+    tippen(f.tdat, "25.03.2024");
     tippen(f.tz[0], "99999,99");
     EXPECT_TRUE(f.okKlick(0));
   });
@@ -709,12 +709,14 @@ TEST_F(Behandlungsformular, LangeBetraegeWerdenNichtAbgeschnitten) {
   const qint64 sau = tier("1");
   const qint64 ferk = db().einfuegen("Ferkelung", {{"Datum", "01.02.2024"}, {"Ferkel_Gesamt", 10},
                                                    {"Ferkel_Lebendig", 10}, {"Kosten", 123456.78}, {"Kennung", sau}});
+  // The one medicine of its kind: its cost fills the box, which then follows the amount.
+  db().einfuegen("Medikamente", {{"Medikament", "Gold"}, {"Menge", 1.0}, {"Einheit", "ml"},
+                                 {"Kosten_je_Gabe", 99999.99}, {"Wartezeit_Tage", 0}, {"Behandlungsart", "Impfung"}});
   Skriptdialoge s;
   oeffnen(7, 1, {1});
   formular<EE_Bewegungsdaten_Behandlung>([&](EE_Bewegungsdaten_Behandlung& f) {
     tippen(f.kom[6], "Impfung");
-    tippen(f.tz[0], "1");
-    tippen(f.tz[2], "99999,99");
+    EXPECT_EQ(f.tz[2]->text(), "99999,99");
     tippen(f.tz[0], "3");
     EXPECT_EQ(f.tz[2]->text(), "299999,97");
     EXPECT_TRUE(f.okKlick(0));
@@ -740,7 +742,7 @@ TEST_F(Zyklusformular, GewichteUndMengenWerdenWieGetipptGespeichert) {
   Skriptdialoge s;
   oeffnen(2, 1, {1});
   formular<EE_Bewegungsdaten_Ferkelung>([&](EE_Bewegungsdaten_Ferkelung& f) {
-    f.tdat->setText("01.03.2024");
+    tippen(f.tdat, "01.03.2024");
     tippen(f.tz[0], "12");
     tippen(f.tz[3], "1,46");
     EXPECT_TRUE(f.okKlick(0));
@@ -748,7 +750,7 @@ TEST_F(Zyklusformular, GewichteUndMengenWerdenWieGetipptGespeichert) {
   w->neuKlick();
   w->optiKlick(3);
   formular<EE_Bewegungsdaten_Absetzung>([&](EE_Bewegungsdaten_Absetzung& f) {
-    f.tdat->setText("29.03.2024");
+    tippen(f.tdat, "29.03.2024");
     tippen(f.tz[0], "12");
     tippen(f.tz[1], "7,3");
     tippen(f.kom[2], "7");

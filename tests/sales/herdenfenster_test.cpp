@@ -13,6 +13,7 @@
 #include <QTest>
 
 #include "sales/eb_verkauf_schweine.h"
+#include "common/eintippen.h"
 #include "common/knopftasten.h"
 #include "common/deutschezahlen.h"
 #include "common/testdatenbank.h"
@@ -120,15 +121,15 @@ TEST_F(Herdenfenster, SaleCountMarksTheOldestPigletsAndAPurchaseUnmarksThem) {
   eingabemodus = "Neu";
   EB_Verkauf_Ferkel_Eingabe f(nullptr);
   f.show();
-  f.tz[1]->setText("3");
+  test::tippen(f.tz[1], "3");
   EXPECT_EQ(marken(f.ferkelauswahl), QVector<bool>({true, true, true, false, false}));
   EXPECT_EQ(f.ferkelauswahl->gridli()->zellentext(1, "Nummer"), "F-1");
-  f.tz[1]->setText("1");
+  test::tippen(f.tz[1], "1");
   EXPECT_EQ(marken(f.ferkelauswahl), QVector<bool>({true, false, false, false, false}));
-  f.tz[1]->setText("9");
+  test::tippen(f.tz[1], "9");
   EXPECT_EQ(f.ferkelauswahl->markiertanzahl(), 5);
-  f.tz[1]->setText("3");
-  f.tz[0]->setText("4");
+  test::tippen(f.tz[1], "3");
+  test::tippen(f.tz[0], "4");
   f.regeln(0);  // leaving the purchase count
   EXPECT_EQ(f.tz[1]->text(), "0");
   EXPECT_EQ(f.ferkelauswahl->markiertanzahl(), 0);
@@ -151,16 +152,16 @@ TEST_F(Herdenfenster, CountBoxesTakeTypedDigitsAndStayWithinTheirBounds) {
   f.tz[1]->selectAll();
   QTest::keyClicks(f.tz[1], "12");
   EXPECT_EQ(f.tz[1]->text(), "12");
-  f.tz[2]->setText("2,5");
+  test::tippen(f.tz[2], "2,5");
   feldhandler<Zahlenfeld>(f.tz[2])->abschliessen();
   EXPECT_EQ(f.tz[2]->text(), "2,50");
   EXPECT_EQ(f.tz[3]->text(), "30,00");
   QTest::keyClick(f.tz[1], Qt::Key_A);  // dropped, but the count rules still ran on "12"
   EXPECT_EQ(f.tz[1]->text(), "12");
-  f.tz[1]->setText("999");
+  test::tippen(f.tz[1], "999");
   emit f.UpDown[1]->upClick();
   EXPECT_EQ(f.tz[1]->text(), "999");
-  f.tz[0]->setText("0");
+  test::tippen(f.tz[0], "0");
   emit f.UpDown[0]->downClick();
   EXPECT_EQ(f.tz[0]->text(), "0");
   emit f.UpDown[0]->upClick();
@@ -175,11 +176,11 @@ TEST_F(Herdenfenster, NewSaleNextSavesAndShowsTheDefaultsAgain) {
   eingabemodus = "Neu";
   EB_Verkauf_Ferkel_Eingabe f(nullptr);
   f.show();
-  f.tdat->setText("10.06.2024");
-  f.tz[1]->setText("2");
+  test::tippen(f.tdat, "10.06.2024");
+  test::tippen(f.tz[1], "2");
   f.ferkelauswahl->abgangsetzen(Ferkelabgang::Abgangsdatum);
-  f.kom[0]->setEditText("Hof Lange");
-  f.kom[3]->setEditText("B2");
+  test::tippen(f.kom[0], "Hof Lange");
+  test::tippen(f.kom[3], "B2");
   Skriptdialoge s;
   f.ok_Click(2);
   EXPECT_EQ(s.bericht(), "");
@@ -202,7 +203,7 @@ TEST_F(Herdenfenster, NewSaleNextSavesAndShowsTheDefaultsAgain) {
   s.meldung("Die Eingabe kann nicht übernommen werden, weil...\r\n\r\n...Anzahl (Einkauf oder Verkauf) fehlt.\r\n");
   f.ok_Click(2);
   EXPECT_EQ(s.bericht(), "");
-  f.tz[0]->setText("2");
+  test::tippen(f.tz[0], "2");
   f.ok_Click(0);
   EXPECT_EQ(tonanzahl(), 1);  // switched off
   einstellungszahl[24] = 0;
@@ -229,9 +230,9 @@ TEST_F(Herdenfenster, OldSaleInChangeMarksNoPigletsAndStepsRound) {
   EXPECT_EQ(f.tz[1]->text(), "3");
   EXPECT_EQ(f.kom[0]->currentText(), "Erster");
   EXPECT_EQ(f.ferkelauswahl->markiertanzahl(), 0);  // no selection by count in "Ändern"
-  f.tz[1]->setText("4");
+  test::tippen(f.tz[1], "4");
   EXPECT_EQ(f.ferkelauswahl->markiertanzahl(), 0);
-  f.tz[2]->setText("10");
+  test::tippen(f.tz[2], "10");
   f.ok_Click(1);  // previous before row 1: the last row
   EXPECT_EQ(li.aktuellezeile(), 2);
   EXPECT_EQ(anzahl("select Anzahl_Verkauf from Ferkelverkauf where Kunde = 'Erster'"), 4);
@@ -263,7 +264,7 @@ TEST_F(Herdenfenster, LossMarksByMouseAndACountChangeKeepsThem) {
   EXPECT_EQ(f.ferkelauswahl->markiertanzahl(), 3);
   emit f.UpDown->upClick();
   EXPECT_EQ(f.ferkelauswahl->markiertanzahl(), 3);
-  f.tz[0]->setText("0");
+  test::tippen(f.tz[0], "0");
   emit f.UpDown->downClick();
   EXPECT_EQ(f.tz[0]->text(), "0");
 
@@ -274,7 +275,7 @@ TEST_F(Herdenfenster, LossMarksByMouseAndACountChangeKeepsThem) {
   f.tz[0]->selectAll();
   QTest::keyClick(f.tz[0], Qt::Key_2);
   f.ferkelauswahl->abgangsetzen(Ferkelabgang::Abgangsdatum);
-  f.kom[0]->setEditText("erdrückt");
+  test::tippen(f.kom[0], "erdrückt");
   Skriptdialoge s;
   f.ok_Click(2);
   EXPECT_EQ(s.bericht(), "");
@@ -401,12 +402,12 @@ TEST_F(Herdenfenster, NewAndChangeGoThroughTheEntryWindowAndReloadTheList) {
     auto& e = dynamic_cast<EB_Verluste_Ferkel_Eingabe&>(d);
     e.show();
     if (e.neumodus()) {
-      e.tz[0]->setText("2");
-      e.kom[1]->setEditText("S5");
+      test::tippen(e.tz[0], "2");
+      test::tippen(e.kom[1], "S5");
     } else {
       EXPECT_EQ(e.tz[0]->text(), "2");
       EXPECT_EQ(e.kom[1]->currentText(), "S5");
-      e.tz[0]->setText("10");  // 10 - 2 - 10 + 2 = 0: no question, the own count goes back
+      test::tippen(e.tz[0], "10");  // 10 - 2 - 10 + 2 = 0: no question, the own count goes back
     }
     e.ok_Click(0);
   };
@@ -436,10 +437,10 @@ TEST_F(Herdenfenster, LongAmountsAreShownAndSavedWhole) {
   eingabemodus = "Neu";
   EB_Verkauf_Ferkel_Eingabe f(nullptr);
   f.show();
-  f.tdat->setText("10.06.2024");
-  f.tz[1]->setText("999");
+  test::tippen(f.tdat, "10.06.2024");
+  test::tippen(f.tz[1], "999");
   feldhandler<Zahlenfeld>(f.tz[1])->abschliessen();
-  f.tz[2]->setText("99999,99");
+  test::tippen(f.tz[2], "99999,99");
   feldhandler<Zahlenfeld>(f.tz[2])->abschliessen();
   EXPECT_EQ(f.tz[3]->text(), "99899990,01");
   Skriptdialoge s;

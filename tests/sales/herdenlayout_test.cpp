@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 
+#include "common/eintippen.h"
 #include "common/feldbreite.h"
 #include "common/layoutpruefung.h"
 #include "common/tabfolge.h"
@@ -35,10 +36,10 @@ TEST_F(Herdenlayout, SaleAndPurchaseEntryShowsEveryBoxWhole) {
   eingabemodus = "Neu";
   EB_Verkauf_Ferkel_Eingabe f(nullptr);
   f.show();
-  f.tdat->setText("14.12.2026");
-  f.kom[3]->setEditText("Stall-Nord");
-  f.tz[3]->setText("99999,99");
-  for (int i = 0; i < 3; ++i) f.kom[size_t(i)]->setEditText("Zuchtbetrieb Huber 2");
+  test::tippen(f.tdat, "14.12.2026");
+  test::tippen(f.kom[3], "Stall-Nord");
+  test::tippen(f.tz[3], "99999,99");
+  for (int i = 0; i < 3; ++i) test::tippen(f.kom[size_t(i)], "Zuchtbetrieb Huber 2");
   EXPECT_EQ(test::zuschmalefelder(&f), QStringList());
   EXPECT_EQ(test::layoutfehler(&f), QStringList());
 }
@@ -47,9 +48,9 @@ TEST_F(Herdenlayout, LossEntryShowsEveryBoxWhole) {
   eingabemodus = "Neu";
   EB_Verluste_Ferkel_Eingabe f(nullptr);
   f.show();
-  f.tdat->setText("14.12.2026");
-  f.tz[1]->setText("99999,99");
-  for (QComboBox* k : f.kom) k->setEditText("Zuchtbetrieb Huber 2");  // 20 characters, as the fields hold
+  test::tippen(f.tdat, "14.12.2026");
+  test::tippen(f.tz[1], "99999,99");
+  for (QComboBox* k : f.kom) test::tippen(k, "Zuchtbetrieb Huber 2");  // 20 characters, as the fields hold
   EXPECT_EQ(test::zuschmalefelder(&f), QStringList());
   EXPECT_EQ(test::layoutfehler(&f), QStringList());
 }

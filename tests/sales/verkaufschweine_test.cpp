@@ -8,6 +8,7 @@
 #include <QListWidget>
 #include <QTest>
 
+#include "common/eintippen.h"
 #include "common/testdatenbank.h"
 #include "core/feldhandler.h"
 #include "core/globals.h"
@@ -177,7 +178,7 @@ TEST_F(Verkauf, WindowReadsItsStockWhenShownAndDropsTheBookedAnimals) {
   }
   f.li->item(0)->setSelected(true);  // E1
   f.li->item(1)->setSelected(true);  // F1
-  f.kom[1]->setEditText("Neuer Käufer");
+  test::tippen(f.kom[1], "Neuer Käufer");
   Skriptdialoge s;
   s.frage(frage2, true);
   f.neu_Click();
@@ -202,7 +203,7 @@ TEST_F(Verkauf, PriceIsFormattedWholeAndBookedAsTyped) {
   EXPECT_EQ(f.tz[1]->text(), "123456");
   feldhandler<Zahlenfeld>(f.tz[1])->abschliessen();
   EXPECT_EQ(f.tz[1]->text(), "123456,00");
-  f.tz[0]->setText("1,46");
+  test::tippen(f.tz[0], "1,46");
   feldhandler<Zahlenfeld>(f.tz[0])->abschliessen();
   f.li->item(0)->setSelected(true);
   Skriptdialoge s;
