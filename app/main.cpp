@@ -1,10 +1,14 @@
 // Start of the program: German locale and buttons, the window table, then the main window, which
 // does the start-up steps (data folder, single copy, database, settings) and ends the program.
 // The data folder: --datenordner DIR, else EBRIX2_DATENORDNER, else ~/Daten/Tesselhof_EBRIX2/.
+// Without a display (no desktop session) it says so in German and ends with exit code 1.
 #include <QApplication>
 #include <QLibraryInfo>
 #include <QLocale>
+#include <QProcessEnvironment>
+#include <QStringList>
 #include <QTranslator>
+#include <cstdio>
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif
@@ -19,6 +23,15 @@ int main(int argc, char** argv) {
   // held after the list is built (almost twice the memory at 5,000 sows).
   mallopt(M_ARENA_MAX, 2);
 #endif
+  {
+    QStringList argumente;
+    for (int i = 0; i < argc; ++i) argumente << QString::fromLocal8Bit(argv[i]);
+    if (ebrix::ohneAnzeige(argumente, QProcessEnvironment::systemEnvironment())) {
+      // Before the toolkit, which would abort in English: said in German where the user looks.
+      std::fputs((ebrix::ohneAnzeigeMeldung() + QLatin1Char('\n')).toLocal8Bit().constData(), stderr);
+      return 1;
+    }
+  }
   ebrix::Anwendung app(argc, argv);
   ebrix::klartextlabels(app);
   ebrix::einzeiligefelder(app);

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Builds the test programs with AddressSanitizer and UndefinedBehaviorSanitizer in build-asan/
 # and runs them (offscreen) in the farmer's locale de_DE.UTF-8, which Qt hands to the C library at
-# start (scripts/test.sh runs them in C.UTF-8); any sanitizer report fails the run. The program
-# and the benchmarks are not built here (the tests cover the code), and -O1 with line tables only
-# keeps the build short on small machines while reports still name file and line.
+# start (scripts/test.sh runs them in C.UTF-8); any sanitizer report fails the run. The benchmarks
+# are not built here (the tests cover the code), the program only because test_mainwindow starts
+# it, and -O1 with line tables only keeps the build short on small machines while reports still
+# name file and line.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 if ! locale -a 2>/dev/null | grep -qix 'de_DE\.utf-\?8'; then

@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QVBoxLayout>
+#include <exception>
 
 #include "core/einstellungsnamen.h"
 #include "core/feldhandler.h"
@@ -15,6 +16,7 @@
 #include "platform/sanduhr.h"
 #include "core/prozeduren.h"
 #include "platform/dialoge.h"
+#include "platform/faeden.h"
 #include "platform/gitter.h"
 #include "platform/ton.h"
 
@@ -137,6 +139,15 @@ void Listenfenster::knoepfefreigeben(bool an) {
 void Listenfenster::aktivieren() {
   Sanduhr sanduhr;
   knoepfefreigeben(false);
+  // However the reload ends (what fails past the read goes on to the program's handler), the list
+  // draws again and the buttons come back.
+  struct Freigabe {
+    Listenfenster* fenster;
+    ~Freigabe() {
+      fenster->li->zeichnensperren(false);
+      fenster->knoepfefreigeben(true);
+    }
+  } freigabe{this};
   li->zeichnensperren(true);
   try {
     Abfrage a = datenbank().abfrage(
@@ -147,11 +158,15 @@ void Listenfenster::aktivieren() {
     li->spaltenbreitenladen("EBRIX", rahmen_.abschnitt, "ColWidths");
   } catch (const DatenbankFehler& f) {
     dialoge().meldung(f.meldung, Symbol::Kritisch);
+  } catch (const std::exception& e) {
+    // memory running out while the list is read: said in German over the empty list
+    li->gitterleeren(false);
+    dialoge().meldung(QStringLiteral("Die Liste konnte nicht gelesen werden. ") + systemfehlermeldung(e),
+                      Symbol::Kritisch);
   }
   li->zeichnensperren(false);
   li->neuzeichnen();
   li->aktuellezeile(li->zeilenanzahl() > 0 ? li->zeilenanzahl() : 0);
-  knoepfefreigeben(true);
 }
 
 void Listenfenster::neu_Click() {

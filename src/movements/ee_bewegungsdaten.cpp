@@ -15,6 +15,7 @@
 #include <QShortcut>
 #include <QShowEvent>
 #include <QVBoxLayout>
+#include <exception>
 #include <set>
 
 #include "core/feldhandler.h"
@@ -29,6 +30,7 @@
 #include "movements/bewegungseingabe.h"
 #include "movements/neuberechnung.h"
 #include "platform/dialoge.h"
+#include "platform/faeden.h"
 #include "platform/gitter.h"
 #include "platform/textdatei.h"
 #include "platform/liste.h"
@@ -341,6 +343,15 @@ void EE_Bewegungsdaten::bewegungeneinlesen() {
   liest_ = true;
   Sanduhr uhr;
   sperren(true);
+  // However the reload ends (what fails past the read goes on to the program's handler), the
+  // buttons and the animal list come back and the next change of animal reads again.
+  struct Freigabe {
+    EE_Bewegungsdaten* fenster;
+    ~Freigabe() {
+      fenster->sperren(false);
+      fenster->liest_ = false;
+    }
+  } freigabe{this};
   const int tier = schweinli->aktuellezeile();
   const QString id = schweinli->zellentext(tier, QStringLiteral("ID"));
   try {
@@ -353,15 +364,18 @@ void EE_Bewegungsdaten::bewegungeneinlesen() {
   } catch (const DatenbankFehler& e) {
     li->gitterleeren(false);
     dialoge().meldung(e.meldung, Symbol::Kritisch);
+  } catch (const std::exception& e) {
+    // memory running out while the bookings are read: said in German over the empty list
+    li->gitterleeren(false);
+    dialoge().meldung(QStringLiteral("Die Bewegungsdaten konnten nicht gelesen werden. ") + systemfehlermeldung(e),
+                      Symbol::Kritisch);
   }
   li->spaltenbreitenladen(QStringLiteral("Ebrix"), breitenabschnitt(), QStringLiteral("ColWidths"));
   if (bewegungsart == 7) li->spaltesortieren(li->spaltennummer(QStringLiteral("Datum")), 1);
   setWindowTitle(QStringLiteral("Bewegungsdaten für das Schwein:  ") + schweinli->zellentext(tier, QStringLiteral("Nummer")) +
                  QStringLiteral(" / ") + schweinli->zellentext(tier, QStringLiteral("Stallnr")));
   if (li->zeilenanzahl() > 0) li->aktuellezeile(li->zeilenanzahl());
-  sperren(false);
   uhr.beenden();
-  liest_ = false;
 }
 
 void EE_Bewegungsdaten::formularoeffnen() {

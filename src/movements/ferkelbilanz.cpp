@@ -387,7 +387,6 @@ Ferkeleingabe::Ferkeleingabe(Bewegungskontext& kontext, int art, int zahlfelder,
     kom << k;
   }
   ferkel = new Ferkelauswahl(ordnung, QStringLiteral("Aufgrund des Ferkelverkaufs..."), this);
-  ferkel->setMinimumHeight(220);
 
   anzahlfeld_ = new Ferkelanzahlfeld(tz[0], 1, hoechstanzahl);
   zaehlerpfeile(UpDown, tz[0], [this](int schritt) { zahlverstellen(schritt); });

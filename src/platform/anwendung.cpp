@@ -5,6 +5,8 @@
 #include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProcessEnvironment>
+#include <QStringList>
 #include <QValidator>
 #include <exception>
 
@@ -130,6 +132,22 @@ void auswahlNurVonHand(QApplication& app) {
 void klartextlabels(QApplication& app) {
   if (app.findChild<Klartextfilter*>(QStringLiteral("klartextlabels"), Qt::FindDirectChildrenOnly)) return;
   app.installEventFilter(new Klartextfilter(&app));
+}
+
+bool ohneAnzeige(const QStringList& argumente, const QProcessEnvironment& umgebung) {
+  if (!umgebung.value(QStringLiteral("QT_QPA_PLATFORM")).isEmpty()) return false;
+  // Qt takes "-platform NAME" and "--platform NAME" from the command line.
+  for (qsizetype i = 1; i + 1 < argumente.size(); ++i)
+    if (argumente[i] == QLatin1String("-platform") || argumente[i] == QLatin1String("--platform")) return false;
+  return umgebung.value(QStringLiteral("DISPLAY")).isEmpty() &&
+         umgebung.value(QStringLiteral("WAYLAND_DISPLAY")).isEmpty();
+}
+
+QString ohneAnzeigeMeldung() {
+  return QStringLiteral(
+      "EBRIX2 kann nicht starten: Es ist keine Bildschirmanzeige eingestellt (weder DISPLAY noch WAYLAND_DISPLAY). "
+      "Das Programm braucht eine Desktop-Sitzung; bitte starten Sie es dort, etwa aus einem Terminalfenster des "
+      "Desktops.");
 }
 
 bool Anwendung::notify(QObject* empfaenger, QEvent* ereignis) {

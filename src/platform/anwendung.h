@@ -4,6 +4,9 @@
 // nothing the user typed elsewhere is lost, and the window stays usable.
 
 #include <QApplication>
+#include <QProcessEnvironment>
+#include <QString>
+#include <QStringList>
 #include <functional>
 
 namespace ebrix {
@@ -34,6 +37,14 @@ void einzeiligefelder(QApplication& app);
 // focus neither gives it the focus nor steps it; the turn goes on to the form (which may scroll).
 // The drop-down list still picks, and the wheel still steps the box that has the focus.
 void auswahlNurVonHand(QApplication& app);
+
+// Whether the program is started without a display to show its windows on: the platform is left
+// to Qt (no QT_QPA_PLATFORM, no -platform among the arguments) and the environment names neither an
+// X display (DISPLAY) nor a Wayland one (WAYLAND_DISPLAY). Qt would then end the program with an
+// English abort; a platform the user chose (offscreen, xcb, wayland) is his to keep.
+bool ohneAnzeige(const QStringList& argumente, const QProcessEnvironment& umgebung);
+// What the program says then, on stderr: there is no window to show it in.
+QString ohneAnzeigeMeldung();
 
 class Anwendung : public QApplication {
  public:

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRect>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -104,7 +105,10 @@ void Herdeneingabefenster::rahmenanlegen(QWidget* buchungsdaten, const QString& 
   haupt->addLayout(knoepfezeile());
   calend->raise();
   ferkelauswahl->ferkeleinlesen();
-  resize(980, 520);
+  // The designed size, smaller on a small screen.
+  const QRect platz = bildschirmflaeche(this);
+  const QSize groesse(qMin(980, platz.width()), qMin(520, platz.height()));
+  fensteranpassen(this, QRect(platz.center() - QPoint(groesse.width() / 2, groesse.height() / 2), groesse));
 }
 
 QList<QWidget*> Herdeneingabefenster::knoepfe() const { return {ok[0], ok[1], ok[2], abbrechen}; }
@@ -157,7 +161,9 @@ EB_Verkauf_Ferkel_Eingabe::EB_Verkauf_Ferkel_Eingabe(Gitter* li, QWidget* eltern
     g->addWidget(tz[size_t(i)], i + 1, 1);
     if (i < 2) g->addWidget(UpDown[size_t(i)], i + 1, 2);
   }
-  g->addWidget(new QLabel("--->Einkauf einbuchen in Stallnr / Box", rahmen), 1, 3);
+  auto* einbuchen = new QLabel("--->Einkauf einbuchen in Stallnr / Box", rahmen);
+  einbuchen->setWordWrap(true);  // on one line it made the window wider than a 1024-pixel screen
+  g->addWidget(einbuchen, 1, 3);
   g->addWidget(kom[3], 1, 4);
   const char* komtexte[] = {"Kunde:", "Muttersau (Nummer):", "Kommentar:"};
   for (int i = 0; i < 3; ++i) {

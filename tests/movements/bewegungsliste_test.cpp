@@ -3,11 +3,14 @@
 // message and question goes through the scripted dialog service.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSignalSpy>
+#include <new>
 
 #include "common/bildschirm.h"
 #include "core/globals.h"
@@ -15,8 +18,10 @@
 #include "movements/bewegungslistentest.h"
 #include "movements/ee_bewegungsdaten_belegung.h"
 #include "movements/ee_bewegungsdaten_traechtigkeit.h"
+#include "platform/anwendung.h"
 #include "platform/dialoge.h"
 #include "platform/gitter.h"
+#include "platform/spaltenspeicher.h"
 #include "platform/ton.h"
 
 using namespace ebrix;
@@ -77,6 +82,41 @@ TEST_F(Bewegungsliste, PasstMitRahmenUndKnoepfenAufDenBildschirm) {
   tier("4711");
   oeffnen(0, 1, {});
   EXPECT_EQ(test::bildschirmfehler(*w), QStringList());
+}
+
+// A reload that fails past the database (memory running out while the grid codes the bookings
+// read) is said in German; every button, every kind and the animal list come back, and the next
+// animal chosen has its bookings read.
+TEST_F(Bewegungsliste, SpeichermangelBeimNeuladenGibtKnoepfeUndTierlisteZurueck) {
+  const qint64 erste = tier("1");
+  const qint64 zweite = tier("2");
+  belegung(erste, "01.05.2024");
+  belegung(zweite, "02.05.2024");
+  belegung(zweite, "03.05.2024");
+  oeffnen(0, 1, {});
+  ASSERT_EQ(w->li->zeilenanzahl(), 1);
+
+  Skriptdialoge s;
+  s.meldung("Die Bewegungsdaten konnten nicht gelesen werden. Der Arbeitsspeicher reicht nicht aus.");
+  kodierprobeSetzen([] { throw std::bad_alloc(); });
+  // as the program's handler around every event would take what comes past the window
+  ausnahmeabfangen([&] {
+    w->bewegungeneinlesen();
+    return true;
+  });
+  kodierprobeSetzen({});
+  EXPECT_EQ(s.bericht(), "");
+  EXPECT_EQ(w->li->zeilenanzahl(), 0);
+  for (QPushButton* k : {w->neu, w->aendern, w->loeschen, w->kopieren, w->comhilfe, w->cmdschliessen})
+    EXPECT_TRUE(k->isEnabled()) << k->objectName().toStdString();
+  for (QRadioButton* o : w->opti) EXPECT_TRUE(o->isEnabled()) << o->objectName().toStdString();
+  EXPECT_TRUE(w->schweinli->isEnabled());
+  EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+
+  w->schweinli->aktuellezeile(2);
+  EXPECT_EQ(w->li->zeilenanzahl(), 2);
+  EXPECT_EQ(w->li->aktuellezeile(), 2);
+  EXPECT_EQ(s.bericht(), "");
 }
 
 TEST_F(Bewegungsliste, KeinTonMitAbgeschaltetemTon) {
