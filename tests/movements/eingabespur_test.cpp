@@ -165,7 +165,16 @@ INSTANTIATE_TEST_SUITE_P(
         Ferkelfall{"LebendMitSeinenPfeilenHochUndZurueck", {"Tab", "14", "Tab", "Hoch1", "Runter1", "Tab", "1", "OK"},
                    "14|13|1", ""},
         // A live-born count the farmer did change stays his: three typed counts that disagree.
-        Ferkelfall{"LebendGeaendertBleibtGetippt", {"Tab", "14", "Tab", "12", "Tab", "1", "OK"}, "", "", "14|12|1"}),
+        Ferkelfall{"LebendGeaendertBleibtGetippt", {"Tab", "14", "Tab", "12", "Tab", "1", "OK"}, "", "", "14|12|1"},
+        // The stillborn's arrow writes the live-born count while that box has the focus: the 14
+        // typed over the rule's 13 is the farmer's, and three typed counts that disagree are refused.
+        Ferkelfall{"LebendUeberDieRegelGetipptBleibtSeins",
+                   {"Tab", "14", "Tab", "Hoch2", "14", "Tab", "Hoch2", "OK"}, "", "", "14|14|2"},
+        // The live-born count left as typed, then stepped by its arrows from the stillborn box: the
+        // stillborn count follows each step, and a total typed after it as well.
+        Ferkelfall{"LebendsPfeileAusDerTotenboxDannGesamt",
+                   {"Tab", "14", "Tab", "12", "Tab", "Hoch1", "Hoch1", "Zurueck:tz0", "15", "Tab", "OK"}, "15|14|1",
+                   ""}),
     [](const ::testing::TestParamInfo<Ferkelfall>& i) { return std::string(i.param.name); });
 
 // --- Weaning: the loss follows the weaned count until the farmer types one -----------------------
@@ -191,6 +200,50 @@ TEST_F(Eingabespur, AbsetzungGetippterVerlustBleibtWennDieAnzahlDurchgegangenWir
   EXPECT_EQ(anzahl("select Anzahl_Ferkel from Absetzung"), 10);
   EXPECT_EQ(anzahl("select Anzahl_Ferkel from Verluste"), 3);
 }
+
+// The count's arrow writes the loss into the loss box while it has the focus: what the farmer then
+// types there (or clears) is his, and a later count moves it no more.
+struct Absetzfall {
+  const char* name;
+  QStringList schritte;  // after the count 12 typed (15 live-born: the loss box proposes 3)
+  int verlust;           // the loss booked; 0: no loss question, no row
+};
+void PrintTo(const Absetzfall& f, std::ostream* os) { *os << f.name; }
+
+class Absetzspur : public Eingabespur, public ::testing::WithParamInterface<Absetzfall> {};
+
+TEST_P(Absetzspur, DerGetippteVerlustBleibt) {
+  const Absetzfall& fall = GetParam();
+  const qint64 sau = tier("412");
+  db().einfuegen("Ferkelung", {{"Datum", "01.06.2024"}, {"Ferkel_Lebendig", 15}, {"Kennung", sau}});
+  Skriptdialoge s;
+  if (fall.verlust > 0)
+    s.frage(QString("Es ist ein Verlust von %1 Ferkel als Verlust eingetragen. Soll dieser Verlust jetzt gebucht "
+                    "werden?")
+                .arg(fall.verlust),
+            true);
+  oeffnen(3, 1, {1});
+  formular<EE_Bewegungsdaten_Absetzung>([&](EE_Bewegungsdaten_Absetzung& f) {
+    for (const QString& s : {"Tab", "12", "Tab"}) schritt(f, s, {});
+    EXPECT_EQ(f.tz[2]->text(), "3");
+    for (const QString& s : fall.schritte) schritt(f, s, {});
+    schritt(f, "Alt+O", {});
+    EXPECT_FALSE(f.isVisible()) << "OK booked and closed the form";
+  });
+  w->neuKlick();
+  EXPECT_EQ(s.bericht(), "");
+  EXPECT_EQ(anzahl("select Anzahl_Ferkel from Absetzung"), 10);
+  EXPECT_EQ(anzahl("select coalesce(sum(Anzahl_Ferkel), 0) from Verluste"), fall.verlust);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faelle, Absetzspur,
+    ::testing::Values(
+        Absetzfall{"UeberDieRegelGetippt", {"Klick:tz2", "Runter", "3", "Zurueck:tz0", "10", "Tab"}, 3},
+        Absetzfall{"UeberDieRegelGeleert", {"Klick:tz2", "Runter", "Backspace", "Zurueck:tz0", "10", "Tab"}, 0},
+        // Left to the rule, the loss follows the count.
+        Absetzfall{"DerRegelUeberlassen", {"Klick:tz2", "Runter", "Zurueck:tz0", "10", "Tab"}, 5}),
+    [](const ::testing::TestParamInfo<Absetzfall>& i) { return std::string(i.param.name); });
 
 // --- Treatment: medicine, amount and cost, the withdrawal period ----------------------------------
 

@@ -269,7 +269,17 @@ INSTANTIATE_TEST_SUITE_P(
         Zahlenfall{"HerdChangeCountSteppedBackByItsArrowOkByKey", Form::HerdenverkaufAendern, "@tz1 8 Runter1 Alt+O",
                    0, 7, 14.29, 100, 0, 7.14, 50},
         Zahlenfall{"HerdChangeCountSteppedOnByItsArrow", Form::HerdenverkaufAendern, "@tz1 8 Hoch1 Tab", 0, 9, 14.29,
-                   128.61, 0, 7.14, 64.26}),
+                   128.61, 0, 7.14, 64.26},
+        // The count's arrow writes the amount while its box has the focus: the 100,00 typed over
+        // the rule's 114,32 is the farmer's. Left, it gives the price; the next step keeps it.
+        Zahlenfall{"SowAmountTypedOverTheRuleThenTheCountAgain", Form::SauVerkaufAendern,
+                   "@tz2 Hoch @tz2 100,00 Tab Hoch Tab", 0, 9, 11.11, 100, 0, 7.14, 64.26},
+        Zahlenfall{"SowAmountTypedOverTheRule", Form::SauVerkaufAendern, "@tz2 Hoch @tz2 100,00 Tab Tab", 0, 8, 12.5,
+                   100, 0, 7.14, 57.12},
+        Zahlenfall{"HerdTakingsTypedOverTheRuleThenTheCountAgain", Form::HerdenverkaufAendern,
+                   "@tz3 Hoch1 @tz3 100,00 Tab Hoch1 Tab", 0, 9, 11.11, 100, 0, 7.14, 64.26},
+        Zahlenfall{"HerdTakingsTypedOverTheRule", Form::HerdenverkaufAendern, "@tz3 Hoch1 @tz3 100,00 Tab Tab", 0, 8,
+                   12.5, 100, 0, 7.14, 57.12}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // OK + Nächster by its key with the focus in the count: the next stored sale is shown and saved as
