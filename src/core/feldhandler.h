@@ -90,11 +90,11 @@ class Eingabehandler : public QObject {
             // last counted as entered (while it has the focus) or just before; then it counts as
             // entered anew. So typed 8 over 7 and stepped down to 7 moves nothing, while up and
             // then down are two changes, each running the rules on its new text.
-    Regel   // a rule or a fill of the window: the text is the rule's. None of the box's leaving
-            // rules run (what runs on every change of its text still does). A box that has the
-            // focus starts anew from it: the pass test and the way back both measure from the
-            // written text, untyped, and its entering rule runs; a box without the focus keeps its
-            // typed state. A text equal to the one the box holds writes nothing.
+    Regel   // a rule or a fill of the window: the text is the rule's, so the box counts as not typed.
+            // None of the box's leaving rules run (what runs on every change of its text still
+            // does). A box that has the focus starts anew from it: the pass test and the way back
+            // both measure from the written text, its entering rule runs, and the text is selected
+            // as on entering. A text equal to the one the box holds writes nothing.
   };
   // The one way a box gets a text other than by the farmer's typing into it.
   void umstellen(const QString& text, Herkunft herkunft);
@@ -103,8 +103,9 @@ class Eingabehandler : public QObject {
   // left already, whose window rules ran then.
   void vervollstaendigen();
 
-  // Whether the farmer typed into the box (also paste, delete, a pick from its list, its arrows or
-  // calendar) since the form was last filled (eingabevergessen). A rule's text is not typing.
+  // Whether what the box holds is the farmer's: typed into it (also paste, delete, a pick from its
+  // list, its arrows or calendar) since the form was last filled (eingabevergessen), and not
+  // written by a rule since.
   bool getippt() const { return getippt_; }
   // The farmer's own change by another way (a pick from the list, a grid click).
   void alsGetipptMerken() { getippt_ = true; }

@@ -504,6 +504,103 @@ TEST(Eingabespur, FuellenUndAbschliessenGeltenAlsNeuesBetreten) {
   EXPECT_EQ(verlassen, QStringList({"3,00", "4,00"}));
 }
 
+// A rule writes into the box that has the focus: that is where the box begins anew. Left as the
+// rule wrote it, it runs nothing and stays the rule's; a value typed over it is the farmer's, also
+// when it is the text the box had when he entered it; typed back to the rule's text, it is the
+// rule's again. The entering rule runs, and the written text is selected, so typing replaces it.
+TEST(Eingabespur, EineRegelInDieBoxMitDemFokusIstIhrNeuerAnfang) {
+  struct Fall {
+    const char* name;
+    QString getippt;  // typed after the rule's write; "-" for nothing
+    int regeln;       // the window's leaving rule on leaving
+    bool getippt_;
+  };
+  const Fall faelle[] = {{"nichts", "-", 0, false},
+                         {"der Text beim Betreten", "100,00", 1, true},
+                         {"ein anderer", "90", 1, true},
+                         {"der Text der Regel", "114,32", 0, false}};
+  for (const Fall& fall : faelle) {
+    Formular f;
+    QStringList betreten, verlassen;
+    auto* h = feldhandler<Zahlenfeld>(f.tz1);
+    h->nurNachAenderung = true;
+    h->beimBetreten = [&] { betreten << f.tz1->text(); };
+    h->beimVerlassen = [&] { verlassen << f.tz1->text(); };
+    regelschreiben(f.tz1, QStringLiteral("100,00"));
+    f.tz1->setFocus(Qt::TabFocusReason);
+    regelschreiben(f.tz1, QStringLiteral("114,32"));
+    EXPECT_FALSE(getippt(f.tz1)) << fall.name;
+    EXPECT_EQ(f.tz1->selectedText(), "114,32") << fall.name;
+    EXPECT_EQ(betreten, QStringList({"100,00", "114,32"})) << fall.name;
+    if (fall.getippt != "-") QTest::keyClicks(f.tz1, fall.getippt);
+    f.t->setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(verlassen.size(), fall.regeln) << fall.name;
+    EXPECT_EQ(getippt(f.tz1), fall.getippt_) << fall.name;
+  }
+}
+
+// What a rule writes is the rule's, with the focus or without: a typed box it writes is no longer
+// typed. A text equal to the one the box holds writes nothing, so the typed state stays.
+TEST(Eingabespur, WasEineRegelSchreibtGehoertDerRegel) {
+  Formular f;
+  f.tz1->setFocus(Qt::TabFocusReason);
+  QTest::keyClicks(f.tz1, QStringLiteral("5"));
+  f.t->setFocus(Qt::TabFocusReason);
+  ASSERT_TRUE(getippt(f.tz1));
+  regelschreiben(f.tz1, QStringLiteral("5,00"));
+  EXPECT_TRUE(getippt(f.tz1)) << "the same text writes nothing";
+  regelschreiben(f.tz1, QStringLiteral("6,00"));
+  EXPECT_FALSE(getippt(f.tz1));
+  f.kom0->setFocus(Qt::TabFocusReason);
+  QTest::keyClicks(f.kom0, QStringLiteral("Meier"));
+  f.t->setFocus(Qt::TabFocusReason);
+  ASSERT_TRUE(getippt(f.kom0));
+  {
+    Listenumbau umbau(f.kom0);  // a list filled anew that ends with another text
+    f.kom0->addItem(QStringLiteral("Schulte"));
+    f.kom0->setEditText(QStringLiteral("Schulte"));
+  }
+  EXPECT_FALSE(getippt(f.kom0));
+  EXPECT_EQ(amHandlerVorbei(), QStringList());
+}
+
+// A text set past the door (setText, setEditText, a current index) is noted with its window and box,
+// and taken as a rule's write: the box with the focus begins anew there. The farmer's keys, a
+// paste, a pick from the list, the door and a list changed in a Listenumbau are not noted.
+TEST(Eingabespur, WasAmHandlerVorbeiKommtWirdVermerktUndGiltAlsRegel) {
+  Formular f;
+  f.fenster.setObjectName(QStringLiteral("Probe"));
+  f.tz1->setObjectName(QStringLiteral("tz1"));
+  f.kom0->setObjectName(QStringLiteral("kom0"));
+  f.kom1->setObjectName(QStringLiteral("kom1"));
+  int verlassen = 0;
+  auto* h = feldhandler<Zahlenfeld>(f.tz1);
+  h->nurNachAenderung = true;
+  h->beimVerlassen = [&] { ++verlassen; };
+  f.tz1->setFocus(Qt::TabFocusReason);
+  QTest::keyClicks(f.tz1, QStringLiteral("5"));
+  einfuegen(f.tz1, QStringLiteral("7"));
+  regelschreiben(f.tz1, QStringLiteral("8,00"));
+  EXPECT_EQ(amHandlerVorbei(), QStringList());
+  f.tz1->setText(QStringLiteral("9,00"));
+  EXPECT_EQ(amHandlerVorbei(), QStringList({"Probe/tz1: \"9,00\""}));
+  f.t->setFocus(Qt::TabFocusReason);
+  EXPECT_EQ(verlassen, 0) << "the text set under the cursor was the box's new beginning";
+  EXPECT_FALSE(getippt(f.tz1));
+  // A pick box: its own pick is the farmer's; a text set on it is told when asked.
+  {
+    Listenumbau umbau(f.kom0);
+    f.kom0->addItems({QStringLiteral("eins"), QStringLiteral("zwei")});
+  }
+  f.kom0->setFocus(Qt::TabFocusReason);
+  QTest::keyClick(f.kom0, Qt::Key_Down);
+  EXPECT_EQ(amHandlerVorbei(), QStringList());
+  f.kom0->setEditText(QStringLiteral("drei"));
+  f.kom1->setCurrentIndex(-1);  // nothing to change: no note
+  EXPECT_EQ(amHandlerVorbei(), QStringList({"Probe/kom0: \"drei\""}));
+  EXPECT_EQ(amHandlerVorbei(), QStringList()) << "told once";
+}
+
 // A message box or another window takes the focus away for a moment: when it comes back, what the
 // farmer typed since entering the box still counts, and the window's entering rule does not run.
 TEST(Eingabespur, DerFokusZurueckIstKeinNeuesBetreten) {

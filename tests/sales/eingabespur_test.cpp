@@ -222,6 +222,10 @@ INSTANTIATE_TEST_SUITE_P(
                    14.29, 100, 0, 7.14, 50},
         Zahlenfall{"SowChangeCountSteppedOnByItsArrow", Form::SauVerkaufAendern, "@tz0 8 Hoch Tab", 0, 9, 14.29,
                    128.61, 0, 7.14, 64.26},
+        // Up and then down are two changes: each step runs the rules on its new count, so the amount
+        // is computed anew from the rounded price (7 x 14,29).
+        Zahlenfall{"SowChangeCountUpAndDownByItsArrows", Form::SauVerkaufAendern, "@tz0 Hoch Runter Tab", 0, 7,
+                   14.29, 100.03, 0, 7.14, 49.98},
         // A count typed in a stored sale: the amounts follow it, as the rule states.
         Zahlenfall{"SowChangeCountTyped", Form::SauVerkaufAendern, "Tab 8 Tab", 0, 8, 14.29, 114.32, 0, 7.14, 57.12},
         // The count of a new sale typed back to its 1 (by a step before a key too) stays the rule's:
