@@ -1054,7 +1054,15 @@ void EA_Ebrix::datenbankkomprimieren() {
     return;
   }
   QString fehler;
-  if (!ebrix::datenbankkomprimieren(datenbank(), datenbankpfad, &fehler)) {
+  bool komprimiert = false;
+  try {
+    komprimiert = ebrix::datenbankkomprimieren(datenbank(), datenbankpfad, &fehler);
+  } catch (const DatenbankFehler& e) {
+    // the file is damaged: said as a read of the list says it, every write held, the file as it was
+    if (!lesefehlermelden(e)) dialoge().meldung(e.meldung, Symbol::Warnung);
+    return;
+  }
+  if (!komprimiert) {
     dialoge().meldung("Bei der Komprimierung ist ein Fehler aufgetreten! Bitte beachten Sie, daß Sie nur "
                       "Access-Dateien packen können und diese Dateien von keinem Nutzer geöffnet sein darf (auch "
                       "nicht von Ihnen selbst)!",
