@@ -10,8 +10,8 @@
 
 #include "core/globals.h"
 #include "core/prozeduren.h"
+#include "core/schadensmeldung.h"
 #include "core/stammlisten.h"
-#include "mainwindow/startpruefungen.h"
 #include "platform/datenbank.h"
 #include "platform/pruefung.h"
 #include "platform/textdatei.h"
