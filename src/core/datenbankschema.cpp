@@ -11,6 +11,7 @@
 #include <system_error>
 
 #include "core/globals.h"
+#include "core/schadensmeldung.h"
 #include "platform/textdatei.h"
 
 namespace ebrix {
@@ -390,6 +391,7 @@ QString datenbankoeffnen(const QString& pfad) {
   datenbankpfad = pfad;
   Datenbank& db = datenbank();
   db.schliessen();
+  ungeprueftGesagtSetzen(false);  // nothing is said yet of the file as opened now
   // The note holds for this opening only: a crash from here on leaves none, so the next start checks.
   const bool gesichert = pruefvermerkgilt(pfad);
   QFile::remove(pruefvermerkdatei(pfad));

@@ -37,6 +37,7 @@
 #include "platform/sanduhr.h"
 #include "core/hauptfenster.h"
 #include "core/prozeduren.h"
+#include "core/schadensmeldung.h"
 #include "core/tierdatenliste.h"
 #include "mainwindow/markierte.h"
 #include "mainwindow/startpruefungen.h"
@@ -533,7 +534,7 @@ void EA_Ebrix::seitenpruefungstarten() {
     // Only for the connection it held: a file closed or found damaged since then is not meant.
     if (!datenbank().schreibenangehalten() || datenbank().pfad() != pfad) return;
     datenbank().schreibenanhalten(nullptr);
-    if (!befund.isEmpty()) schadenmelden(befund);
+    if (!befund.isEmpty()) schadenmelden(datenbank(), befund);
     // not checked is no damage: said (once, when the opening's check could not end either), nothing
     // held, and the next start checks again
     if (const QString hinweis = seitenpruefung_->hinweis(); befund.isEmpty() && !hinweis.isEmpty()) {
@@ -552,31 +553,14 @@ void EA_Ebrix::seitenpruefungstarten() {
   });
 }
 
-void EA_Ebrix::schadenmelden(const QString& befund) {
-  if (!datenbank().offen() || datenbank().schreibsperrgrund() == befund) return;
-  datenbank().schreibsperre(befund);
-  // the farmer was told he could work on: he reads plainly that damage was found after all
-  dialoge().meldung(ungeprueftgesagt_ ? schadenDochGefunden(befund) : befund, Symbol::Kritisch);
-}
-
 void EA_Ebrix::ungeprueftSagen(const QString& meldung) {
   if (erstaktivierung == 0 && (laedt_ || !ersteanzeige_)) {
     ungeprueftSatz_ = meldung;
     return;
   }
   if (!datenbank().offen() || !datenbank().schreibsperrgrund().isEmpty()) return;
-  ungeprueftgesagt_ = true;
+  ungeprueftGesagtSetzen(true);
   dialoge().meldung(meldung, Symbol::Warnung);
-}
-
-bool EA_Ebrix::lesefehlermelden(const DatenbankFehler& e) {
-  if (!datenbank().offen()) return false;
-  // A write refused for the damage the check has just reported: said once, as it was found.
-  if (!datenbank().schreibsperrgrund().isEmpty() && e.meldung == datenbank().schreibsperrgrund()) return true;
-  // A page the list cannot read is the check's finding, before the check itself has got there.
-  if (!schadenscode(e.sqlitecode)) return false;
-  schadenmelden(beschaedigtmeldung(datenbank().pfad()));
-  return true;
 }
 
 bool EA_Ebrix::seitenpruefunglaeuft() const { return seitenpruefung_ && seitenpruefung_->laeuft(); }
@@ -629,7 +613,7 @@ void EA_Ebrix::aktivieren() {
     try {
       ebrix::statussetzen(datenbank());
     } catch (const DatenbankFehler& e) {
-      if (!lesefehlermelden(e)) dialoge().meldung(e.meldung, Symbol::Warnung);
+      if (!lesefehlermelden(datenbank(), e)) dialoge().meldung(e.meldung, Symbol::Warnung);
     }
     statusneuberechnen = 0;
     listeneuladen = 1;
@@ -758,7 +742,7 @@ void EA_Ebrix::datenschweinelesen() {
   } catch (const DatenbankFehler& e) {
     listegelesen_ = false;
     datali->gitterleeren(false);
-    if (!lesefehlermelden(e)) dialoge().meldung(e.meldung, Symbol::Warnung);
+    if (!lesefehlermelden(datenbank(), e)) dialoge().meldung(e.meldung, Symbol::Warnung);
   } catch (const std::exception& e) {
     // memory running out while the list is read: said in German over the empty list, never in the library's words
     listegelesen_ = false;
@@ -1054,7 +1038,15 @@ void EA_Ebrix::datenbankkomprimieren() {
     return;
   }
   QString fehler;
-  if (!ebrix::datenbankkomprimieren(datenbank(), datenbankpfad, &fehler)) {
+  bool komprimiert = false;
+  try {
+    komprimiert = ebrix::datenbankkomprimieren(datenbank(), datenbankpfad, &fehler);
+  } catch (const DatenbankFehler& e) {
+    // the file is damaged: said as a read of the list says it, every write held, the file as it was
+    if (!lesefehlermelden(datenbank(), e)) dialoge().meldung(e.meldung, Symbol::Warnung);
+    return;
+  }
+  if (!komprimiert) {
     dialoge().meldung("Bei der Komprimierung ist ein Fehler aufgetreten! Bitte beachten Sie, daß Sie nur "
                       "Access-Dateien packen können und diese Dateien von keinem Nutzer geöffnet sein darf (auch "
                       "nicht von Ihnen selbst)!",

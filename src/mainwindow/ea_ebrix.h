@@ -142,15 +142,9 @@ class EA_Ebrix : public QMainWindow {
   void rahmenZeigen();
   // The first activation, once, after the window is shown and its file open.
   void ersteAnzeige();
-  // A damaged file: every write refused from now on, said once; after "not checked" was said, as
-  // found after all.
-  void schadenmelden(const QString& befund);
   // "Not checked" (ungeprueftmeldung): kept for the first activation while that is to come, so that
   // damage the first list read meets is said alone; else said now unless damage is known.
   void ungeprueftSagen(const QString& meldung);
-  // A read that hit damage counts as the page check's finding, and a write refused for the damage
-  // already reported says nothing more; false for any other failure.
-  bool lesefehlermelden(const DatenbankFehler& e);
 
   std::unique_ptr<Gitterzugriff> listenzugriff_;  // the list as the actions on marked animals see it
   QHash<QString, QAction*> punkte_;
@@ -168,7 +162,6 @@ class EA_Ebrix : public QMainWindow {
   bool sofortende_ = false;
   bool ungeprueft_ = false;  // a check of the file could not end: no note at the close, said once
   QString ungeprueftSatz_;  // "not checked", for the first activation to say after the list read
-  bool ungeprueftgesagt_ = false;  // the farmer has read that the file could not be checked
   bool ersteanzeige_ = true;
   bool laedt_ = false;  // laden shows the frame before the file is open
   bool listegelesen_ = false;  // the last fill of the list read without a failure

@@ -9,6 +9,7 @@
 
 #include "core/globals.h"
 #include "core/prozeduren.h"
+#include "core/schadensmeldung.h"
 #include "platform/datenbank.h"
 #include "platform/faeden.h"
 
@@ -97,14 +98,6 @@ QString ersthinweis() {
          zeilenumbruch + zeilenumbruch +
          "Sobald ein Schwein (Sau, Eber, Masttier) eingegeben wurde, wird diese Information nicht mehr angezeigt!";
 }
-
-QString beschaedigtmeldung(const QString& pfad) {
-  return QString("Die Datenbank \"%1\" ist beschädigt. Damit nichts weiter verloren geht, wird ab jetzt nichts "
-                 "mehr gespeichert. Bitte beenden Sie das Programm und spielen Sie die letzte Datensicherung zurück.")
-      .arg(QDir::toNativeSeparators(pfad));
-}
-
-QString schadenDochGefunden(const QString& befund) { return "Es wurde doch ein Schaden gefunden. " + befund; }
 
 QString ungeprueftmeldung(const QString& pfad, const QString& grund) {
   return QString("Die Datenbank \"%1\" konnte nicht auf Schäden geprüft werden. %2 Sie können weiterarbeiten; "

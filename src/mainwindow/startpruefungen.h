@@ -11,6 +11,8 @@
 #include <mutex>
 #include <thread>
 
+// the damage message its checks give (beschaedigtmeldung)
+#include "core/schadensmeldung.h"
 #include "platform/datenbank.h"
 
 namespace ebrix {
@@ -97,11 +99,6 @@ class Seitenpruefung : public QObject {
   std::function<void(const QString&)> fertig_;
 };
 
-// The message of a damaged file found after opening; every write is refused from then on.
-QString beschaedigtmeldung(const QString& pfad);
-// The damage message (befund) after the farmer was told that the file could not be checked and that he
-// could work on: it says first that damage was found after all.
-QString schadenDochGefunden(const QString& befund);
 // The message of a file the check after opening could not read to its end (grund: why, memory ran
 // out): nothing is known against it, the work goes on, and the next start checks it again.
 QString ungeprueftmeldung(const QString& pfad, const QString& grund);

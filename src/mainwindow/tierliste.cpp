@@ -10,8 +10,10 @@
 
 #include "core/globals.h"
 #include "core/prozeduren.h"
+#include "core/schadensmeldung.h"
 #include "core/stammlisten.h"
 #include "platform/datenbank.h"
+#include "platform/pruefung.h"
 #include "platform/textdatei.h"
 
 namespace ebrix {
@@ -181,6 +183,10 @@ bool datenbankkomprimieren(Datenbank& db, const QString& pfad, QString* fehler) 
     db.kompaktkopie(kopie);
   } catch (const DatenbankFehler& e) {
     komprimierungsresteloeschen(kopie);
+    // The copy reads every row of the file: one that points far past its end fails the copy as a full
+    // disk would. The file itself is asked, by the one rule of damage, before the failure is told.
+    if (seitenpruefen(db, QStringLiteral("PRAGMA quick_check(1)")).art == Pruefbefund::Art::Beschaedigt)
+      throw DatenbankFehler(beschaedigtmeldung(pfad), SQLITE_CORRUPT);
     if (fehler) *fehler = e.meldung;
     return false;
   }

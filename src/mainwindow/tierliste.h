@@ -61,7 +61,10 @@ void tierloeschen(Datenbank& db, qint64 id);
 // beside it (the name with its last three characters replaced by "$$$") and then put in place of
 // the file in one rename, so the old file is never gone before the new one is there. db is closed
 // on success. On failure the old file stays untouched, the copy is removed, db is open again and
-// *fehler holds the reason.
+// *fehler holds the reason. A copy that fails on a file that is itself damaged (a row pointing far past
+// the file's end fails it as a full disk would) is no reason of its own: the file untouched, it throws
+// DatenbankFehler with the damage message (beschaedigtmeldung) and SQLITE_CORRUPT, for the caller to say
+// as any damage met on the program's file.
 bool datenbankkomprimieren(Datenbank& db, const QString& pfad, QString* fehler = nullptr);
 QString komprimierungsdateiname(const QString& pfad);
 // The refusal when the file cannot be written by this user (write-protected, another user's):

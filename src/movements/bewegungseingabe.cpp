@@ -21,6 +21,7 @@
 #include "core/globals.h"
 #include "core/listenfenster.h"
 #include "core/prozeduren.h"
+#include "core/schadensmeldung.h"
 #include "movements/bewegungsarten.h"
 #include "platform/dialoge.h"
 #include "platform/ton.h"
@@ -279,8 +280,10 @@ bool Bewegungseingabe::okKlick(int index) {
     // A change without a record to change writes nothing (never a new record).
     if (neumodus() || satzid != 0) r = bewegungbuchen(datenbank(), buchung(zeilen, kennungen, satzid));
   } catch (const DatenbankFehler& e) {
-    dialoge().meldung(e.meldung + zeilenumbruch + zeilenumbruch + QStringLiteral("Es wurde nichts gespeichert."),
-                      Symbol::Kritisch);
+    // damage of the file is said as wherever it is met, every write held from then on
+    if (!lesefehlermelden(datenbank(), e))
+      dialoge().meldung(e.meldung + zeilenumbruch + zeilenumbruch + QStringLiteral("Es wurde nichts gespeichert."),
+                        Symbol::Kritisch);
     return false;
   }
   if (!r.geschrieben()) {

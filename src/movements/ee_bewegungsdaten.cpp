@@ -25,6 +25,7 @@
 #include "core/listenfenster.h"
 #include "platform/sanduhr.h"
 #include "core/prozeduren.h"
+#include "core/schadensmeldung.h"
 #include "movements/bewegungsarten.h"
 #include "movements/bewegungsbuchung.h"
 #include "movements/bewegungseingabe.h"
@@ -448,7 +449,8 @@ void EE_Bewegungsdaten::loeschenKlick() {
     bewegungloeschen(datenbank(), bewegungsart, li->zellentext(zeile, QStringLiteral("ID")).toLongLong(),
                      kontext_->tierid(schweinli->aktuellezeile()));
   } catch (const DatenbankFehler& e) {
-    dialoge().meldung(e.meldung, Symbol::Kritisch);
+    // damage of the file is said as wherever it is met, every write held from then on
+    if (!lesefehlermelden(datenbank(), e)) dialoge().meldung(e.meldung, Symbol::Kritisch);
   }
   bewegungeneinlesen();
   if (li->zeilenanzahl() > 0) li->aktuellezeile(qMin(zeile, li->zeilenanzahl()));
@@ -479,7 +481,8 @@ void EE_Bewegungsdaten::kopierenKlick() {
     r = bewegungkopieren(datenbank(), bewegungsart, li->zellentext(zeile, QStringLiteral("ID")).toLongLong(), d,
                          kontext_->tierid(schweinli->aktuellezeile()));
   } catch (const DatenbankFehler& e) {
-    dialoge().meldung(e.meldung + zeilenumbruch + zeilenumbruch + nichtkopiert, Symbol::Kritisch);
+    if (!lesefehlermelden(datenbank(), e))
+      dialoge().meldung(e.meldung + zeilenumbruch + zeilenumbruch + nichtkopiert, Symbol::Kritisch);
     return;
   }
   switch (r.status) {

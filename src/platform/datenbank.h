@@ -16,13 +16,15 @@
 #include <QVector>
 #include <QHash>
 #include <QPair>
-#include <atomic>
 #include <memory>
-#include <mutex>
 #include <stdexcept>
 #include <string>
 #include <string_view>
-#include <vector>
+
+// What the engine's result codes mean (fehlermeldung, schadenscode) and the page check: every user of the
+// layer reaches them through it.
+#include "platform/fehlercode.h"
+#include "platform/pruefung.h"
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -36,12 +38,6 @@ class DatenbankFehler : public std::runtime_error {
   QString meldung;  // German text for the user
   int sqlitecode;
 };
-
-// The user's German sentence for a failure of the database engine: sqlitecode is the engine's
-// result code (primary or extended), roh its own text. The code is added for support; only
-// internal failures (a statement the engine does not understand) keep the engine's own words.
-// Code that talks to the engine directly reports its failures with it, as this layer does.
-QString fehlermeldung(int sqlitecode, const QString& roh);
 
 enum class Feldtyp { Text, Datum, Long, Integer, Short, Single, Currency, Counter, Unbekannt };
 
@@ -230,104 +226,11 @@ inline void dateifalten(std::string_view s, std::string& r) {
   for (char& c : r) c = dateifalten(c);
 }
 
-// The one rule of what is damage, for the opening's check, the page check beside the program and a
-// read that fails: a result code says the file is damaged when its pages are (corrupt, no database)
-// or the disk could not read or write them (an input/output error). A failing sector has lost what
-// it held whatever the next read brings, and writing on risks more: the farmer is told that the file
-// is damaged, and nothing more is saved. Busy, locked, interrupted, short of memory and the like
-// are no damage: the file is as it was, and the failure is said in its own words.
-bool schadenscode(int sqlitecode);
-// The German sentence for a result code alone, where the engine's own text is not at hand.
-QString fehlergrund(int sqlitecode);
-
-// What the engine's page check (PRAGMA quick_check, integrity_check) found, by the rule above. The
-// engine answers a page it could not read with a finding ("Page 5: unable to get the page. error
-// code=7"), not with a failure: when that code is no damage (memory ran out, the file was held) the
-// file could not be checked, and nothing is known against it. Of several findings any damage counts;
-// only when every finding is such a code was the file not checked.
-struct Pruefbefund {
-  enum class Art { Gesund, Beschaedigt, Ungeprueft };
-  Art art = Art::Gesund;
-  int sqlitecode = 0;  // Ungeprueft: the code that stopped the check
-  QString text;        // Beschaedigt: the findings; Ungeprueft: the German reason
-};
-// What a check met below the engine while it ran: the file layer of the program's connections notes a
-// read the disk refused (an input/output error), the engine's page cache a page it had no room for.
-struct Pruefspur {
-  bool lesefehler = false;
-  bool speichermangel = false;
-};
-// A page of the free list or of a row's overflow that the engine could not get comes without a code
-// ("Main freelist: failed to get page 33"), for want of memory or for a read the disk refused alike. It
-// is no damage, the file not checked, only when memory ran out in that check (spur.speichermangel, a row
-// or the statement that says so) and the disk refused none of its reads (spur.lesefehler), and then the
-// disk is asked for the page itself (seitelesen, the code of reading it there): damage when it fails too.
-// Otherwise the row is damage, as the rule holds every failed read. A check that left a page unread for
-// a reason that is no damage has no knowledge of the pages below it: its rows about them ("Page 8 is
-// never used", "Child page depth differs") are no damage.
-// zeilen: the check's rows as they came; endcode: how its statement ended (0, SQLITE_ROW or
-// SQLITE_DONE when it did not fail).
-Pruefbefund pruefbefund(const QStringList& zeilen, int endcode = 0, const Pruefspur& spur = {},
-                        const std::function<int(qint64 seite)>& seitelesen = {});
-// Reads page seite (from 1) of the database file pfad from the disk itself, past the engine: SQLITE_OK
-// when the disk gives it (or it lies past the end, where the engine reads zeros), SQLITE_IOERR_READ when
-// the disk fails, SQLITE_CORRUPT for a page no data may be on, SQLITE_NOTADB for a file with no
-// database header, SQLITE_CANTOPEN when the file cannot be opened now.
-int seiteDirektLesen(const QString& pfad, qint64 seite);
 // Runs the check pragma on db ("PRAGMA quick_check(1)") and judges its rows, its end and what was noted
-// below the engine meanwhile, as Seitenpruefer does on a connection of its own.
+// below the engine meanwhile (platform/pruefung.h), as Seitenpruefer does on a connection of its own.
 Pruefbefund seitenpruefen(Datenbank& db, const QString& pragma);
-
-// The whole page check of a database file on a read-only connection of its own, for a check that
-// runs beside the program's work. pruefen runs on any thread; abbrechen from another thread ends a
-// running check early, and every later one until zuruecksetzen.
-class Seitenpruefer {
- public:
-  // Offen: the check could not run to its end (broken off, the file held by another program, memory
-  // ran out).
-  enum class Befund { Gesund, Beschaedigt, Offen };
-  Befund pruefen(const QString& pfad);
-  // After Offen: why the check could not run, in German ("" when it was broken off).
-  QString grund() const { return grund_; }
-  // How far a running check has got, 0 to 99, from any thread: the pages read of the pages it will read
-  // (every page but the free list's leaves once, the tables' pages twice where those are more than its
-  // cache holds), never back.
-  int prozent() const;
-  void abbrechen();
-  void zuruecksetzen() { abbruch_ = false; }
-  bool abgebrochen() const { return abbruch_; }
-
-  // What the check's reads of its file have been: written on the check's thread, read from any.
-  struct Zaehlung {
-    std::atomic<qint64> gelesen{0};         // every read of a page
-    std::atomic<qint64> erstmals{0};        // pages read for the first time
-    std::atomic<qint64> tabellenseiten{0};  // of those, pages of a table's tree
-    int seitengroesse = 0;                  // 0: reads are only counted
-    std::vector<char> gesehen;
-    void anfangen(int groesse, qint64 seiten);
-    void gelesenhaben(const void* daten, int n, qint64 versatz, bool ok);
-  };
-
- private:
-  std::atomic<bool> abbruch_{false};
-  std::mutex sperre_;
-  sqlite3* verbindung_ = nullptr;  // the check's connection while it runs, for an interrupt
-  std::atomic<qint64> seiten_{0};
-  std::atomic<qint64> ungelesen_{0};    // the free list's leaves: counted by the check, never read
-  std::atomic<bool> nachlesen_{false};  // the pages it reads are more than the check's cache holds
-  mutable std::atomic<int> gezeigt_{0};  // the highest figure given: it never goes back
-  Zaehlung zaehlung_;
-  QString grund_;
-};
 
 // Binds v to parameter i of st as the layer does (Abfrage and Anweisung alike); returns SQLite's code.
 int wertbinden(sqlite3_stmt* st, int i, const QVariant& v);
-
-// For tests: called on the check's thread before each page the page check reads (a slow disk);
-// an empty function ends it.
-void seitenpruefbremseSetzen(std::function<void()> jeseite);
-// For tests: called on the check's thread right before every page check's pragma runs (at opening,
-// beside the program, of a compacted copy, of a backup's or a restore's file); an empty function ends it.
-void pruefbeginnSetzen(std::function<void()> probe);
 
 }  // namespace ebrix

@@ -6,6 +6,7 @@
 #include "core/geld.h"
 #include "core/globals.h"
 #include "core/prozeduren.h"
+#include "core/schadensmeldung.h"
 #include "movements/ferkelbilanz.h"
 #include "core/stammlisten.h"
 #include "movements/bewegungsbuchung.h"
@@ -206,7 +207,8 @@ Speicherergebnis ferkelverkaufspeichern(Datenbank& db, const Ferkelverkaufsvorga
     r.stallneu = stammdatenergaenzen(db, stall, "Stammdaten_Stallnummer") == stammdatenhinzugefuegt;
     t.bestaetigen();
   } catch (const DatenbankFehler& f) {
-    dialoge().meldung(f.meldung, Symbol::Kritisch);
+    // damage of the file is said as wherever it is met, every write held from then on
+    if (!lesefehlermelden(db, f)) dialoge().meldung(f.meldung, Symbol::Kritisch);
     r = Speicherergebnis{};
     return r;
   }
@@ -256,7 +258,7 @@ Speicherergebnis ferkelverlustspeichern(Datenbank& db, const Ferkelverlustvorgan
     r.ausgebucht = ferkelausbuchen(db, v.ferkel, v.abgang, Ferkelabgangswerte::verlust(datum, grund));
     t.bestaetigen();
   } catch (const DatenbankFehler& f) {
-    dialoge().meldung(f.meldung, Symbol::Kritisch);
+    if (!lesefehlermelden(db, f)) dialoge().meldung(f.meldung, Symbol::Kritisch);
     return Speicherergebnis{};
   }
   r.status = Speicherstatus::Gespeichert;

@@ -4,6 +4,7 @@
 
 #include "core/globals.h"
 #include "core/prozeduren.h"
+#include "core/schadensmeldung.h"
 #include "platform/dialoge.h"
 #include "platform/gitter.h"
 #include "sales/herdenbuchung.h"
@@ -57,7 +58,8 @@ void Herdenlistenfenster::kopieren_Click() {
     if (herdenbuchungkopieren(datenbank(), art_.tabelle, schluessel.toLongLong(), datum) == Herdenkopie::NichtGefunden)
       dialoge().meldung("Es wird keine Kopie erstellt, weil der Datensatz inzwischen gelöscht wurde!");
   } catch (const DatenbankFehler& f) {
-    dialoge().meldung(f.meldung, Symbol::Kritisch);
+    // damage of the file is said as wherever it is met, every write held from then on
+    if (!lesefehlermelden(datenbank(), f)) dialoge().meldung(f.meldung, Symbol::Kritisch);
   }
   aktivieren();
   li->zeilesuchen("ID", schluessel);

@@ -6,6 +6,7 @@
 #include "core/eingabehilfen.h"
 #include "core/globals.h"
 #include "core/prozeduren.h"
+#include "core/schadensmeldung.h"
 #include "core/stammlisten.h"
 #include "platform/datenbank.h"
 #include "platform/dialoge.h"
@@ -123,7 +124,8 @@ Verkaufsablauf verkaeufebuchen(Datenbank& db, const QVector<qint64>& ids, const 
   try {
     v.ergebnis = verkaufbuchen(db, ids, daten);
   } catch (const DatenbankFehler& f) {
-    dialoge().meldung(f.meldung, Symbol::Kritisch);
+    // damage of the file is said as wherever it is met, every write held from then on
+    if (!lesefehlermelden(db, f)) dialoge().meldung(f.meldung, Symbol::Kritisch);
     return v;
   }
   if (!v.ergebnis.nichtmehrimbestand.isEmpty())

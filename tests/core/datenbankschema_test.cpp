@@ -10,6 +10,7 @@
 #include <functional>
 #include <sqlite3.h>
 
+#include "common/fehlerplatte.h"
 #include "common/pruefdateien.h"
 #include "common/speichergrenze.h"
 #include "common/testdatenbank.h"
@@ -764,94 +765,11 @@ TEST_F(Kaputt, AnExistingFileIsNeverCreatedAnew) {
 
 namespace {
 
-// A disk that answers every read of a database file with the code a test sets (0: reads pass), or that
-// refuses one read once: the first at byte einmalVersatz of a file whose name ends in einmalEndung.
-std::atomic<int> lesecode{0};
-std::atomic<qint64> einmalVersatz{-1};
-QByteArray einmalEndung;
-sqlite3_vfs* echtesdateisystem = nullptr;
-
-struct Fehlerdatei {
-  sqlite3_file basis;
-  bool datenbank;  // the database file itself, not its journal
-  const char* name;
-  sqlite3_file* echt() { return reinterpret_cast<sqlite3_file*>(this + 1); }
-};
-Fehlerdatei* als(sqlite3_file* f) { return reinterpret_cast<Fehlerdatei*>(f); }
-
-sqlite3_io_methods fehlermethoden() {
-  sqlite3_io_methods m{};
-  m.iVersion = 1;
-  m.xClose = [](sqlite3_file* f) {
-    const int rc = als(f)->echt()->pMethods->xClose(als(f)->echt());
-    return rc;
-  };
-  m.xRead = [](sqlite3_file* f, void* p, int n, sqlite3_int64 o) {
-    if (const int code = lesecode.load(); code && als(f)->datenbank) return code;
-    qint64 versatz = o;
-    if (als(f)->datenbank && QByteArray(als(f)->name).endsWith(einmalEndung) &&
-        einmalVersatz.compare_exchange_strong(versatz, -1))
-      return SQLITE_IOERR_READ;
-    return als(f)->echt()->pMethods->xRead(als(f)->echt(), p, n, o);
-  };
-  m.xWrite = [](sqlite3_file* f, const void* p, int n, sqlite3_int64 o) {
-    return als(f)->echt()->pMethods->xWrite(als(f)->echt(), p, n, o);
-  };
-  m.xTruncate = [](sqlite3_file* f, sqlite3_int64 n) { return als(f)->echt()->pMethods->xTruncate(als(f)->echt(), n); };
-  m.xSync = [](sqlite3_file* f, int a) { return als(f)->echt()->pMethods->xSync(als(f)->echt(), a); };
-  m.xFileSize = [](sqlite3_file* f, sqlite3_int64* n) { return als(f)->echt()->pMethods->xFileSize(als(f)->echt(), n); };
-  m.xLock = [](sqlite3_file* f, int a) { return als(f)->echt()->pMethods->xLock(als(f)->echt(), a); };
-  m.xUnlock = [](sqlite3_file* f, int a) { return als(f)->echt()->pMethods->xUnlock(als(f)->echt(), a); };
-  m.xCheckReservedLock = [](sqlite3_file* f, int* r) {
-    return als(f)->echt()->pMethods->xCheckReservedLock(als(f)->echt(), r);
-  };
-  m.xFileControl = [](sqlite3_file* f, int op, void* a) {
-    return als(f)->echt()->pMethods->xFileControl(als(f)->echt(), op, a);
-  };
-  m.xSectorSize = [](sqlite3_file* f) { return als(f)->echt()->pMethods->xSectorSize(als(f)->echt()); };
-  m.xDeviceCharacteristics = [](sqlite3_file* f) {
-    return als(f)->echt()->pMethods->xDeviceCharacteristics(als(f)->echt());
-  };
-  return m;
-}
-
-sqlite3_vfs* fehlerdateisystem() {
-  static sqlite3_io_methods methoden = fehlermethoden();
-  static sqlite3_vfs v = [] {
-    echtesdateisystem = sqlite3_vfs_find(nullptr);
-    sqlite3_vfs w = *echtesdateisystem;
-    w.iVersion = 1;
-    w.pNext = nullptr;
-    w.zName = "lesefehler";
-    w.szOsFile = int(sizeof(Fehlerdatei)) + echtesdateisystem->szOsFile;
-    w.xOpen = [](sqlite3_vfs*, sqlite3_filename name, sqlite3_file* f, int flags, int* aus) {
-      const int rc = echtesdateisystem->xOpen(echtesdateisystem, name, als(f)->echt(), flags, aus);
-      als(f)->datenbank = (flags & SQLITE_OPEN_MAIN_DB) != 0;
-      als(f)->name = name;
-      f->pMethods = rc == SQLITE_OK ? &methoden : nullptr;
-      return rc;
-    };
-    w.xDelete = [](sqlite3_vfs*, const char* n, int s) { return echtesdateisystem->xDelete(echtesdateisystem, n, s); };
-    w.xAccess = [](sqlite3_vfs*, const char* n, int a, int* r) {
-      return echtesdateisystem->xAccess(echtesdateisystem, n, a, r);
-    };
-    w.xFullPathname = [](sqlite3_vfs*, const char* n, int g, char* a) {
-      return echtesdateisystem->xFullPathname(echtesdateisystem, n, g, a);
-    };
-    w.xDlOpen = nullptr;
-    w.xDlError = nullptr;
-    w.xDlSym = nullptr;
-    w.xDlClose = nullptr;
-    w.xRandomness = [](sqlite3_vfs*, int n, char* a) { return echtesdateisystem->xRandomness(echtesdateisystem, n, a); };
-    w.xSleep = [](sqlite3_vfs*, int n) { return echtesdateisystem->xSleep(echtesdateisystem, n); };
-    w.xCurrentTime = [](sqlite3_vfs*, double* t) { return echtesdateisystem->xCurrentTime(echtesdateisystem, t); };
-    w.xGetLastError = [](sqlite3_vfs*, int n, char* a) {
-      return echtesdateisystem->xGetLastError(echtesdateisystem, n, a);
-    };
-    return w;
-  }();
-  return &v;
-}
+using test::einmalEndung;
+using test::einmalVersatz;
+using test::echtesdateisystem;
+using test::fehlerdateisystem;
+using test::lesecode;
 
 struct Lesefall {
   const char* name;

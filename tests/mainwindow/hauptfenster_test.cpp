@@ -830,6 +830,113 @@ TEST_F(Hauptliste, MisslungeneKomprimierungMeldetUndArbeitetWeiter) {
   EXPECT_EQ(datenbank().wert("select count(*) from Sauen").toInt(), 6);
 }
 
+namespace {
+
+// Bends the first cell of table's root page to page 0x50000000, far past the file's end and past the
+// most pages the engine takes a file to have: an interior page's pointer to its child, or the pointer
+// of a leaf's row to the rest of the row. The file's change counter moves on, as after a change by
+// another program: the program's connection reads its pages anew.
+void verweisVerbiegen(const QString& pfad, const QString& tabelle) {
+  qint64 seite = 0, groesse = 0;
+  {
+    Datenbank d;
+    d.oeffnen(pfad);
+    seite = d.wert("select rootpage from sqlite_master where name = ?", {tabelle}).toLongLong();
+    groesse = d.wert("pragma page_size").toLongLong();
+  }
+  QFile f(pfad);
+  ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+  QByteArray b = f.readAll();
+  const auto zahl = [&b](qint64 o, int n) {
+    qint64 z = 0;
+    for (int i = 0; i < n; ++i) z = z << 8 | quint8(b[o + i]);
+    return z;
+  };
+  const auto varint = [&b](qint64& o) {
+    qint64 v = 0;
+    for (int i = 0; i < 9; ++i, ++o) {
+      const quint8 x = quint8(b[o]);
+      if (i == 8) return ++o, v << 8 | x;
+      v = v << 7 | (x & 0x7f);
+      if (x < 0x80) return ++o, v;
+    }
+    return v;
+  };
+  const qint64 anfang = (seite - 1) * groesse;
+  qint64 verweis = anfang + zahl(anfang + (quint8(b[anfang]) == 0x05 ? 12 : 8), 2);  // the first cell
+  if (quint8(b[anfang]) == 0x0D) {
+    // a leaf's row: its length and rowid, the part kept on the page, then the number of the page after it
+    const qint64 laenge = varint(verweis);
+    varint(verweis);
+    const qint64 hoechstens = groesse - 35, wenigstens = (groesse - 12) * 32 / 255 - 23;
+    ASSERT_GT(laenge, hoechstens);
+    const qint64 k = wenigstens + (laenge - wenigstens) % (groesse - 4);
+    verweis += k <= hoechstens ? k : wenigstens;
+  } else {
+    ASSERT_EQ(quint8(b[anfang]), 0x05);
+  }
+  const auto setzen = [&b](qint64 o, quint32 z) {
+    for (int i = 0; i < 4; ++i) b[o + i] = char(z >> (24 - 8 * i));
+  };
+  setzen(verweis, 0x50000000);
+  setzen(24, quint32(zahl(24, 4) + 1));
+  ASSERT_TRUE(f.seek(0));
+  ASSERT_EQ(f.write(b), b.size());
+}
+
+}  // namespace
+
+// A file whose row points to a page far past its end (a sector gone bad, a copy cut short): the copy
+// that compacts it fails, as if the disk were full or on the bad page. It is no failure of the
+// compaction but damage of the file: said as the list says it (with the advice to restore the last
+// backup), every write held from then on, and the file stays as it was, byte for byte.
+TEST_F(Hauptliste, EineBeschaedigteDateiWirdNichtKomprimiertSondernAlsBeschaedigtGemeldet) {
+  const struct {
+    const char* name;
+    int zeilen;  // one row longer than a page, or rows for more than a page
+    int laenge;
+    int kopie;  // what the copy alone meets: a full disk, or a bad page
+  } faelle[] = {{"Blatt", 1, 6000, SQLITE_FULL}, {"Innen", 400, 20, SQLITE_CORRUPT}};
+  datenbank().schliessen();
+  QFile datei(datenbankpfad);
+  ASSERT_TRUE(datei.open(QIODevice::ReadOnly));
+  const QByteArray gesund = datei.readAll();
+  datei.close();
+  for (const auto& f : faelle) {
+    SCOPED_TRACE(f.name);
+    datenbank().schliessen();  // the hold of the case before ends with its connection
+    ASSERT_TRUE(datei.open(QIODevice::WriteOnly));
+    ASSERT_EQ(datei.write(gesund), gesund.size());
+    datei.close();
+    datenbank().oeffnen(datenbankpfad);
+    // a table of the file beside the program's own, as another tool may leave one
+    datenbank().ausfuehren("create table Notizen(ID integer primary key, Text text)");
+    for (int i = 0; i < f.zeilen; ++i) datenbank().ausfuehren("insert into Notizen(Text) values (?)", {QString(f.laenge, 'n')});
+    verweisVerbiegen(datenbankpfad, "Notizen");
+    ASSERT_TRUE(datei.open(QIODevice::ReadOnly));
+    const QByteArray vorher = datei.readAll();
+    datei.close();
+    try {
+      datenbank().kompaktkopie(ordner.filePath("kopie.mdb"));
+      ADD_FAILURE() << "kopiert";
+    } catch (const DatenbankFehler& e) {
+      EXPECT_EQ(e.sqlitecode & 0xff, f.kopie) << e.meldung.toStdString();
+    }
+
+    Skriptdialoge s;
+    s.frage("~Soll die Datenbasis wirklich komprimiert werden?", true).meldung(beschaedigtmeldung(datenbankpfad));
+    w->menuepunktausfuehren("O_Datenbankkomprimieren");
+    EXPECT_EQ(s.bericht(), "");
+    EXPECT_FALSE(sofortbeendet);
+    EXPECT_EQ(datenbank().schreibsperrgrund().toStdString(), beschaedigtmeldung(datenbankpfad).toStdString());
+    ASSERT_TRUE(datei.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(datei.readAll() == vorher);
+    datei.close();
+    EXPECT_FALSE(QFileInfo::exists(komprimierungsdateiname(datenbankpfad)));
+    EXPECT_FALSE(QFileInfo::exists(komprimierungsdateiname(datenbankpfad) + ".teil"));
+  }
+}
+
 TEST_F(Hauptliste, DatenblattDruckenSchreibtListeTxt) {
   Skriptdialoge s;
   fenster("EA_Textausgabe");

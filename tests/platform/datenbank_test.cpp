@@ -685,6 +685,7 @@ TEST(Datenbank, NurSchadenZaehltAlsSchaden) {
 // page cache noted it, spur, or a row or the end said so) and none of its reads failed (spur), and the
 // disk, asked for the page, gives it (platte, the code of that read; -1: not asked). What follows only
 // from a page left unread (the pages below it "never used", a depth that "differs") is no damage then.
+// Of several pages left unread the first one's reason is told, with or without a code in its row.
 TEST(Pruefbefund, TheCheckRowsAreJudgedByTheDamageRule) {
   using Art = Pruefbefund::Art;
   const QString kopf = QStringLiteral("*** in database main ***\n");
@@ -710,6 +711,9 @@ TEST(Pruefbefund, TheCheckRowsAreJudgedByTheDamageRule) {
       {"zwei Zeilen ohne Schaden",
        {kopf + "Page 5: unable to get the page. error code=7", "Page 6: unable to get the page. error code=5"},
        SQLITE_DONE, Art::Ungeprueft, SQLITE_NOMEM, speicher},
+      {"zwei Seiten ohne Raum, die erste sagt den Grund",
+       {kopf + "Page 9: unable to get the page. error code=3082\nMain freelist: failed to get page 33"}, SQLITE_DONE,
+       Art::Ungeprueft, SQLITE_IOERR_NOMEM, speicher, SQLITE_OK, ohneRaum},
       {"Lesefehler", {kopf + "Page 5: unable to get the page. error code=266"}, SQLITE_DONE, Art::Beschaedigt,
        SQLITE_CORRUPT, "Page 5: unable to get the page. error code=266"},
       {"beschädigte Seite", {kopf + "Page 5: btreeInitPage() returns error code 11"}, SQLITE_DONE, Art::Beschaedigt,

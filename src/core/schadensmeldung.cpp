@@ -1,0 +1,44 @@
+#include "core/schadensmeldung.h"
+
+#include <QDir>
+
+#include "platform/dialoge.h"
+
+namespace ebrix {
+
+namespace {
+bool& hinweisGelesen() {
+  static bool gelesen = false;
+  return gelesen;
+}
+}  // namespace
+
+QString beschaedigtmeldung(const QString& pfad) {
+  return QString("Die Datenbank \"%1\" ist beschädigt. Damit nichts weiter verloren geht, wird ab jetzt nichts "
+                 "mehr gespeichert. Bitte beenden Sie das Programm und spielen Sie die letzte Datensicherung zurück.")
+      .arg(QDir::toNativeSeparators(pfad));
+}
+
+QString schadenDochGefunden(const QString& befund) { return "Es wurde doch ein Schaden gefunden. " + befund; }
+
+void schadenmelden(Datenbank& db, const QString& befund) {
+  if (!db.offen() || db.schreibsperrgrund() == befund) return;
+  db.schreibsperre(befund);
+  // the farmer was told he could work on: he reads plainly that damage was found after all
+  dialoge().meldung(hinweisGelesen() ? schadenDochGefunden(befund) : befund, Symbol::Kritisch);
+}
+
+bool lesefehlermelden(Datenbank& db, const DatenbankFehler& e) {
+  if (!db.offen()) return false;
+  // A write refused for the damage already reported: said once, as it was found.
+  if (!db.schreibsperrgrund().isEmpty() && e.meldung == db.schreibsperrgrund()) return true;
+  // A page that cannot be read is the check's finding, before the check itself has got there.
+  if (!schadenscode(e.sqlitecode)) return false;
+  schadenmelden(db, beschaedigtmeldung(db.pfad()));
+  return true;
+}
+
+void ungeprueftGesagtSetzen(bool gesagt) { hinweisGelesen() = gesagt; }
+bool ungeprueftGesagt() { return hinweisGelesen(); }
+
+}  // namespace ebrix

@@ -1,0 +1,33 @@
+#pragma once
+// Damage of the program's database file met while the program works (the check beside it, a read of the
+// list, a booking, the compaction) is said one way wherever it is met: the message with the advice to
+// restore the last backup, said once, and every write held from then on.
+
+#include <QString>
+
+#include "platform/datenbank.h"
+
+namespace ebrix {
+
+// The message of a damaged file found after opening; every write is refused from then on.
+QString beschaedigtmeldung(const QString& pfad);
+// The damage message (befund) after the farmer was told that the file could not be checked and that he
+// could work on: it says first that damage was found after all.
+QString schadenDochGefunden(const QString& befund);
+
+// Holds every write on db with befund as the reason and says it, once: a connection already held for it
+// says nothing more. After the farmer has read that the file could not be checked (ungeprueftGesagt), the
+// message begins with schadenDochGefunden.
+void schadenmelden(Datenbank& db, const QString& befund);
+// A failure e met on db while the program reads or writes its file. Damage by the one rule (schadenscode)
+// is the file's finding, as the page check's would be: beschaedigtmeldung, said and held by schadenmelden.
+// A write refused for damage already said says nothing more. True for these; false for any other failure,
+// which the caller says in its own words.
+bool lesefehlermelden(Datenbank& db, const DatenbankFehler& e);
+
+// Whether the farmer has read, since the program's file was opened (datenbankoeffnen ends it), that it
+// could not be checked and that he may work on (the main window's "nicht geprüft" hint).
+void ungeprueftGesagtSetzen(bool gesagt);
+bool ungeprueftGesagt();
+
+}  // namespace ebrix

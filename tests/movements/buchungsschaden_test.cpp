@@ -1,0 +1,94 @@
+// A booking whose read the disk refuses, or gives back as a damaged page: the file is damaged, and the
+// booking says so as a read of the main list does, with the advice to restore the last backup, and
+// holds every write from then on. So do the delete and the copy of a booking in the movement list.
+#include <gtest/gtest.h>
+
+#include <QDir>
+
+#include <sqlite3.h>
+
+#include "common/fehlerplatte.h"
+#include "core/einstellungsnamen.h"
+#include "core/globals.h"
+#include "core/schadensmeldung.h"
+#include "movements/bewegungslistentest.h"
+#include "movements/ee_bewegungsdaten_belegung.h"
+#include "platform/dialoge.h"
+
+using namespace ebrix;
+
+namespace {
+
+enum class Aktion { Buchen, Loeschen, Kopieren };
+
+struct Schadensfall {
+  const char* name;
+  Aktion aktion;
+  int code;              // what the disk answers to the read at the start of its transaction
+  bool hinweis = false;  // the farmer has read that the file could not be checked and that he may work on
+};
+void PrintTo(const Schadensfall& f, std::ostream* os) { *os << f.name; }
+
+class Buchungsschaden : public test::Bewegungslistentest, public ::testing::WithParamInterface<Schadensfall> {};
+
+TEST_P(Buchungsschaden, EinVerweigertesLesenIstEinSchadenMitRatUndSperre) {
+  const Schadensfall& f = GetParam();
+  einstellungszahl[ez::LoeschenBestaetigen] = 0;
+  const qint64 sau = tier("4711");
+  db().einfuegen("Belegung", {{"Datum", "01.02.2024"}, {"Kennung", sau}});
+  test::Fehlerplattenwaechter platte;
+  db().oeffnen(datenbankpfad);  // now on the failing disk
+  ungeprueftGesagtSetzen(f.hinweis);
+  const QString schaden = QString("Die Datenbank \"%1\" ist beschädigt. Damit nichts weiter verloren geht, wird ab "
+                                  "jetzt nichts mehr gespeichert. Bitte beenden Sie das Programm und spielen Sie die "
+                                  "letzte Datensicherung zurück.")
+                              .arg(QDir::toNativeSeparators(datenbankpfad));
+  Skriptdialoge s;
+  oeffnen(0, 1, {1});
+  test::Anweisungslesefehler fehler{"BEGIN", f.code};
+  const auto mitFehler = [&](const std::function<void()>& tun) {
+    fehler.an(db().handle());
+    tun();
+    test::Anweisungslesefehler::aus(db().handle());
+  };
+  const QString meldung = f.hinweis ? "Es wurde doch ein Schaden gefunden. " + schaden : schaden;
+  switch (f.aktion) {
+    case Aktion::Buchen:
+      s.meldung(meldung);
+      formular<EE_Bewegungsdaten_Belegung>(
+          [&](EE_Bewegungsdaten_Belegung& e) { mitFehler([&] { EXPECT_FALSE(e.okKlick(0)); }); });
+      w->neuKlick();
+      break;
+    case Aktion::Loeschen:
+      w->li->aktuellezeile(1);
+      s.meldung(meldung);
+      mitFehler([&] { w->loeschenKlick(); });
+      break;
+    case Aktion::Kopieren:
+      w->li->aktuellezeile(1);
+      s.eingabe("~zu welchem neuen Datum der markierte Datensatz kopiert", "0103").meldung(meldung);
+      mitFehler([&] { w->kopierenKlick(); });
+      break;
+  }
+  EXPECT_TRUE(fehler.getroffen);
+  EXPECT_EQ(s.bericht(), "");
+  EXPECT_EQ(anzahl("select count(*) from Belegung where Kennung = ?", {sau}), 1);
+  EXPECT_EQ(db().schreibsperrgrund().toStdString(), schaden.toStdString());
+  try {
+    db().einfuegen("Belegung", {{"Datum", "01.03.2024"}, {"Kennung", sau}});
+    ADD_FAILURE() << "geschrieben";
+  } catch (const DatenbankFehler& e) {
+    EXPECT_EQ(e.meldung.toStdString(), schaden.toStdString());
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Platte, Buchungsschaden,
+    ::testing::Values(Schadensfall{"BuchenVerweigert", Aktion::Buchen, SQLITE_IOERR_READ},
+                      Schadensfall{"BuchenBeschaedigt", Aktion::Buchen, SQLITE_CORRUPT},
+                      Schadensfall{"BuchenNachDemHinweis", Aktion::Buchen, SQLITE_IOERR_READ, true},
+                      Schadensfall{"LoeschenVerweigert", Aktion::Loeschen, SQLITE_IOERR_READ},
+                      Schadensfall{"KopierenVerweigert", Aktion::Kopieren, SQLITE_IOERR_READ}),
+    [](const ::testing::TestParamInfo<Schadensfall>& i) { return std::string(i.param.name); });
+
+}  // namespace

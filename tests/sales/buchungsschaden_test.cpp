@@ -1,0 +1,98 @@
+// A herd booking whose read the disk refuses: the file is damaged, and the booking says so as a read of
+// the main list does, with the advice to restore the last backup, and holds every write from then on.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <functional>
+
+#include <sqlite3.h>
+
+#include "common/fehlerplatte.h"
+#include "common/testdatenbank.h"
+#include "core/globals.h"
+#include "platform/dialoge.h"
+#include "platform/gitter.h"
+#include "sales/herdenbuchung.h"
+#include "sales/herdenlisten.h"
+#include "sales/verkaufschweine.h"
+
+namespace ebrix {
+namespace {
+
+struct Herdenschadensfall {
+  const char* name;
+  const char* frage;  // what it asks before it writes ("" nothing), answered with yes or a date
+  const char* antwort;
+  std::function<void(Datenbank& db)> buchen;  // on the test's connection
+};
+void PrintTo(const Herdenschadensfall& f, std::ostream* os) { *os << f.name; }
+
+class Herdenschaden : public test::Testdatenbank, public ::testing::WithParamInterface<Herdenschadensfall> {};
+
+TEST_P(Herdenschaden, AReadTheDiskRefusesIsDamageSaidWithTheAdviceAndHoldsEveryWrite) {
+  const qint64 sau = tier("S1");
+  db().einfuegen("Ferkelung", {{"Datum", "01.01.2024"}, {"Ferkel_Lebendig", 10}, {"Kennung", sau}});
+  db().einfuegen("Verluste", {{"Datum", "02.06.2024"}, {"Anzahl_Ferkel", 1}, {"Muttersau", "S1"}, {"Kennung", sau}});
+  const qint64 vorher = db().wert("select count(*) from Verluste").toLongLong();
+  test::Fehlerplattenwaechter platte;
+  db().oeffnen(datenbankpfad);  // now on the failing disk
+  const QString schaden = QString("Die Datenbank \"%1\" ist beschädigt. Damit nichts weiter verloren geht, wird ab "
+                                  "jetzt nichts mehr gespeichert. Bitte beenden Sie das Programm und spielen Sie die "
+                                  "letzte Datensicherung zurück.")
+                              .arg(QDir::toNativeSeparators(datenbankpfad));
+  Skriptdialoge s;
+  const Herdenschadensfall& f = GetParam();
+  if (*f.frage && *f.antwort) s.eingabe(f.frage, f.antwort);
+  if (*f.frage && !*f.antwort) s.frage(f.frage, true);
+  s.meldung(schaden);
+  test::Anweisungslesefehler fehler{"BEGIN", SQLITE_IOERR_READ};
+  fehler.an(db().handle());
+  f.buchen(db());
+  test::Anweisungslesefehler::aus(db().handle());
+  EXPECT_TRUE(fehler.getroffen);
+  EXPECT_EQ(s.bericht(), "");
+  EXPECT_EQ(db().wert("select count(*) from Verluste").toLongLong(), vorher);
+  EXPECT_EQ(db().wert("select count(*) from Sauen where Abgangsdatum is not null").toLongLong(), 0);
+  EXPECT_EQ(db().schreibsperrgrund().toStdString(), schaden.toStdString());
+  try {
+    db().einfuegen("Verluste", {{"Datum", "03.06.2024"}, {"Anzahl_Ferkel", 1}});
+    ADD_FAILURE() << "geschrieben";
+  } catch (const DatenbankFehler& e) {
+    EXPECT_EQ(e.meldung.toStdString(), schaden.toStdString());
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Platte, Herdenschaden,
+    ::testing::Values(
+        Herdenschadensfall{"Ferkelverkauf", "", "",
+                           [](Datenbank& db) {
+                             Ferkelverkaufsvorgang v;
+                             v.eingabe.datum = "15.06.2024";
+                             v.eingabe.tz = {"0", "2", "0,00", "0,00", "0,00", "0,00", "0,00"};
+                             EXPECT_FALSE(ferkelverkaufspeichern(db, v).gespeichert());
+                           }},
+        Herdenschadensfall{"Ferkelverlust", "", "",
+                           [](Datenbank& db) {
+                             Ferkelverlustvorgang v;
+                             v.eingabe = {"15.06.2024", "1", "0,00", "", "", "", ""};
+                             EXPECT_FALSE(ferkelverlustspeichern(db, v).gespeichert());
+                           }},
+        Herdenschadensfall{"VerkaufMehrererTiere", "~wirklich als 'verkauft' gebucht werden?", "",
+                           [](Datenbank& db) {
+                             const qint64 id = db.wert("select ID from Sauen").toLongLong();
+                             EXPECT_NE(verkaeufebuchen(db, {id}, {"15.06.2024", "0,00", "0,00", "", ""}).status,
+                                       Verkaufsstatus::Gebucht);
+                           }},
+        Herdenschadensfall{"KopieInDerHerdenliste",
+                           "Bitte geben Sie das Datum ein, unter dem die Kopie angelegt werden soll!", "0107",
+                           [](Datenbank&) {
+                             EB_Verluste_Ferkel f;  // the program's connection, which the test's is
+                             f.show();
+                             f.li->aktuellezeile(1);
+                             f.kopieren_Click();
+                           }}),
+    [](const ::testing::TestParamInfo<Herdenschadensfall>& i) { return std::string(i.param.name); });
+
+}  // namespace
+}  // namespace ebrix
