@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include "common/eintippen.h"
 #include "common/testdatenbank.h"
 #include "core/globals.h"
 #include "core/zwischenliste.h"
@@ -281,8 +282,8 @@ TEST_F(Deckungsbeitragsfenster, PruefungenListeUndGemerkteOptionen) {
     EXPECT_EQ(f.windowTitle(), "Deckungsbeitrag");
     EXPECT_EQ(f.t[0]->text(), "2024");  // the year of tagesdatum
     EXPECT_EQ(f.t[1]->text(), "2024");
-    f.t[0]->setText("2024");
-    f.t[1]->setText("2023");
+    test::tippen(f.t[0], "2024");
+    test::tippen(f.t[1], "2023");
     {
       Skriptdialoge s;
       s.meldung(befundetext("Die Daten können nicht gelistet werden, weil...",
@@ -291,11 +292,11 @@ TEST_F(Deckungsbeitragsfenster, PruefungenListeUndGemerkteOptionen) {
       EXPECT_EQ(s.bericht(), "");
     }
     EXPECT_EQ(angezeigt, 0);
-    f.t[0]->setText("2023");
-    f.t[1]->setText("2024");
+    test::tippen(f.t[0], "2023");
+    test::tippen(f.t[1], "2024");
     f.alletier[1]->click();  // no item ticked: all ten are
-    f.tzahl[0]->setText("365,00");
-    f.tzahl[1]->setText("366,00");
+    test::tippen(f.tzahl[0], "365,00");
+    test::tippen(f.tzahl[1], "366,00");
     f.optiauswertung[0]->setChecked(true);
     f.ok->click();
     ASSERT_EQ(angezeigt, 1);

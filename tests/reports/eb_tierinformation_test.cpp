@@ -9,6 +9,7 @@
 #include <QRadioButton>
 #include <QTest>
 
+#include "common/eintippen.h"
 #include "common/testdatenbank.h"
 #include "core/globals.h"
 #include "core/zwischenliste.h"
@@ -73,7 +74,8 @@ TEST_F(Tierinformation, SchweineKeinTierUndDatumsboxNieLeer) {
   f.activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
   f.tdat->setFocus(Qt::TabFocusReason);
-  f.tdat->clear();
+  QTest::keyClick(f.tdat, Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClick(f.tdat, Qt::Key_Backspace);
   f.komsort->setFocus(Qt::TabFocusReason);
   EXPECT_EQ(f.tdat->text(), tagesdatum);
 }
@@ -102,8 +104,8 @@ TEST_F(Tierinformation, BuchungenPruefmeldungMitAllenGruenden) {
   f.show();
   EXPECT_EQ(f.windowTitle(), "Bewegungsdaten (Buchungen) listen");
   f.optibuch[1]->click();
-  f.tdat[0]->setText("10.05.2006");
-  f.tdat[1]->setText("");
+  test::tippen(f.tdat[0], "10.05.2006");
+  test::tippen(f.tdat[1], "");
   Skriptdialoge s;
   s.meldung(
       "Die Daten können nicht gelistet werden, weil...\r\n\r\n"
