@@ -17,6 +17,7 @@
 #include <QWidget>
 
 #include "common/mausrad.h"
+#include "core/feldhandler.h"
 
 namespace ebrix::test {
 
@@ -30,16 +31,21 @@ inline QStringList auswahlfehler(QWidget& fenster) {
   const std::pair<QString, QString> faelle[] = {{"E-21", "E-2"}, {"e1", "E1"}};
   for (QComboBox* k : boxen) {
     for (const auto& [eintrag, getippt] : faelle)
-      if (k->findText(eintrag, Qt::MatchExactly | Qt::MatchCaseSensitive) < 0) k->addItem(eintrag);
+      if (k->findText(eintrag, Qt::MatchExactly | Qt::MatchCaseSensitive) < 0) {
+        Listenumbau umbau(k);  // the list grows as a window's own refill makes it grow
+        k->addItem(eintrag);
+      }
     if (!k->isEditable() || !k->lineEdit()) continue;
     for (const auto& [eintrag, getippt] : faelle) {
       if (k->lineEdit()->maxLength() < getippt.size()) continue;
-      k->setEditText(QString());
       k->setFocus(Qt::TabFocusReason);
       if (!k->hasFocus()) {
         fehler << name(k) + QStringLiteral(": nimmt den Fokus nicht");
         break;
       }
+      // Emptied with the keys, then typed.
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backspace);
       QTest::keyClicks(QApplication::focusWidget(), getippt);
       QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
       if (k->currentText() != getippt)
