@@ -207,6 +207,25 @@ TEST_F(Fenstertest, StockGroupListHasItsOwnDeleteMessageAndNineBoxes) {
   EXPECT_EQ(gelesen->zellentext(belegte, "Geschlecht"), "W");
 }
 
+TEST_F(Fenstertest, AppointmentChangeShowsTheStoredRowAndSavesItUnchanged) {
+  db().einfuegen("Termine", {{"Terminart", "Klauenpflege"}, {"Datum", "01.07.2024"}, {"Wiederholung", "Jährlich"}});
+  EV_Termine f;
+  f.show();
+  ASSERT_EQ(f.li->aktuellezeile(), 1);
+  eingabemodus = "Ändern";
+  EV_Termine_Eingabe e(f.li, &f);
+  e.show();
+  EXPECT_EQ(e.t->text(), "Klauenpflege");
+  EXPECT_EQ(e.tdat->text(), "01.07.2024");
+  EXPECT_EQ(e.kom->currentText(), "Jährlich");
+  Skriptdialoge s;
+  e.ok_Click(0);
+  EXPECT_EQ(s.bericht(), "");
+  EXPECT_EQ(datenbank().wert("select Terminart || ' ' || Wiederholung || ' ' || Datum from Termine").toString(),
+            "Klauenpflege Jährlich 2024-07-01");
+  EXPECT_EQ(datenbank().wert("select count(*) from Termine").toInt(), 1);
+}
+
 TEST_F(Fenstertest, AppointmentListHasNoPrinting) {
   EV_Termine f;
   f.show();
