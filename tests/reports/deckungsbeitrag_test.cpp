@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 
 #include "common/eintippen.h"
 #include "common/testdatenbank.h"
@@ -313,6 +314,24 @@ TEST_F(Deckungsbeitragsfenster, PruefungenListeUndGemerkteOptionen) {
   EXPECT_FALSE(f.konkost[0]->isChecked());
   EXPECT_TRUE(f.konkost[1]->isChecked());
   EXPECT_EQ(f.tzahl[1]->text(), "366,00");
+}
+
+// A short year is completed on leaving its box; a year box still empty when Listen is pressed (by
+// its access key, so the box keeps the focus) takes the current year.
+TEST_F(Deckungsbeitragsfenster, KurzesJahrWirdVierstelligLeeresWirdDasLaufende) {
+  EB_Deckungsbeitrag f;
+  f.show();
+  test::tippen(f.t[0], "23");
+  EXPECT_EQ(f.t[0]->text(), "2023");
+  test::betreten(f.t[1]);
+  QTest::keyClick(f.t[1], Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClick(f.t[1], Qt::Key_Backspace);
+  EXPECT_EQ(f.t[1]->text(), "");
+  Skriptdialoge keine;
+  f.ok->click();
+  EXPECT_EQ(keine.bericht(), "");
+  EXPECT_EQ(f.t[1]->text(), "2024");
+  EXPECT_EQ(angezeigt, 1);
 }
 
 }  // namespace

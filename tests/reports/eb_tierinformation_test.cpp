@@ -117,6 +117,28 @@ TEST_F(Tierinformation, BuchungenPruefmeldungMitAllenGruenden) {
   EXPECT_EQ(angezeigt, 0);
 }
 
+// A date still being typed when Listen is pressed (by its access key, the box keeps the focus) is
+// completed before the period is read.
+TEST_F(Tierinformation, BuchungenErgaenztDasDatumInDerBoxMitDemFokus) {
+  EB_Tierinformation_Buchungen f;
+  f.show();
+  f.kontier[0]->setChecked(true);
+  f.li[0]->item(0)->setCheckState(Qt::Checked);  // Datum
+  test::tippen(f.tdat[0], "1.1.24");
+  EXPECT_EQ(f.tdat[0]->text(), "01.01.2024");
+  test::betreten(f.tdat[1]);
+  QTest::keyClick(f.tdat[1], Qt::Key_A, Qt::ControlModifier);
+  test::zeichentippen(f.tdat[1], "31.1.24");
+  EXPECT_TRUE(f.optibuch[1]->isChecked());  // typing in a date box chose the period
+  Skriptdialoge keine;
+  f.ok->click();
+  EXPECT_EQ(keine.bericht(), "");
+  EXPECT_EQ(f.tdat[1]->text(), "31.01.2024");
+  ASSERT_EQ(angezeigt, 1);
+  EXPECT_EQ(gezeigt.zeilen.value(1), (QStringList{"ART", "NUMMER", "DATUM"}));
+  EXPECT_EQ(gezeigt.zeilen.value(2), (QStringList{"Sau", "7", "15.01.2024"}));  // not the service of March
+}
+
 TEST_F(Tierinformation, BuchungenTasteImDatumWaehltDatumVonUndNummerWirdAngehakt) {
   EB_Tierinformation_Buchungen f;
   f.show();
