@@ -284,7 +284,7 @@ void EO_Einstellungen::werteanzeigen(const Einstellungsformwerte& w) {
   opti[w.listenausgabe]->setChecked(true);
   for (size_t i = 0; i < kon.size(); ++i) kon[i]->setChecked(w.kon[i]);
   tsonst->setText(w.tsonst);
-  for (size_t i = 0; i < tzahl.size(); ++i) tzahl[i]->setText(w.tzahl[i]);
+  for (size_t i = 0; i < tzahl.size(); ++i) regelschreiben(tzahl[i], w.tzahl[i]);
   kom[0]->setCurrentIndex(kom[0]->findText(w.sortierung1, Qt::MatchExactly | Qt::MatchCaseSensitive));
   kom[1]->setCurrentIndex(kom[1]->findText(w.sortierung2, Qt::MatchExactly | Qt::MatchCaseSensitive));
 }
@@ -307,7 +307,7 @@ void EO_Einstellungen::standard_Click() {
 }
 
 void EO_Einstellungen::tzahl_LostFocus() {
-  tzahl[3]->setText(abstandferkelungbelegung(tzahl[0]->text(), tzahl[1]->text()));
+  regelschreiben(tzahl[3], abstandferkelungbelegung(tzahl[0]->text(), tzahl[1]->text()));
 }
 
 }  // namespace ebrix

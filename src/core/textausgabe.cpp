@@ -458,7 +458,7 @@ bool EA_Textausgabe::laden() {
   if (o.zahl(ez::DruckSchriftgroesse) < 8 || o.zahl(ez::DruckSchriftgroesse) > 48)
     o.setzen(ez::DruckSchriftgroesse, 10);
   optionenschreiben(o);
-  tz->setText(QString::number(o.zahl(ez::DruckRandLinks)));
+  regelschreiben(tz, QString::number(o.zahl(ez::DruckRandLinks)));
   groesse->setText(QString::number(o.zahl(ez::DruckSchriftgroesse)));
 
   {

@@ -196,7 +196,7 @@ EO_Pocketexport::EO_Pocketexport(QWidget* eltern) : Pocketschrittfenster(eltern)
   optisort[s >= 0 && s <= 2 ? s : 0]->setChecked(true);
   konnursauen->setChecked(o.zahl(ez::PocketexportNurSauen) == 1);
   const QDate heute = datumlesen(tagesdatum).isValid() ? datumlesen(tagesdatum) : QDate::currentDate();
-  tdat->setText(heute.addDays(-365).toString("dd.MM.yyyy"));
+  regelschreiben(tdat, heute.addDays(-365).toString("dd.MM.yyyy"));
   austauschladen(austausch, o);
   QRadioButton* sortierung = optisort[0];
   for (QRadioButton* r : optisort)
@@ -218,7 +218,7 @@ void Pocketschrittfenster::ok_Click(int index) {
 }
 
 void EO_Pocketexport::schritt1() {
-  if (!istdatum(tdat->text())) tdat->clear();
+  if (!istdatum(tdat->text())) regelschreiben(tdat, QString());
   Pocketexportoptionen o;
   for (int i = 0; i < 3; ++i)
     if (optisort[i]->isChecked()) o.sortierung = i;

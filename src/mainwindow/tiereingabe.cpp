@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QStringList>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -540,10 +541,16 @@ EB_Neues_Schwein::EB_Neues_Schwein(const QString& modus, Listenzugriff* liste, Q
   tabreihenfolge(QList<QWidget*>(std::begin(reihe), std::end(reihe)));
 
   // Form_Load
-  kom[0]->addItems(tierarten());
-  kom[4]->addItems({"N", "K"});
+  {
+    Listenumbau umbau(kom[0]);
+    kom[0]->addItems(tierarten());
+  }
+  {
+    Listenumbau umbau(kom[4]);
+    kom[4]->addItems({"N", "K"});
+  }
   listenfuellen();
-  kom[0]->setCurrentIndex(0);
+  regelwaehlen(kom[0], 0);
   kom_Click(0);
   eingabenvorbelegen();
 }
@@ -552,8 +559,12 @@ void EB_Neues_Schwein::listenfuellen() {
   Datenbank& db = datenbank();
   auto fuellen = [&db](const char* tabelle, std::initializer_list<QComboBox*> boxen) {
     Abfrage a = db.abfrage(QString("select Inhalt from \"%1\"").arg(QString::fromUtf8(tabelle)));
-    while (a.naechste())
-      for (QComboBox* b : boxen) b->addItem(sqltext(a.wert(0)));
+    QStringList eintraege;
+    while (a.naechste()) eintraege << sqltext(a.wert(0));
+    for (QComboBox* b : boxen) {
+      Listenumbau umbau(b);
+      b->addItems(eintraege);
+    }
   };
   fuellen("Stammdaten_Gruppe", {kom[1]});
   fuellen("Stammdaten_Stallnummer", {kom[2]});
@@ -603,30 +614,30 @@ Tierdaten EB_Neues_Schwein::daten() const {
 
 void EB_Neues_Schwein::anzeigen(const Tierdaten& d) {
   const int art = kom[0]->findText(d.art, Qt::MatchExactly | Qt::MatchCaseSensitive);
-  if (art >= 0) kom[0]->setCurrentIndex(art);
+  if (art >= 0) regelwaehlen(kom[0], art);
   kom_Click(0);
-  t[0]->setText(d.nummer);
+  regelschreiben(t[0], d.nummer);
   konamme->setChecked(d.amme);
-  kom[1]->setEditText(d.gruppe);
-  kom[2]->setEditText(d.stallnr);
-  tdat[3]->setText(d.boxdatum);
-  t[1]->setText(d.ohrmarke);
-  t[2]->setText(d.taetowierung);
-  tdat[0]->setText(d.geburtsdatum);
-  kom[3]->setEditText(d.rasse);
-  t[3]->setText(d.infos);
-  kom[4]->setCurrentIndex(d.belegungsart == QLatin1String("K") ? 1 : 0);
+  regelschreiben(kom[1], d.gruppe);
+  regelschreiben(kom[2], d.stallnr);
+  regelschreiben(tdat[3], d.boxdatum);
+  regelschreiben(t[1], d.ohrmarke);
+  regelschreiben(t[2], d.taetowierung);
+  regelschreiben(tdat[0], d.geburtsdatum);
+  regelschreiben(kom[3], d.rasse);
+  regelschreiben(t[3], d.infos);
+  regelwaehlen(kom[4], d.belegungsart == QLatin1String("K") ? 1 : 0);
   konstatus->setChecked(d.statusignorieren);
-  tdat[1]->setText(d.zugangsdatum);
-  tz[0]->setText(d.zugangsgewicht);
-  tz[1]->setText(d.einkaufspreis);
-  kom[5]->setEditText(d.zugangsgrund);
-  kom[6]->setEditText(d.lieferant);
-  tdat[2]->setText(d.abgangsdatum);
-  tz[2]->setText(d.abgangsgewicht);
-  tz[3]->setText(d.verkaufspreis);
-  kom[7]->setEditText(d.abgangsgrund);
-  kom[8]->setEditText(d.abnehmer);
+  regelschreiben(tdat[1], d.zugangsdatum);
+  regelschreiben(tz[0], d.zugangsgewicht);
+  regelschreiben(tz[1], d.einkaufspreis);
+  regelschreiben(kom[5], d.zugangsgrund);
+  regelschreiben(kom[6], d.lieferant);
+  regelschreiben(tdat[2], d.abgangsdatum);
+  regelschreiben(tz[2], d.abgangsgewicht);
+  regelschreiben(tz[3], d.verkaufspreis);
+  regelschreiben(kom[7], d.abgangsgrund);
+  regelschreiben(kom[8], d.abnehmer);
   for (int i = 0; i < 10; ++i) bezhinweis[i]->setText(d.hinweise[i]);
 }
 

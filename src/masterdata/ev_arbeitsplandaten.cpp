@@ -98,18 +98,18 @@ EV_Arbeitsplandaten_Eingabe::EV_Arbeitsplandaten_Eingabe(Gitter* li, QWidget* el
 }
 
 void EV_Arbeitsplandaten_Eingabe::neuanzeigen() {
-  t->clear();
-  tz[0]->setText("1");
-  tz[1]->setText("1");
-  for (QComboBox* k : kom) k->setCurrentIndex(0);
+  regelschreiben(t, QString());
+  regelschreiben(tz[0], "1");
+  regelschreiben(tz[1], "1");
+  for (QComboBox* k : kom) regelwaehlen(k, 0);
 }
 
 void EV_Arbeitsplandaten_Eingabe::datensatzanzeigen(const std::function<QString(const QString&)>& feld) {
-  t->setText(feld("Arbeitsart"));
-  tz[0]->setText(feld("Tage_von"));
-  tz[1]->setText(feld("Tage_bis"));
+  regelschreiben(t, feld("Arbeitsart"));
+  regelschreiben(tz[0], feld("Tage_von"));
+  regelschreiben(tz[1], feld("Tage_bis"));
   // A stored text that is no date name shows the empty entry, never the previous row's choice.
-  for (int i = 0; i < 5; ++i) kom[i]->setCurrentIndex(arbeitsplandatumsindex(feld(feldnamen[i])));
+  for (int i = 0; i < 5; ++i) regelwaehlen(kom[i], arbeitsplandatumsindex(feld(feldnamen[i])));
 }
 
 Arbeitsplaneingabe EV_Arbeitsplandaten_Eingabe::eingabe() const {

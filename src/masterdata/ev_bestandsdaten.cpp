@@ -5,7 +5,9 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QStringList>
 #include <QVBoxLayout>
+#include <array>
 
 #include "core/eingabehilfen.h"
 #include "core/feldhandler.h"
@@ -88,36 +90,38 @@ EV_Bestandsdaten_Eingabe::EV_Bestandsdaten_Eingabe(Gitter* li, QWidget* eltern)
   for (QComboBox* k : kom) auswahlfeld(k, 0);
 
   // Form_Load: the four fixed lists; nothing is read from the database.
-  kom[0]->addItems(bestandzeiteinheiten());
-  kom[1]->addItems(bestandgeschlechter());
-  kom[2]->addItems(bestandbelegt());
-  kom[3]->addItems(bestandtierarten());
-  for (QComboBox* k : kom) k->setCurrentIndex(-1);
+  const std::array<QStringList, 4> listen{bestandzeiteinheiten(), bestandgeschlechter(), bestandbelegt(),
+                                          bestandtierarten()};
+  for (size_t i = 0; i < kom.size(); ++i) {
+    Listenumbau umbau(kom[i]);
+    kom[i]->addItems(listen[i]);
+    kom[i]->setCurrentIndex(-1);
+  }
   knoepfeanlegen(t);
   // Tierart stands second in the frame but comes last, after the buttons.
   tabreihenfolge({t, tz[0], tz[1], kom[0], kom[1], tz[2], tz[3], kom[2], ok[0], ok[1], ok[2], abbrechen, kom[3]});
 }
 
 void EV_Bestandsdaten_Eingabe::neuanzeigen() {
-  t->clear();
-  tz[0]->setText("0");
-  tz[1]->setText("1");
-  tz[2]->setText("0,00");
-  tz[3]->setText("0");
+  regelschreiben(t, QString());
+  regelschreiben(tz[0], "0");
+  regelschreiben(tz[1], "1");
+  regelschreiben(tz[2], "0,00");
+  regelschreiben(tz[3], "0");
   for (QComboBox* k : kom)
-    if (k->currentIndex() < 0) k->setCurrentIndex(0);  // a choice made before stays
+    if (k->currentIndex() < 0) regelwaehlen(k, 0);  // a choice made before stays
 }
 
 void EV_Bestandsdaten_Eingabe::datensatzanzeigen(const std::function<QString(const QString&)>& feld) {
-  t->setText(feld("Tiergruppe"));
-  tz[0]->setText(feld("Alter_von"));
-  tz[1]->setText(feld("Alter_bis"));
-  tz[2]->setText(zahlformat(feld("Wert"), 2));
-  tz[3]->setText(feld("Mindestferkelung"));
-  kom[0]->setCurrentIndex(bestandzeitindex(feld("Zeit")));
-  kom[1]->setCurrentIndex(bestandgeschlechtindex(feld("Geschlecht")));
-  kom[3]->setCurrentIndex(bestandtierartindex(feld("Tierart")));
-  kom[2]->setCurrentIndex(bestandbelegtindex(feld("Belegt")));
+  regelschreiben(t, feld("Tiergruppe"));
+  regelschreiben(tz[0], feld("Alter_von"));
+  regelschreiben(tz[1], feld("Alter_bis"));
+  regelschreiben(tz[2], zahlformat(feld("Wert"), 2));
+  regelschreiben(tz[3], feld("Mindestferkelung"));
+  regelwaehlen(kom[0], bestandzeitindex(feld("Zeit")));
+  regelwaehlen(kom[1], bestandgeschlechtindex(feld("Geschlecht")));
+  regelwaehlen(kom[3], bestandtierartindex(feld("Tierart")));
+  regelwaehlen(kom[2], bestandbelegtindex(feld("Belegt")));
 }
 
 Bestandeingabe EV_Bestandsdaten_Eingabe::eingabe() const {

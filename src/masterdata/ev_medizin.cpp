@@ -80,44 +80,51 @@ EV_Medizin_Eingabe::EV_Medizin_Eingabe(Gitter* li, QWidget* eltern)
   auswahlfeld(kom[2], 20);
 
   // Form_Load: the fixed units and the kinds and routes stored so far.
-  kom[0]->addItems(medikamenteinheiten());
-  try {
-    kom[1]->addItems(medikamentauswahl("Behandlungsart"));
-    kom[2]->addItems(medikamentauswahl("Verabreichungsart"));
-  } catch (const DatenbankFehler&) {
+  {
+    Listenumbau umbau(kom[0]);
+    kom[0]->addItems(medikamenteinheiten());
   }
-  kom[1]->setCurrentIndex(-1);
-  kom[2]->setCurrentIndex(-1);
+  for (int i : {1, 2}) {
+    Listenumbau umbau(kom[i]);
+    try {
+      kom[i]->addItems(medikamentauswahl(i == 1 ? "Behandlungsart" : "Verabreichungsart"));
+    } catch (const DatenbankFehler&) {
+    }
+    kom[i]->setCurrentIndex(-1);
+  }
   tabreihenfolge({t, tz[0], kom[0], tz[1], tz[2], kom[1], kom[2]});
   knoepfeanlegen(t);
 }
 
 void EV_Medizin_Eingabe::neuanzeigen() {
-  t->clear();
-  tz[0]->setText("0,00");
-  if (kom[0]->currentIndex() < 0) kom[0]->setCurrentIndex(0);  // a unit chosen before stays
-  tz[1]->setText("0");
-  tz[2]->setText("0,00");
-  kom[1]->setEditText(QString());
-  kom[2]->setEditText(QString());
+  regelschreiben(t, QString());
+  regelschreiben(tz[0], "0,00");
+  if (kom[0]->currentIndex() < 0) regelwaehlen(kom[0], 0);  // a unit chosen before stays
+  regelschreiben(tz[1], "0");
+  regelschreiben(tz[2], "0,00");
+  regelschreiben(kom[1], QString());
+  regelschreiben(kom[2], QString());
 }
 
 void EV_Medizin_Eingabe::datensatzanzeigen(const std::function<QString(const QString&)>& feld) {
-  t->setText(feld("Medikament"));
-  tz[0]->setText(zahlformat(feld("Menge"), 2));
-  kom[0]->setCurrentIndex(0);
-  const QString einheit = feld("Einheit");
-  int i = kom[0]->findText(einheit, Qt::MatchExactly | Qt::MatchCaseSensitive);
-  if (i < 0 && !einheit.isEmpty()) {
-    // A unit from elsewhere that the list lacks is offered, so saving keeps it.
-    kom[0]->addItem(einheit);
-    i = kom[0]->count() - 1;
+  regelschreiben(t, feld("Medikament"));
+  regelschreiben(tz[0], zahlformat(feld("Menge"), 2));
+  {
+    Listenumbau umbau(kom[0]);
+    kom[0]->setCurrentIndex(0);
+    const QString einheit = feld("Einheit");
+    int i = kom[0]->findText(einheit, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    if (i < 0 && !einheit.isEmpty()) {
+      // A unit from elsewhere that the list lacks is offered, so saving keeps it.
+      kom[0]->addItem(einheit);
+      i = kom[0]->count() - 1;
+    }
+    if (i >= 0) kom[0]->setCurrentIndex(i);
   }
-  if (i >= 0) kom[0]->setCurrentIndex(i);
-  tz[1]->setText(feld("Wartezeit_Tage"));
-  tz[2]->setText(zahlformat(feld("Kosten_je_Gabe"), 2));
-  kom[1]->setEditText(feld("Behandlungsart"));
-  kom[2]->setEditText(feld("Verabreichungsart"));
+  regelschreiben(tz[1], feld("Wartezeit_Tage"));
+  regelschreiben(tz[2], zahlformat(feld("Kosten_je_Gabe"), 2));
+  regelschreiben(kom[1], feld("Behandlungsart"));
+  regelschreiben(kom[2], feld("Verabreichungsart"));
 }
 
 Medikamenteingabe EV_Medizin_Eingabe::eingabe() const {

@@ -71,9 +71,12 @@ EV_Termine_Eingabe::EV_Termine_Eingabe(Gitter* li, QWidget* eltern)
   datumsfeld(tdat);
   kalenderwahl(calend, calender, tdat);  // hidden, on tagesdatum
   auswahlfeld(kom, 0);
-  // Form_Load: the seven repeat intervals.
-  kom->addItems(terminwiederholungen());
-  kom->setCurrentIndex(-1);
+  {
+    // Form_Load: the seven repeat intervals.
+    Listenumbau umbau(kom);
+    kom->addItems(terminwiederholungen());
+    kom->setCurrentIndex(-1);
+  }
   haupt->addStretch(1);
   knoepfeanlegen(t);
   tabreihenfolge({t, tdat, kom, ok[0], ok[1], ok[2], abbrechen});
@@ -81,13 +84,13 @@ EV_Termine_Eingabe::EV_Termine_Eingabe(Gitter* li, QWidget* eltern)
 
 void EV_Termine_Eingabe::neuanzeigen() {
   // Kind and date stay as they are: empty at the opening, the values just saved after "OK + Nächster".
-  if (kom->currentIndex() < 0) kom->setCurrentIndex(0);
+  if (kom->currentIndex() < 0) regelwaehlen(kom, 0);
 }
 
 void EV_Termine_Eingabe::datensatzanzeigen(const std::function<QString(const QString&)>& feld) {
-  t->setText(feld("Terminart"));
-  tdat->setText(feld("Datum"));
-  kom->setCurrentIndex(terminwiederholungsindex(feld("Wiederholung")));
+  regelschreiben(t, feld("Terminart"));
+  regelschreiben(tdat, feld("Datum"));
+  regelwaehlen(kom, terminwiederholungsindex(feld("Wiederholung")));
 }
 
 Termineingabe EV_Termine_Eingabe::eingabe() const { return {t->text(), tdat->text(), kom->currentText()}; }

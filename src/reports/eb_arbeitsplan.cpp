@@ -167,7 +167,7 @@ EB_Arbeitsplan::EB_Arbeitsplan(QWidget* eltern)
   t[0]->setText(QStringLiteral("X"));
   if (!o.text(et::ArbeitsplanMarkeTermin).isEmpty()) t[0]->setText(o.text(et::ArbeitsplanMarkeTermin));
   t[1]->setText(o.text(et::ArbeitsplanMarkeFrei));
-  tdat->setText(tagesdatum);
+  regelschreiben(tdat, tagesdatum);
   endesetzen(tagesdatum);
 
   Abfrage q = formdatenbank.abfrage(QStringLiteral("select Arbeitsart from Arbeitsplanoptionen order by ID"));

@@ -16,6 +16,7 @@
 #include <QVBoxLayout>
 
 #include "core/einstellungsnamen.h"
+#include "core/feldhandler.h"
 #include "core/zwischenliste.h"
 #include "core/globals.h"
 #include "core/hauptfenster.h"
@@ -159,7 +160,7 @@ EB_Bestand::EB_Bestand(QWidget* eltern)
   optisort[einstellungsauswahl(o.zahl(ez::BestandSortierung), 5)]->setChecked(true);
   optibest[einstellungsauswahl(o.zahl(ez::BestandBericht), kBestandskategorien)]->setChecked(true);
   listemarkieren(litiere, o.text(et::BestandFelder));
-  tdat->setText(tagesdatum);
+  regelschreiben(tdat, tagesdatum);
   if (const QDate d = datumlesen(tagesdatum); d.isValid()) calend->setSelectedDate(d);
   if (gruppen_.isEmpty())
     dialoge().meldung(QStringLiteral("Hinweis!") + zeilenumbruch + zeilenumbruch +

@@ -91,9 +91,9 @@ EB_Bestandsregister::EB_Bestandsregister(QWidget* eltern)
   hauptknopfsetzen(ok);
 
   const Fensteroptionen o = optionenlesen(fensteroptionen::EB_Bestandsregister);
-  tdat[0]->setText(datumergaenzen(o.text(et::BestandsregisterAb)));
-  tdat[1]->setText(tagesdatum);
-  for (int i = 0; i < 5; ++i) t[i]->setText(o.text(kBetriebsdaten[i]).left(40));
+  regelschreiben(tdat[0], datumergaenzen(o.text(et::BestandsregisterAb)));
+  regelschreiben(tdat[1], tagesdatum);
+  for (int i = 0; i < 5; ++i) regelschreiben(t[i], o.text(kBetriebsdaten[i]).left(40));
   kon->setChecked(o.zahl(ez::BestandsregisterFerkel) == 1);
   konadd->setChecked(o.zahl(ez::BestandsregisterTageweise) == 1);
   if (const QDate d = datumlesen(tagesdatum); d.isValid()) calend->setSelectedDate(d);

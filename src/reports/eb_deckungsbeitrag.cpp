@@ -51,7 +51,7 @@ EB_Deckungsbeitrag::EB_Deckungsbeitrag(QWidget* eltern)
     QLineEdit* box = t[k];
     // Whole-number keys; on leaving a short year is completed to four digits.
     zahlenfeld(box, 0, -Zahlenfeld::ohneGrenze, Zahlenfeld::ohneGrenze,
-               [box] { box->setText(jahrvierstellig(box->text())); });
+               [box] { regelschreiben(box, jahrvierstellig(box->text())); });
   }
   jl->addWidget(new QLabel(QStringLiteral("Wirtschaftsjahr von"), jahrrahmen));
   jl->addWidget(t[0]);
@@ -129,16 +129,16 @@ EB_Deckungsbeitrag::EB_Deckungsbeitrag(QWidget* eltern)
   if (von == 0) von = tagesjahr().toInt();
   int bis = o.zahl(ez::DeckungsbeitragLetztesJahr);
   if (bis == 0) bis = von;
-  t[0]->setText(QString::number(von));
-  t[1]->setText(QString::number(bis));
+  regelschreiben(t[0], QString::number(von));
+  regelschreiben(t[1], QString::number(bis));
   const QString kosten = o.text(et::DeckungsbeitragKosten);
   for (int i = 0; i < kPosten && i < kosten.size(); ++i) konkost[i]->setChecked(kosten[i].isDigit() && kosten[i] != u'0');
   const ez::Index tierfelder[4] = {ez::TierfeldArt, ez::TierfeldNummer, ez::TierfeldGruppe, ez::TierfeldStallnr};
   for (int k = 0; k < 4; ++k) kontier[k]->setChecked(o.zahl(tierfelder[k]) == 1);
   optiauswertung[einstellungsauswahl(o.zahl(ez::DeckungsbeitragAuswertung), 2)]->setChecked(true);
-  tzahl[0]->setText(o.text(et::FutterkostenSau));
-  tzahl[1]->setText(o.text(et::FutterkostenEber));
-  tzahl[2]->setText(o.text(et::FutterkostenMast));
+  regelschreiben(tzahl[0], o.text(et::FutterkostenSau));
+  regelschreiben(tzahl[1], o.text(et::FutterkostenEber));
+  regelschreiben(tzahl[2], o.text(et::FutterkostenMast));
 }
 
 void EB_Deckungsbeitrag::optionenspeichern() {
@@ -183,7 +183,7 @@ void EB_Deckungsbeitrag::ok_Click() {
   if (std::none_of(kontier.begin(), kontier.end(), [](QCheckBox* k) { return k->isChecked(); }))
     for (QCheckBox* k : kontier) k->setChecked(true);
   for (QLineEdit* box : t)
-    if (box->text().trimmed().isEmpty()) box->setText(tagesjahr());
+    if (box->text().trimmed().isEmpty()) regelschreiben(box, tagesjahr());
   if (befundemelden(QStringLiteral("Die Daten können nicht gelistet werden, weil..."),
                     deckungsbeitragpruefen(t[0]->text(), t[1]->text()), 2))
     return;

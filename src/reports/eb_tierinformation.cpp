@@ -18,6 +18,7 @@
 #include <QVBoxLayout>
 
 #include "core/einstellungsnamen.h"
+#include "core/feldhandler.h"
 #include "core/globals.h"
 #include "core/prozeduren.h"
 #include "platform/datenbank.h"
@@ -63,7 +64,7 @@ EB_Tierinformation_Schweine::EB_Tierinformation_Schweine(QWidget* eltern)
   calender = kalenderknopf(this, QStringLiteral("calender"));
   // The box always holds a date: left empty or invalid, it takes tagesdatum again.
   datumsfeldanlegen(tdat, calender, [this] {
-    if (tdat->text().trimmed().isEmpty()) tdat->setText(tagesdatum);
+    if (tdat->text().trimmed().isEmpty()) regelschreiben(tdat, tagesdatum);
   });
   optibetrieb = {new QRadioButton(QStringLiteral("im Betrieb waren"), this),
                  new QRadioButton(QStringLiteral("nicht im Betrieb waren"), this)};
@@ -105,7 +106,7 @@ EB_Tierinformation_Schweine::EB_Tierinformation_Schweine(QWidget* eltern)
   optibetrieb[einstellungsauswahl(o.zahl(ez::InfoberichtBetrieb), 2)]->setChecked(true);
   komsort->setCurrentIndex(einstellungsauswahl(o.zahl(ez::InfoberichtSortierung), komsort->count()));
   listemarkieren(liste, o.text(et::InfoberichtFelder));
-  tdat->setText(tagesdatum);
+  regelschreiben(tdat, tagesdatum);
   if (const QDate d = datumlesen(tagesdatum); d.isValid()) calend->setSelectedDate(d);
 }
 
@@ -246,8 +247,8 @@ EB_Tierinformation_Buchungen::EB_Tierinformation_Buchungen(QWidget* eltern)
       et::BuchungenFelderTraechtigkeit, et::BuchungenFelderVerluste, et::BuchungenFelderVerschiebung,
       et::BuchungenFelderBehandlung, et::BuchungenFelderFerkelverkauf};
   for (int i = 0; i < kBuchungstabellen; ++i) listemarkieren(li[i], o.text(listen[i]));
-  tdat[0]->setText(datumergaenzen(o.text(et::BuchungenDatumVon)));
-  tdat[1]->setText(datumergaenzen(o.text(et::BuchungenDatumBis)));
+  regelschreiben(tdat[0], datumergaenzen(o.text(et::BuchungenDatumVon)));
+  regelschreiben(tdat[1], datumergaenzen(o.text(et::BuchungenDatumBis)));
   if (const QDate d = datumlesen(tagesdatum); d.isValid()) calend->setSelectedDate(d);
 }
 
@@ -303,7 +304,7 @@ void EB_Tierinformation_Buchungen::ok_Click() {
     for (QCheckBox* k : kontier) k->setChecked(true);
   kontier[1]->setChecked(true);
   // Dates are checked as typed: an invalid one counts as not entered.
-  for (QLineEdit* t : tdat) t->setText(datumergaenzen(t->text()));
+  for (QLineEdit* t : tdat) regelschreiben(t, datumergaenzen(t->text()));
   const Buchungslistenoptionen o = eingaben();
   if (befundemelden(QStringLiteral("Die Daten können nicht gelistet werden, weil..."), buchungslistenpruefen(o), 2))
     return;

@@ -35,6 +35,7 @@ QFont festbreite() {
 }
 
 void listefuellen(QComboBox* kom, const QString& sql) {
+  Listenumbau umbau(kom);
   try {
     Abfrage a = datenbank().abfrage(sql);
     while (a.naechste()) kom->addItem(a.text("Inhalt"));
@@ -121,12 +122,12 @@ EB_Verkauf_Schweine::EB_Verkauf_Schweine(QWidget* eltern) : QDialog(eltern) {
   // Load: pick lists and defaults; the animal list is read whenever the window is shown.
   listefuellen(kom[1], "select * from Stammdaten_Kunde");
   listefuellen(kom[0], "select * from Stammdaten_Abgangsgrund");
-  tdat->setText(tagesdatum);
-  tz[0]->setText("0,00");
-  tz[1]->setText("0,00");
+  regelschreiben(tdat, tagesdatum);
+  regelschreiben(tz[0], "0,00");
+  regelschreiben(tz[1], "0,00");
   for (QComboBox* k : kom) {
-    k->setCurrentIndex(-1);
-    k->setEditText(QString());
+    regelwaehlen(k, -1);
+    regelschreiben(k, QString());
   }
   calend->raise();
   resize(620, 640);

@@ -112,7 +112,7 @@ EB_Statistiken::EB_Statistiken(QWidget* eltern)
     QLineEdit* box = t[size_t(i)];
     // A year box always shows four digits once left; the litter boxes keep what was typed.
     zahlenfeld(box, 0, -Zahlenfeld::ohneGrenze, Zahlenfeld::ohneGrenze,
-               i < 2 ? std::function<void()>([box] { box->setText(jahrvierstellig(box->text())); })
+               i < 2 ? std::function<void()>([box] { regelschreiben(box, jahrvierstellig(box->text())); })
                      : std::function<void()>());
   }
   auto* jahre = new QGroupBox(QStringLiteral("Bei Auswertung je Jahr"), this);
@@ -146,7 +146,7 @@ EB_Statistiken::EB_Statistiken(QWidget* eltern)
       // An end before the start empties the end; a period of one day (end = start) stays.
       verlassen = [this] {
         const QDate von = datumlesen(tdat[0]->text()), bis = datumlesen(tdat[1]->text());
-        if (von.isValid() && bis.isValid() && bis < von) tdat[1]->clear();
+        if (von.isValid() && bis.isValid() && bis < von) regelschreiben(tdat[1], QString());
       };
     datumsfeldanlegen(tdat[size_t(i)], calender[size_t(i)], verlassen);
     connect(tdat[size_t(i)], &QLineEdit::textEdited, this, [this] { kon[0]->setChecked(true); });
@@ -194,7 +194,7 @@ EB_Statistiken::EB_Statistiken(QWidget* eltern)
   const Fensteroptionen o = optionenlesen(fensteroptionen::EB_Statistiken);
   const ez::Index zahlen[4] = {ez::StatistikErstesJahr, ez::StatistikLetztesJahr, ez::StatistikErsteWurfnummer,
                                ez::StatistikLetzteWurfnummer};
-  for (int i = 0; i < 4; ++i) t[size_t(i)]->setText(QString::number(o.zahl(zahlen[i])));
+  for (int i = 0; i < 4; ++i) regelschreiben(t[size_t(i)], QString::number(o.zahl(zahlen[i])));
   listemarkieren(li1, o.text(et::StatistikSauenkennzahlen));
   listemarkieren(li2, o.text(et::StatistikEberkennzahlen));
   if (const QDate d = datumlesen(tagesdatum); d.isValid()) calend->setSelectedDate(d);

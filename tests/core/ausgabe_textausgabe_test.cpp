@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include <QCheckBox>
+#include <QClipboard>
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
@@ -22,6 +23,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "common/eintippen.h"
 #include "common/knopftasten.h"
 #include "common/bildschirm.h"
 #include "common/layoutpruefung.h"
@@ -538,11 +540,14 @@ TEST_F(Textausgabefenster, GroesseZwischen4Und30UndRandBeimVerlassen) {
   EXPECT_EQ(w.groesse->text(), QStringLiteral("4"));
   EXPECT_EQ(w.t->font().pointSize(), 4);
 
-  w.tz->setText(QStringLiteral("45"));
-  w.tz_LostFocus();
+  test::tippen(w.tz, QStringLiteral("45"));
   EXPECT_EQ(w.tz->text(), QStringLiteral("30"));
-  w.tz->setText(QStringLiteral("-3"));
-  w.tz_LostFocus();
+  // A minus is no key of the count box; pasted, it is bounded on leaving.
+  test::betreten(w.tz);
+  QTest::keyClick(w.tz, Qt::Key_A, Qt::ControlModifier);
+  QApplication::clipboard()->setText(QStringLiteral("-3"));
+  QTest::keyClick(w.tz, Qt::Key_V, Qt::ControlModifier);
+  test::verlassen(w.tz);
   EXPECT_EQ(w.tz->text(), QStringLiteral("0"));
 }
 
@@ -554,7 +559,7 @@ TEST_F(Textausgabefenster, SchliessenSpeichertOptionenSchliessfeldNurFormat) {
     ASSERT_TRUE(w.laden());
     w.kon[1]->setChecked(true);
     w.plus_Click(1);
-    w.tz->setText(QStringLiteral("5"));
+    test::tippen(w.tz, QStringLiteral("5"));
     w.druckformat_Click(1);
     EXPECT_EQ(einstellungszahl[18], 1);  // the orientation is stored at once
     w.abbv_Click();
@@ -601,7 +606,7 @@ TEST_F(Textausgabefenster, DateidruckUndTextdruckUnterscheidenSichImUmbruch) {
   Skriptdialoge s;
   EA_Textausgabe w;
   ASSERT_TRUE(w.laden());
-  w.tz->setText(QStringLiteral("4"));
+  test::tippen(w.tz, QStringLiteral("4"));
   {
     test::PdfDrucker drucker(pdf());
     w.dateidrucken_Click();

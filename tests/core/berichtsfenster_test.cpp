@@ -14,6 +14,7 @@
 #include <QToolButton>
 #include <stdexcept>
 
+#include "common/eintippen.h"
 #include "common/knopftasten.h"
 #include "common/tastatur.h"
 #include "common/testdatenbank.h"
@@ -346,8 +347,7 @@ TEST_F(Berichtsrahmen, TextHandOffWritesListeTxtAndActivatesAgain) {
 TEST_F(Berichtsrahmen, DateBoxCompletesAndCalendarWritesIt) {
   Probefenster f;
   f.show();
-  f.tdat->setText("3.2.24");
-  feldhandler<Datumsfeld>(f.tdat)->abschliessen();
+  test::tippen(f.tdat, "3.2.24");
   EXPECT_EQ(f.tdat->text(), "03.02.2024");
   ASSERT_NE(f.calend, nullptr);
   EXPECT_TRUE(f.calend->isHidden());

@@ -12,6 +12,7 @@
 #include "common/knopftasten.h"
 #include "common/layoutpruefung.h"
 #include "common/deutschezahlen.h"
+#include "common/eintippen.h"
 #include "common/testdatenbank.h"
 #include "core/einstellungen.h"
 #include "core/einstellungsform.h"
@@ -137,9 +138,8 @@ TEST_F(Einstellungsform, FensterZeigtEinstellungenUndStandardAendertNurDieMaske)
   EXPECT_EQ(f.kom[0]->currentText(), "");
   EXPECT_EQ(f.kom[1]->currentText(), "Nummer");
 
-  f.tzahl[0]->setText("25");
-  f.tzahl[1]->setText("7");
-  f.tzahl_LostFocus();
+  test::tippen(f.tzahl[0], "25");
+  test::tippen(f.tzahl[1], "7");
   EXPECT_EQ(f.tzahl[3]->text(), "32");
 
   Skriptdialoge s;
@@ -174,7 +174,7 @@ TEST_F(Einstellungsform, OkUebernimmtDieMaske) {
   f.opti[1]->setChecked(true);
   f.kon[0]->setChecked(true);
   f.kon[8]->setChecked(true);
-  f.tzahl[6]->setText("10");
+  test::tippen(f.tzahl[6], "10");
   f.kom[0]->setCurrentText("Stallnr");
   f.ok->click();
   EXPECT_EQ(einstellungszahl[45], 1);

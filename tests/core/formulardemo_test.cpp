@@ -77,7 +77,7 @@ class EE_Probe : public QDialog {
   }
 
   void buchen() {
-    tdat->setText(datumergaenzen(tdat->text()));
+    regelschreiben(tdat, datumergaenzen(tdat->text()));
     if (tdat->text().isEmpty()) {
       dialoge().meldung(QStringLiteral("Die Eingabe kann nicht übernommen werden, weil...") + zeilenumbruch +
                         QStringLiteral("- das Datum fehlt."));
@@ -145,7 +145,7 @@ TEST_F(Formulardemo, EingebenWeiterschaltenZaehlenSortierenMarkierenUndFragen) {
   EXPECT_EQ(QApplication::focusWidget(), f.kom0);
 
   // The pick box: typing stops at the field's 15 characters, Enter moves on without booking.
-  f.kom0->setEditText(QString());
+  QTest::keyClick(f.kom0, Qt::Key_A, Qt::ControlModifier);  // typing replaces its text
   QTest::keyClicks(f.kom0, QStringLiteral("Eber Hubert vom Hof"));
   EXPECT_EQ(f.kom0->currentText(), "Eber Hubert vom");
   QTest::keyClick(f.kom0, Qt::Key_Return);

@@ -10,12 +10,14 @@
 #include <QRadioButton>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QToolButton>
 #include <functional>
 #include <memory>
 
 #include "austauschhilfe.h"
 #include "common/dateigrenze.h"
+#include "common/eintippen.h"
 #include "common/knopftasten.h"
 #include "common/layoutpruefung.h"
 #include "common/tastatur.h"
@@ -123,6 +125,23 @@ TEST_F(Austauschfenster, ExportSchritteMitOrdnerUndKopierprogramm) {
   EXPECT_EQ(einstellungstext[et::Kopierprogramm], cp);
   EO_Pocketimport i;
   EXPECT_EQ(i.austausch.austauschordner->text(), geraet.path());
+}
+
+// A start date still being typed when step 1 is pressed is no date: the box is emptied and the
+// export runs without one.
+TEST_F(Austauschfenster, ExportMitUngueltigemDatumLeertDieBox) {
+  EO_Pocketexport w;
+  test::betreten(w.tdat);
+  QTest::keyClick(w.tdat, Qt::Key_A, Qt::ControlModifier);
+  test::zeichentippen(w.tdat, "31.02.");
+  Skriptdialoge s;
+  s.meldung("Die Exportdatei wurde im Ordner " + ordner() +
+            " abgelegt. Mit dem Schritt 2 können diese direkt auf den Pocket-PC kopiert werden. Die Datei kann auch "
+            "mit dem Windows-Explorer in das Hauptverzeichnis des Pocket-PC's kopiert werden.");
+  w.ok_Click(0);
+  EXPECT_EQ(s.bericht(), "");
+  EXPECT_EQ(w.tdat->text(), "");
+  EXPECT_TRUE(QFile::exists(ordner() + pocketexportdateiname));
 }
 
 TEST_F(Austauschfenster, ImportHolenBuchenUndZweitenImportAblehnen) {

@@ -47,7 +47,9 @@ QStringList eingabePruefen() {
 
 TEST_F(Auswahlfelder, JedeBoxHaeltWasGetipptIstUndBleibtUnterDemRad) {
   tier("S1", "Sau", {{"Gruppe", "Zuchtsau"}, {"Rasse", "DL"}, {"Stallnr", "A1"}});
-  for (const char* tabelle : {"Stammdaten_Gruppe", "Stammdaten_Rasse", "Stammdaten_Stallnummer"})
+  // Filled lists: a window's refill on loading goes through the boxes' handlers.
+  for (const char* tabelle : {"Stammdaten_Gruppe", "Stammdaten_Rasse", "Stammdaten_Stallnummer", "Stammdaten_Zugangsgrund",
+                              "Stammdaten_Abgangsgrund", "Stammdaten_Kunde"})
     db().einfuegen(tabelle, {{"Inhalt", "Hofstation"}});
   Gitter gitter;
   Gitterzugriff liste{&gitter, [] {}};

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "common/eingabeschritte.h"
+#include "common/eintippen.h"
 #include "common/testdatenbank.h"
 #include "core/globals.h"
 #include "movements/statussetzen.h"
@@ -66,16 +67,16 @@ TEST_F(Bewegungsstrasse, BelegungUndTraechtigkeitBisInDieHauptliste) {
     s.frage(Bewegungseingabe::sammelfrage(2), true);
     w.formularzeigen = [](QDialog& d) {
       auto& f = dynamic_cast<EE_Bewegungsdaten_Belegung&>(d);
-      f.tdat->setText("01.03.2024");
-      f.kom[0]->setEditText("E1");
+      test::tippen(f.tdat, "01.03.2024");
+      test::tippen(f.kom[0], "E1");
       EXPECT_TRUE(f.okKlick(0));
     };
     w.neuKlick();
     w.schweinli->zeilemarkiert(2, true);
     w.formularzeigen = [](QDialog& d) {
       auto& f = dynamic_cast<EE_Bewegungsdaten_Belegung&>(d);
-      f.tdat->setText("04.03.2024");
-      f.kom[0]->setEditText("E1");
+      test::tippen(f.tdat, "04.03.2024");
+      test::tippen(f.kom[0], "E1");
       EXPECT_TRUE(f.okKlick(0));
     };
     w.neuKlick();
@@ -108,14 +109,14 @@ TEST_F(Bewegungsstrasse, BelegungUndTraechtigkeitBisInDieHauptliste) {
     Skriptdialoge s;
     w.formularzeigen = [](QDialog& d) {
       auto& f = dynamic_cast<EE_Bewegungsdaten_Traechtigkeit&>(d);
-      f.tdat->setText("20.03.2024");
+      test::tippen(f.tdat, "20.03.2024");
       EXPECT_TRUE(f.okKlick(0));
     };
     w.neuKlick();
     w.formularzeigen = [](QDialog& d) {
       auto& f = dynamic_cast<EE_Bewegungsdaten_Traechtigkeit&>(d);
       EXPECT_EQ(f.tdat->text(), "20.03.2024");
-      f.tdat->setText("27.03.2024");
+      test::tippen(f.tdat, "27.03.2024");
       EXPECT_TRUE(f.okKlick(0));
     };
     w.aendernKlick();

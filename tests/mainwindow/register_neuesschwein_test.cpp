@@ -2,6 +2,7 @@
 // shown for each kind, box widths, OK / OK Nächster / OK Vorheriger, the beep, the defaults button.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
@@ -10,6 +11,8 @@
 #include <QPushButton>
 #include <QTest>
 
+#include "common/auswaehlen.h"
+#include "common/eintippen.h"
 #include "common/knopftasten.h"
 #include "common/layoutpruefung.h"
 #include "common/tastatur.h"
@@ -60,13 +63,13 @@ TEST_F(NeuesSchwein, NeuesTierZeigtJeArtSeineFelderUndBegrenztJedeBox) {
   EXPECT_EQ(f.tz[0]->text(), "0,00");
   EXPECT_EQ(f.kom[4]->currentText(), "N");
 
-  f.kom[0]->setCurrentText("Eber");
+  test::auswaehlen(f.kom[0], "Eber");
   EXPECT_TRUE(f.konamme->isHidden());
   EXPECT_FALSE(f.kom[4]->isHidden());
   EXPECT_FALSE(f.bezhieb20->isHidden());
   EXPECT_TRUE(f.Rahmen1[0]->isHidden());
   for (const char* art : {"Mast", "Ferkel"}) {
-    f.kom[0]->setCurrentText(art);
+    test::auswaehlen(f.kom[0], art);
     EXPECT_TRUE(f.konamme->isHidden() && f.kom[4]->isHidden() && f.Rahmen1[0]->isHidden()) << art;
     EXPECT_FALSE(f.konstatus->isHidden());
   }
@@ -75,12 +78,12 @@ TEST_F(NeuesSchwein, NeuesTierZeigtJeArtSeineFelderUndBegrenztJedeBox) {
                                                 {f.t[3], 100},   {f.tdat[0], 10}, {f.tdat[3], 10},
                                                 {f.tz[0], 6},    {f.tz[3], 10}};
   for (auto [box, n] : breiten) {
-    box->clear();
+    QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);  // typing replaces all it holds
     QTest::keyClicks(box, QString(130, u'1'));
     EXPECT_EQ(box->text().size(), n) << box->objectName().toStdString();
   }
   for (auto [i, n] : {std::pair{1, 20}, {2, 10}, {3, 20}, {5, 20}, {6, 20}, {7, 20}, {8, 20}}) {
-    f.kom[i]->setEditText("");
+    QTest::keyClick(f.kom[i]->lineEdit(), Qt::Key_A, Qt::ControlModifier);
     QTest::keyClicks(f.kom[i]->lineEdit(), QString(30, u'x'));
     EXPECT_EQ(f.kom[i]->currentText().size(), n) << i;
   }
@@ -90,7 +93,7 @@ TEST_F(NeuesSchwein, JedeArtZeigtIhreFelderVollUndGleichmaessig) {
   EB_Neues_Schwein f("Neu", &liste);
   f.show();
   for (const QString& art : tierarten()) {
-    f.kom[0]->setCurrentText(art);
+    test::auswaehlen(f.kom[0], art);
     EXPECT_EQ(test::layoutfehler(&f), QStringList()) << art.toStdString();
     // Room left by hidden boxes stays below the rows: the rows keep their even spacing.
     auto oben = [&](QWidget* w) { return w->mapTo(f.Rahmen1[2], QPoint(0, 0)).y(); };
@@ -106,11 +109,11 @@ TEST_F(NeuesSchwein, OkNaechsterBehaeltArtUndZaehltDieNummerWeiter) {
   EB_Neues_Schwein f("Neu", &liste);
   f.show();
   EXPECT_EQ(f.t[0]->text(), "1");
-  f.kom[0]->setCurrentText("Eber");
-  f.kom[4]->setCurrentText("K");
-  f.t[0]->setText("0815");
-  f.kom[6]->setEditText("Hof Meier");
-  f.kom[1]->setEditText("Zuchteber");
+  test::auswaehlen(f.kom[0], "Eber");
+  test::auswaehlen(f.kom[4], "K");
+  test::tippen(f.t[0], "0815");
+  test::tippen(f.kom[6], "Hof Meier");
+  test::tippen(f.kom[1], "Zuchteber");
   f.oknaechster[0]->click();
   EXPECT_EQ(tonanzahl(), 1);
   EXPECT_EQ(neugeladen, 2);
@@ -126,7 +129,7 @@ TEST_F(NeuesSchwein, OkNaechsterBehaeltArtUndZaehltDieNummerWeiter) {
   EXPECT_GE(f.kom[8]->findText("Hof Meier"), 0);
   EXPECT_EQ(db().wert("select Belegungsart from Sauen where Nummer = '0815'").toString(), "K");
 
-  f.t[0]->setText("A12");
+  test::tippen(f.t[0], "A12");
   f.oknaechster[0]->click();
   EXPECT_EQ(f.t[0]->text(), "");
   EXPECT_EQ(db().wert("select count(*) from Sauen").toInt(), 2);
@@ -138,7 +141,9 @@ TEST_F(NeuesSchwein, EnterAufOkNaechsterSpeichertEscSchliesstAusDemDatumsfeld) {
   {
     EB_Neues_Schwein f("Neu", &liste);
     test::alsfensterzeigen(f);
-    f.t[0]->setText("4711");
+    ASSERT_EQ(QApplication::focusWidget(), f.t[0]);
+    QTest::keyClick(f.t[0], Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(f.t[0], "4711");
     f.oknaechster[0]->setFocus(Qt::TabFocusReason);
     QTest::keyClick(f.oknaechster[0], Qt::Key_Return);
     EXPECT_EQ(db().wert("select count(*) from Sauen where Nummer = '4711'").toInt(), 1);
@@ -161,7 +166,7 @@ TEST_F(NeuesSchwein, FehlerLassenDasFensterOffenOhneTon) {
   tier("5", "Sau");
   EB_Neues_Schwein f("Neu", &liste);
   f.show();
-  f.t[0]->setText("5");
+  test::tippen(f.t[0], "5");
   Skriptdialoge s;
   s.meldung("Die Eingabe kann nicht übernommen werden, weil..." + zb + zb + "...die Saunummer bereits existiert." + zb);
   f.ok->click();
@@ -173,7 +178,7 @@ TEST_F(NeuesSchwein, FehlerLassenDasFensterOffenOhneTon) {
   EXPECT_EQ(db().wert("select count(*) from Sauen").toInt(), 1);
 
   // Accepted: saved, beeps (unless switched off), closes.
-  f.t[0]->setText("6");
+  test::tippen(f.t[0], "6");
   einstellungszahl[24] = 1;
   f.ok->click();
   EXPECT_EQ(tonanzahl(), 0);
@@ -195,7 +200,7 @@ TEST_F(NeuesSchwein, AendernSchreitetDurchDieListeUndNummerFolgtInDieBuchungen) 
   EXPECT_EQ(f.t[0]->text(), "12");
   EXPECT_EQ(f.tz[0]->text(), "12,50");
   EXPECT_EQ(f.bezhinweis[0]->text(), "4");
-  f.t[0]->setText("112");
+  test::tippen(f.t[0], "112");
   f.oknaechster[1]->click();  // the first row steps back to the last
   EXPECT_EQ(gitter.aktuellezeile(), 3);
   EXPECT_EQ(f.t[0]->text(), "14");
@@ -211,8 +216,8 @@ TEST_F(NeuesSchwein, AendernSchreitetDurchDieListeUndNummerFolgtInDieBuchungen) 
 
 TEST_F(NeuesSchwein, StandardmaskeWirdGesichert) {
   EB_Neues_Schwein f("Neu", &liste);
-  f.kom[1]->setEditText("Läufer");
-  f.tz[1]->setText("12,00");
+  test::tippen(f.kom[1], "Läufer");
+  test::tippen(f.tz[1], "12,00");
   Skriptdialoge s;
   s.meldung(
       "Die Standardwerte wurden gesichert und werden ab sofort bei jeder Schwein-Neueingabe als Standardwerte "

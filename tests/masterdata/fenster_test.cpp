@@ -13,6 +13,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include "common/auswaehlen.h"
+#include "common/eintippen.h"
 #include "common/knopftasten.h"
 #include "common/speichergrenze.h"
 #include "common/testdatenbank.h"
@@ -205,6 +207,25 @@ TEST_F(Fenstertest, StockGroupListHasItsOwnDeleteMessageAndNineBoxes) {
   EXPECT_EQ(gelesen->zellentext(belegte, "Geschlecht"), "W");
 }
 
+TEST_F(Fenstertest, AppointmentChangeShowsTheStoredRowAndSavesItUnchanged) {
+  db().einfuegen("Termine", {{"Terminart", "Klauenpflege"}, {"Datum", "01.07.2024"}, {"Wiederholung", "Jährlich"}});
+  EV_Termine f;
+  f.show();
+  ASSERT_EQ(f.li->aktuellezeile(), 1);
+  eingabemodus = "Ändern";
+  EV_Termine_Eingabe e(f.li, &f);
+  e.show();
+  EXPECT_EQ(e.t->text(), "Klauenpflege");
+  EXPECT_EQ(e.tdat->text(), "01.07.2024");
+  EXPECT_EQ(e.kom->currentText(), "Jährlich");
+  Skriptdialoge s;
+  e.ok_Click(0);
+  EXPECT_EQ(s.bericht(), "");
+  EXPECT_EQ(datenbank().wert("select Terminart || ' ' || Wiederholung || ' ' || Datum from Termine").toString(),
+            "Klauenpflege Jährlich 2024-07-01");
+  EXPECT_EQ(datenbank().wert("select count(*) from Termine").toInt(), 1);
+}
+
 TEST_F(Fenstertest, AppointmentListHasNoPrinting) {
   EV_Termine f;
   f.show();
@@ -245,8 +266,8 @@ TEST_F(Fenstertest, NewFromTheListOpensTheEntryWindowAndTheListReloads) {
   bool gesehen = false;
   beimNaechstenModalen<EV_Medizin_Eingabe>(
       [](EV_Medizin_Eingabe* e) {
-        e->t->setText("Amoxi");
-        e->tz[0]->setText("3,00");
+        test::tippen(e->t, "Amoxi");
+        test::tippen(e->tz[0], "3,00");
         e->ok[0]->click();
       },
       &gesehen);
@@ -280,11 +301,11 @@ TEST_F(Fenstertest, NewMedicineDefaultsChecksAndNextKeepsTheUnit) {
   }
   EXPECT_TRUE(e.isVisible());
   EXPECT_EQ(tonanzahl(), 0);
-  e.t->setText("Amoxi");
-  e.tz[0]->setText("1,50");
-  e.kom[0]->setCurrentIndex(e.kom[0]->findText("mg"));
-  e.tz[1]->setText("21");
-  e.kom[1]->setEditText("Impfung");
+  test::tippen(e.t, "Amoxi");
+  test::tippen(e.tz[0], "1,50");
+  test::auswaehlen(e.kom[0], "mg");
+  test::tippen(e.tz[1], "21");
+  test::tippen(e.kom[1], "Impfung");
   Skriptdialoge s;
   e.ok_Click(2);
   EXPECT_EQ(s.bericht(), "");
@@ -297,8 +318,8 @@ TEST_F(Fenstertest, NewMedicineDefaultsChecksAndNextKeepsTheUnit) {
   EXPECT_EQ(e.tz[1]->text(), "0");
   EXPECT_EQ(e.kom[0]->currentText(), "mg");               // the unit stays
   EXPECT_GE(e.kom[1]->findText("Impfung"), 0);             // a new kind is offered at once
-  e.t->setText("AMOXI");
-  e.tz[0]->setText("1,00");
+  test::tippen(e.t, "AMOXI");
+  test::tippen(e.tz[0], "1,00");
   s.meldung(lead + "...das Medikament bereits existiert.\r\n");
   e.ok_Click(0);
   EXPECT_EQ(s.bericht(), "");
@@ -321,7 +342,7 @@ TEST_F(Fenstertest, ChangeStepsRoundTheListAndShowsRowsAsStoredNow) {
   EXPECT_EQ(e.tz[2]->text(), "2,50");
   EXPECT_EQ(e.kom[0]->currentText(), "ml");
   Skriptdialoge s;
-  e.tz[1]->setText("9");
+  test::tippen(e.tz[1], "9");
   e.ok_Click(2);  // last row -> first row
   EXPECT_EQ(f.li->aktuellezeile(), 1);
   EXPECT_EQ(e.t->text(), "A-Mittel");
@@ -346,7 +367,7 @@ TEST_F(Fenstertest, WithdrawalArrowsStopAtZeroAndNinetyNine) {
   e.show();
   emit e.UpDown->downClick();
   EXPECT_EQ(e.tz[1]->text(), "0");
-  e.tz[1]->setText("98");
+  test::tippen(e.tz[1], "98");
   emit e.UpDown->upClick();
   emit e.UpDown->upClick();
   EXPECT_EQ(e.tz[1]->text(), "99");
@@ -369,10 +390,10 @@ TEST_F(Fenstertest, StockGroupEntryDefaultsCodesAndUnmatchedCells) {
     EXPECT_EQ(e.tz[1]->text(), "1");
     EXPECT_EQ(e.tz[2]->text(), "0,00");
     EXPECT_FALSE(e.ok[1]->isVisible());
-    e.t->setText("Eber jung");
-    e.kom[1]->setCurrentIndex(1);
-    e.kom[2]->setCurrentIndex(1);
-    e.kom[3]->setCurrentIndex(2);
+    test::tippen(e.t, "Eber jung");
+    test::auswaehlen(e.kom[1], 1);
+    test::auswaehlen(e.kom[2], 1);
+    test::auswaehlen(e.kom[3], 2);
     Skriptdialoge s;
     e.ok_Click(0);
     EXPECT_EQ(s.bericht(), "");
@@ -407,10 +428,9 @@ TEST_F(Fenstertest, StockGroupServedSowsKeepTheirCodeWhenSavedUnchanged) {
   EXPECT_EQ(e.kom[2]->currentText(), "Ja");
   EXPECT_EQ(e.kom[1]->currentText(), "Weiblich");
   EXPECT_EQ(e.tz[2]->text(), "250,00");
-  e.tz[1]->setText("0");
-  feldhandler<Eingabehandler>(e.tz[1])->abschliessen();
+  test::tippen(e.tz[1], "0");
   EXPECT_EQ(e.tz[1]->text(), "1");
-  e.tz[1]->setText("99");
+  test::tippen(e.tz[1], "99");
   Skriptdialoge s;
   e.ok_Click(0);
   EXPECT_EQ(s.bericht(), "");
@@ -434,7 +454,7 @@ TEST_F(Fenstertest, WorkPlanCellMatchingNoEntrySelectsTheEmptyOneWhenStepping) {
   EV_Arbeitsplandaten_Eingabe e(f.li, &f);
   e.show();
   EXPECT_EQ(e.kom[1]->currentText(), "Letzte Belegung");
-  e.kom[3]->setCurrentIndex(e.kom[3]->findText("Letzte Absetzung"));
+  test::auswaehlen(e.kom[3], "Letzte Absetzung");
   Skriptdialoge s;
   e.ok_Click(2);
   EXPECT_EQ(s.bericht(), "");
@@ -459,9 +479,9 @@ TEST_F(Fenstertest, WorkPlanNewDefaultsAndAllFourReasons) {
   EXPECT_EQ(e.tz[0]->text(), "1");
   EXPECT_EQ(e.tz[1]->text(), "1");
   for (QComboBox* k : e.kom) EXPECT_EQ(k->currentIndex(), 0);
-  e.tz[0]->setText("5");
-  e.tz[1]->setText("3");
-  e.kom[4]->setCurrentIndex(2);
+  test::tippen(e.tz[0], "5");
+  test::tippen(e.tz[1], "3");
+  test::auswaehlen(e.kom[4], 2);
   Skriptdialoge s;
   s.meldung(lead +
             "...der Arbeitsplan eingegeben werden muß.\r\n...die 'Tage von' nicht höher sein dürfen als die 'Tage "
@@ -469,10 +489,9 @@ TEST_F(Fenstertest, WorkPlanNewDefaultsAndAllFourReasons) {
             "entweder in beiden Auswahlfelder ein Termin ausgewählt werden muß oder in keinem.\r\n");
   e.ok_Click(0);
   EXPECT_EQ(s.bericht(), "");
-  e.tz[1]->setText("");
-  feldhandler<Eingabehandler>(e.tz[1])->abschliessen();
+  test::tippen(e.tz[1], "");
   EXPECT_EQ(e.tz[1]->text(), "1");
-  e.tz[0]->setText("998");
+  test::tippen(e.tz[0], "998");
   emit e.UpDown[0]->upClick();
   emit e.UpDown[0]->upClick();
   EXPECT_EQ(e.tz[0]->text(), "999");
@@ -498,11 +517,10 @@ TEST_F(Fenstertest, AppointmentNewEntryNextTwiceFindsItself) {
   Skriptdialoge s;
   s.meldung(lead + "...der Termin eingegeben werden muß.\r\n...das Datum korrekt eingegeben werden muß.\r\n");
   e.ok_Click(0);
-  e.t->setText("Klauenpflege");
-  e.tdat->setText("1.7.");
-  feldhandler<Eingabehandler>(e.tdat)->abschliessen();
+  test::tippen(e.t, "Klauenpflege");
+  test::tippen(e.tdat, "1.7.");
   EXPECT_EQ(e.tdat->text(), "01.07.2024");
-  e.kom->setCurrentIndex(e.kom->findText("Vierteljährlich"));
+  test::auswaehlen(e.kom, "Vierteljährlich");
   e.ok_Click(2);
   EXPECT_EQ(e.t->text(), "Klauenpflege");  // kind, date and interval stay for the next one
   s.meldung(lead + "...der Termin bereits existiert.\r\n");

@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include "common/eintippen.h"
 #include "common/nebenleseprobe.h"
 #include "common/deutschezahlen.h"
 #include "common/testdatenbank.h"
@@ -228,14 +229,14 @@ TEST_F(Bestandslisten, FensterMeldungenUndUebergabe) {
       EXPECT_EQ(s.bericht(), "");
     }
     EXPECT_EQ(Berichtsfenster::listemarkiert(f.litiere).size(), f.litiere->count());  // all chosen, visibly
-    f.tdat->setText("");
+    test::tippen(f.tdat, "");
     {
       Skriptdialoge s;
       s.meldung("Die Bestandsliste kann nicht erstellt werden. Bitte geben Sie ein korrektes Bezugsdatum ein.");
       f.ok[3]->click();
       EXPECT_EQ(s.bericht(), "");
     }
-    f.tdat->setText("15.06.2024");
+    test::tippen(f.tdat, "15.06.2024");
     tier("E1", "Eber");
     f.ok[3]->click();
     ASSERT_EQ(angezeigt, 1);

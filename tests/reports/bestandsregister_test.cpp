@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "common/eintippen.h"
 #include "common/testdatenbank.h"
 #include "core/globals.h"
 #include "core/textausgabe.h"
@@ -233,7 +234,7 @@ TEST_F(Register, FensterPrueftMeldetFerkelhinweisUndSchreibtListeTxt) {
     EXPECT_EQ(w.tdat[0]->text(), "01.01.2024");
     EXPECT_EQ(w.tdat[1]->text(), tagesdatum);
     EXPECT_EQ(w.t[0]->text(), "Hof Meyer");
-    w.tdat[1]->setText("31.12.2023");
+    test::tippen(w.tdat[1], "31.12.2023");
     {
       Skriptdialoge s;
       s.meldung("Die Auswertung kann nicht erstellt werden, weil...\r\n\r\n"
@@ -242,7 +243,7 @@ TEST_F(Register, FensterPrueftMeldetFerkelhinweisUndSchreibtListeTxt) {
       EXPECT_EQ(s.bericht(), "");
     }
     EXPECT_TRUE(gezeigt.isEmpty());
-    w.tdat[1]->setText("31.01.2024");
+    test::tippen(w.tdat[1], "31.01.2024");
     w.kon->setChecked(true);
     {
       Skriptdialoge s;
@@ -254,7 +255,7 @@ TEST_F(Register, FensterPrueftMeldetFerkelhinweisUndSchreibtListeTxt) {
     }
     ASSERT_FALSE(gezeigt.isEmpty());
     EXPECT_EQ(gezeigt.value(14).left(20), "02.01.2024   1      ");  // the header without a seat: 14 lines
-    w.t[4]->setText("DE-9");
+    test::tippen(w.t[4], "DE-9");
     w.beenden->click();
   }
   textausgabeAnzeigerSetzen({});

@@ -7,7 +7,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 
+#include "common/eintippen.h"
 #include "common/testdatenbank.h"
 #include "core/globals.h"
 #include "core/zwischenliste.h"
@@ -281,8 +283,8 @@ TEST_F(Deckungsbeitragsfenster, PruefungenListeUndGemerkteOptionen) {
     EXPECT_EQ(f.windowTitle(), "Deckungsbeitrag");
     EXPECT_EQ(f.t[0]->text(), "2024");  // the year of tagesdatum
     EXPECT_EQ(f.t[1]->text(), "2024");
-    f.t[0]->setText("2024");
-    f.t[1]->setText("2023");
+    test::tippen(f.t[0], "2024");
+    test::tippen(f.t[1], "2023");
     {
       Skriptdialoge s;
       s.meldung(befundetext("Die Daten können nicht gelistet werden, weil...",
@@ -291,11 +293,11 @@ TEST_F(Deckungsbeitragsfenster, PruefungenListeUndGemerkteOptionen) {
       EXPECT_EQ(s.bericht(), "");
     }
     EXPECT_EQ(angezeigt, 0);
-    f.t[0]->setText("2023");
-    f.t[1]->setText("2024");
+    test::tippen(f.t[0], "2023");
+    test::tippen(f.t[1], "2024");
     f.alletier[1]->click();  // no item ticked: all ten are
-    f.tzahl[0]->setText("365,00");
-    f.tzahl[1]->setText("366,00");
+    test::tippen(f.tzahl[0], "365,00");
+    test::tippen(f.tzahl[1], "366,00");
     f.optiauswertung[0]->setChecked(true);
     f.ok->click();
     ASSERT_EQ(angezeigt, 1);
@@ -312,6 +314,24 @@ TEST_F(Deckungsbeitragsfenster, PruefungenListeUndGemerkteOptionen) {
   EXPECT_FALSE(f.konkost[0]->isChecked());
   EXPECT_TRUE(f.konkost[1]->isChecked());
   EXPECT_EQ(f.tzahl[1]->text(), "366,00");
+}
+
+// A short year is completed on leaving its box; a year box still empty when Listen is pressed (by
+// its access key, so the box keeps the focus) takes the current year.
+TEST_F(Deckungsbeitragsfenster, KurzesJahrWirdVierstelligLeeresWirdDasLaufende) {
+  EB_Deckungsbeitrag f;
+  f.show();
+  test::tippen(f.t[0], "23");
+  EXPECT_EQ(f.t[0]->text(), "2023");
+  test::betreten(f.t[1]);
+  QTest::keyClick(f.t[1], Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClick(f.t[1], Qt::Key_Backspace);
+  EXPECT_EQ(f.t[1]->text(), "");
+  Skriptdialoge keine;
+  f.ok->click();
+  EXPECT_EQ(keine.bericht(), "");
+  EXPECT_EQ(f.t[1]->text(), "2024");
+  EXPECT_EQ(angezeigt, 1);
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include "common/eintippen.h"
 #include "common/testdatenbank.h"
 #include "common/layoutpruefung.h"
 #include "common/testhilfe.h"
@@ -146,12 +147,11 @@ TEST_F(Arbeitsplanfenster, WeekButtonsSetTheEndAndStoreTheLengthAtOnce) {
   f.woche[3]->click();
   EXPECT_EQ(einstellungszahl[27], 27);
   EXPECT_EQ(f.Bezeichnung1->text(), "bis 12.07.2024");
-  f.tdat->setText("");
+  test::tippen(f.tdat, "");
   f.woche[0]->click();  // no start date: the label stays, the length is stored
   EXPECT_EQ(einstellungszahl[27], 6);
   EXPECT_EQ(f.Bezeichnung1->text(), "bis 12.07.2024");
-  f.tdat->setText("1.7.24");
-  feldhandler<Datumsfeld>(f.tdat)->abschliessen();
+  test::tippen(f.tdat, "1.7.24");
   EXPECT_EQ(f.tdat->text(), "01.07.2024");
   EXPECT_EQ(f.Bezeichnung1->text(), "bis 07.07.2024");
   EXPECT_EQ(f.enddatum, "07.07.2024");
@@ -175,7 +175,7 @@ TEST_F(Arbeitsplanfenster, ChecksThatStopTheRunLeaveTheHandheldFileAlone) {
     Skriptdialoge s;
     s.meldung("Die Arbeitspläne können nicht berechnet werden, weil...\r\n\r\n"
               "...die Berechnungszeiträume falsche Datumangaben enthalten.\r\n");
-    f.tdat->setText("");
+    test::tippen(f.tdat, "");
     f.ok[0]->click();
     EXPECT_EQ(s.bericht(), "");
   }
@@ -184,7 +184,7 @@ TEST_F(Arbeitsplanfenster, ChecksThatStopTheRunLeaveTheHandheldFileAlone) {
   {
     Skriptdialoge s;
     s.meldung(keineTiere);
-    f.tdat->setText("15.06.2024");
+    test::tippen(f.tdat, "15.06.2024");
     f.ok[1]->click();  // the herd is empty
     EXPECT_EQ(s.bericht(), "");
   }

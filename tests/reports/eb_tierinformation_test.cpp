@@ -9,6 +9,7 @@
 #include <QRadioButton>
 #include <QTest>
 
+#include "common/eintippen.h"
 #include "common/testdatenbank.h"
 #include "core/globals.h"
 #include "core/zwischenliste.h"
@@ -73,7 +74,8 @@ TEST_F(Tierinformation, SchweineKeinTierUndDatumsboxNieLeer) {
   f.activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
   f.tdat->setFocus(Qt::TabFocusReason);
-  f.tdat->clear();
+  QTest::keyClick(f.tdat, Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClick(f.tdat, Qt::Key_Backspace);
   f.komsort->setFocus(Qt::TabFocusReason);
   EXPECT_EQ(f.tdat->text(), tagesdatum);
 }
@@ -102,8 +104,8 @@ TEST_F(Tierinformation, BuchungenPruefmeldungMitAllenGruenden) {
   f.show();
   EXPECT_EQ(f.windowTitle(), "Bewegungsdaten (Buchungen) listen");
   f.optibuch[1]->click();
-  f.tdat[0]->setText("10.05.2006");
-  f.tdat[1]->setText("");
+  test::tippen(f.tdat[0], "10.05.2006");
+  test::tippen(f.tdat[1], "");
   Skriptdialoge s;
   s.meldung(
       "Die Daten können nicht gelistet werden, weil...\r\n\r\n"
@@ -113,6 +115,28 @@ TEST_F(Tierinformation, BuchungenPruefmeldungMitAllenGruenden) {
   f.ok->click();
   EXPECT_EQ(s.bericht(), "");
   EXPECT_EQ(angezeigt, 0);
+}
+
+// A date still being typed when Listen is pressed (by its access key, the box keeps the focus) is
+// completed before the period is read.
+TEST_F(Tierinformation, BuchungenErgaenztDasDatumInDerBoxMitDemFokus) {
+  EB_Tierinformation_Buchungen f;
+  f.show();
+  f.kontier[0]->setChecked(true);
+  f.li[0]->item(0)->setCheckState(Qt::Checked);  // Datum
+  test::tippen(f.tdat[0], "1.1.24");
+  EXPECT_EQ(f.tdat[0]->text(), "01.01.2024");
+  test::betreten(f.tdat[1]);
+  QTest::keyClick(f.tdat[1], Qt::Key_A, Qt::ControlModifier);
+  test::zeichentippen(f.tdat[1], "31.1.24");
+  EXPECT_TRUE(f.optibuch[1]->isChecked());  // typing in a date box chose the period
+  Skriptdialoge keine;
+  f.ok->click();
+  EXPECT_EQ(keine.bericht(), "");
+  EXPECT_EQ(f.tdat[1]->text(), "31.01.2024");
+  ASSERT_EQ(angezeigt, 1);
+  EXPECT_EQ(gezeigt.zeilen.value(1), (QStringList{"ART", "NUMMER", "DATUM"}));
+  EXPECT_EQ(gezeigt.zeilen.value(2), (QStringList{"Sau", "7", "15.01.2024"}));  // not the service of March
 }
 
 TEST_F(Tierinformation, BuchungenTasteImDatumWaehltDatumVonUndNummerWirdAngehakt) {

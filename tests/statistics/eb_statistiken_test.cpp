@@ -11,6 +11,7 @@
 #include <QTest>
 #include <QToolButton>
 
+#include "common/eintippen.h"
 #include "common/fenstertasten.h"
 #include "common/tastatur.h"
 #include "common/testdatenbank.h"
@@ -59,6 +60,15 @@ class Statistikfenster : public test::Testdatenbank {
 
 QStringList markiert(const QListWidget* l) { return Berichtsfenster::listemarkiert(l); }
 
+// Typed over the whole text of the box that has the focus (Backspace for none), as the farmer does.
+void ueberschreiben(QLineEdit* box, const QString& text) {
+  QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+  if (text.isEmpty())
+    QTest::keyClick(box, Qt::Key_Backspace);
+  else
+    test::zeichentippen(box, text);
+}
+
 TEST_F(Statistikfenster, ErsteNutzungUndJeSauMitSummenzeilen) {
   EB_Statistiken f;
   f.show();
@@ -94,8 +104,8 @@ TEST_F(Statistikfenster, ErsteNutzungUndJeSauMitSummenzeilen) {
 TEST_F(Statistikfenster, PruefmeldungSammeltDieGruende) {
   EB_Statistiken f;
   f.show();
-  f.t[2]->setText("1");
-  f.t[3]->setText("25");
+  test::tippen(f.t[2], "1");
+  test::tippen(f.t[3], "25");
   {
     Skriptdialoge s;
     s.meldung(
@@ -111,9 +121,9 @@ TEST_F(Statistikfenster, PruefmeldungSammeltDieGruende) {
     f.ok[0]->click();
     EXPECT_EQ(s.bericht(), "");
   }
-  f.t[3]->setText("10");
-  f.t[0]->setText("2010");
-  f.t[1]->setText("2005");
+  test::tippen(f.t[3], "10");
+  test::tippen(f.t[0], "2010");
+  test::tippen(f.t[1], "2005");
   {
     Skriptdialoge s;
     s.meldung(
@@ -138,11 +148,11 @@ TEST_F(Statistikfenster, ZeitraumboxenUndMeldungOhneZeitwerte) {
   f.tdat[1]->setFocus(Qt::TabFocusReason);
   EXPECT_EQ(f.tdat[0]->text(), "10.01.2024");
   // An end before the start empties the end; a period of one day stays.
-  f.tdat[1]->setText("31.12.2023");
+  ueberschreiben(f.tdat[1], "31.12.2023");
   f.t[0]->setFocus(Qt::TabFocusReason);
   EXPECT_EQ(f.tdat[1]->text(), "");
   f.tdat[1]->setFocus(Qt::TabFocusReason);
-  f.tdat[1]->setText("10.01.2024");
+  ueberschreiben(f.tdat[1], "10.01.2024");
   f.t[0]->setFocus(Qt::TabFocusReason);
   EXPECT_EQ(f.tdat[1]->text(), "10.01.2024");
 
@@ -153,7 +163,9 @@ TEST_F(Statistikfenster, ZeitraumboxenUndMeldungOhneZeitwerte) {
   EXPECT_EQ(gezeigt.zelle(1, "Belegungen"), "");
 
   // One date missing: the message, the box cleared, all events.
-  f.tdat[1]->clear();
+  f.tdat[1]->setFocus(Qt::TabFocusReason);
+  ueberschreiben(f.tdat[1], "");
+  f.t[0]->setFocus(Qt::TabFocusReason);
   {
     Skriptdialoge s;
     s.meldung(
@@ -174,8 +186,8 @@ TEST_F(Statistikfenster, BetriebsstatistikVomEberReiterUndLeeresErgebnis) {
   EB_Statistiken f;
   f.show();
   f.sstab->setCurrentIndex(1);
-  f.tdat[0]->setText("01.01.2024");
-  f.tdat[1]->setText("31.12.2024");
+  test::tippen(f.tdat[0], "01.01.2024");
+  test::tippen(f.tdat[1], "31.12.2024");
   f.ok[5]->click();
   ASSERT_EQ(texte, 1);
   EXPECT_EQ(markiert(f.li1).size(), 29);
@@ -189,7 +201,7 @@ TEST_F(Statistikfenster, BetriebsstatistikVomEberReiterUndLeeresErgebnis) {
   EXPECT_EQ(z.last(), QString(56, '='));
 
   // One date box empty: the message, then the report over all events, without rates.
-  f.tdat[1]->clear();
+  test::tippen(f.tdat[1], "");
   {
     Skriptdialoge s;
     s.meldung(
@@ -257,7 +269,7 @@ TEST_F(Statistikfenster, WurfUebersichtUndEberMitIhrenSummenzeilen) {
   EXPECT_EQ(gezeigt.zeilen[1].join('|'), "SCHNITT|||2,0|2,0|||0,0|0,0|0,0");
   EXPECT_EQ(gezeigt.zeilen[2].join('|'), "SUMME|||2,0|2,0|||0,0|0,0|0,0");
 
-  f.t[0]->setText("2023");
+  test::tippen(f.t[0], "2023");
   f.ok[4]->click();
   ASSERT_EQ(listen, 4);
   EXPECT_EQ(gezeigt.spaltenanzahl(), 6);  // no first and last service per year
@@ -287,7 +299,7 @@ TEST_F(Statistikfenster, SchnittzeilenZaehlenEchteNullen) {
   EB_Statistiken f;
   f.show();
   f.li1->item(26)->setCheckState(Qt::Checked);  // "Nicht erfolgr. Trächtigkeit %"
-  f.t[0]->setText("2023");
+  test::tippen(f.t[0], "2023");
   f.ok[0]->click();
   ASSERT_EQ(listen, 1);
   ASSERT_EQ(gezeigt.zeilenanzahl(), 5);
@@ -317,8 +329,8 @@ TEST_F(Statistikfenster, AuswahlNurMitSchliessenGespeichert) {
     f.alletier[1]->click();
     EXPECT_TRUE(markiert(f.li2).isEmpty());
     f.li2->item(2)->setCheckState(Qt::Checked);
-    f.t[0]->setText("2010");
-    f.t[3]->setText("12");
+    test::tippen(f.t[0], "2010");
+    test::tippen(f.t[3], "12");
     f.reject();  // the title bar keeps nothing
   }
   EXPECT_EQ(einstellungstext[et::StatistikSauenkennzahlen], "");
@@ -329,8 +341,8 @@ TEST_F(Statistikfenster, AuswahlNurMitSchliessenGespeichert) {
     f.li1->item(4)->setCheckState(Qt::Checked);
     f.li1->item(6)->setCheckState(Qt::Checked);
     f.li2->item(2)->setCheckState(Qt::Checked);
-    f.t[0]->setText("2010");
-    f.t[3]->setText("12");
+    test::tippen(f.t[0], "2010");
+    test::tippen(f.t[3], "12");
     f.beenden->click();
   }
   EXPECT_EQ(einstellungstext[et::StatistikSauenkennzahlen], ";Anzahl Belegungen;Anzahl Ferkelungen;");
@@ -348,13 +360,13 @@ TEST_F(Statistikfenster, JahresboxWirdVierstellig) {
   f.activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
   f.t[1]->setFocus(Qt::TabFocusReason);
-  f.t[1]->setText("15");
+  ueberschreiben(f.t[1], "15");
   f.t[0]->setFocus(Qt::TabFocusReason);
   EXPECT_EQ(f.t[1]->text(), "2015");
-  f.t[0]->setText("");
+  ueberschreiben(f.t[0], "");
   f.t[2]->setFocus(Qt::TabFocusReason);
   EXPECT_EQ(f.t[0]->text(), "2024");
-  f.t[2]->setText("");
+  ueberschreiben(f.t[2], "");
   f.t[3]->setFocus(Qt::TabFocusReason);
   EXPECT_EQ(f.t[2]->text(), "");
 }
