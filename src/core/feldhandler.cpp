@@ -141,7 +141,11 @@ Eingabehandler::Eingabehandler(QWidget* feld) : QObject(feld), feld_(feld) {
   zeileBeobachten();
 }
 
-Eingabehandler::~Eingabehandler() { allehandler().remove(this); }
+Eingabehandler::~Eingabehandler() {
+  allehandler().remove(this);
+  // A pick box whose form closes before anyone asked: its note is kept all the same.
+  if (offen_) vorbeiMerken();
+}
 
 QLineEdit* Eingabehandler::zeile() const {
   if (auto* kom = qobject_cast<QComboBox*>(feld_)) return kom->lineEdit();
@@ -180,15 +184,23 @@ void Eingabehandler::textGeaendert() {
   regelEnde();
 }
 
-void Eingabehandler::offenMerken() { offen_ = true; }
+QString Eingabehandler::vermerk() const {
+  const QWidget* fenster = feld_->window();
+  return (fenster ? fenster->objectName() : QString()) + u'/' + feld_->objectName() + QStringLiteral(": \"") +
+         feldtext() + u'"';
+}
+
+void Eingabehandler::offenMerken() {
+  // Taken now: when it is told, the box may be changed again or its form gone.
+  if (!offen_) offenerVermerk_ = vermerk();
+  offen_ = true;
+}
 
 void Eingabehandler::vorbeiMerken() {
-  offen_ = false;
   QStringList& liste = vorbeigeschrieben();
   if (liste.size() >= 100) liste.removeFirst();
-  const QWidget* fenster = feld_->window();
-  liste.append((fenster ? fenster->objectName() : QString()) + u'/' + feld_->objectName() + QStringLiteral(": \"") +
-               feldtext() + u'"');
+  liste.append(offen_ ? offenerVermerk_ : vermerk());
+  offen_ = false;
 }
 
 QString Eingabehandler::feldtext() const {

@@ -143,6 +143,8 @@ class Eingabehandler : public QObject {
   void regelEnde();
   // A change of the box's text: the farmer's typing, a write through the door, or one past it.
   void textGeaendert();
+  // "window/box: text", the note of a text past the door.
+  QString vermerk() const;
   void vorbeiMerken();
   void offenMerken();
   // While it lives, a change of the box's text is the door's own.
@@ -172,6 +174,7 @@ class Eingabehandler : public QObject {
   bool imVerlassen_ = false;    // its leaving rules run: a write to itself completes its text
   bool ebenGetippt_ = false;    // the farmer's edit whose change signal follows
   bool offen_ = false;          // a pick box changed past the door unless its pick signal follows
+  QString offenerVermerk_;      // its note, as it was then
 };
 
 // Writes text into feld as a rule or a fill of the window (Eingabehandler::Herkunft::Regel); a

@@ -7,9 +7,9 @@
 //   test::tippen(f.tz[1], "12,5");      // entered, typed, left: the amount follows
 //   test::tippen(f.kom[0], "Schulte");   // a pick box: its text replaced by typing
 //   test::tippen(f.tz[0], "");           // emptied with Backspace
-//   test::waehlen(f.kom[1], 2);          // a fixed list's third entry, by the arrow keys
 //
-// betreten / zeichentippen / verlassen are the three steps, for a test that looks in between.
+// betreten / zeichentippen / verlassen are the three steps, for a test that looks in between. An entry
+// of a pick box is chosen with common/auswaehlen.h.
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -52,14 +52,6 @@ inline void tippen(QWidget* feld, const QString& text) {
   else
     zeichentippen(feld, text);
   verlassen(feld);
-}
-
-// A fixed list's entry index chosen with the arrow keys in the entered box, as the farmer picks it.
-inline void waehlen(QComboBox* kom, int index) {
-  betreten(kom);
-  for (int i = 0; i < kom->count() && kom->currentIndex() < index; ++i) QTest::keyClick(kom, Qt::Key_Down);
-  for (int i = 0; i < kom->count() && kom->currentIndex() > index; ++i) QTest::keyClick(kom, Qt::Key_Up);
-  verlassen(kom);
 }
 
 }  // namespace ebrix::test

@@ -599,6 +599,17 @@ TEST(Eingabespur, WasAmHandlerVorbeiKommtWirdVermerktUndGiltAlsRegel) {
   f.kom1->setCurrentIndex(-1);  // nothing to change: no note
   EXPECT_EQ(amHandlerVorbei(), QStringList({"Probe/kom0: \"drei\""}));
   EXPECT_EQ(amHandlerVorbei(), QStringList()) << "told once";
+  // A pick box whose form closes before anyone asks: noted as it was then.
+  {
+    QDialog fenster;
+    fenster.setObjectName(QStringLiteral("Kurz"));
+    auto* kom = new QComboBox(&fenster);
+    kom->setObjectName(QStringLiteral("kom2"));
+    kom->setEditable(true);
+    auswahlfeld(kom);
+    kom->setEditText(QStringLiteral("vier"));
+  }
+  EXPECT_EQ(amHandlerVorbei(), QStringList({"Kurz/kom2: \"vier\""}));
 }
 
 // A message box or another window takes the focus away for a moment: when it comes back, what the

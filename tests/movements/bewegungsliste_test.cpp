@@ -12,6 +12,7 @@
 #include <QSignalSpy>
 #include <new>
 
+#include "common/auswaehlen.h"
 #include "common/bildschirm.h"
 #include "core/globals.h"
 #include "movements/bewegungseingabe.h"
@@ -214,7 +215,7 @@ TEST_F(Bewegungsliste, OkNaechsterImNeumodusBehaeltDasDatum) {
     tippen(f.tdat, "01.06.2024");
     tippen(f.kom[0], "E7");
     tippen(f.tz[0], "2");
-    test::waehlen(f.kom[1], 1);
+    test::auswaehlen(f.kom[1], 1);
     EXPECT_TRUE(f.okKlick(2));
     EXPECT_EQ(zu.count(), 0);  // still open for the next service
     EXPECT_EQ(f.tdat->text(), "01.06.2024");

@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 
+#include "common/auswaehlen.h"
 #include "common/speichergrenze.h"
 #include "core/feldhandler.h"
 #include "core/globals.h"
@@ -486,7 +487,7 @@ TEST_F(Behandlungsformular, NeuesMedikamentWirdEinmalAngeboten) {
     tippen(f.kom[0], "Ferrodex");
     EXPECT_EQ(f.tz[0]->text(), "0,00");  // unknown: nothing filled
     tippen(f.tz[0], "2");
-    test::waehlen(f.kom[1], 2);
+    test::auswaehlen(f.kom[1], 2);
     tippen(f.tz[2], "0,8");
     EXPECT_TRUE(f.okKlick(2));
     EXPECT_NE(f.kom[0]->findText("Ferrodex"), -1);
