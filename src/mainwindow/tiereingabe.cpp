@@ -275,7 +275,7 @@ void nummernweitergeben(Datenbank& db, const QVector<Nummernwechsel>& wechsel) {
   db.ausfuehren("drop table temp.ebrix_nummernwechsel");
 }
 
-Speicherergebnis schweinspeichern(Datenbank& db, const Tierdaten& d, qint64 eigeneId) {
+Tierspeicherergebnis schweinspeichern(Datenbank& db, const Tierdaten& d, qint64 eigeneId) {
   listeneuladen = 1;
   const bool aendern = eigeneId > 0;
   const QString nummer = feldtext(d.nummer, tierbreite::nummer);
@@ -327,7 +327,7 @@ Speicherergebnis schweinspeichern(Datenbank& db, const Tierdaten& d, qint64 eige
   setze("Anz_Ferkel_Gesamt", qlonglong(zahlwert(d.hinweise[2])));
   setze("Anz_Ferkel_Lebend", qlonglong(zahlwert(d.hinweise[3])));
 
-  Speicherergebnis e;
+  Tierspeicherergebnis e;
   Transaktion t(db);
   if (aendern) {
     db.aendern("Sauen", eigeneId, f);
@@ -661,7 +661,7 @@ bool EB_Neues_Schwein::schweinspeichern() {
     dialoge().meldung("Es ist kein Tier zum Ändern ausgewählt.", Symbol::Information);
     return false;
   }
-  Speicherergebnis e;
+  Tierspeicherergebnis e;
   try {
     e = ebrix::schweinspeichern(datenbank(), daten(), aendern_ ? id_ : 0);
   } catch (const DatenbankFehler& f) {

@@ -165,7 +165,7 @@ struct NeuesStichwort {
   QString text;
 };
 
-struct Speicherergebnis {
+struct Tierspeicherergebnis {
   qint64 id = 0;                        // the saved animal
   QVector<NeuesStichwort> stichworte;  // new keywords, for the boxes' lists
 };
@@ -174,7 +174,7 @@ struct Speicherergebnis {
 // number changed, the number in every row that holds it: all in one transaction. A valid
 // departure date of a changed animal is first checked against its withdrawal periods.
 // Sets listeneuladen. Throws DatenbankFehler (nothing is then written).
-Speicherergebnis schweinspeichern(Datenbank& db, const Tierdaten& d, qint64 eigeneId);
+Tierspeicherergebnis schweinspeichern(Datenbank& db, const Tierdaten& d, qint64 eigeneId);
 
 // The entry window EB_Neues_Schwein ("Neu": a new animal; "Ändern": the current animal of the
 // main list). Controls carry the names of the program (kom(0) is kom[0] ...).

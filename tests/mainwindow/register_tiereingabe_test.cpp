@@ -280,7 +280,7 @@ TEST_F(Tiereingabe, NeuesTierSchreibtAlleFelder) {
   d.lieferant = "Hof Meier";
   d.abnehmer = "Schlachthof Süd";
   listeneuladen = 0;
-  const Speicherergebnis e = schweinspeichern(db(), d, 0);
+  const Tierspeicherergebnis e = schweinspeichern(db(), d, 0);
   ASSERT_GT(e.id, 0);
   EXPECT_EQ(listeneuladen, 1);
   EXPECT_EQ(feld(db(), "Nummer", e.id), "4711");
