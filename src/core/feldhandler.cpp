@@ -392,13 +392,20 @@ void regelgeschrieben(QWidget* feld) {
   if (auto* h = feldhandler<Eingabehandler>(feld)) h->getippt_ = false;
 }
 
-void regelschreiben(QLineEdit* feld, const QString& text) {
+namespace {
+
+// Through the box's handler; a box of no family gets the text directly.
+void zeileschreiben(QLineEdit* feld, const QString& text, Eingabehandler::Herkunft herkunft) {
   if (!feld) return;
   if (auto* h = feldhandler<Eingabehandler>(feld))
-    h->umstellen(text, Eingabehandler::Herkunft::Regel);
+    h->umstellen(text, herkunft);
   else if (feld->text() != text)
     feld->setText(text);
 }
+
+}  // namespace
+
+void regelschreiben(QLineEdit* feld, const QString& text) { zeileschreiben(feld, text, Eingabehandler::Herkunft::Regel); }
 
 void regelschreiben(QComboBox* feld, const QString& text) {
   if (!feld) return;
@@ -410,13 +417,7 @@ void regelschreiben(QComboBox* feld, const QString& text) {
     feld->setCurrentIndex(feld->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive));
 }
 
-void handschreiben(QLineEdit* feld, const QString& text) {
-  if (!feld) return;
-  if (auto* h = feldhandler<Eingabehandler>(feld))
-    h->umstellen(text, Eingabehandler::Herkunft::Hand);
-  else if (feld->text() != text)
-    feld->setText(text);
-}
+void handschreiben(QLineEdit* feld, const QString& text) { zeileschreiben(feld, text, Eingabehandler::Herkunft::Hand); }
 
 void regelwaehlen(QComboBox* feld, int index) {
   if (!feld) return;

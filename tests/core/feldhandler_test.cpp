@@ -88,6 +88,18 @@ struct Formular {
 
 // Any text into the box that has the focus as the farmer pastes it (Ctrl+A, Ctrl+V; Backspace for
 // none): past the key filter, as typed for the handler.
+// The window's entering and leaving rules of an amount box, each noting the text it saw; the box
+// runs its leaving rule only when changed.
+struct Regelspur {
+  QStringList betreten, verlassen;
+  explicit Regelspur(QLineEdit* feld) {
+    auto* h = feldhandler<Zahlenfeld>(feld);
+    h->nurNachAenderung = true;
+    h->beimBetreten = [this, feld] { betreten << feld->text(); };
+    h->beimVerlassen = [this, feld] { verlassen << feld->text(); };
+  }
+};
+
 void einfuegen(QWidget* feld, const QString& text) {
   QTest::keyClick(feld, Qt::Key_A, Qt::ControlModifier);
   if (text.isEmpty()) {
@@ -480,11 +492,10 @@ TEST(Eingabespur, WasEndetWieEsBegannLoestMitKeinerTasteEineRegelAus) {
 // OK) counts as entered anew too.
 TEST(Eingabespur, FuellenUndAbschliessenGeltenAlsNeuesBetreten) {
   Formular f;
-  QStringList betreten, verlassen;
+  Regelspur spur(f.tz1);
+  const QStringList& betreten = spur.betreten;
+  const QStringList& verlassen = spur.verlassen;
   auto* h = feldhandler<Zahlenfeld>(f.tz1);
-  h->nurNachAenderung = true;
-  h->beimBetreten = [&] { betreten << f.tz1->text(); };
-  h->beimVerlassen = [&] { verlassen << f.tz1->text(); };
   regelschreiben(f.tz1, QStringLiteral("2,00"));
   f.tz1->setFocus(Qt::TabFocusReason);
   QTest::keyClicks(f.tz1, QStringLiteral("1"));
@@ -521,20 +532,16 @@ TEST(Eingabespur, EineRegelInDieBoxMitDemFokusIstIhrNeuerAnfang) {
                          {"der Text der Regel", "114,32", 0, false}};
   for (const Fall& fall : faelle) {
     Formular f;
-    QStringList betreten, verlassen;
-    auto* h = feldhandler<Zahlenfeld>(f.tz1);
-    h->nurNachAenderung = true;
-    h->beimBetreten = [&] { betreten << f.tz1->text(); };
-    h->beimVerlassen = [&] { verlassen << f.tz1->text(); };
+    Regelspur spur(f.tz1);
     regelschreiben(f.tz1, QStringLiteral("100,00"));
     f.tz1->setFocus(Qt::TabFocusReason);
     regelschreiben(f.tz1, QStringLiteral("114,32"));
     EXPECT_FALSE(getippt(f.tz1)) << fall.name;
     EXPECT_EQ(f.tz1->selectedText(), "114,32") << fall.name;
-    EXPECT_EQ(betreten, QStringList({"100,00", "114,32"})) << fall.name;
+    EXPECT_EQ(spur.betreten, QStringList({"100,00", "114,32"})) << fall.name;
     if (fall.getippt != "-") QTest::keyClicks(f.tz1, fall.getippt);
     f.t->setFocus(Qt::TabFocusReason);
-    EXPECT_EQ(verlassen.size(), fall.regeln) << fall.name;
+    EXPECT_EQ(spur.verlassen.size(), fall.regeln) << fall.name;
     EXPECT_EQ(getippt(f.tz1), fall.getippt_) << fall.name;
   }
 }
