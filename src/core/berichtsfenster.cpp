@@ -1,6 +1,7 @@
 #include "core/berichtsfenster.h"
 
 #include <algorithm>
+#include <optional>
 #include <QApplication>
 #include <QLineEdit>
 #include <QToolButton>
@@ -25,6 +26,7 @@
 #include "core/globals.h"
 #include "core/hauptfenster.h"
 #include "core/prozeduren.h"
+#include "core/schadensmeldung.h"
 #include "platform/sanduhr.h"
 #include "core/textausgabe.h"
 #include "core/zwischenliste.h"
@@ -309,7 +311,7 @@ bool Berichtsfenster::befundemelden(const QString& lead, const QStringList& befu
 }
 
 bool Berichtsfenster::berichtausfuehren(const std::function<void(const Fortschritt&)>& arbeit) {
-  QString fehler;
+  std::optional<DatenbankFehler> fehler;
   {
     Berichtslauf lauf(meter);
     const Fortschritt fortschritt = [this](int wert, int maximum) {
@@ -320,10 +322,11 @@ bool Berichtsfenster::berichtausfuehren(const std::function<void(const Fortschri
       arbeit(fortschritt);
       return true;
     } catch (const DatenbankFehler& e) {
-      fehler = e.meldung;
+      fehler = e;
     }
   }
-  dialoge().meldung(fehler, Symbol::Information);
+  // damage of the file is said as wherever it is met, every write held from then on
+  if (!lesefehlermelden(formdatenbank, *fehler)) dialoge().meldung(fehler->meldung, Symbol::Information);
   return false;
 }
 

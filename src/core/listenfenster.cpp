@@ -15,6 +15,7 @@
 #include "core/globals.h"
 #include "platform/sanduhr.h"
 #include "core/prozeduren.h"
+#include "core/schadensmeldung.h"
 #include "platform/dialoge.h"
 #include "platform/faeden.h"
 #include "platform/gitter.h"
@@ -157,7 +158,7 @@ void Listenfenster::aktivieren() {
     li->datensatzquelle(a);
     li->spaltenbreitenladen("EBRIX", rahmen_.abschnitt, "ColWidths");
   } catch (const DatenbankFehler& f) {
-    dialoge().meldung(f.meldung, Symbol::Kritisch);
+    if (!lesefehlermelden(datenbank(), f)) dialoge().meldung(f.meldung, Symbol::Kritisch);
   } catch (const std::exception& e) {
     // memory running out while the list is read: said in German over the empty list
     li->gitterleeren(false);
@@ -195,7 +196,7 @@ void Listenfenster::loeschen_Click() {
   try {
     datensatzentfernen(li->zellentext(zeile, "ID").toLongLong());
   } catch (const DatenbankFehler& f) {
-    dialoge().meldung(f.meldung, Symbol::Kritisch);
+    if (!lesefehlermelden(datenbank(), f)) dialoge().meldung(f.meldung, Symbol::Kritisch);
     return;
   }
   li->zeileentfernen(zeile);  // the record is gone already: this removes the row from the list only

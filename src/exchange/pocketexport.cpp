@@ -215,13 +215,7 @@ bool pocketexportschreiben(Datenbank& db, const Pocketexportoptionen& o, const Q
     if (fehler) *fehler = QString("Die Datei \"%1\" kann nicht gelesen werden.").arg(planpfad);
     return false;
   }
-  Pocketexport e;
-  try {
-    e = pocketexportzeilen(db, o, arbeitsplan);
-  } catch (const DatenbankFehler& f) {
-    if (fehler) *fehler = f.meldung;
-    return false;
-  }
+  const Pocketexport e = pocketexportzeilen(db, o, arbeitsplan);
   if (e.keinetiere) {
     if (keinetiere) *keinetiere = true;
     return false;

@@ -42,7 +42,8 @@ Pocketexport pocketexportzeilen(Datenbank& db, const Pocketexportoptionen& optio
 // Reads the work plan's file of the data folder, builds the lines and writes
 // ordner + EBRIX2_DATEN_ZU_POCKET.KX2 (Windows-1252, CR LF, a temporary name renamed at the end,
 // so an earlier file stays whole when anything fails). False with a German reason in *fehler; an
-// export without animals writes nothing and sets *keinetiere.
+// export without animals writes nothing and sets *keinetiere. A failed read of db throws, for the
+// window to judge it as damage of the file or not.
 bool pocketexportschreiben(Datenbank& db, const Pocketexportoptionen& optionen, const QString& ordner,
                            bool* keinetiere, QString* fehler);
 

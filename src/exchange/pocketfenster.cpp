@@ -25,6 +25,7 @@
 #include "core/globals.h"
 #include "core/hauptfenster.h"
 #include "core/prozeduren.h"
+#include "core/schadensmeldung.h"
 #include "platform/sanduhr.h"
 #include "core/textausgabe.h"
 #include "exchange/austausch.h"
@@ -227,9 +228,13 @@ void EO_Pocketexport::schritt1() {
   bool keinetiere = false;
   QString fehler;
   bool geschrieben = false;
-  {
+  try {
     Sanduhr uhr;
     geschrieben = pocketexportschreiben(datenbank(), o, datenordner, &keinetiere, &fehler);
+  } catch (const DatenbankFehler& f) {
+    // damage of the file is said as wherever it is met, every write held from then on
+    if (!lesefehlermelden(datenbank(), f)) dialoge().meldung(f.meldung, Symbol::Kritisch);
+    return;
   }
   if (keinetiere)
     dialoge().meldung(QStringLiteral("Es wurden lt. den aktuellen Einstellungen keine Tiere gefunden! Der Datenexport "
@@ -429,8 +434,10 @@ void EO_Pocketimport::schritt2() {
     Sanduhr uhr;
     e = pocketimportbuchen(db, plan, a);
   } catch (const DatenbankFehler& f) {
-    dialoge().meldung("Der Import wurde abgebrochen, es wurde nichts gebucht:" + zeilenumbruch + f.meldung,
-                      Symbol::Kritisch);
+    // damage of the file is said as wherever it is met, every write held from then on
+    if (!lesefehlermelden(db, f))
+      dialoge().meldung("Der Import wurde abgebrochen, es wurde nichts gebucht:" + zeilenumbruch + f.meldung,
+                        Symbol::Kritisch);
     return;
   }
   QString fehler;

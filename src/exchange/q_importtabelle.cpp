@@ -15,6 +15,7 @@
 
 #include "core/feldhandler.h"
 #include "core/globals.h"
+#include "core/schadensmeldung.h"
 #include "platform/sanduhr.h"
 #include "platform/dialoge.h"
 #include "platform/textdatei.h"
@@ -215,7 +216,7 @@ void Q_Importtabelle::ok_Click() {
       o.ohrmarkenpruefung = true;
     }
   } catch (const DatenbankFehler& f) {
-    dialoge().meldung(f.meldung, Symbol::Kritisch);
+    if (!lesefehlermelden(db, f)) dialoge().meldung(f.meldung, Symbol::Kritisch);
     return;
   }
   if (importdatei.isEmpty()) {
@@ -238,8 +239,10 @@ void Q_Importtabelle::ok_Click() {
     } catch (const DatenbankFehler& f) {
       uhr.beenden();
       bez->clear();
-      dialoge().meldung("Der Import ist fehlgeschlagen; es wurde kein Tier importiert." + z + z + f.meldung,
-                        Symbol::Kritisch);
+      // damage of the file is said as wherever it is met, every write held from then on
+      if (!lesefehlermelden(db, f))
+        dialoge().meldung("Der Import ist fehlgeschlagen; es wurde kein Tier importiert." + z + z + f.meldung,
+                          Symbol::Kritisch);
       return;
     }
     bez->clear();

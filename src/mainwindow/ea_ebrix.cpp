@@ -884,7 +884,7 @@ bool EA_Ebrix::fensterzeigen(const QString& formname, bool sanduhr) {
     } catch (const DatenbankFehler& e) {
       // a window that fails on the database must not take the program with it
       uhr.reset();
-      dialoge().meldung(e.meldung, Symbol::Warnung);
+      if (!lesefehlermelden(datenbank(), e)) dialoge().meldung(e.meldung, Symbol::Warnung);
     }
   }
   return true;
@@ -1019,7 +1019,7 @@ void EA_Ebrix::schweinloeschen() {
   try {
     tierloeschen(datenbank(), id);
   } catch (const DatenbankFehler& e) {
-    dialoge().meldung(e.meldung, Symbol::Warnung);
+    if (!lesefehlermelden(datenbank(), e)) dialoge().meldung(e.meldung, Symbol::Warnung);
     return;
   }
   datali->zeileentfernen(zeile);  // the record is gone already: the bound list must not delete again

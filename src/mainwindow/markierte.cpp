@@ -10,6 +10,7 @@
 #include "core/globals.h"
 #include "platform/sanduhr.h"
 #include "core/prozeduren.h"
+#include "core/schadensmeldung.h"
 #include "core/stammlisten.h"
 #include "mainwindow/selektieren.h"
 #include "mainwindow/tiereingabe.h"
@@ -21,7 +22,10 @@ namespace {
 
 const QString keinemarkiert = QStringLiteral("Es sind keine Schweine markiert!");
 
-void datenbankfehlerzeigen(const DatenbankFehler& f) { dialoge().meldung(f.meldung, Symbol::Kritisch); }
+// Damage of the file is said as wherever it is met, every write held from then on.
+void datenbankfehlerzeigen(const DatenbankFehler& f) {
+  if (!lesefehlermelden(datenbank(), f)) dialoge().meldung(f.meldung, Symbol::Kritisch);
+}
 
 QString undliste(const QStringList& l) {
   if (l.size() <= 1) return l.join(QString());

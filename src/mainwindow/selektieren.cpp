@@ -17,6 +17,7 @@
 #include "core/globals.h"
 #include "platform/sanduhr.h"
 #include "core/prozeduren.h"
+#include "core/schadensmeldung.h"
 #include "platform/dialoge.h"
 
 namespace ebrix {
@@ -199,7 +200,7 @@ void EB_Selektieren::entselekt_Click(int index) {
     selektieren(datenbank(), index, auswahl, kon->isChecked());
   } catch (const DatenbankFehler& f) {
     uhr.beenden();
-    dialoge().meldung(f.meldung, Symbol::Kritisch);
+    if (!lesefehlermelden(datenbank(), f)) dialoge().meldung(f.meldung, Symbol::Kritisch);
     return;
   }
   if (neuladen_) neuladen_();

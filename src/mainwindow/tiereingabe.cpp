@@ -27,6 +27,7 @@
 #include "core/globals.h"
 #include "core/prozeduren.h"
 #include "platform/sanduhr.h"
+#include "core/schadensmeldung.h"
 #include "core/stammlisten.h"
 #include "platform/dialoge.h"
 #include "platform/gitter.h"
@@ -665,8 +666,10 @@ bool EB_Neues_Schwein::schweinspeichern() {
   try {
     e = ebrix::schweinspeichern(datenbank(), daten(), aendern_ ? id_ : 0);
   } catch (const DatenbankFehler& f) {
-    dialoge().meldung("Das Tier konnte nicht gespeichert werden:" + zeilenumbruch + zeilenumbruch + f.meldung,
-                      Symbol::Kritisch);
+    // damage of the file is said as wherever it is met, every write held from then on
+    if (!lesefehlermelden(datenbank(), f))
+      dialoge().meldung("Das Tier konnte nicht gespeichert werden:" + zeilenumbruch + zeilenumbruch + f.meldung,
+                        Symbol::Kritisch);
     return false;
   }
   for (const NeuesStichwort& s : e.stichworte) {

@@ -6,6 +6,7 @@
 #include <QHBoxLayout>
 
 #include "core/globals.h"
+#include "core/schadensmeldung.h"
 #include "core/zwischenliste.h"
 #include "masterdata/stammrahmen.h"
 #include "platform/dialoge.h"
@@ -114,7 +115,8 @@ bool Stammeingabefenster::uebernehmen(qint64 id) {
   try {
     speichern(id);
   } catch (const DatenbankFehler& f) {
-    dialoge().meldung(f.meldung, Symbol::Kritisch);
+    // damage of the file is said as wherever it is met, every write held from then on
+    if (!lesefehlermelden(datenbank(), f)) dialoge().meldung(f.meldung, Symbol::Kritisch);
     return false;
   }
   nachspeichern();

@@ -17,6 +17,7 @@
 #include "core/geld.h"
 #include "core/globals.h"
 #include "core/prozeduren.h"
+#include "core/schadensmeldung.h"
 #include "core/stammlisten.h"
 #include "movements/ferkelbilanz.h"
 #include "movements/regelwahl.h"
@@ -450,7 +451,7 @@ void EE_Bewegungsdaten_Behandlung::nachbuchen(const Buchungsergebnis&) {
   try {
     medikamentanbieten(datenbank(), eingabe());
   } catch (const DatenbankFehler& e) {
-    dialoge().meldung(e.meldung, Symbol::Kritisch);
+    if (!lesefehlermelden(datenbank(), e)) dialoge().meldung(e.meldung, Symbol::Kritisch);
   }
 }
 

@@ -364,7 +364,7 @@ void EE_Bewegungsdaten::bewegungeneinlesen() {
     betraegeZeigen(*li, bewegungstabelle(bewegungsart));
   } catch (const DatenbankFehler& e) {
     li->gitterleeren(false);
-    dialoge().meldung(e.meldung, Symbol::Kritisch);
+    if (!lesefehlermelden(datenbank(), e)) dialoge().meldung(e.meldung, Symbol::Kritisch);
   } catch (const std::exception& e) {
     // memory running out while the bookings are read: said in German over the empty list
     li->gitterleeren(false);
@@ -559,9 +559,10 @@ void EE_Bewegungsdaten::done(int ergebnis) {
       sauendatenberechnen();
     } catch (const DatenbankFehler& e) {
       uhr.beenden();
-      dialoge().meldung(QStringLiteral("Die Zähler und Termine der Tiere konnten nicht neu berechnet werden:") +
-                            zeilenumbruch + e.meldung,
-                        Symbol::Kritisch);
+      if (!lesefehlermelden(datenbank(), e))
+        dialoge().meldung(QStringLiteral("Die Zähler und Termine der Tiere konnten nicht neu berechnet werden:") +
+                              zeilenumbruch + e.meldung,
+                          Symbol::Kritisch);
     }
     uhr.beenden();
     statusneuberechnen = 1;

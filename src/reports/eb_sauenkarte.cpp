@@ -11,9 +11,11 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QVBoxLayout>
+#include <optional>
 
 #include "core/einstellungsnamen.h"
 #include "core/globals.h"
+#include "core/schadensmeldung.h"
 #include "platform/sanduhr.h"
 #include "core/textausgabe.h"
 #include "platform/datenbank.h"
@@ -192,6 +194,7 @@ void EB_Sauenkarte::ok_Click() {
   const Kartenoptionen o{einstellungszahl[ez::TageBelegungFerkelung], einstellungszahl[ez::TageFerkelungAbsetzung],
                          einstellungszahl[ez::TageAbsetzungBelegung]};
   QString fehler;
+  std::optional<DatenbankFehler> lesefehler;
   bool gedruckt = false;
   {
     Sanduhr uhr;
@@ -205,11 +208,14 @@ void EB_Sauenkarte::ok_Click() {
       });
     } catch (const DatenbankFehler& e) {
       fehler = e.meldung;
+      lesefehler = e;
     }
     meter->hide();
     meter->setRange(0, 1);
   }
   if (!gedruckt) {
+    // damage of the file is said as wherever it is met, every write held from then on
+    if (lesefehler && lesefehlermelden(formdatenbank, *lesefehler)) return;
     dialoge().meldung(QStringLiteral("Die Sauenkarten konnten nicht gedruckt werden.") + zeilenumbruch + fehler +
                           zeilenumbruch + QStringLiteral("Die Änderungsmarkierungen der Sauen bleiben erhalten."),
                       Symbol::Information);
@@ -221,10 +227,11 @@ void EB_Sauenkarte::ok_Click() {
     formdatenbank.aendern(QStringLiteral("Sauen"), ids, {{QStringLiteral("Aenderung"), QString()}});
     t.bestaetigen();
   } catch (const DatenbankFehler& e) {
-    dialoge().meldung(QStringLiteral("Die Sauenkarten wurden gedruckt, aber die Änderungsmarkierungen der Sauen "
-                                     "konnten nicht gelöscht werden.") +
-                          zeilenumbruch + e.meldung,
-                      Symbol::Information);
+    if (!lesefehlermelden(formdatenbank, e))
+      dialoge().meldung(QStringLiteral("Die Sauenkarten wurden gedruckt, aber die Änderungsmarkierungen der Sauen "
+                                       "konnten nicht gelöscht werden.") +
+                            zeilenumbruch + e.meldung,
+                        Symbol::Information);
   }
   datali->neuzeichnen();
 }

@@ -18,6 +18,7 @@
 #include "core/hilfe.h"
 #include "core/globals.h"
 #include "core/prozeduren.h"
+#include "core/schadensmeldung.h"
 #include "platform/datenbank.h"
 #include "platform/dialoge.h"
 #include "sales/herdeneingabe.h"
@@ -40,7 +41,7 @@ void listefuellen(QComboBox* kom, const QString& sql) {
     Abfrage a = datenbank().abfrage(sql);
     while (a.naechste()) kom->addItem(a.text("Inhalt"));
   } catch (const DatenbankFehler& f) {
-    dialoge().meldung(f.meldung, Symbol::Kritisch);
+    if (!lesefehlermelden(datenbank(), f)) dialoge().meldung(f.meldung, Symbol::Kritisch);
   }
 }
 
@@ -148,7 +149,7 @@ void EB_Verkauf_Schweine::tiereeinlesen() {
       eintrag->setData(Qt::UserRole, t.id);
     }
   } catch (const DatenbankFehler& f) {
-    dialoge().meldung(f.meldung, Symbol::Kritisch);
+    if (!lesefehlermelden(datenbank(), f)) dialoge().meldung(f.meldung, Symbol::Kritisch);
   }
 }
 

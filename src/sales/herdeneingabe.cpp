@@ -16,6 +16,7 @@
 #include "core/feldhandler.h"
 #include "core/globals.h"
 #include "core/prozeduren.h"
+#include "core/schadensmeldung.h"
 #include "movements/ferkelbilanz.h"
 #include "core/zahlanzeige.h"
 #include "platform/dialoge.h"
@@ -56,7 +57,7 @@ QComboBox* auswahl(QWidget* eltern, const QString& name, int breite, const QStri
     Abfrage a = datenbank().abfrage(sql);
     while (a.naechste()) k->addItem(sqltext(a.wert(0)));
   } catch (const DatenbankFehler& f) {
-    dialoge().meldung(f.meldung, Symbol::Kritisch);
+    if (!lesefehlermelden(datenbank(), f)) dialoge().meldung(f.meldung, Symbol::Kritisch);
   }
   k->setCurrentIndex(-1);
   k->setEditText(QString());

@@ -1,6 +1,7 @@
 // A booking whose read the disk refuses, or gives back as a damaged page: the file is damaged, and the
 // booking says so as a read of the main list does, with the advice to restore the last backup, and
-// holds every write from then on. So do the delete and the copy of a booking in the movement list.
+// holds every write from then on. So do the delete and the copy of a booking in the movement list, its
+// read of the bookings, its recount of the animals when it closes and the medicine a treatment adds.
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -11,6 +12,7 @@
 #include "core/einstellungsnamen.h"
 #include "core/globals.h"
 #include "core/schadensmeldung.h"
+#include "movements/behandlung.h"
 #include "movements/bewegungslistentest.h"
 #include "movements/ee_bewegungsdaten_belegung.h"
 #include "platform/dialoge.h"
@@ -19,7 +21,7 @@ using namespace ebrix;
 
 namespace {
 
-enum class Aktion { Buchen, Loeschen, Kopieren };
+enum class Aktion { Buchen, Loeschen, Kopieren, Lesen, Schliessen, Medikament };
 
 struct Schadensfall {
   const char* name;
@@ -44,8 +46,11 @@ TEST_P(Buchungsschaden, EinVerweigertesLesenIstEinSchadenMitRatUndSperre) {
                                   "letzte Datensicherung zurück.")
                               .arg(QDir::toNativeSeparators(datenbankpfad));
   Skriptdialoge s;
-  oeffnen(0, 1, {1});
-  test::Anweisungslesefehler fehler{"BEGIN", f.code};
+  oeffnen(f.aktion == Aktion::Medikament ? 7 : 0, 1, {1});
+  test::Anweisungslesefehler fehler{f.aktion == Aktion::Lesen        ? "select * from \"Belegung\""
+                                    : f.aktion == Aktion::Medikament ? "INSERT INTO \"Medikamente\""
+                                                                     : "BEGIN",
+                                    f.code};
   const auto mitFehler = [&](const std::function<void()>& tun) {
     fehler.an(db().handle());
     tun();
@@ -69,10 +74,31 @@ TEST_P(Buchungsschaden, EinVerweigertesLesenIstEinSchadenMitRatUndSperre) {
       s.eingabe("~zu welchem neuen Datum der markierte Datensatz kopiert", "0103").meldung(meldung);
       mitFehler([&] { w->kopierenKlick(); });
       break;
+    case Aktion::Lesen:
+      s.meldung(meldung);
+      mitFehler([&] { w->aktivieren(); });
+      break;
+    case Aktion::Schliessen:
+      s.meldung(meldung);
+      mitFehler([&] { w->reject(); });
+      break;
+    case Aktion::Medikament:
+      s.frage(medikamentfrage("Ferrodex"), true).meldung(meldung);
+      formular<EE_Bewegungsdaten_Behandlung>([&](EE_Bewegungsdaten_Behandlung& e) {
+        tippen(e.tdat, "01.03.2024");
+        tippen(e.kom[6], "Impfung");
+        tippen(e.kom[0], "Ferrodex");
+        tippen(e.tz[0], "2");
+        mitFehler([&] { e.okKlick(0); });
+      });
+      w->neuKlick();
+      EXPECT_EQ(anzahl("select count(*) from Behandlung where Kennung = ?", {sau}), 1);  // booked before
+      break;
   }
   EXPECT_TRUE(fehler.getroffen);
   EXPECT_EQ(s.bericht(), "");
   EXPECT_EQ(anzahl("select count(*) from Belegung where Kennung = ?", {sau}), 1);
+  EXPECT_EQ(anzahl("select count(*) from Medikamente"), 0);
   EXPECT_EQ(db().schreibsperrgrund().toStdString(), schaden.toStdString());
   try {
     db().einfuegen("Belegung", {{"Datum", "01.03.2024"}, {"Kennung", sau}});
@@ -88,7 +114,10 @@ INSTANTIATE_TEST_SUITE_P(
                       Schadensfall{"BuchenBeschaedigt", Aktion::Buchen, SQLITE_CORRUPT},
                       Schadensfall{"BuchenNachDemHinweis", Aktion::Buchen, SQLITE_IOERR_READ, true},
                       Schadensfall{"LoeschenVerweigert", Aktion::Loeschen, SQLITE_IOERR_READ},
-                      Schadensfall{"KopierenVerweigert", Aktion::Kopieren, SQLITE_IOERR_READ}),
+                      Schadensfall{"KopierenVerweigert", Aktion::Kopieren, SQLITE_IOERR_READ},
+                      Schadensfall{"LesenVerweigert", Aktion::Lesen, SQLITE_IOERR_READ},
+                      Schadensfall{"SchliessenVerweigert", Aktion::Schliessen, SQLITE_IOERR_READ},
+                      Schadensfall{"MedikamentVerweigert", Aktion::Medikament, SQLITE_IOERR_READ}),
     [](const ::testing::TestParamInfo<Schadensfall>& i) { return std::string(i.param.name); });
 
 }  // namespace

@@ -1,5 +1,6 @@
 // A herd booking whose read the disk refuses: the file is damaged, and the booking says so as a read of
-// the main list does, with the advice to restore the last backup, and holds every write from then on.
+// the main list does, with the advice to restore the last backup, and holds every write from then on. So
+// do the reads of the pick lists and of the stock that the herd and sale windows show.
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -12,7 +13,9 @@
 #include "core/globals.h"
 #include "platform/dialoge.h"
 #include "platform/gitter.h"
+#include "sales/eb_verkauf_schweine.h"
 #include "sales/herdenbuchung.h"
+#include "sales/herdeneingabe.h"
 #include "sales/herdenlisten.h"
 #include "sales/verkaufschweine.h"
 
@@ -24,6 +27,7 @@ struct Herdenschadensfall {
   const char* frage;  // what it asks before it writes ("" nothing), answered with yes or a date
   const char* antwort;
   std::function<void(Datenbank& db)> buchen;  // on the test's connection
+  const char* anfang = "BEGIN";                // the statement whose reads the disk refuses
 };
 void PrintTo(const Herdenschadensfall& f, std::ostream* os) { *os << f.name; }
 
@@ -45,7 +49,7 @@ TEST_P(Herdenschaden, AReadTheDiskRefusesIsDamageSaidWithTheAdviceAndHoldsEveryW
   if (*f.frage && *f.antwort) s.eingabe(f.frage, f.antwort);
   if (*f.frage && !*f.antwort) s.frage(f.frage, true);
   s.meldung(schaden);
-  test::Anweisungslesefehler fehler{"BEGIN", SQLITE_IOERR_READ};
+  test::Anweisungslesefehler fehler{f.anfang, SQLITE_IOERR_READ};
   fehler.an(db().handle());
   f.buchen(db());
   test::Anweisungslesefehler::aus(db().handle());
@@ -91,7 +95,21 @@ INSTANTIATE_TEST_SUITE_P(
                              f.show();
                              f.li->aktuellezeile(1);
                              f.kopieren_Click();
-                           }}),
+                           }},
+        Herdenschadensfall{"APickListOfTheHerdEntry", "", "",
+                           [](Datenbank&) {
+                             eingabemodus = "Neu";
+                             EB_Verluste_Ferkel_Eingabe f(nullptr);
+                           },
+                           "select DISTINCT Grund from Verluste"},
+        Herdenschadensfall{"APickListOfTheSaleOfAnimals", "", "", [](Datenbank&) { EB_Verkauf_Schweine f; },
+                           "select * from Stammdaten_Kunde"},
+        Herdenschadensfall{"TheStockOfTheSaleOfAnimals", "", "",
+                           [](Datenbank&) {
+                             EB_Verkauf_Schweine f;
+                             f.show();
+                           },
+                           "select Art, Nummer, Stallnr, ID from Sauen"}),
     [](const ::testing::TestParamInfo<Herdenschadensfall>& i) { return std::string(i.param.name); });
 
 }  // namespace
