@@ -266,9 +266,13 @@ void Eingabehandler::regelEnde() {
 
 void Eingabehandler::abschliessen() {
   const QString vorher = feldtext();
+  const bool geaendert = textBeimBetreten_ && *textBeimBetreten_ != vorher;
   regelnNachVerlassen(textBeimBetreten_);
   if (!textBeimBetreten_) return;
   neuBetreten();
+  // Its rules acted on the farmer's change: the way back to the text he entered it with is gone,
+  // and what it holds now is where it begins (a value typed next is his, even the old one).
+  if (geaendert) anfang_ = Anfang{feldtext(), getippt_};
   // A text the rules changed under the cursor is selected whole, as on entering: typing replaces it.
   if (feldtext() != vorher && fokusregel != Fokusregel::Keine)
     if (QLineEdit* z = zeile()) z->selectAll();
@@ -290,7 +294,8 @@ void Eingabehandler::umstellen(const QString& text, Herkunft herkunft) {
   if (herkunft == Herkunft::Regel) {
     if (text == vorher) return;
     feldtextSetzen(text);
-    if (feldtext() == vorher) return;
+    // Its own leaving rule completes the text it leaves (a count raised to its least): still his.
+    if (feldtext() == vorher || imVerlassen_) return;
     // What it holds now is the rule's, no longer what the farmer typed.
     getippt_ = false;
     regelEnde();

@@ -75,10 +75,10 @@ class Eingabehandler : public QObject {
   bool nurNachAenderung = false;
 
   // The box closes as leaving it would close it (the pass test included) and counts as entered
-  // anew where it stands: its next step or leaving is judged against what it holds then, while a
-  // way back to the text the farmer entered it with still counts as no change. For the box that
-  // keeps the focus while a button acts by its shortcut or the arrows of another box are clicked,
-  // and for tests.
+  // anew where it stands: its next change counts from what it holds then. Closed with a changed
+  // text, its rules acted on it, so that text is also where a way back leads (the text the farmer
+  // entered it with, typed again, is then a change of his). For the box that keeps the focus while
+  // a button acts by its shortcut or the arrows of another box are clicked, and for tests.
   void abschliessen();
 
   // Where a text given by umstellen comes from.
@@ -163,8 +163,8 @@ class Eingabehandler : public QObject {
   bool getippt_ = false;
   std::optional<QString> textBeimBetreten_;     // none: the box has not the focus (or it came first)
   // What the box held and whether it counted as typed when the farmer entered it (or its form was
-  // filled while it had the focus, or a rule wrote it then); closing it in place or stepping it
-  // does not move this.
+  // filled while it had the focus, a rule wrote it then, or it was closed in place with a changed
+  // text); stepping it by its own arrows does not move this, so up and down again is a pass.
   struct Anfang {
     QString text;
     bool getippt;

@@ -619,6 +619,46 @@ TEST(Eingabespur, WasAmHandlerVorbeiKommtWirdVermerktUndGiltAlsRegel) {
   EXPECT_EQ(amHandlerVorbei(), QStringList({"Kurz/kom2: \"vier\""}));
 }
 
+// A box closed in place with a changed text (the arrows of another box, a button's key): its rules
+// acted on that text, so typing the text it was entered with is a change of the farmer's, left
+// with its rules and typed. Closed as it was, nothing moves.
+TEST(Eingabespur, AbgeschlossenMitAenderungFuehrtDerWegZurueckNurDorthin) {
+  struct Fall {
+    const char* name;
+    QString dazwischen;  // typed before the box is closed in place; "" for nothing
+    int regeln;          // the window's leaving rule, when closed and when left
+    bool getippt_;
+  };
+  const Fall faelle[] = {{"geaendert", "100", 2, true}, {"unveraendert", "", 0, false}};
+  for (const Fall& fall : faelle) {
+    Formular f;
+    Regelspur spur(f.tz1);
+    regelschreiben(f.tz1, QStringLiteral("50,00"));
+    f.tz1->setFocus(Qt::TabFocusReason);
+    if (!fall.dazwischen.isEmpty()) QTest::keyClicks(f.tz1, fall.dazwischen);
+    feldhandler<Zahlenfeld>(f.tz1)->abschliessen();
+    QTest::keyClick(f.tz1, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(f.tz1, QStringLiteral("50,00"));
+    f.t->setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(spur.verlassen.size(), fall.regeln) << fall.name;
+    EXPECT_EQ(getippt(f.tz1), fall.getippt_) << fall.name;
+  }
+}
+
+// The box's own leaving rule completes the text it leaves: a count typed below its least and raised
+// by the window's rule is still the farmer's.
+TEST(Eingabespur, DieEigeneRegelBeimVerlassenErgaenztWasDerLandwirtTippte) {
+  Formular f;
+  feldhandler<Zahlenfeld>(f.tz2)->beimVerlassen = [&] {
+    if (f.tz2->text().toInt() < 5) regelschreiben(f.tz2, QStringLiteral("5"));
+  };
+  f.tz2->setFocus(Qt::TabFocusReason);
+  QTest::keyClicks(f.tz2, QStringLiteral("2"));
+  f.t->setFocus(Qt::TabFocusReason);
+  EXPECT_EQ(f.tz2->text(), "5");
+  EXPECT_TRUE(getippt(f.tz2));
+}
+
 // A message box or another window takes the focus away for a moment: when it comes back, what the
 // farmer typed since entering the box still counts, and the window's entering rule does not run.
 TEST(Eingabespur, DerFokusZurueckIstKeinNeuesBetreten) {

@@ -172,6 +172,10 @@ INSTANTIATE_TEST_SUITE_P(
                    {"Tab", "14", "Tab", "Hoch2", "14", "Tab", "Hoch2", "OK"}, "", "", "14|14|2"},
         // The live-born count left as typed, then stepped by its arrows from the stillborn box: the
         // stillborn count follows each step, and a total typed after it as well.
+        // A total typed below 1 is raised to 1 by its own rule and stays the farmer's: the live-born
+        // arrow moves no total then, and three counts that disagree are refused.
+        Ferkelfall{"GesamtUnterEinsGetipptBleibtSeins", {"Klick:tz1", "Hoch0", "ShiftTab", "0", "Hoch1", "OK"}, "",
+                   "", "1|2|0"},
         Ferkelfall{"LebendsPfeileAusDerTotenboxDannGesamt",
                    {"Tab", "14", "Tab", "12", "Tab", "Hoch1", "Hoch1", "Zurueck:tz0", "15", "Tab", "OK"}, "15|14|1",
                    ""}),

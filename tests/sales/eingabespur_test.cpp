@@ -283,7 +283,11 @@ INSTANTIATE_TEST_SUITE_P(
         Zahlenfall{"HerdTakingsTypedOverTheRuleThenTheCountAgain", Form::HerdenverkaufAendern,
                    "@tz3 Hoch1 @tz3 100,00 Tab Hoch1 Tab", 0, 9, 11.11, 100, 0, 7.14, 64.26},
         Zahlenfall{"HerdTakingsTypedOverTheRule", Form::HerdenverkaufAendern, "@tz3 Hoch1 @tz3 100,00 Tab Tab", 0, 8,
-                   12.5, 100, 0, 7.14, 57.12}),
+                   12.5, 100, 0, 7.14, 57.12},
+        // A total weight typed, acted on by the count's arrow, then typed back to what it showed
+        // before: the 50 kg are the farmer's and stay when the count moves again.
+        Zahlenfall{"SowTotalWeightTypedBackAfterTheCountActedOnIt", Form::SauVerkaufAendern,
+                   "@tz4 100 Hoch @tz4 50,00 Hoch Tab", 0, 9, 14.29, 128.61, 0, 5.56, 50}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // OK + Nächster by its key with the focus in the count: the next stored sale is shown and saved as
