@@ -222,7 +222,7 @@ void Stueckrechnung::folgen(int index, int quelle) {
   else if (quelle == r.stueck)
     box = waehlen(r, r.gesamt, {anzahlbox});
   else if (quelle == r.anzahl || quelle == r.teiler)
-    box = waehlen(r, r.gesamt, {r.stueck});
+    box = waehlen(r, r.gesamt, {r.stueckausanzahl ? r.stueck : -1});
   else
     box = waehlen(r, r.gesamt, {r.stueck, anzahlbox});
   if (box < 0) return;

@@ -72,9 +72,11 @@ void verkaufsboxenabgleichen(Verkaufsboxen& tz, int i, const Verkaufsboxengetipp
   const int einkauf = stueckzahl(tz[0]);
   // The count in use (the purchase count, else the sale count) divides the totals.
   const int zaehler = einkauf != 0 ? 0 : 1;
+  // The takings go with the sale count, the expenses with the purchase count: only the one whose
+  // count is in use gives the price when a count changes.
   Stueckrechnung r(tz.data(), getippt.data(), int(tz.size()),
-                   {{1, 2, 3, zaehler, einkauf == 0},
-                    {0, 2, 4, zaehler, false},
+                   {{1, 2, 3, zaehler, einkauf == 0, zaehler == 1},
+                    {0, 2, 4, zaehler, false, zaehler == 0},
                     {zaehler, 5, 6, zaehler, zaehler == 1 && stueckzahl(tz[1]) != 0}},
                    stueckzahl, 999);
   constexpr int einnahmen = 0, ausgaben = 1, gewicht = 2;

@@ -284,6 +284,10 @@ INSTANTIATE_TEST_SUITE_P(
                    "@tz3 Hoch1 @tz3 100,00 Tab Hoch1 Tab", 0, 9, 11.11, 100, 0, 7.14, 64.26},
         Zahlenfall{"HerdTakingsTypedOverTheRule", Form::HerdenverkaufAendern, "@tz3 Hoch1 @tz3 100,00 Tab Tab", 0, 8,
                    12.5, 100, 0, 7.14, 57.12},
+        // Expenses of 0 typed in a stored sale, then its count stepped: the price stays, the takings
+        // follow the count.
+        Zahlenfall{"HerdExpensesTypedThenTheSaleCountStepped", Form::HerdenverkaufAendern, "@tz4 0 Hoch1 Alt+O", 0,
+                   8, 14.29, 114.32, 0, 7.14, 57.12},
         // A total weight typed, acted on by the count's arrow, then typed back to what it showed
         // before: the 50 kg are the farmer's and stay when the count moves again.
         Zahlenfall{"SowTotalWeightTypedBackAfterTheCountActedOnIt", Form::SauVerkaufAendern,
