@@ -117,9 +117,8 @@ class Stueckrechnung {
     int stueck, gesamt;    // the per-piece box and the total box
     int teiler;            // the count box that divides the total (the herd form's count in use)
     bool anzahlschreiben;  // whether a rule may write the count
-    // Whether a change of a count may give the per-piece box from this relation's total: not for
-    // the herd form's amount whose count is not the one in use (the expenses of a sale), which
-    // would move the price under the amount that the count just gave.
+    // Whether a change of a count may give the per-piece box from this relation's total. The herd
+    // form's two amounts share the price: only the one that gives it may (see its rule).
     bool stueckausanzahl = true;
   };
   Stueckrechnung(QString* boxen, const bool* getippt, int boxenanzahl, QVector<Relation> relationen,

@@ -72,11 +72,15 @@ void verkaufsboxenabgleichen(Verkaufsboxen& tz, int i, const Verkaufsboxengetipp
   const int einkauf = stueckzahl(tz[0]);
   // The count in use (the purchase count, else the sale count) divides the totals.
   const int zaehler = einkauf != 0 ? 0 : 1;
-  // The takings go with the sale count, the expenses with the purchase count: only the one whose
-  // count is in use gives the price when a count changes.
+  // When a count changes, the price comes from an amount the farmer typed other than 0 (the one
+  // whose count is in use before the other) and the other amount then follows that price; an
+  // amount of 0 gives no price, as when it is left.
+  const auto preisgebend = [&tz, &getippt](int k) { return getippt[size_t(k)] && zehntausendstel(tz[size_t(k)]) != 0; };
+  const int genutzt = einkauf != 0 ? 4 : 3, anderer = einkauf != 0 ? 3 : 4;
+  const int preisgeber = preisgebend(genutzt) ? genutzt : preisgebend(anderer) ? anderer : -1;
   Stueckrechnung r(tz.data(), getippt.data(), int(tz.size()),
-                   {{1, 2, 3, zaehler, einkauf == 0, zaehler == 1},
-                    {0, 2, 4, zaehler, false, zaehler == 0},
+                   {{1, 2, 3, zaehler, einkauf == 0, preisgeber == 3},
+                    {0, 2, 4, zaehler, false, preisgeber == 4},
                     {zaehler, 5, 6, zaehler, zaehler == 1 && stueckzahl(tz[1]) != 0}},
                    stueckzahl, 999);
   constexpr int einnahmen = 0, ausgaben = 1, gewicht = 2;
@@ -89,6 +93,7 @@ void verkaufsboxenabgleichen(Verkaufsboxen& tz, int i, const Verkaufsboxengetipp
     // After a count (both may have changed) the totals follow the counts; after the price, the
     // amounts follow it and the weights only keep up.
     const bool preis = i == 2;
+    if (!preis && preisgeber == 4) r.folgen(ausgaben, 0);  // the price first, the takings after it
     r.folgen(einnahmen, preis ? 2 : 1);
     // A sale count written from the takings has made the other two follow already.
     if (!r.geschrieben(1)) {

@@ -88,15 +88,20 @@ INSTANTIATE_TEST_SUITE_P(
                      {"0", "0", "25,00", "100", "0,00", "0,00", "0,00"}, 3,
                      {"0", "4", "25,00", "100,00", "0,00", "0,00", "0,00"},
                      {false, false, true, true, false, false, false}},
-        // The expenses of a sale (typed, 0 or not) give no price when the sale count changes: the
-        // takings follow the count at the price shown, and the typed expenses stay.
-        Abgleichfall{"TypedExpensesOfASaleGiveNoPriceAtTheCount",
+        // A count changes: an amount typed as 0 gives no price (the takings follow the count at the
+        // price shown); an amount typed other than 0 gives it, and the other amount follows it
+        // (both then other than 0: OK refuses the row).
+        Abgleichfall{"ExpensesOfASaleTypedAsZeroGiveNoPriceAtTheCount",
                      {"0", "8", "14,29", "100,00", "0,00", "0,00", "0,00"}, 1,
                      {"0", "8", "14,29", "114,32", "0,00", "0,00", "0,00"},
                      {false, true, false, false, true, false, false}},
-        Abgleichfall{"TypedTakingsOfAPurchaseGiveNoPriceAtTheCount",
+        Abgleichfall{"ExpensesOfASaleGiveThePriceAndTheTakingsFollowIt",
+                     {"0", "1", "0,00", "0,00", "100,00", "0,00", "0,00"}, 1,
+                     {"0", "1", "100,00", "100,00", "100,00", "0,00", "0,00"},
+                     {false, true, false, false, true, false, false}},
+        Abgleichfall{"TakingsOfAPurchaseGiveThePriceAndTheExpensesFollowIt",
                      {"3", "0", "20,00", "45,00", "60,00", "0,00", "0,00"}, 0,
-                     {"3", "0", "20,00", "45,00", "60,00", "0,00", "0,00"},
+                     {"3", "0", "15,00", "45,00", "45,00", "0,00", "0,00"},
                      {true, false, false, true, false, false, false}},
         Abgleichfall{"PurchaseCountIsNeverComputed",
                      {"0", "0", "20,00", "0,00", "60", "0,00", "0,00"}, 4,
