@@ -72,12 +72,13 @@ void verkaufsboxenabgleichen(Verkaufsboxen& tz, int i, const Verkaufsboxengetipp
   const int einkauf = stueckzahl(tz[0]);
   // The count in use (the purchase count, else the sale count) divides the totals.
   const int zaehler = einkauf != 0 ? 0 : 1;
-  // When a count changes, the price comes from an amount the farmer typed other than 0 (the one
-  // whose count is in use before the other) and the other amount then follows that price; an
-  // amount of 0 gives no price, as when it is left.
-  const auto preisgebend = [&tz, &getippt](int k) { return getippt[size_t(k)] && zehntausendstel(tz[size_t(k)]) != 0; };
+  // When a count changes, the price comes from the amount the farmer typed for the count in use
+  // (the takings of a sale, the expenses of a purchase), else from the other amount if he typed it
+  // other than 0; the other amount then follows that price. The other amount typed as 0 gives none.
   const int genutzt = einkauf != 0 ? 4 : 3, anderer = einkauf != 0 ? 3 : 4;
-  const int preisgeber = preisgebend(genutzt) ? genutzt : preisgebend(anderer) ? anderer : -1;
+  const int preisgeber = getippt[size_t(genutzt)]                                              ? genutzt
+                         : getippt[size_t(anderer)] && zehntausendstel(tz[size_t(anderer)]) != 0 ? anderer
+                                                                                              : -1;
   Stueckrechnung r(tz.data(), getippt.data(), int(tz.size()),
                    {{1, 2, 3, zaehler, einkauf == 0, preisgeber == 3},
                     {0, 2, 4, zaehler, false, preisgeber == 4},

@@ -88,9 +88,9 @@ INSTANTIATE_TEST_SUITE_P(
                      {"0", "0", "25,00", "100", "0,00", "0,00", "0,00"}, 3,
                      {"0", "4", "25,00", "100,00", "0,00", "0,00", "0,00"},
                      {false, false, true, true, false, false, false}},
-        // A count changes: an amount typed as 0 gives no price (the takings follow the count at the
-        // price shown); an amount typed other than 0 gives it, and the other amount follows it
-        // (both then other than 0: OK refuses the row).
+        // A count changes: the amount typed for the count in use gives the price, 0 too; the other
+        // amount typed gives it only other than 0 (both then other than 0: OK refuses the row); the
+        // amount not typed follows the price.
         Abgleichfall{"ExpensesOfASaleTypedAsZeroGiveNoPriceAtTheCount",
                      {"0", "8", "14,29", "100,00", "0,00", "0,00", "0,00"}, 1,
                      {"0", "8", "14,29", "114,32", "0,00", "0,00", "0,00"},
@@ -99,6 +99,10 @@ INSTANTIATE_TEST_SUITE_P(
                      {"0", "1", "0,00", "0,00", "100,00", "0,00", "0,00"}, 1,
                      {"0", "1", "100,00", "100,00", "100,00", "0,00", "0,00"},
                      {false, true, false, false, true, false, false}},
+        Abgleichfall{"ExpensesOfAPurchaseTypedAsZeroGiveThePrice",
+                     {"1", "0", "14,29", "0,00", "0,00", "0,00", "0,00"}, 0,
+                     {"1", "0", "0,00", "0,00", "0,00", "0,00", "0,00"},
+                     {true, false, false, false, true, false, false}},
         Abgleichfall{"TakingsOfAPurchaseGiveThePriceAndTheExpensesFollowIt",
                      {"3", "0", "20,00", "45,00", "60,00", "0,00", "0,00"}, 0,
                      {"3", "0", "15,00", "45,00", "45,00", "0,00", "0,00"},
