@@ -72,16 +72,12 @@ void verkaufsboxenabgleichen(Verkaufsboxen& tz, int i, const Verkaufsboxengetipp
   const int einkauf = stueckzahl(tz[0]);
   // The count in use (the purchase count, else the sale count) divides the totals.
   const int zaehler = einkauf != 0 ? 0 : 1;
-  // When a count changes, the price comes from the amount the farmer typed for the count in use
-  // (the takings of a sale, the expenses of a purchase), else from the other amount if he typed it
-  // other than 0; the other amount then follows that price. The other amount typed as 0 gives none.
+  // The amount of the count in use: the takings of a sale, the expenses of a purchase. Typed, it
+  // gives the price when a count changes; the other amount never does.
   const int genutzt = einkauf != 0 ? 4 : 3, anderer = einkauf != 0 ? 3 : 4;
-  const int preisgeber = getippt[size_t(genutzt)]                                              ? genutzt
-                         : getippt[size_t(anderer)] && zehntausendstel(tz[size_t(anderer)]) != 0 ? anderer
-                                                                                              : -1;
   Stueckrechnung r(tz.data(), getippt.data(), int(tz.size()),
-                   {{1, 2, 3, zaehler, einkauf == 0, preisgeber == 3},
-                    {0, 2, 4, zaehler, false, preisgeber == 4},
+                   {{1, 2, 3, zaehler, einkauf == 0, genutzt == 3},
+                    {0, 2, 4, zaehler, false, genutzt == 4},
                     {zaehler, 5, 6, zaehler, zaehler == 1 && stueckzahl(tz[1]) != 0}},
                    stueckzahl, 999);
   constexpr int einnahmen = 0, ausgaben = 1, gewicht = 2;
@@ -94,13 +90,16 @@ void verkaufsboxenabgleichen(Verkaufsboxen& tz, int i, const Verkaufsboxengetipp
     // After a count (both may have changed) the totals follow the counts; after the price, the
     // amounts follow it and the weights only keep up.
     const bool preis = i == 2;
-    if (!preis && preisgeber == 4) r.folgen(ausgaben, 0);  // the price first, the takings after it
+    const bool kauf = !preis && genutzt == 4;
+    if (kauf) r.folgen(ausgaben, 0);  // a purchase's expenses give the price first
     r.folgen(einnahmen, preis ? 2 : 1);
     // A sale count written from the takings has made the other two follow already.
     if (!r.geschrieben(1)) {
-      r.folgen(ausgaben, preis ? 2 : 0);
+      if (!kauf) r.folgen(ausgaben, preis ? 2 : 0);
       r.folgen(gewicht, preis ? -1 : zaehler);
     }
+    // A row is a purchase or a sale: the amount of the other kind follows its count, 0, even typed.
+    tz[size_t(anderer)] = zehntausendstelformat(0, 2);
   }
 }
 
