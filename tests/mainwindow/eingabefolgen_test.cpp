@@ -291,20 +291,20 @@ class Sauform : public Folgenform {
     // The box the last sequence left in the form is left now, in the shown form, before the fill.
     if (!form_->isVisible() || QApplication::activeWindow() != form_.get()) test::alsfensterzeigen(*form_);
     form_->tdat->setFocus(Qt::OtherFocusReason);
-    // Only a booking changed the tables, the movement list and the pick lists.
-    const bool gebucht = tonanzahl() != ton_;
-    if (gebucht) {
+    // Only a booking changed the tables and the rows of the movement list (which only Ändern reads).
+    if (tonanzahl() != ton_) {
       zeilenZuruecksetzen();
-      liste_->aktivieren();
+      if (fall_.aendern) liste_->aktivieren();
     }
-    fuellen(gebucht);
+    fuellen(false);
   }
 
  protected:
   virtual std::unique_ptr<Bewegungseingabe> erzeugen(Bewegungskontext& k, QWidget* eltern) = 0;
   // What a fill leaves as it was (the piglet choice, pick boxes of new bookings): as at opening.
   virtual void vortragLoeschen() {}
-  // Filled as the movement list opens it (laden: the pick lists and the piglets read).
+  // Filled as the movement list opens it (laden: the pick lists and the piglets read; the texts a
+  // booking added to a pick list change no box).
   void fuellen(bool laden) {
     eingabemodus = fall_.aendern ? QStringLiteral("Ändern") : QStringLiteral("Neu");
     form_->tdat->clear();
