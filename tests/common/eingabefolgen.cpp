@@ -626,9 +626,10 @@ QString folgenpruefen(Folgenformular& formular, quint64 saat, int anzahl) {
     }
     const QStringList kurz = folgeVerkuerzen(formular, folge, b);
     const auto k = neuAbspielen(formular, kurz);
-    return t + QString("\n  Kürzeste Folge (%1 Schritte): %2\n  dort: %3\n  Nachspielen: EBRIX_FOLGE='%2'")
+    return t + QString("\n  Kürzeste Folge (%1 Schritte): %2\n  dort: %3\n  Nachspielen: EBRIX_FOLGE='%2' "
+                       "mit --gtest_filter='*/%4'")
                    .arg(kurz.size())
-                   .arg(kurz.join(' '), k.befund ? k.befund->text : QString("?"));
+                   .arg(kurz.join(' '), k.befund ? k.befund->text : QString("?"), formular.name());
   }
   return {};
 }

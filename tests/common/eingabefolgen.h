@@ -1,9 +1,10 @@
 #pragma once
 // Seeded sequences of the farmer's actions on an entry form, each checked against what must hold
-// whatever their order: a box he left with a number of his own keeps it in the stored row (P1),
-// the stored row adds up (P2, the form's own check), a sequence whose boxes all end as they began
-// stores what the form showed (P3), and after every action the form is where he sees it, with no
-// message but the ones the form gives (Zustand).
+// whatever their order: a box he left with a number of his own keeps it in the stored row, or in
+// the form when OK refuses (P1), the stored row adds up (P2, the form's own check), a record
+// without arrows whose boxes all end as they began stores what the form showed (P3), and after
+// every action the form is where he sees it, with no message but the ones the form gives, and
+// filled anew with a row it shows that row as stored (Zustand).
 //
 // A test describes its form (Folgenformular: the boxes, the fixture, the stored row, the rules that
 // may replace a value he typed) and calls folgenpruefen; a failure is told with the seed, the
@@ -18,6 +19,7 @@
 //   "|"                 the fixture back and the form filled anew, as between two sequences
 //   anything else       typed into the box that has the focus
 // A key step while no box of the form has the focus, or a click on a hidden box, does nothing.
+// EBRIX_FOLGEN_SPUR set prints each step of a run with the boxes after it.
 //
 //   EXPECT_EQ(test::folgenpruefen(formular, test::folgensaat(), test::folgenanzahl(2000)), "");
 
