@@ -452,6 +452,8 @@ QString Folgenlauf::naechsterSchritt(std::mt19937_64& z, QStringList& danach) {
         if (auto* w = f_.fenster().findChild<QWidget*>(x.pfeile); w && w->isVisible()) andere << x.pfeile.right(1);
     if (!andere.isEmpty()) return (zufall(2) ? "Hoch" : "Runter") + andere.at(zufall(int(andere.size())));
   }
+  // Back in a box he typed before, he books it as it stands and goes on with the next record.
+  if (b && !getipptSeitFokus_ && satz_.getippt.contains(b->name) && zufall(4) == 0) return "Alt+N";
   // A box a rule wrote while he was in it: he types over it the number he saw when he entered it
   // (nothing, when it was empty), or the one he gave it in the record before.
   if (b && !getipptSeitFokus_) {
