@@ -266,7 +266,8 @@ void Eingabehandler::regelEnde() {
 
 void Eingabehandler::abschliessen() {
   const QString vorher = feldtext();
-  const bool geaendert = textBeimBetreten_ && *textBeimBetreten_ != vorher;
+  // Changed by keys since its last step, or by its own arrows since it was entered.
+  const bool geaendert = textBeimBetreten_ && (*textBeimBetreten_ != vorher || (anfang_ && anfang_->text != vorher));
   regelnNachVerlassen(textBeimBetreten_);
   if (!textBeimBetreten_) return;
   neuBetreten();

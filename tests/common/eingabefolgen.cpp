@@ -318,6 +318,21 @@ std::optional<Folgenbefund> Folgenlauf::schritt(const QString& s) {
   for (int i = bisher; i < satz_.eingriffe.size(); ++i) satz_.eingriffe[i].texte = texte();
 
   const bool gebucht = tonanzahl() > ton;
+  // A text a rule wrote is the rule's: that box no longer counts as typed. What stays his: the
+  // completion of the box he left by its own leaving rule, his keys and his arrow's step.
+  if (!gebucht) {
+    const QMap<QString, QString> zwischen = nachRegeln ? *nachRegeln : vorher, danach = texte();
+    const QString getippteBox = tastenSchritt(s) ? fokus : QString();
+    // An arrow that changed its box ends with his step, whatever the rules wrote there before.
+    const QString gestuft = !pfeilbox.isEmpty() && text(pfeilbox) != vorSchritt ? pfeilbox : QString();
+    for (auto it = vorher.cbegin(); it != vorher.cend(); ++it) {
+      const QString& b = it.key();
+      if (b == gestuft) continue;
+      const bool eigeneRegel = b != fokus && zwischen.value(b) != it.value();
+      const bool danachGeschrieben = b != pfeilbox && b != getippteBox && danach.value(b) != zwischen.value(b);
+      if (eigeneRegel || danachGeschrieben) satz_.getippt.remove(b);
+    }
+  }
   if (tastenSchritt(s)) getipptSeitFokus_ = true;
   geklickt_ = s.startsWith('@') && s.mid(1) == fokusbox();
   if (!tastenSchritt(s)) zurueckgetippt_ = false;

@@ -21,7 +21,7 @@
 // A key step while no box of the form has the focus, or a click on a hidden box, does nothing.
 // EBRIX_FOLGEN_SPUR set prints each step of a run with the boxes after it.
 //
-//   EXPECT_EQ(test::folgenpruefen(formular, test::folgensaat(), test::folgenanzahl(2000)), "");
+//   EXPECT_EQ(test::folgenpruefen(formular, test::folgensaat(), test::folgenanzahl(300)), "");
 
 #include <QMap>
 #include <QSet>

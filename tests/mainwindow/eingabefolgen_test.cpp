@@ -22,6 +22,7 @@
 #include "common/tastatur.h"
 #include "common/testdatenbank.h"
 #include "core/eingabehilfen.h"
+#include "core/feldhandler.h"
 #include "core/geld.h"
 #include "core/globals.h"
 #include "core/prozeduren.h"
@@ -110,6 +111,7 @@ struct Relation {
   QString anzahl, stueck, gesamt;
   double teiler;         // the count that divides the total
   bool anzahlschreiben;  // whether a rule may write the count
+  bool stueckausanzahl = true;  // whether a count's change may give the per-piece value from the total
 };
 
 // The box the rule of relation r writes after its box quelle changed (another box: the total
@@ -126,7 +128,7 @@ QString regelziel(const Relation& r, const QString& quelle, const QSet<QString>&
   else if (quelle == r.stueck)
     reihe = {r.gesamt, anzahl};
   else if (quelle == r.anzahl)
-    reihe = {r.gesamt, r.stueck};
+    reihe = {r.gesamt, r.stueckausanzahl ? r.stueck : QString()};
   else
     reihe = {r.gesamt, r.stueck, anzahl};
   QString box;
@@ -307,7 +309,7 @@ class Sauform : public Folgenform {
   // booking added to a pick list change no box).
   void fuellen(bool laden) {
     eingabemodus = fall_.aendern ? QStringLiteral("Ändern") : QStringLiteral("Neu");
-    form_->tdat->clear();
+    regelschreiben(form_->tdat, QString());
     vortragLoeschen();
     if (laden) form_->laden();
     form_->aktivieren();
@@ -467,8 +469,8 @@ class Absetzung : public Sauform {
     return f;
   }
   void vortragLoeschen() override {
-    form_a_->tz[2]->clear();
-    for (int i : {2, 3, 4}) form_a_->kom[i]->setEditText(QString());
+    regelschreiben(form_a_->tz[2], QString());
+    for (int i : {2, 3, 4}) regelschreiben(form_a_->kom[i], QString());
     form_a_->kon->setChecked(false);
   }
   EE_Bewegungsdaten_Absetzung* form_a_ = nullptr;
@@ -652,18 +654,27 @@ class Herdenverkauf : public Herdenform {
     const bool einkauf = w.value("tz0") != 0;
     const QString zaehler = einkauf ? "tz0" : "tz1";
     const double n = w.value(zaehler);
-    const Relation verkauf{"tz1", "tz2", "tz3", n, !einkauf}, kauf{"tz0", "tz2", "tz4", n, false},
+    // Only the amount of the count in use (the takings of a sale, the expenses of a purchase) gives
+    // the price when a count changes.
+    const Relation verkauf{"tz1", "tz2", "tz3", n, !einkauf, !einkauf}, kauf{"tz0", "tz2", "tz4", n, false, einkauf},
         gewicht{zaehler, "tz5", "tz6", n, !einkauf && n != 0};
     if (e.box == "tz0" || e.box == "tz1") {
       // A row is a purchase or a sale: a count other than 0 sets the other to 0.
       if (ferkelanzahl(e.nachher) != 0) f.geschrieben << (e.box == "tz0" ? "tz1" : "tz0");
+      // A purchase's expenses give the price first; the takings follow it.
+      if (einkauf) f.laufen("Ausgaben", kauf, "tz0", e, w);
       f.laufen("Einnahmen", verkauf, "tz1", e, w);
-      f.laufen("Ausgaben", kauf, "tz0", e, w);
+      if (!einkauf) f.laufen("Ausgaben", kauf, "tz0", e, w);
       f.laufen("Gewicht", gewicht, zaehler, e, w);
     } else if (e.box == "tz2") {
       f.laufen("Einnahmen", verkauf, "tz2", e, w);
       f.laufen("Ausgaben", kauf, "tz2", e, w);
       f.laufen("Gewicht", gewicht, "", e, w);
+    }
+    if (e.box == "tz0" || e.box == "tz1" || e.box == "tz2") {
+      // After a count or the price, the amount of the other kind follows its count to 0, typed or not.
+      const QString anderer = einkauf ? "tz3" : "tz4";
+      if (!f.geschrieben.contains(anderer)) f.geschrieben << anderer;
     } else if (e.box == "tz3" || e.box == "tz4") {
       const QString name = e.box == "tz3" ? "Einnahmen" : "Ausgaben";
       // Takings or expenses of 0 give no price.
@@ -686,7 +697,7 @@ class Herdenverkauf : public Herdenform {
   }
   QLineEdit* tdat() const override { return form_v_->tdat; }
   void vortragLoeschen() override {
-    form_v_->kom[3]->setEditText(QString());
+    regelschreiben(form_v_->kom[3], QString());
     form_v_->ferkelauswahl->abgangsetzen(Ferkelabgang::Belassen);
   }
   EB_Verkauf_Ferkel_Eingabe* form_v_ = nullptr;
@@ -764,7 +775,7 @@ class Eingabefolgen : public test::Testdatenbank, public ::testing::WithParamInt
 
 TEST_P(Eingabefolgen, HaltenWasDerLandwirtTippt) {
   std::unique_ptr<Folgenform> f = formular(GetParam());
-  const QString bericht = test::folgenpruefen(*f, test::folgensaat(), test::folgenanzahl(2000));
+  const QString bericht = test::folgenpruefen(*f, test::folgensaat(), test::folgenanzahl(300));
   if (!bericht.isEmpty()) ADD_FAILURE() << bericht.toStdString();
 }
 

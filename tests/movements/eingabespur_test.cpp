@@ -176,6 +176,10 @@ INSTANTIATE_TEST_SUITE_P(
         // arrow moves no total then, and three counts that disagree are refused.
         Ferkelfall{"GesamtUnterEinsGetipptBleibtSeins", {"Klick:tz1", "Hoch0", "ShiftTab", "0", "Hoch1", "OK"}, "",
                    "", "1|2|0"},
+        // The stillborn stepped by its own arrow, closed by the live-born's arrow, then typed back to
+        // the 0 it was entered with: the 0 is his, no rule writes it, three counts that disagree.
+        Ferkelfall{"TotGestuftGeschlossenUndNullGetipptBleibtSeins",
+                   {"Klick:tz2", "Hoch2", "Runter1", "Backspace", "0", "Hoch0", "OK"}, "", "", "2|1|0"},
         Ferkelfall{"LebendsPfeileAusDerTotenboxDannGesamt",
                    {"Tab", "14", "Tab", "12", "Tab", "Hoch1", "Hoch1", "Zurueck:tz0", "15", "Tab", "OK"}, "15|14|1",
                    ""}),
