@@ -3,21 +3,15 @@
 // write from then on; the same step once more says nothing and stores nothing either.
 #include <gtest/gtest.h>
 
-#include <QDir>
-#include <QFile>
 #include <functional>
 
-#include <sqlite3.h>
-
-#include "common/fehlerplatte.h"
+#include "common/schadensprobe.h"
 #include "common/testdatenbank.h"
 #include "core/berichtsfenster.h"
 #include "core/eingabehilfen.h"
 #include "core/einstellungsnamen.h"
 #include "core/globals.h"
 #include "core/listenfenster.h"
-#include "core/schadensmeldung.h"
-#include "platform/dialoge.h"
 #include "platform/gitter.h"
 
 namespace ebrix {
@@ -50,52 +44,17 @@ struct Fensterschadensfall {
 };
 void PrintTo(const Fensterschadensfall& f, std::ostream* os) { *os << f.name; }
 
-class Fensterschaden : public test::Testdatenbank, public ::testing::WithParamInterface<Fensterschadensfall> {
- protected:
-  QByteArray datei() {
-    QFile f(datenbankpfad);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-  }
-};
+class Fensterschaden : public test::Testdatenbank, public ::testing::WithParamInterface<Fensterschadensfall> {};
 
 TEST_P(Fensterschaden, EinVerweigertesLesenIstEinSchadenMitRatUndSperre) {
   const Fensterschadensfall& f = GetParam();
   einstellungszahl[ez::LoeschenBestaetigen] = 0;
   db().einfuegen("Medikamente", {{"Medikament", "Penicillin"}});
-  test::Fehlerplattenwaechter platte;
-  db().oeffnen(datenbankpfad);  // now on the failing disk
-  ungeprueftGesagtSetzen(false);
-  const QString schaden = QString("Die Datenbank \"%1\" ist beschädigt. Damit nichts weiter verloren geht, wird ab "
-                                  "jetzt nichts mehr gespeichert. Bitte beenden Sie das Programm und spielen Sie die "
-                                  "letzte Datensicherung zurück.")
-                              .arg(QDir::toNativeSeparators(datenbankpfad));
-  const QByteArray vorher = datei();
-  {
-    Skriptdialoge s;
-    s.meldung(schaden);
-    test::Anweisungslesefehler fehler{f.anfang};
-    fehler.an(db().handle());
-    f.tun();
-    test::Anweisungslesefehler::aus(db().handle());
-    EXPECT_TRUE(fehler.getroffen);
-    EXPECT_EQ(s.bericht().toStdString(), "");
-  }
-  EXPECT_EQ(datei(), vorher);
-  EXPECT_EQ(db().schreibsperrgrund().toStdString(), schaden.toStdString());
-  {
-    // the same step again, the disk reading as before: a write held without a word
-    Skriptdialoge s;
-    f.tun();
-    EXPECT_EQ(s.bericht().toStdString(), "");
-  }
-  EXPECT_EQ(datei(), vorher);
+  test::verweigertUndWiederholt(db(), {.anfang = f.anfang,
+                                       .schritt = f.tun,
+                                       .tabelle = "Medikamente",
+                                       .felder = {{"Medikament", "Amoxicillin"}}});
   EXPECT_EQ(db().wert("select count(*) from Medikamente").toInt(), 1);
-  try {
-    db().einfuegen("Medikamente", {{"Medikament", "Amoxicillin"}});
-    ADD_FAILURE() << "geschrieben";
-  } catch (const DatenbankFehler& e) {
-    EXPECT_EQ(e.meldung.toStdString(), schaden.toStdString());
-  }
 }
 
 INSTANTIATE_TEST_SUITE_P(

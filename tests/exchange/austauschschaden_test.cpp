@@ -3,19 +3,15 @@
 // holds every write from then on; the same step once more says nothing of it and stores nothing either.
 #include <gtest/gtest.h>
 
-#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <functional>
 
-#include <sqlite3.h>
-
 #include "austauschhilfe.h"
-#include "common/fehlerplatte.h"
+#include "common/schadensprobe.h"
 #include "common/testdatenbank.h"
 #include "core/einstellungsnamen.h"
 #include "core/globals.h"
-#include "core/schadensmeldung.h"
 #include "core/textausgabe.h"
 #include "exchange/pocketfenster.h"
 #include "exchange/pocketimport.h"
@@ -46,10 +42,6 @@ class Austauschschaden : public test::Testdatenbank, public ::testing::WithParam
     textausgabeAnzeigerSetzen({});
     Testdatenbank::TearDown();
   }
-  QByteArray datei() {
-    QFile f(datenbankpfad);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-  }
   QTemporaryDir geraet;  // the exchange folder
 };
 
@@ -67,41 +59,11 @@ TEST_P(Austauschschaden, EinVerweigertesLesenIstEinSchadenMitRatUndSperre) {
     r.write(test::rueckdatei(a));
   }
   einstellungstext[et::Austauschordner] = geraet.path();
-  test::Fehlerplattenwaechter platte;
-  db().oeffnen(datenbankpfad);  // now on the failing disk
-  ungeprueftGesagtSetzen(false);
-  const QString schaden = QString("Die Datenbank \"%1\" ist beschädigt. Damit nichts weiter verloren geht, wird ab "
-                                  "jetzt nichts mehr gespeichert. Bitte beenden Sie das Programm und spielen Sie die "
-                                  "letzte Datensicherung zurück.")
-                              .arg(QDir::toNativeSeparators(datenbankpfad));
-  const QByteArray vorher = datei();
-  {
-    Skriptdialoge s;
-    f.fragen(s, 1);
-    s.meldung(schaden);
-    test::Anweisungslesefehler fehler{f.anfang};
-    fehler.an(db().handle());
-    f.tun();
-    test::Anweisungslesefehler::aus(db().handle());
-    EXPECT_TRUE(fehler.getroffen);
-    EXPECT_EQ(s.bericht().toStdString(), "");
-  }
-  EXPECT_EQ(datei(), vorher);
-  EXPECT_EQ(db().schreibsperrgrund().toStdString(), schaden.toStdString());
-  {
-    // the same step again, the disk reading as before: a write held without a word
-    Skriptdialoge s;
-    f.fragen(s, 2);
-    f.tun();
-    EXPECT_EQ(s.bericht().toStdString(), "");
-  }
-  EXPECT_EQ(datei(), vorher);
-  try {
-    db().einfuegen("Sauen", {{"Art", "Sau"}, {"Nummer", "48"}});
-    ADD_FAILURE() << "geschrieben";
-  } catch (const DatenbankFehler& e) {
-    EXPECT_EQ(e.meldung.toStdString(), schaden.toStdString());
-  }
+  test::verweigertUndWiederholt(db(), {.anfang = f.anfang,
+                                       .schritt = f.tun,
+                                       .tabelle = "Sauen",
+                                       .felder = {{"Art", "Sau"}, {"Nummer", "48"}},
+                                       .fragen = f.fragen});
 }
 
 void tabelleWaehlen(Skriptdialoge& s) {

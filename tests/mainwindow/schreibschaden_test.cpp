@@ -4,18 +4,13 @@
 // nothing either.
 #include <gtest/gtest.h>
 
-#include <QDir>
-#include <QFile>
 #include <functional>
 
-#include <sqlite3.h>
-
 #include "common/eintippen.h"
-#include "common/fehlerplatte.h"
+#include "common/schadensprobe.h"
 #include "common/testdatenbank.h"
 #include "core/globals.h"
 #include "core/hauptfenster.h"
-#include "core/schadensmeldung.h"
 #include "mainwindow/ea_ebrix.h"
 #include "mainwindow/markierte.h"
 #include "mainwindow/selektieren.h"
@@ -46,54 +41,20 @@ struct Schreibschadensfall {
 };
 void PrintTo(const Schreibschadensfall& f, std::ostream* os) { *os << f.name; }
 
-class Schreibschaden : public test::Testdatenbank, public ::testing::WithParamInterface<Schreibschadensfall> {
- protected:
-  QByteArray datei() {
-    QFile f(datenbankpfad);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-  }
-};
+class Schreibschaden : public test::Testdatenbank, public ::testing::WithParamInterface<Schreibschadensfall> {};
 
 TEST_P(Schreibschaden, EinVerweigertesLesenIstEinSchadenMitRatUndSperre) {
   const Schreibschadensfall& f = GetParam();
   tier("1", "Ferkel", {{"Stallnr", "A"}});
   tier("2", "Ferkel", {{"Stallnr", "A"}});
   fensterRegistrieren("EB_Schadensprobe", [](QWidget*) { datenbank().wert("select count(*) from Sauen"); });
-  test::Fehlerplattenwaechter platte;
-  db().oeffnen(datenbankpfad);  // now on the failing disk
-  ungeprueftGesagtSetzen(false);
-  const QString schaden = QString("Die Datenbank \"%1\" ist beschädigt. Damit nichts weiter verloren geht, wird ab "
-                                  "jetzt nichts mehr gespeichert. Bitte beenden Sie das Programm und spielen Sie die "
-                                  "letzte Datensicherung zurück.")
-                              .arg(QDir::toNativeSeparators(datenbankpfad));
-  const QByteArray vorher = datei();
-  {
-    Skriptdialoge s;
-    if (f.fragen) f.fragen(s);
-    s.meldung(schaden);
-    test::Anweisungslesefehler fehler{f.anfang};
-    fehler.an(db().handle());
-    f.schreiben();
-    test::Anweisungslesefehler::aus(db().handle());
-    EXPECT_TRUE(fehler.getroffen);
-    EXPECT_EQ(s.bericht().toStdString(), "");
-  }
-  EXPECT_EQ(datei(), vorher);
-  EXPECT_EQ(db().schreibsperrgrund().toStdString(), schaden.toStdString());
-  {
-    // the same write again, the disk reading as before: held without a word
-    Skriptdialoge s;
-    if (f.fragen) f.fragen(s);
-    f.schreiben();
-    EXPECT_EQ(s.bericht().toStdString(), "");
-  }
-  EXPECT_EQ(datei(), vorher);
-  try {
-    db().einfuegen("Sauen", {{"Art", "Sau"}, {"Nummer", "3"}});
-    ADD_FAILURE() << "geschrieben";
-  } catch (const DatenbankFehler& e) {
-    EXPECT_EQ(e.meldung.toStdString(), schaden.toStdString());
-  }
+  test::verweigertUndWiederholt(db(), {.anfang = f.anfang,
+                                       .schritt = f.schreiben,
+                                       .tabelle = "Sauen",
+                                       .felder = {{"Art", "Sau"}, {"Nummer", "3"}},
+                                       .fragen = [&f](Skriptdialoge& s, int) {
+                                         if (f.fragen) f.fragen(s);
+                                       }});
   fensterRegistrieren("EB_Schadensprobe", {});
 }
 

@@ -3,23 +3,17 @@
 // write from then on; the same step once more says nothing and stores nothing either.
 #include <gtest/gtest.h>
 
-#include <QDir>
-#include <QFile>
 #include <QLineEdit>
 #include <QTest>
 #include <functional>
 
-#include <sqlite3.h>
-
 #include "common/eintippen.h"
-#include "common/fehlerplatte.h"
+#include "common/schadensprobe.h"
 #include "common/testdatenbank.h"
 #include "core/einstellungsnamen.h"
 #include "core/globals.h"
-#include "core/schadensmeldung.h"
 #include "masterdata/ev_medizin.h"
 #include "masterdata/ev_stichworte.h"
-#include "platform/dialoge.h"
 #include "platform/gitter.h"
 
 namespace ebrix {
@@ -32,51 +26,16 @@ struct Stammschadensfall {
 };
 void PrintTo(const Stammschadensfall& f, std::ostream* os) { *os << f.name; }
 
-class Stammschaden : public test::Testdatenbank, public ::testing::WithParamInterface<Stammschadensfall> {
- protected:
-  QByteArray datei() {
-    QFile f(datenbankpfad);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-  }
-};
+class Stammschaden : public test::Testdatenbank, public ::testing::WithParamInterface<Stammschadensfall> {};
 
 TEST_P(Stammschaden, AReadTheDiskRefusesIsDamageSaidWithTheAdviceAndHoldsEveryWrite) {
   const Stammschadensfall& f = GetParam();
   einstellungszahl[ez::LoeschenBestaetigen] = 0;
   db().einfuegen("Medikamente", {{"Medikament", "Penicillin"}, {"Menge", 1.0}, {"Einheit", "ml"}});
-  test::Fehlerplattenwaechter platte;
-  db().oeffnen(datenbankpfad);  // now on the failing disk
-  ungeprueftGesagtSetzen(false);
-  const QString schaden = QString("Die Datenbank \"%1\" ist beschädigt. Damit nichts weiter verloren geht, wird ab "
-                                  "jetzt nichts mehr gespeichert. Bitte beenden Sie das Programm und spielen Sie die "
-                                  "letzte Datensicherung zurück.")
-                              .arg(QDir::toNativeSeparators(datenbankpfad));
-  const QByteArray vorher = datei();
-  {
-    Skriptdialoge s;
-    s.meldung(schaden);
-    test::Anweisungslesefehler fehler{f.anfang};
-    fehler.an(db().handle());
-    f.tun();
-    test::Anweisungslesefehler::aus(db().handle());
-    EXPECT_TRUE(fehler.getroffen);
-    EXPECT_EQ(s.bericht().toStdString(), "");
-  }
-  EXPECT_EQ(datei(), vorher);
-  EXPECT_EQ(db().schreibsperrgrund().toStdString(), schaden.toStdString());
-  {
-    // the same step again, the disk reading as before: a write held without a word
-    Skriptdialoge s;
-    f.tun();
-    EXPECT_EQ(s.bericht().toStdString(), "");
-  }
-  EXPECT_EQ(datei(), vorher);
-  try {
-    db().einfuegen("Medikamente", {{"Medikament", "Amoxicillin"}});
-    ADD_FAILURE() << "written";
-  } catch (const DatenbankFehler& e) {
-    EXPECT_EQ(e.meldung.toStdString(), schaden.toStdString());
-  }
+  test::verweigertUndWiederholt(db(), {.anfang = f.anfang,
+                                       .schritt = f.tun,
+                                       .tabelle = "Medikamente",
+                                       .felder = {{"Medikament", "Amoxicillin"}}});
 }
 
 INSTANTIATE_TEST_SUITE_P(
