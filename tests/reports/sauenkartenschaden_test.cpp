@@ -3,16 +3,12 @@
 // backup, clears no mark and holds every write from then on; printed once more, it says nothing more.
 #include <gtest/gtest.h>
 
-#include <QDir>
-#include <QFile>
 #include <memory>
+#include <vector>
 
-#include <sqlite3.h>
-
-#include "common/fehlerplatte.h"
+#include "common/schadensprobe.h"
 #include "common/testdatenbank.h"
 #include "core/globals.h"
-#include "core/schadensmeldung.h"
 #include "platform/dialoge.h"
 #include "platform/gitter.h"
 #include "reports/eb_sauenkarte.h"
@@ -41,10 +37,6 @@ class Sauenkartenschaden : public test::Testdatenbank, public ::testing::WithPar
     EB_Sauenkarte::druckzielwahlSetzen({});
     Testdatenbank::TearDown();
   }
-  QByteArray datei() {
-    QFile f(datenbankpfad);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-  }
   std::shared_ptr<Druckaufzeichnung> aufzeichnung;
 };
 
@@ -52,45 +44,26 @@ TEST_P(Sauenkartenschaden, EinVerweigertesLesenIstEinSchadenMitRatUndSperre) {
   const Kartenschadensfall& f = GetParam();
   const qint64 sau = tier("1", "Sau", {{"Aenderung", "X"}});
   db().einfuegen("Belegung", {{"Datum", "01.02.2024"}, {"Kennung", sau}});
-  test::Fehlerplattenwaechter platte;
-  db().oeffnen(datenbankpfad);  // now on the failing disk
-  ungeprueftGesagtSetzen(false);
-  const QString schaden = QString("Die Datenbank \"%1\" ist beschädigt. Damit nichts weiter verloren geht, wird ab "
-                                  "jetzt nichts mehr gespeichert. Bitte beenden Sie das Programm und spielen Sie die "
-                                  "letzte Datensicherung zurück.")
-                              .arg(QDir::toNativeSeparators(datenbankpfad));
   const QString frage =
       "ACHTUNG\r\n\r\nDie Sauenkarte beinhaltet eine Übersicht von den Sauen mit den Belegungen, Ferkeldungen und "
       "Absetzungen für jede Sau. In diesem Modul ist keine Druckvorschau möglich. D.h. wenn Sie jetzt mit [Ja] "
       "bestätigen, wird für jede der 1 markierten Sauen eine Sauenkarte auf einer DIN-A-4-Seite ausgedruckt. Soll "
       "der Ausdruck gemacht werden?";
-  const QByteArray vorher = datei();
-  const auto drucken = [] {
-    EB_Sauenkarte w;
-    w.datali->zeilemarkiert(1, true);
-    w.ok_Click();
-  };
-  {
-    Skriptdialoge s;
-    s.frage(frage, true).meldung(schaden);
-    test::Anweisungslesefehler fehler{f.anfang};
-    fehler.an(db().handle());
-    drucken();
-    test::Anweisungslesefehler::aus(db().handle());
-    EXPECT_TRUE(fehler.getroffen);
-    EXPECT_EQ(s.bericht().toStdString(), "");
-  }
-  EXPECT_EQ(aufzeichnung ? int(aufzeichnung->seiten.size()) : -1, f.seiten);
-  EXPECT_EQ(datei(), vorher);
-  EXPECT_EQ(db().schreibsperrgrund().toStdString(), schaden.toStdString());
-  {
-    // printed again, the disk reading as before: the marks held without a word
-    Skriptdialoge s;
-    s.frage(frage, true);
-    drucken();
-    EXPECT_EQ(s.bericht().toStdString(), "");
-  }
-  EXPECT_EQ(datei(), vorher);
+  std::vector<int> seiten;  // the pages each print gave, -1 where it chose no printer
+  test::verweigertUndWiederholt(db(), {.anfang = f.anfang,
+                                       .schritt =
+                                           [&] {
+                                             aufzeichnung.reset();
+                                             EB_Sauenkarte w;
+                                             w.datali->zeilemarkiert(1, true);
+                                             w.ok_Click();
+                                             seiten.push_back(aufzeichnung ? int(aufzeichnung->seiten.size()) : -1);
+                                           },
+                                       .tabelle = "Belegung",
+                                       .felder = {{"Datum", "01.03.2024"}, {"Kennung", sau}},
+                                       .fragen = [&](Skriptdialoge& s, int) { s.frage(frage, true); }});
+  ASSERT_FALSE(seiten.empty());
+  EXPECT_EQ(seiten.front(), f.seiten);
   EXPECT_EQ(db().wert("select Aenderung from Sauen where ID = ?", {sau}).toString(), "X");
 }
 
