@@ -4,11 +4,10 @@
 // read of the bookings, its recount of the animals when it closes and the medicine a treatment adds.
 #include <gtest/gtest.h>
 
-#include <QDir>
-
 #include <sqlite3.h>
 
 #include "common/fehlerplatte.h"
+#include "common/schadensprobe.h"
 #include "core/einstellungsnamen.h"
 #include "core/globals.h"
 #include "core/schadensmeldung.h"
@@ -41,10 +40,7 @@ TEST_P(Buchungsschaden, EinVerweigertesLesenIstEinSchadenMitRatUndSperre) {
   test::Fehlerplattenwaechter platte;
   db().oeffnen(datenbankpfad);  // now on the failing disk
   ungeprueftGesagtSetzen(f.hinweis);
-  const QString schaden = QString("Die Datenbank \"%1\" ist beschädigt. Damit nichts weiter verloren geht, wird ab "
-                                  "jetzt nichts mehr gespeichert. Bitte beenden Sie das Programm und spielen Sie die "
-                                  "letzte Datensicherung zurück.")
-                              .arg(QDir::toNativeSeparators(datenbankpfad));
+  const QString schaden = test::schadenstext();
   Skriptdialoge s;
   oeffnen(f.aktion == Aktion::Medikament ? 7 : 0, 1, {1});
   test::Anweisungslesefehler fehler{f.aktion == Aktion::Lesen        ? "select * from \"Belegung\""
@@ -99,13 +95,7 @@ TEST_P(Buchungsschaden, EinVerweigertesLesenIstEinSchadenMitRatUndSperre) {
   EXPECT_EQ(s.bericht(), "");
   EXPECT_EQ(anzahl("select count(*) from Belegung where Kennung = ?", {sau}), 1);
   EXPECT_EQ(anzahl("select count(*) from Medikamente"), 0);
-  EXPECT_EQ(db().schreibsperrgrund().toStdString(), schaden.toStdString());
-  try {
-    db().einfuegen("Belegung", {{"Datum", "01.03.2024"}, {"Kennung", sau}});
-    ADD_FAILURE() << "geschrieben";
-  } catch (const DatenbankFehler& e) {
-    EXPECT_EQ(e.meldung.toStdString(), schaden.toStdString());
-  }
+  test::schreibenGesperrt(db(), "Belegung", {{"Datum", "01.03.2024"}, {"Kennung", sau}});
 }
 
 INSTANTIATE_TEST_SUITE_P(

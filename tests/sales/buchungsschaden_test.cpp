@@ -3,12 +3,10 @@
 // do the reads of the pick lists and of the stock that the herd and sale windows show.
 #include <gtest/gtest.h>
 
-#include <QDir>
 #include <functional>
 
-#include <sqlite3.h>
-
 #include "common/fehlerplatte.h"
+#include "common/schadensprobe.h"
 #include "common/testdatenbank.h"
 #include "core/globals.h"
 #include "platform/dialoge.h"
@@ -40,30 +38,17 @@ TEST_P(Herdenschaden, AReadTheDiskRefusesIsDamageSaidWithTheAdviceAndHoldsEveryW
   const qint64 vorher = db().wert("select count(*) from Verluste").toLongLong();
   test::Fehlerplattenwaechter platte;
   db().oeffnen(datenbankpfad);  // now on the failing disk
-  const QString schaden = QString("Die Datenbank \"%1\" ist beschädigt. Damit nichts weiter verloren geht, wird ab "
-                                  "jetzt nichts mehr gespeichert. Bitte beenden Sie das Programm und spielen Sie die "
-                                  "letzte Datensicherung zurück.")
-                              .arg(QDir::toNativeSeparators(datenbankpfad));
-  Skriptdialoge s;
   const Herdenschadensfall& f = GetParam();
-  if (*f.frage && *f.antwort) s.eingabe(f.frage, f.antwort);
-  if (*f.frage && !*f.antwort) s.frage(f.frage, true);
-  s.meldung(schaden);
-  test::Anweisungslesefehler fehler{f.anfang, SQLITE_IOERR_READ};
-  fehler.an(db().handle());
-  f.buchen(db());
-  test::Anweisungslesefehler::aus(db().handle());
-  EXPECT_TRUE(fehler.getroffen);
-  EXPECT_EQ(s.bericht(), "");
+  test::einmalVerweigert(
+      db(), f.anfang, [&f, this] { f.buchen(db()); },
+      [&f](Skriptdialoge& s) {
+        if (*f.frage && *f.antwort) s.eingabe(f.frage, f.antwort);
+        if (*f.frage && !*f.antwort) s.frage(f.frage, true);
+      },
+      test::schadenstext());
   EXPECT_EQ(db().wert("select count(*) from Verluste").toLongLong(), vorher);
   EXPECT_EQ(db().wert("select count(*) from Sauen where Abgangsdatum is not null").toLongLong(), 0);
-  EXPECT_EQ(db().schreibsperrgrund().toStdString(), schaden.toStdString());
-  try {
-    db().einfuegen("Verluste", {{"Datum", "03.06.2024"}, {"Anzahl_Ferkel", 1}});
-    ADD_FAILURE() << "geschrieben";
-  } catch (const DatenbankFehler& e) {
-    EXPECT_EQ(e.meldung.toStdString(), schaden.toStdString());
-  }
+  test::schreibenGesperrt(db(), "Verluste", {{"Datum", "03.06.2024"}, {"Anzahl_Ferkel", 1}});
 }
 
 INSTANTIATE_TEST_SUITE_P(
