@@ -325,8 +325,7 @@ bool Berichtsfenster::berichtausfuehren(const std::function<void(const Fortschri
       fehler = e;
     }
   }
-  // damage of the file is said as wherever it is met, every write held from then on
-  if (!lesefehlermelden(formdatenbank, *fehler)) dialoge().meldung(fehler->meldung, Symbol::Information);
+  datenbankfehlermelden(formdatenbank, *fehler, Symbol::Information);
   return false;
 }
 

@@ -158,7 +158,7 @@ void Listenfenster::aktivieren() {
     li->datensatzquelle(a);
     li->spaltenbreitenladen("EBRIX", rahmen_.abschnitt, "ColWidths");
   } catch (const DatenbankFehler& f) {
-    if (!lesefehlermelden(datenbank(), f)) dialoge().meldung(f.meldung, Symbol::Kritisch);
+    datenbankfehlermelden(datenbank(), f, Symbol::Kritisch);
   } catch (const std::exception& e) {
     // memory running out while the list is read: said in German over the empty list
     li->gitterleeren(false);
@@ -196,7 +196,7 @@ void Listenfenster::loeschen_Click() {
   try {
     datensatzentfernen(li->zellentext(zeile, "ID").toLongLong());
   } catch (const DatenbankFehler& f) {
-    if (!lesefehlermelden(datenbank(), f)) dialoge().meldung(f.meldung, Symbol::Kritisch);
+    datenbankfehlermelden(datenbank(), f, Symbol::Kritisch);
     return;
   }
   li->zeileentfernen(zeile);  // the record is gone already: this removes the row from the list only

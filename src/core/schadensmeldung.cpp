@@ -38,6 +38,10 @@ bool lesefehlermelden(Datenbank& db, const DatenbankFehler& e) {
   return true;
 }
 
+void datenbankfehlermelden(Datenbank& db, const DatenbankFehler& e, Symbol symbol, const QString& text) {
+  if (!lesefehlermelden(db, e)) dialoge().meldung(text.isEmpty() ? e.meldung : text, symbol);
+}
+
 void ungeprueftGesagtSetzen(bool gesagt) { hinweisGelesen() = gesagt; }
 bool ungeprueftGesagt() { return hinweisGelesen(); }
 

@@ -6,6 +6,7 @@
 #include <QString>
 
 #include "platform/datenbank.h"
+#include "platform/dialoge.h"
 
 namespace ebrix {
 
@@ -24,6 +25,9 @@ void schadenmelden(Datenbank& db, const QString& befund);
 // A write refused for damage already said says nothing more. True for these; false for any other failure,
 // which the caller says in its own words.
 bool lesefehlermelden(Datenbank& db, const DatenbankFehler& e);
+// A failure e met on db, said: damage by lesefehlermelden, any other failure as text (e's own words when
+// text is empty) with symbol.
+void datenbankfehlermelden(Datenbank& db, const DatenbankFehler& e, Symbol symbol, const QString& text = QString());
 
 // Whether the farmer has read, since the program's file was opened (datenbankoeffnen ends it), that it
 // could not be checked and that he may work on (the main window's "nicht geprüft" hint).

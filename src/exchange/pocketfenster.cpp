@@ -232,8 +232,7 @@ void EO_Pocketexport::schritt1() {
     Sanduhr uhr;
     geschrieben = pocketexportschreiben(datenbank(), o, datenordner, &keinetiere, &fehler);
   } catch (const DatenbankFehler& f) {
-    // damage of the file is said as wherever it is met, every write held from then on
-    if (!lesefehlermelden(datenbank(), f)) dialoge().meldung(f.meldung, Symbol::Kritisch);
+    datenbankfehlermelden(datenbank(), f, Symbol::Kritisch);
     return;
   }
   if (keinetiere)
@@ -434,10 +433,8 @@ void EO_Pocketimport::schritt2() {
     Sanduhr uhr;
     e = pocketimportbuchen(db, plan, a);
   } catch (const DatenbankFehler& f) {
-    // damage of the file is said as wherever it is met, every write held from then on
-    if (!lesefehlermelden(db, f))
-      dialoge().meldung("Der Import wurde abgebrochen, es wurde nichts gebucht:" + zeilenumbruch + f.meldung,
-                        Symbol::Kritisch);
+    datenbankfehlermelden(db, f, Symbol::Kritisch,
+                          "Der Import wurde abgebrochen, es wurde nichts gebucht:" + zeilenumbruch + f.meldung);
     return;
   }
   QString fehler;

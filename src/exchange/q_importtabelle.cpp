@@ -216,7 +216,7 @@ void Q_Importtabelle::ok_Click() {
       o.ohrmarkenpruefung = true;
     }
   } catch (const DatenbankFehler& f) {
-    if (!lesefehlermelden(db, f)) dialoge().meldung(f.meldung, Symbol::Kritisch);
+    datenbankfehlermelden(db, f, Symbol::Kritisch);
     return;
   }
   if (importdatei.isEmpty()) {
@@ -239,10 +239,8 @@ void Q_Importtabelle::ok_Click() {
     } catch (const DatenbankFehler& f) {
       uhr.beenden();
       bez->clear();
-      // damage of the file is said as wherever it is met, every write held from then on
-      if (!lesefehlermelden(db, f))
-        dialoge().meldung("Der Import ist fehlgeschlagen; es wurde kein Tier importiert." + z + z + f.meldung,
-                          Symbol::Kritisch);
+      datenbankfehlermelden(db, f, Symbol::Kritisch,
+                            "Der Import ist fehlgeschlagen; es wurde kein Tier importiert." + z + z + f.meldung);
       return;
     }
     bez->clear();

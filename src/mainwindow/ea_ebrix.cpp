@@ -613,7 +613,7 @@ void EA_Ebrix::aktivieren() {
     try {
       ebrix::statussetzen(datenbank());
     } catch (const DatenbankFehler& e) {
-      if (!lesefehlermelden(datenbank(), e)) dialoge().meldung(e.meldung, Symbol::Warnung);
+      datenbankfehlermelden(datenbank(), e, Symbol::Warnung);
     }
     statusneuberechnen = 0;
     listeneuladen = 1;
@@ -742,7 +742,7 @@ void EA_Ebrix::datenschweinelesen() {
   } catch (const DatenbankFehler& e) {
     listegelesen_ = false;
     datali->gitterleeren(false);
-    if (!lesefehlermelden(datenbank(), e)) dialoge().meldung(e.meldung, Symbol::Warnung);
+    datenbankfehlermelden(datenbank(), e, Symbol::Warnung);
   } catch (const std::exception& e) {
     // memory running out while the list is read: said in German over the empty list, never in the library's words
     listegelesen_ = false;
@@ -884,7 +884,7 @@ bool EA_Ebrix::fensterzeigen(const QString& formname, bool sanduhr) {
     } catch (const DatenbankFehler& e) {
       // a window that fails on the database must not take the program with it
       uhr.reset();
-      if (!lesefehlermelden(datenbank(), e)) dialoge().meldung(e.meldung, Symbol::Warnung);
+      datenbankfehlermelden(datenbank(), e, Symbol::Warnung);
     }
   }
   return true;
@@ -1019,7 +1019,7 @@ void EA_Ebrix::schweinloeschen() {
   try {
     tierloeschen(datenbank(), id);
   } catch (const DatenbankFehler& e) {
-    if (!lesefehlermelden(datenbank(), e)) dialoge().meldung(e.meldung, Symbol::Warnung);
+    datenbankfehlermelden(datenbank(), e, Symbol::Warnung);
     return;
   }
   datali->zeileentfernen(zeile);  // the record is gone already: the bound list must not delete again
@@ -1043,7 +1043,7 @@ void EA_Ebrix::datenbankkomprimieren() {
     komprimiert = ebrix::datenbankkomprimieren(datenbank(), datenbankpfad, &fehler);
   } catch (const DatenbankFehler& e) {
     // the file is damaged: said as a read of the list says it, every write held, the file as it was
-    if (!lesefehlermelden(datenbank(), e)) dialoge().meldung(e.meldung, Symbol::Warnung);
+    datenbankfehlermelden(datenbank(), e, Symbol::Warnung);
     return;
   }
   if (!komprimiert) {

@@ -22,10 +22,7 @@ namespace {
 
 const QString keinemarkiert = QStringLiteral("Es sind keine Schweine markiert!");
 
-// Damage of the file is said as wherever it is met, every write held from then on.
-void datenbankfehlerzeigen(const DatenbankFehler& f) {
-  if (!lesefehlermelden(datenbank(), f)) dialoge().meldung(f.meldung, Symbol::Kritisch);
-}
+void datenbankfehlerzeigen(const DatenbankFehler& f) { datenbankfehlermelden(datenbank(), f, Symbol::Kritisch); }
 
 QString undliste(const QStringList& l) {
   if (l.size() <= 1) return l.join(QString());

@@ -200,7 +200,7 @@ void EB_Selektieren::entselekt_Click(int index) {
     selektieren(datenbank(), index, auswahl, kon->isChecked());
   } catch (const DatenbankFehler& f) {
     uhr.beenden();
-    if (!lesefehlermelden(datenbank(), f)) dialoge().meldung(f.meldung, Symbol::Kritisch);
+    datenbankfehlermelden(datenbank(), f, Symbol::Kritisch);
     return;
   }
   if (neuladen_) neuladen_();

@@ -666,10 +666,8 @@ bool EB_Neues_Schwein::schweinspeichern() {
   try {
     e = ebrix::schweinspeichern(datenbank(), daten(), aendern_ ? id_ : 0);
   } catch (const DatenbankFehler& f) {
-    // damage of the file is said as wherever it is met, every write held from then on
-    if (!lesefehlermelden(datenbank(), f))
-      dialoge().meldung("Das Tier konnte nicht gespeichert werden:" + zeilenumbruch + zeilenumbruch + f.meldung,
-                        Symbol::Kritisch);
+    datenbankfehlermelden(datenbank(), f, Symbol::Kritisch,
+                          "Das Tier konnte nicht gespeichert werden:" + zeilenumbruch + zeilenumbruch + f.meldung);
     return false;
   }
   for (const NeuesStichwort& s : e.stichworte) {

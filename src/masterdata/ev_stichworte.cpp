@@ -132,7 +132,7 @@ void EV_Stichworte::stichworteeinlesen() {
       li->zeilehinzufuegen(ohnetrenner(s.inhalt) + u'\t' + QString::number(s.zeile));
     }
   } catch (const DatenbankFehler& f) {
-    if (!lesefehlermelden(datenbank(), f)) dialoge().meldung(f.meldung, Symbol::Kritisch);
+    datenbankfehlermelden(datenbank(), f, Symbol::Kritisch);
   }
   li->spaltenobjekt(1).breite(6000);
   li->zeichnensperren(false);
@@ -174,7 +174,7 @@ void EV_Stichworte::loeschen_Click() {
   try {
     stichwortloeschen(tabelle(), zeilenschluessel(zeile));
   } catch (const DatenbankFehler& f) {
-    if (!lesefehlermelden(datenbank(), f)) dialoge().meldung(f.meldung, Symbol::Kritisch);
+    datenbankfehlermelden(datenbank(), f, Symbol::Kritisch);
     return;
   }
   li->zeileentfernen(zeile);
@@ -203,7 +203,7 @@ void EV_Stichworte::bearbeiten(int zeile, const QString& text, qint64 schluessel
     breite = stichwortbreite(tabelle());
   } catch (const DatenbankFehler& f) {
     // the field's width could not be read: no entry is opened, and a new one leaves no empty row
-    if (!lesefehlermelden(datenbank(), f)) dialoge().meldung(f.meldung, Symbol::Kritisch);
+    datenbankfehlermelden(datenbank(), f, Symbol::Kritisch);
     if (schluessel == 0) li->zeileentfernen(zeile);
     return;
   }
@@ -252,7 +252,7 @@ bool EV_Stichworte::eintragabschliessen() {
   try {
     gruende = stichwortspeichern(tabelle(), schluessel, editor_->text());
   } catch (const DatenbankFehler& f) {
-    if (!lesefehlermelden(datenbank(), f)) dialoge().meldung(f.meldung, Symbol::Kritisch);
+    datenbankfehlermelden(datenbank(), f, Symbol::Kritisch);
     pruefung_ = false;
     editorschliessen();
     stichworteeinlesen();

@@ -115,8 +115,7 @@ bool Stammeingabefenster::uebernehmen(qint64 id) {
   try {
     speichern(id);
   } catch (const DatenbankFehler& f) {
-    // damage of the file is said as wherever it is met, every write held from then on
-    if (!lesefehlermelden(datenbank(), f)) dialoge().meldung(f.meldung, Symbol::Kritisch);
+    datenbankfehlermelden(datenbank(), f, Symbol::Kritisch);
     return false;
   }
   nachspeichern();

@@ -451,7 +451,7 @@ void EE_Bewegungsdaten_Behandlung::nachbuchen(const Buchungsergebnis&) {
   try {
     medikamentanbieten(datenbank(), eingabe());
   } catch (const DatenbankFehler& e) {
-    if (!lesefehlermelden(datenbank(), e)) dialoge().meldung(e.meldung, Symbol::Kritisch);
+    datenbankfehlermelden(datenbank(), e, Symbol::Kritisch);
   }
 }
 

@@ -280,10 +280,8 @@ bool Bewegungseingabe::okKlick(int index) {
     // A change without a record to change writes nothing (never a new record).
     if (neumodus() || satzid != 0) r = bewegungbuchen(datenbank(), buchung(zeilen, kennungen, satzid));
   } catch (const DatenbankFehler& e) {
-    // damage of the file is said as wherever it is met, every write held from then on
-    if (!lesefehlermelden(datenbank(), e))
-      dialoge().meldung(e.meldung + zeilenumbruch + zeilenumbruch + QStringLiteral("Es wurde nichts gespeichert."),
-                        Symbol::Kritisch);
+    datenbankfehlermelden(datenbank(), e, Symbol::Kritisch,
+                          e.meldung + zeilenumbruch + zeilenumbruch + QStringLiteral("Es wurde nichts gespeichert."));
     return false;
   }
   if (!r.geschrieben()) {

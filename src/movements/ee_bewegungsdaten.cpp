@@ -364,7 +364,7 @@ void EE_Bewegungsdaten::bewegungeneinlesen() {
     betraegeZeigen(*li, bewegungstabelle(bewegungsart));
   } catch (const DatenbankFehler& e) {
     li->gitterleeren(false);
-    if (!lesefehlermelden(datenbank(), e)) dialoge().meldung(e.meldung, Symbol::Kritisch);
+    datenbankfehlermelden(datenbank(), e, Symbol::Kritisch);
   } catch (const std::exception& e) {
     // memory running out while the bookings are read: said in German over the empty list
     li->gitterleeren(false);
@@ -449,8 +449,7 @@ void EE_Bewegungsdaten::loeschenKlick() {
     bewegungloeschen(datenbank(), bewegungsart, li->zellentext(zeile, QStringLiteral("ID")).toLongLong(),
                      kontext_->tierid(schweinli->aktuellezeile()));
   } catch (const DatenbankFehler& e) {
-    // damage of the file is said as wherever it is met, every write held from then on
-    if (!lesefehlermelden(datenbank(), e)) dialoge().meldung(e.meldung, Symbol::Kritisch);
+    datenbankfehlermelden(datenbank(), e, Symbol::Kritisch);
   }
   bewegungeneinlesen();
   if (li->zeilenanzahl() > 0) li->aktuellezeile(qMin(zeile, li->zeilenanzahl()));
@@ -481,8 +480,7 @@ void EE_Bewegungsdaten::kopierenKlick() {
     r = bewegungkopieren(datenbank(), bewegungsart, li->zellentext(zeile, QStringLiteral("ID")).toLongLong(), d,
                          kontext_->tierid(schweinli->aktuellezeile()));
   } catch (const DatenbankFehler& e) {
-    if (!lesefehlermelden(datenbank(), e))
-      dialoge().meldung(e.meldung + zeilenumbruch + zeilenumbruch + nichtkopiert, Symbol::Kritisch);
+    datenbankfehlermelden(datenbank(), e, Symbol::Kritisch, e.meldung + zeilenumbruch + zeilenumbruch + nichtkopiert);
     return;
   }
   switch (r.status) {
@@ -559,10 +557,9 @@ void EE_Bewegungsdaten::done(int ergebnis) {
       sauendatenberechnen();
     } catch (const DatenbankFehler& e) {
       uhr.beenden();
-      if (!lesefehlermelden(datenbank(), e))
-        dialoge().meldung(QStringLiteral("Die Zähler und Termine der Tiere konnten nicht neu berechnet werden:") +
-                              zeilenumbruch + e.meldung,
-                          Symbol::Kritisch);
+      datenbankfehlermelden(datenbank(), e, Symbol::Kritisch,
+                            QStringLiteral("Die Zähler und Termine der Tiere konnten nicht neu berechnet werden:") +
+                                zeilenumbruch + e.meldung);
     }
     uhr.beenden();
     statusneuberechnen = 1;

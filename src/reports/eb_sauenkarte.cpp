@@ -227,11 +227,10 @@ void EB_Sauenkarte::ok_Click() {
     formdatenbank.aendern(QStringLiteral("Sauen"), ids, {{QStringLiteral("Aenderung"), QString()}});
     t.bestaetigen();
   } catch (const DatenbankFehler& e) {
-    if (!lesefehlermelden(formdatenbank, e))
-      dialoge().meldung(QStringLiteral("Die Sauenkarten wurden gedruckt, aber die Änderungsmarkierungen der Sauen "
-                                       "konnten nicht gelöscht werden.") +
-                            zeilenumbruch + e.meldung,
-                        Symbol::Information);
+    datenbankfehlermelden(formdatenbank, e, Symbol::Information,
+                          QStringLiteral("Die Sauenkarten wurden gedruckt, aber die Änderungsmarkierungen der Sauen "
+                                         "konnten nicht gelöscht werden.") +
+                              zeilenumbruch + e.meldung);
   }
   datali->neuzeichnen();
 }

@@ -41,7 +41,7 @@ void listefuellen(QComboBox* kom, const QString& sql) {
     Abfrage a = datenbank().abfrage(sql);
     while (a.naechste()) kom->addItem(a.text("Inhalt"));
   } catch (const DatenbankFehler& f) {
-    if (!lesefehlermelden(datenbank(), f)) dialoge().meldung(f.meldung, Symbol::Kritisch);
+    datenbankfehlermelden(datenbank(), f, Symbol::Kritisch);
   }
 }
 
@@ -149,7 +149,7 @@ void EB_Verkauf_Schweine::tiereeinlesen() {
       eintrag->setData(Qt::UserRole, t.id);
     }
   } catch (const DatenbankFehler& f) {
-    if (!lesefehlermelden(datenbank(), f)) dialoge().meldung(f.meldung, Symbol::Kritisch);
+    datenbankfehlermelden(datenbank(), f, Symbol::Kritisch);
   }
 }
 

@@ -214,8 +214,7 @@ Speicherergebnis ferkelverkaufspeichern(Datenbank& db, const Ferkelverkaufsvorga
     r.stallneu = stammdatenergaenzen(db, stall, "Stammdaten_Stallnummer") == stammdatenhinzugefuegt;
     t.bestaetigen();
   } catch (const DatenbankFehler& f) {
-    // damage of the file is said as wherever it is met, every write held from then on
-    if (!lesefehlermelden(db, f)) dialoge().meldung(f.meldung, Symbol::Kritisch);
+    datenbankfehlermelden(db, f, Symbol::Kritisch);
     r = Speicherergebnis{};
     return r;
   }
@@ -265,7 +264,7 @@ Speicherergebnis ferkelverlustspeichern(Datenbank& db, const Ferkelverlustvorgan
     r.ausgebucht = ferkelausbuchen(db, v.ferkel, v.abgang, Ferkelabgangswerte::verlust(datum, grund));
     t.bestaetigen();
   } catch (const DatenbankFehler& f) {
-    if (!lesefehlermelden(db, f)) dialoge().meldung(f.meldung, Symbol::Kritisch);
+    datenbankfehlermelden(db, f, Symbol::Kritisch);
     return Speicherergebnis{};
   }
   r.status = Speicherstatus::Gespeichert;

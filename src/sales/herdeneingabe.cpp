@@ -57,7 +57,7 @@ QComboBox* auswahl(QWidget* eltern, const QString& name, int breite, const QStri
     Abfrage a = datenbank().abfrage(sql);
     while (a.naechste()) k->addItem(sqltext(a.wert(0)));
   } catch (const DatenbankFehler& f) {
-    if (!lesefehlermelden(datenbank(), f)) dialoge().meldung(f.meldung, Symbol::Kritisch);
+    datenbankfehlermelden(datenbank(), f, Symbol::Kritisch);
   }
   k->setCurrentIndex(-1);
   k->setEditText(QString());

@@ -58,8 +58,7 @@ void Herdenlistenfenster::kopieren_Click() {
     if (herdenbuchungkopieren(datenbank(), art_.tabelle, schluessel.toLongLong(), datum) == Herdenkopie::NichtGefunden)
       dialoge().meldung("Es wird keine Kopie erstellt, weil der Datensatz inzwischen gelöscht wurde!");
   } catch (const DatenbankFehler& f) {
-    // damage of the file is said as wherever it is met, every write held from then on
-    if (!lesefehlermelden(datenbank(), f)) dialoge().meldung(f.meldung, Symbol::Kritisch);
+    datenbankfehlermelden(datenbank(), f, Symbol::Kritisch);
   }
   aktivieren();
   li->zeilesuchen("ID", schluessel);

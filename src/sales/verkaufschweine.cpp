@@ -124,8 +124,7 @@ Verkaufsablauf verkaeufebuchen(Datenbank& db, const QVector<qint64>& ids, const 
   try {
     v.ergebnis = verkaufbuchen(db, ids, daten);
   } catch (const DatenbankFehler& f) {
-    // damage of the file is said as wherever it is met, every write held from then on
-    if (!lesefehlermelden(db, f)) dialoge().meldung(f.meldung, Symbol::Kritisch);
+    datenbankfehlermelden(db, f, Symbol::Kritisch);
     return v;
   }
   if (!v.ergebnis.nichtmehrimbestand.isEmpty())
