@@ -774,6 +774,12 @@ void fensteranpassen(QWidget* fenster, const QRect& gewuenscht) {
 
 void bildschirmfuellen(QWidget* fenster) { fensteranpassen(fenster, bildschirmflaeche(fenster)); }
 
+void entwurfsgroesse(QWidget* fenster, const QSize& entwurf) {
+  const QRect platz = bildschirmflaeche(fenster);
+  const QSize groesse = entwurf.boundedTo(platz.size());
+  fensteranpassen(fenster, QRect(platz.center() - QPoint(groesse.width() / 2, groesse.height() / 2), groesse));
+}
+
 // ---------------------------------------------------------------------------------------------
 QMenu* zeilenmenue(QWidget* fenster, const QList<QAbstractButton*>& knoepfe) {
   QList<Menuepunkt> punkte;

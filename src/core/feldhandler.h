@@ -11,6 +11,7 @@
 #include <QPoint>
 #include <QPointer>
 #include <QRect>
+#include <QSize>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
@@ -391,6 +392,8 @@ void formulartasten(QDialog* fenster, QAbstractButton* abbrechen = nullptr);
 void fensteranpassen(QWidget* fenster, const QRect& gewuenscht);
 // The whole available area for the window, frame included.
 void bildschirmfuellen(QWidget* fenster);
+// The designed client size, centred on the window's screen, smaller on a small screen.
+void entwurfsgroesse(QWidget* fenster, const QSize& entwurf);
 // The client rectangle that fills the available area of the window's screen, frame included.
 QRect bildschirmflaeche(const QWidget* fenster);
 

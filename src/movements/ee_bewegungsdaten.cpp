@@ -11,7 +11,6 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScreen>
 #include <QShortcut>
 #include <QShowEvent>
 #include <QVBoxLayout>
@@ -258,12 +257,7 @@ EE_Bewegungsdaten::EE_Bewegungsdaten(const Gitter* datali, QWidget* eltern)
   entf->setContext(Qt::WidgetWithChildrenShortcut);
   connect(entf, &QShortcut::activated, this, &EE_Bewegungsdaten::loeschenKlick);
 
-  // The designed size, smaller on a small screen.
-  {
-    const QRect platz = bildschirmflaeche(this);
-    const QSize groesse(qMin(1067, platz.width()), qMin(733, platz.height()));
-    fensteranpassen(this, QRect(platz.center() - QPoint(groesse.width() / 2, groesse.height() / 2), groesse));
-  }
+  entwurfsgroesse(this, QSize(1067, 733));
 }
 
 EE_Bewegungsdaten::~EE_Bewegungsdaten() = default;

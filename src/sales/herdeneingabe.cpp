@@ -8,7 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRect>
+#include <QSize>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -106,10 +106,7 @@ void Herdeneingabefenster::rahmenanlegen(QWidget* buchungsdaten, const QString& 
   haupt->addLayout(knoepfezeile());
   calend->raise();
   ferkelauswahl->ferkeleinlesen();
-  // The designed size, smaller on a small screen.
-  const QRect platz = bildschirmflaeche(this);
-  const QSize groesse(qMin(980, platz.width()), qMin(520, platz.height()));
-  fensteranpassen(this, QRect(platz.center() - QPoint(groesse.width() / 2, groesse.height() / 2), groesse));
+  entwurfsgroesse(this, QSize(980, 520));
 }
 
 QList<QWidget*> Herdeneingabefenster::knoepfe() const { return {ok[0], ok[1], ok[2], abbrechen}; }
