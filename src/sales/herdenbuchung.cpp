@@ -87,17 +87,12 @@ void verkaufsboxenabgleichen(Verkaufsboxen& tz, int i, const Verkaufsboxengetipp
   if (i == 4 && z(4) != 0) r.folgen(ausgaben, 4);
   if (i == 3 && z(3) != 0) r.folgen(einnahmen, 3);
   if (i <= 2) {
-    // After a count (both may have changed) the totals follow the counts; after the price, the
-    // amounts follow it and the weights only keep up.
+    // After a count (both may have changed) the amount in use and the total weight follow the count
+    // in use; after the price, the amount follows it and the weights only keep up.
     const bool preis = i == 2;
-    const bool kauf = !preis && genutzt == 4;
-    if (kauf) r.folgen(ausgaben, 0);  // a purchase's expenses give the price first
-    r.folgen(einnahmen, preis ? 2 : 1);
-    // A sale count written from the takings has made the other two follow already.
-    if (!r.geschrieben(1)) {
-      if (!kauf) r.folgen(ausgaben, preis ? 2 : 0);
-      r.folgen(gewicht, preis ? -1 : zaehler);
-    }
+    r.folgen(genutzt == 4 ? ausgaben : einnahmen, preis ? 2 : zaehler);
+    // A sale count written from the takings has made the weights follow already.
+    if (!r.geschrieben(1)) r.folgen(gewicht, preis ? -1 : zaehler);
     // A row is a purchase or a sale: the amount of the other kind follows its count, 0, even typed.
     tz[size_t(anderer)] = zehntausendstelformat(0, 2);
   }
