@@ -77,9 +77,10 @@ class Eingabehandler : public QObject {
 
   // The box closes as leaving it would close it (the pass test included) and counts as entered
   // anew where it stands: its next change counts from what it holds then. Closed with a text other
-  // than the one it was entered with (typed, or stepped by its own arrows), its rules acted on it, so that text is also where a way back leads (the text the farmer
-  // entered it with, typed again, is then a change of his). For the box that keeps the focus while
-  // a button acts by its shortcut or the arrows of another box are clicked, and for tests.
+  // than the one it was entered with (typed, or stepped by its own arrows), its rules acted on it,
+  // so that text is also where a way back leads (the text the farmer entered it with, typed again,
+  // is then a change of his). For the box that keeps the focus while a button acts by its shortcut
+  // or the arrows of another box are clicked, and for tests.
   void abschliessen();
 
   // Where a text given by umstellen comes from.

@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTableView>
 #include <QVBoxLayout>
 #include <exception>
@@ -142,13 +143,10 @@ void Listenfenster::aktivieren() {
   knoepfefreigeben(false);
   // However the reload ends (what fails past the read goes on to the program's handler), the list
   // draws again and the buttons come back.
-  struct Freigabe {
-    Listenfenster* fenster;
-    ~Freigabe() {
-      fenster->li->zeichnensperren(false);
-      fenster->knoepfefreigeben(true);
-    }
-  } freigabe{this};
+  const auto freigabe = qScopeGuard([this] {
+    li->zeichnensperren(false);
+    knoepfefreigeben(true);
+  });
   li->zeichnensperren(true);
   try {
     Abfrage a = datenbank().abfrage(

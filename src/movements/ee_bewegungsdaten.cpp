@@ -11,6 +11,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QShortcut>
 #include <QShowEvent>
 #include <QVBoxLayout>
@@ -340,13 +341,10 @@ void EE_Bewegungsdaten::bewegungeneinlesen() {
   sperren(true);
   // However the reload ends (what fails past the read goes on to the program's handler), the
   // buttons and the animal list come back and the next change of animal reads again.
-  struct Freigabe {
-    EE_Bewegungsdaten* fenster;
-    ~Freigabe() {
-      fenster->sperren(false);
-      fenster->liest_ = false;
-    }
-  } freigabe{this};
+  const auto freigabe = qScopeGuard([this] {
+    sperren(false);
+    liest_ = false;
+  });
   const int tier = schweinli->aktuellezeile();
   const QString id = schweinli->zellentext(tier, QStringLiteral("ID"));
   try {
