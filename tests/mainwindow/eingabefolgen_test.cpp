@@ -325,11 +325,28 @@ class Sauform : public Folgenform {
   std::unique_ptr<Bewegungseingabe> form_;
 };
 
+// A form of a sow with a piglet choice (the sale, the losses): a fill leaves the choice, so it goes
+// back to "keep" as at opening.
+template <class Formular>
+class Ferkelsauform : public Sauform {
+ public:
+  using Sauform::Sauform;
+
+ protected:
+  std::unique_ptr<Bewegungseingabe> erzeugen(Bewegungskontext& k, QWidget* eltern) override {
+    auto f = std::make_unique<Formular>(k, eltern);
+    ferkel_ = f->ferkel;
+    return f;
+  }
+  void vortragLoeschen() override { ferkel_->abgangsetzen(Ferkelabgang::Belassen); }
+  Ferkelauswahl* ferkel_ = nullptr;
+};
+
 // ---- the piglet sale of a sow: count, price, amount, weight per piglet, total weight
 
-class SauVerkauf : public Sauform {
+class SauVerkauf : public Ferkelsauform<EE_Bewegungsdaten_Ferkelverkauf> {
  public:
-  explicit SauVerkauf(const Fall& fall) : Sauform(fall, 6) {
+  explicit SauVerkauf(const Fall& fall) : Ferkelsauform(fall, 6) {
     // Live-born enough that no sale drives the balance below 0.
     fixieren("Ferkelung", {{"Datum", "01.02.2024"}, {"Ferkel_Lebendig", 20000}, {"Kennung", sau_}});
     if (fall.aendern)
@@ -387,22 +404,13 @@ class SauVerkauf : public Sauform {
     }
     return f;
   }
-
- protected:
-  std::unique_ptr<Bewegungseingabe> erzeugen(Bewegungskontext& k, QWidget* eltern) override {
-    auto f = std::make_unique<EE_Bewegungsdaten_Ferkelverkauf>(k, eltern);
-    ferkel_ = f->ferkel;
-    return f;
-  }
-  void vortragLoeschen() override { ferkel_->abgangsetzen(Ferkelabgang::Belassen); }
-  Ferkelauswahl* ferkel_ = nullptr;
 };
 
 // ---- the piglet losses of a sow: count and costs
 
-class SauVerluste : public Sauform {
+class SauVerluste : public Ferkelsauform<EE_Bewegungsdaten_Verluste> {
  public:
-  explicit SauVerluste(const Fall& fall) : Sauform(fall, 5) {
+  explicit SauVerluste(const Fall& fall) : Ferkelsauform(fall, 5) {
     if (fall.aendern)
       satz_ = fixieren("Verluste", {{"Datum", "03.06.2024"}, {"Anzahl_Ferkel", 3}, {"Grund", "Totgelegen"},
                                     {"Kosten", 45.0}, {"Muttersau", "412"}, {"Kommentar", ""}, {"Bemerkung", ""},
@@ -416,14 +424,6 @@ class SauVerluste : public Sauform {
   }
   bool meldungErwartet(const Skriptdialoge::Gesehen&, bool) const override { return false; }
 
- protected:
-  std::unique_ptr<Bewegungseingabe> erzeugen(Bewegungskontext& k, QWidget* eltern) override {
-    auto f = std::make_unique<EE_Bewegungsdaten_Verluste>(k, eltern);
-    ferkel_ = f->ferkel;
-    return f;
-  }
-  void vortragLoeschen() override { ferkel_->abgangsetzen(Ferkelabgang::Belassen); }
-  Ferkelauswahl* ferkel_ = nullptr;
 };
 
 // ---- the weaning: weaned count, weight, and in Neu the loss that follows the count
