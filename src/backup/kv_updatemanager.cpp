@@ -10,7 +10,7 @@
 #include "backup/herstellerangaben.h"
 #include "backup/updatepruefung.h"
 #include "core/einstellungsnamen.h"
-#include "core/feldhandler.h"
+#include "core/formulartasten.h"
 #include "core/globals.h"
 #include "platform/sanduhr.h"
 #include "core/textausgabe.h"

@@ -16,6 +16,7 @@
 #include "core/einstellungen.h"
 #include "core/einstellungsnamen.h"
 #include "core/feldhandler.h"
+#include "core/formulartasten.h"
 #include "core/hilfe.h"
 #include "core/globals.h"
 #include "core/prozeduren.h"

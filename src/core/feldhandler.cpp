@@ -1,34 +1,23 @@
 #include "core/feldhandler.h"
 
 #include <QAbstractButton>
-#include <QAction>
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QComboBox>
 #include <QCoreApplication>
-#include <QCursor>
-#include <QDialog>
 #include <QFocusEvent>
-#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QMenu>
 #include <QPointer>
-#include <QPushButton>
 #include <QScopeGuard>
 #include <QSet>
-#include <QScreen>
-#include <QStyle>
-#include <QTimer>
 #include <QToolButton>
-#include <QWindow>
 #include <QVBoxLayout>
 #include <cmath>
 
 #include "core/globals.h"
 #include "core/prozeduren.h"
 #include "core/zahlanzeige.h"
-#include "platform/gitter.h"
 
 namespace ebrix {
 
@@ -55,40 +44,6 @@ bool echterFokuswechsel(const QFocusEvent* f) {
 QString zahlOhneBlanks(double wert) { return QString::number(static_cast<qint64>(std::llround(wert))); }
 
 const char* kalenderEigenschaft = "ebrix_kalender";
-
-// The form's keys that reach the window: no control of the form used them.
-class Formulartasten : public QObject {
- public:
-  explicit Formulartasten(QDialog* fenster) : QObject(fenster), fenster_(fenster) {
-    setObjectName(QStringLiteral("formulartasten"));
-    fenster->installEventFilter(this);
-  }
-  QPointer<QAbstractButton> abbrechen;
-
- protected:
-  bool eventFilter(QObject* objekt, QEvent* ereignis) override {
-    if (objekt != fenster_ || ereignis->type() != QEvent::KeyPress) return false;
-    auto* k = static_cast<QKeyEvent*>(ereignis);
-    if (k->modifiers() & ~Qt::KeypadModifier) return false;
-    if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
-      QWidget* fokus = QApplication::focusWidget();
-      auto* knopf = qobject_cast<QAbstractButton*>(fokus);
-      const bool druckknopf = qobject_cast<QPushButton*>(fokus) || qobject_cast<QToolButton*>(fokus);
-      if (!knopf || !druckknopf || knopf->window() != fenster_) return false;
-      if (knopf->isEnabled() && knopf->isVisible()) knopf->click();
-      return true;
-    }
-    if (k->key() == Qt::Key_Escape && abbrechen) {
-      // As the button: while it is disabled (an entry being edited) Esc closes nothing either.
-      if (abbrechen->isEnabled()) abbrechen->click();
-      return true;
-    }
-    return false;
-  }
-
- private:
-  QDialog* fenster_;
-};
 
 class Enterfilter : public QObject {
  public:
@@ -684,175 +639,6 @@ void zaehlerpfeile(Zaehlerpfeile* UpDown, QLineEdit* tz, std::function<void(int)
   };
   QObject::connect(UpDown, &Zaehlerpfeile::upClick, UpDown, [schritt] { schritt(+1); });
   QObject::connect(UpDown, &Zaehlerpfeile::downClick, UpDown, [schritt] { schritt(-1); });
-}
-
-
-void formulartasten(QDialog* fenster, QAbstractButton* abbrechen) {
-  auto* t = fenster->findChild<Formulartasten*>(QStringLiteral("formulartasten"), Qt::FindDirectChildrenOnly);
-  if (!t) t = new Formulartasten(fenster);
-  if (abbrechen) t->abbrechen = abbrechen;
-}
-
-void schliessenknopf(QAbstractButton* knopf, QWidget* fenster, std::function<void()> vorher) {
-  if (auto* d = qobject_cast<QDialog*>(fenster)) formulartasten(d, knopf);
-  QObject::connect(knopf, &QAbstractButton::clicked, fenster, [fenster, vorher] {
-    if (vorher) vorher();
-    if (auto* d = qobject_cast<QDialog*>(fenster))
-      d->reject();
-    else
-      fenster->close();
-  });
-}
-
-// ---------------------------------------------------------------------------------------------
-namespace {
-
-QMargins fensterrahmen(const QWidget* fenster) {
-  if (fenster->isVisible() && fenster->windowHandle()) {
-    const QMargins m = fenster->windowHandle()->frameMargins();
-    if (!m.isNull()) return m;
-  }
-  // Not shown yet: the desktop has not told its frame. A title bar and thin borders.
-  const int rand = 4;
-  const int titel = qMax(24, fenster->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, fenster));
-  return {rand, titel + rand, rand, rand};
-}
-
-QRect verfuegbar(const QWidget* fenster) {
-  const QScreen* s = fenster->screen();
-  if (!s) s = QGuiApplication::primaryScreen();
-  return s ? s->availableGeometry() : QRect();
-}
-
-QRect passend(const QWidget* fenster, const QRect& gewuenscht) {
-  const QRect frei = verfuegbar(fenster);
-  if (frei.isEmpty()) return gewuenscht;
-  const QRect innen = frei.marginsRemoved(fensterrahmen(fenster));
-  QRect r = gewuenscht;
-  r.setWidth(qMin(r.width(), innen.width()));
-  r.setHeight(qMin(r.height(), innen.height()));
-  r.moveLeft(qBound(innen.left(), r.left(), innen.right() - r.width() + 1));
-  r.moveTop(qBound(innen.top(), r.top(), innen.bottom() - r.height() + 1));
-  return r;
-}
-
-// Once shown, the real frame is known: fit the window again when it sticks out.
-class Bildschirmrahmen : public QObject {
- public:
-  explicit Bildschirmrahmen(QWidget* fenster) : QObject(fenster), fenster_(fenster) {
-    setObjectName(QStringLiteral("bildschirmrahmen"));
-    fenster->installEventFilter(this);
-  }
-
- protected:
-  bool eventFilter(QObject* objekt, QEvent* ereignis) override {
-    if (objekt == fenster_ && ereignis->type() == QEvent::Show)
-      QTimer::singleShot(0, this, [this] { nachpruefen(); });
-    return false;
-  }
-
- private:
-  void nachpruefen() {
-    const QRect frei = verfuegbar(fenster_);
-    if (frei.isEmpty() || frei.contains(fenster_->frameGeometry())) return;
-    fenster_->setGeometry(passend(fenster_, fenster_->geometry()));
-  }
-  QWidget* fenster_;
-};
-
-}  // namespace
-
-QRect bildschirmflaeche(const QWidget* fenster) {
-  return verfuegbar(fenster).marginsRemoved(fensterrahmen(fenster));
-}
-
-void fensteranpassen(QWidget* fenster, const QRect& gewuenscht) {
-  if (!fenster->findChild<Bildschirmrahmen*>(QStringLiteral("bildschirmrahmen"), Qt::FindDirectChildrenOnly))
-    new Bildschirmrahmen(fenster);
-  fenster->setGeometry(passend(fenster, gewuenscht));
-}
-
-void bildschirmfuellen(QWidget* fenster) { fensteranpassen(fenster, bildschirmflaeche(fenster)); }
-
-void entwurfsgroesse(QWidget* fenster, const QSize& entwurf) {
-  const QRect platz = bildschirmflaeche(fenster);
-  const QSize groesse = entwurf.boundedTo(platz.size());
-  fensteranpassen(fenster, QRect(platz.center() - QPoint(groesse.width() / 2, groesse.height() / 2), groesse));
-}
-
-// ---------------------------------------------------------------------------------------------
-QMenu* zeilenmenue(QWidget* fenster, const QList<QAbstractButton*>& knoepfe) {
-  QList<Menuepunkt> punkte;
-  for (QAbstractButton* k : knoepfe) {
-    if (!k) {
-      punkte.append(Menuepunkt{});
-      continue;
-    }
-    QPointer<QAbstractButton> knopf(k);
-    punkte.append(Menuepunkt{k->text(), [knopf] { if (knopf) knopf->click(); },
-                   [knopf] { return knopf && knopf->isEnabled(); }});
-  }
-  return zeilenmenue(fenster, punkte);
-}
-
-QMenu* zeilenmenue(QWidget* fenster, const QList<Menuepunkt>& punkte) {
-  auto* menue = new QMenu(fenster);
-  menue->setObjectName(QStringLiteral("popupliste"));
-  QList<QPair<QAction*, std::function<bool()>>> pruefungen;
-  for (const Menuepunkt& p : punkte) {
-    if (p.text.isEmpty()) {
-      menue->addSeparator();
-      continue;
-    }
-    QAction* a = menue->addAction(p.text);
-    auto aktion = p.aktion;
-    QObject::connect(a, &QAction::triggered, menue, [aktion] { if (aktion) aktion(); });
-    if (p.aktiv) pruefungen.append({a, p.aktiv});
-  }
-  QObject::connect(menue, &QMenu::aboutToShow, menue, [pruefungen] {
-    for (const auto& [a, aktiv] : pruefungen) a->setEnabled(aktiv());
-  });
-  return menue;
-}
-
-// ---------------------------------------------------------------------------------------------
-void listengitter(Gitter* li, QMenu* popupliste, const Listengitterregel& regel) {
-  const bool jede = regel.popupBeiJederTaste;
-  auto zeigen = [popupliste, jede](int knopf) {
-    if (!popupliste || (!jede && knopf != 2) || popupliste->isVisible()) return;
-    popupliste->popup(QCursor::pos());
-  };
-  QObject::connect(li, &Gitter::mausereignis, popupliste, zeigen);
-  QObject::connect(li, &Gitter::kontextereignis, popupliste, zeigen);
-  if (regel.doppelklick)
-    QObject::connect(li, &Gitter::doppelklick, li, [aktion = regel.doppelklick](int) { aktion(); });
-  if (regel.mindestbreite > 0 || !regel.anwendung.isEmpty()) {
-    QObject::connect(li, &Gitter::spaltenbreitegeaendert, li, [li, regel](int spalte, int breite) {
-      if (regel.mindestbreite > 0 && breite < regel.mindestbreite)
-        li->spaltenobjekt(spalte).breite(regel.mindestbreite);
-      if (!regel.anwendung.isEmpty())
-        li->spaltenbreitenspeichern(regel.anwendung, regel.abschnitt ? regel.abschnitt() : QString(),
-                                    QStringLiteral("ColWidths"));
-    });
-  }
-}
-
-void schweinwechseln(Gitter* schweinli, int index, const std::function<void()>& danach) {
-  const int anzahl = schweinli->zeilenanzahl();
-  if (anzahl <= 0) return;
-  QList<bool> marken(anzahl + 1, false);
-  for (int i = 0; i < schweinli->markiertanzahl(); ++i) marken[schweinli->markiertezeile(i)] = true;
-  schweinli->aktuellezeile(zeilewechseln(schweinli->aktuellezeile(), anzahl, index == 0 ? 0 : 1));
-  for (int z = 1; z <= anzahl; ++z)
-    if (schweinli->zeilemarkiert(z) != marken[z]) schweinli->zeilemarkiert(z, marken[z]);
-  if (danach) danach();
-}
-
-void schweinwechsel(QAbstractButton* zurueck, QAbstractButton* vor, Gitter* schweinli, std::function<void()> danach) {
-  if (zurueck)
-    QObject::connect(zurueck, &QAbstractButton::clicked, schweinli, [=] { schweinwechseln(schweinli, 0, danach); });
-  if (vor)
-    QObject::connect(vor, &QAbstractButton::clicked, schweinli, [=] { schweinwechseln(schweinli, 1, danach); });
 }
 
 }  // namespace ebrix

@@ -1,6 +1,7 @@
 #pragma once
-// The handler families that every window gives its input boxes, calendars, arrows and standard
-// buttons. A window calls the family once per control after building it, e.g.
+// The handler families that every window gives its input boxes, calendars and count arrows, and
+// their door for every text a box gets other than by the farmer's keys. A window calls the family
+// once per control after building it, e.g.
 //   datumsfeld(tdat);  zahlenfeld(tz[0], 0, 1);  zahlenfeld(tz[1], 2);  auswahlfeld(kom[0], 15);
 // Common to the input families: Enter moves the focus on like Tab and never confirms the form.
 // The handlers live as children of their control and die with it.
@@ -10,8 +11,6 @@
 #include <QObject>
 #include <QPoint>
 #include <QPointer>
-#include <QRect>
-#include <QSize>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
@@ -22,14 +21,10 @@
 class QAbstractButton;
 class QCalendarWidget;
 class QComboBox;
-class QDialog;
 class QLineEdit;
-class QMenu;
 class QToolButton;
 
 namespace ebrix {
-
-class Gitter;
 
 // What a box does when it gets the focus.
 enum class Fokusregel {
@@ -372,58 +367,5 @@ void zaehlerpfeile(Zaehlerpfeile* UpDown, QLineEdit* tz, int min, int max);
 // being typed in is closed first, as if the click had taken the focus; tz itself is stepped as it
 // stands, so the step is judged against what it held on entering.
 void zaehlerpfeile(Zaehlerpfeile* UpDown, QLineEdit* tz, std::function<void(int schritt)> verstellen);
-
-// The help button (hilfeknopf) is in core/hilfe.h: the help window uses the form keys above.
-
-// Close button: runs vorher (storing the window's options), then closes the window (a dialog
-// is rejected). Nothing is written to the database. In a dialog it is also the form's Esc
-// (formulartasten).
-void schliessenknopf(QAbstractButton* knopf, QWidget* fenster, std::function<void()> vorher = {});
-
-// The keys of a whole form: Enter on a focused push or tool button presses it, as the space bar
-// does (also for buttons added later); Esc from any control closes the form as abbrechen does
-// (a click on it), or rejects the dialog when there is none. Calling it again changes abbrechen.
-void formulartasten(QDialog* fenster, QAbstractButton* abbrechen = nullptr);
-
-// A window's size on the screen: its frame (title bar and borders included) stays inside the
-// available area of its screen (the screen less the desktop's panels), so its buttons are seen.
-// The frame is measured once the window is shown; before that a title bar and thin borders are
-// assumed, and the window is fitted again when it shows. gewuenscht is the client rectangle in
-// screen coordinates; a window that wants more gets what fits.
-void fensteranpassen(QWidget* fenster, const QRect& gewuenscht);
-// The whole available area for the window, frame included.
-void bildschirmfuellen(QWidget* fenster);
-// The designed client size, centred on the window's screen, smaller on a small screen.
-void entwurfsgroesse(QWidget* fenster, const QSize& entwurf);
-// The client rectangle that fills the available area of the window's screen, frame included.
-QRect bildschirmflaeche(const QWidget* fenster);
-
-// The popup menu of a list: one item per button, captioned like it, running its click; nullptr
-// gives a separator line. Items follow the buttons' enabled state when the menu opens.
-QMenu* zeilenmenue(QWidget* fenster, const QList<QAbstractButton*>& knoepfe);
-struct Menuepunkt {
-  QString text;                  // "" for a separator line
-  std::function<void()> aktion;  // the window's handler
-  std::function<bool()> aktiv;   // optional: whether the item can be chosen now
-};
-QMenu* zeilenmenue(QWidget* fenster, const QList<Menuepunkt>& punkte);
-
-// The events of a list grid: the popup menu on a right click (or on every click), the window's
-// double-click action, and column widths held at a minimum and stored at once.
-struct Listengitterregel {
-  bool popupBeiJederTaste = false;    // every mouse button opens the menu (the list window)
-  std::function<void()> doppelklick;  // the window's double-click action; none when empty
-  int mindestbreite = 0;              // in the grid's unit, twips (25 pixels = 375); 0: any width
-  QString anwendung;                  // application word of the width store; "" stores nothing
-  std::function<QString()> abschnitt;  // the section, asked at each change
-};
-void listengitter(Gitter* li, QMenu* popupliste, const Listengitterregel& regel);
-
-// Previous (index 0) or next (index 1) animal: the current row of schweinli steps by one,
-// wrapping round, while the marks stay as they are; then danach runs (the window reloads).
-// An empty list does nothing.
-void schweinwechseln(Gitter* schweinli, int index, const std::function<void()>& danach);
-void schweinwechsel(QAbstractButton* zurueck, QAbstractButton* vor, Gitter* schweinli,
-                    std::function<void()> danach);
 
 }  // namespace ebrix

@@ -11,7 +11,7 @@
 #include <QStringDecoder>
 #include <QVBoxLayout>
 
-#include "core/feldhandler.h"
+#include "core/formulartasten.h"
 #include "core/globals.h"
 #include "platform/sanduhr.h"
 #include "platform/dialoge.h"

@@ -30,6 +30,8 @@
 #include "core/einstellungsnamen.h"
 #include "core/globals.h"
 #include "core/feldhandler.h"
+#include "core/fenstergroesse.h"
+#include "core/formulartasten.h"
 #include "core/hilfe.h"
 #include "platform/sanduhr.h"
 #include "platform/dialoge.h"

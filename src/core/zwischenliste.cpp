@@ -21,7 +21,9 @@
 #include <optional>
 
 #include "core/einstellungsnamen.h"
-#include "core/feldhandler.h"
+#include "core/fenstergroesse.h"
+#include "core/formulartasten.h"
+#include "core/listengitter.h"
 #include "core/hilfe.h"
 #include "core/globals.h"
 #include "core/listenabschnitte.h"

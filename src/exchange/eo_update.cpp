@@ -11,7 +11,7 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 
-#include "core/feldhandler.h"
+#include "core/formulartasten.h"
 #include "core/globals.h"
 #include "platform/sanduhr.h"
 #include "core/sicherheitskopien.h"

@@ -21,6 +21,7 @@
 
 #include "core/einstellungsnamen.h"
 #include "core/feldhandler.h"
+#include "core/formulartasten.h"
 #include "core/hilfe.h"
 #include "core/globals.h"
 #include "core/hauptfenster.h"

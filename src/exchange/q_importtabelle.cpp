@@ -13,7 +13,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-#include "core/feldhandler.h"
+#include "core/formulartasten.h"
 #include "core/globals.h"
 #include "core/schadensmeldung.h"
 #include "platform/sanduhr.h"

@@ -12,7 +12,7 @@
 #include <QVBoxLayout>
 
 #include "core/einstellungsnamen.h"
-#include "core/feldhandler.h"
+#include "core/formulartasten.h"
 #include "core/hilfe.h"
 #include "core/globals.h"
 #include "platform/sanduhr.h"

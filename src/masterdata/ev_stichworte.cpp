@@ -14,7 +14,8 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
-#include "core/feldhandler.h"
+#include "core/formulartasten.h"
+#include "core/listengitter.h"
 #include "core/hilfe.h"
 #include "core/globals.h"
 #include "platform/sanduhr.h"

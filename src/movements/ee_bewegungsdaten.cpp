@@ -18,7 +18,9 @@
 #include <exception>
 #include <set>
 
-#include "core/feldhandler.h"
+#include "core/fenstergroesse.h"
+#include "core/formulartasten.h"
+#include "core/listengitter.h"
 #include "core/geld.h"
 #include "core/globals.h"
 #include "core/hilfe.h"

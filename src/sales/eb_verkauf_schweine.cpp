@@ -15,6 +15,7 @@
 
 #include "core/eingabehilfen.h"
 #include "core/feldhandler.h"
+#include "core/formulartasten.h"
 #include "core/hilfe.h"
 #include "core/globals.h"
 #include "core/prozeduren.h"

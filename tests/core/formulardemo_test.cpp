@@ -18,6 +18,7 @@
 #include <QToolButton>
 
 #include "core/feldhandler.h"
+#include "core/formulartasten.h"
 #include "core/globals.h"
 #include "core/prozeduren.h"
 #include "platform/dialoge.h"
