@@ -1,21 +1,16 @@
 #include "common/eingabefolgen.h"
 
-#include <QAbstractButton>
-#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDebug>
 #include <QLineEdit>
-#include <QTest>
-#include <QTimerEvent>
-#include <QToolButton>
 #include <algorithm>
 #include <cmath>
 #include <functional>
 #include <iterator>
 
-#include "common/zugriffstasten.h"
+#include "common/eingabeschritte.h"
 #include "core/feldhandler.h"
 #include "platform/ton.h"
 
@@ -25,13 +20,9 @@ namespace {
 
 bool okSchritt(const QString& s) { return s == "OK" || s == "Alt+O" || s == "OK+N" || s == "Alt+N"; }
 bool schliesst(const QString& s) { return s == "OK" || s == "Alt+O"; }
-bool pfeilSchritt(const QString& s) {
-  return (s.startsWith("Hoch") && s.size() == 5) || (s.startsWith("Runter") && s.size() == 7);
-}
-bool tastenSchritt(const QString& s) {
-  return s == "^A" || s == "Bksp" || s == "Entf" || s == "=" ||
-         !(s.startsWith('@') || pfeilSchritt(s) || okSchritt(s) || s == "Tab" || s == "S-Tab" || s == "Enter");
-}
+bool pfeilSchritt(const QString& s) { return schrittart(s) == Schrittart::Pfeil; }
+// A key that edits the box that has the focus.
+bool tastenSchritt(const QString& s) { return schrittart(s) == Schrittart::Tippen; }
 
 QString zahl(double w) { return QString::number(w, 'f', std::abs(w - std::round(w)) < 1e-9 ? 0 : 2); }
 
@@ -62,23 +53,6 @@ QString betragstext(std::mt19937_64& z) {
     default:
       return QString::fromLatin1(haeufig[z() % std::size(haeufig)]);
   }
-}
-
-// An access key pressed in the form: the click it gives comes when the button's short press
-// animation ends (a timer of the button), which is let run at once instead of waited for.
-bool zugriffstaste(QWidget& fenster, QChar buchstabe) {
-  QAbstractButton* knopf = nullptr;
-  for (QAbstractButton* k : fenster.findChildren<QAbstractButton*>())
-    if (k->isVisible() && zugriffsbuchstabe(k->text()) == QString(buchstabe)) knopf = k;
-  if (!knopf) return false;
-  QWidget* ziel = QApplication::focusWidget() ? QApplication::focusWidget() : &fenster;
-  QTest::keyClick(ziel, Qt::Key(Qt::Key_A + (buchstabe.unicode() - u'a')), Qt::AltModifier);
-  if (auto* verteiler = QAbstractEventDispatcher::instance(knopf->thread()))
-    for (const auto& zeitgeber : verteiler->registeredTimers(knopf)) {
-      QTimerEvent ablauf(zeitgeber.timerId);
-      QCoreApplication::sendEvent(knopf, &ablauf);
-    }
-  return true;
 }
 
 }  // namespace
@@ -179,50 +153,8 @@ void Folgenlauf::laufBeenden() {
   eingriff(e);
 }
 
-bool Folgenlauf::ausfuehren(const QString& s) {
-  QWidget& fenster = f_.fenster();
-  QWidget* fokus = QApplication::focusWidget();
-  if (fokus && fokus->window() != &fenster) fokus = nullptr;
-  const QString zeile = fokuszeile();
-  const bool tippbar = box(zeile) || f_.auswahltexte().contains(zeile);
-  if (s == "Tab" || s == "S-Tab") {
-    if (!fokus) return false;
-    if (s == "Tab")
-      QTest::keyClick(fokus, Qt::Key_Tab);
-    else
-      QTest::keyClick(fokus, Qt::Key_Backtab, Qt::ShiftModifier);
-  } else if (s.startsWith('@')) {
-    QWidget* ziel = fenster.findChild<QWidget*>(s.mid(1));
-    if (auto* kom = qobject_cast<QComboBox*>(ziel); kom && kom->lineEdit()) ziel = kom->lineEdit();
-    if (!ziel || !ziel->isVisible() || !ziel->isEnabled()) return false;
-    QTest::mouseClick(ziel, Qt::LeftButton);
-  } else if (pfeilSchritt(s)) {
-    auto* pfeile = fenster.findChild<Zaehlerpfeile*>("UpDown" + s.right(1));
-    if (!pfeile || !pfeile->isVisible()) return false;
-    QTest::mouseClick(s.startsWith("Hoch") ? pfeile->hoch() : pfeile->runter(), Qt::LeftButton);
-  } else if (s == "OK" || s == "OK+N") {
-    auto* knopf = fenster.findChild<QAbstractButton*>(s == "OK" ? "ok0" : "ok2");
-    if (!knopf || !knopf->isVisible() || !knopf->isEnabled()) return false;
-    QTest::mouseClick(knopf, Qt::LeftButton);
-  } else if (s == "Alt+O" || s == "Alt+N") {
-    return zugriffstaste(fenster, s.back().toLower());
-  } else if (!tippbar) {
-    return false;  // a key with no box of the form to take it
-  } else if (s == "Enter") {
-    QTest::keyClick(fokus, Qt::Key_Return);
-  } else if (s == "^A") {
-    QTest::keyClick(fokus, Qt::Key_A, Qt::ControlModifier);
-  } else if (s == "Bksp") {
-    QTest::keyClick(fokus, Qt::Key_Backspace);
-  } else if (s == "Entf") {
-    QTest::keyClick(fokus, Qt::Key_Delete);
-  } else if (s == "=") {
-    QTest::keyClicks(fokus, qobject_cast<QLineEdit*>(fokus)->text());
-  } else {
-    QTest::keyClicks(fokus, s);
-  }
-  return true;
-}
+// A key step reaches here only with a box or pick box of the form in the focus (schritt).
+bool Folgenlauf::ausfuehren(const QString& s) { return schrittAusfuehren(f_.fenster(), s); }
 
 std::optional<Folgenbefund> Folgenlauf::schritt(const QString& s) {
   if (!offen_) return std::nullopt;
@@ -233,8 +165,8 @@ std::optional<Folgenbefund> Folgenlauf::schritt(const QString& s) {
   QString pfeilbox;
   if (pfeilSchritt(s)) {
     for (const Folgenbox& b : f_.boxen())
-      if (b.pfeile == "UpDown" + s.right(1)) pfeilbox = b.name;
-    auto* pfeile = f_.fenster().findChild<QWidget*>("UpDown" + s.right(1));
+      if (b.pfeile == pfeilname(s)) pfeilbox = b.name;
+    auto* pfeile = f_.fenster().findChild<QWidget*>(pfeilname(s));
     if (pfeilbox.isEmpty() || !pfeile || !pfeile->isVisible()) return std::nullopt;
   }
   const bool taste = tastenSchritt(s) || s == "Enter";
@@ -596,7 +528,7 @@ QStringList folgeVerkuerzen(Folgenformular& formular, QStringList schritte, cons
 QString folgenpruefen(Folgenformular& formular, quint64 saat, int anzahl) {
   const QString bericht = formular.name() + ": ";
   if (const QString folge = qEnvironmentVariable("EBRIX_FOLGE"); !folge.isEmpty()) {
-    const auto r = neuAbspielen(formular, folge.split(' ', Qt::SkipEmptyParts));
+    const auto r = neuAbspielen(formular, schritteLesen(folge));
     if (!r.befund) return {};
     return bericht + QString("%1 %2: %3\n  Folge: %4")
                          .arg(r.befund->eigenschaft, r.befund->schluessel, r.befund->text, r.schritte.join(' '));

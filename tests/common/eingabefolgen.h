@@ -9,17 +9,11 @@
 // A test describes its form (Folgenformular: the boxes, the fixture, the stored row, the rules that
 // may replace a value he typed) and calls folgenpruefen; a failure is told with the seed, the
 // shortest sequence that still fails (each try replayed on a fresh form) and the stored row against
-// the expected one. A sequence is written as steps separated by blanks:
-//   "@tz2"              a mouse click into that box (or pick box)
-//   "Hoch0", "Runter1"  a click on the up or down arrow of UpDown0, UpDown1
-//   "^A", "Bksp", "Entf", "Tab", "S-Tab", "Enter"   the keys, into the box that has the focus
-//   "="                 the text the box shows, typed (after "^A": typed over itself)
-//   "OK", "OK+N"        a mouse click on "&OK", "OK + &Nächster"
-//   "Alt+O", "Alt+N"    the same buttons by their keys (the focus stays in its box)
-//   "|"                 the fixture back and the form filled anew, as between two sequences
-//   anything else       typed into the box that has the focus
-// A key step while no box of the form has the focus, or a click on a hidden box, does nothing.
-// EBRIX_FOLGEN_SPUR set prints each step of a run with the boxes after it.
+// the expected one. A sequence is written in the steps of tests/common/eingabeschritte.h ("@tz2
+// Hoch0 ^A 100,00 Tab Alt+N ..."), so a printed one pastes into a hand test's row; "|" is the
+// sequence replay's own: the fixture back and the form filled anew, as between two sequences. A
+// key step while neither a box nor a pick box of the form has the focus, or a click on a hidden
+// control, does nothing. EBRIX_FOLGEN_SPUR set prints each step of a run with the boxes after it.
 //
 //   EXPECT_EQ(test::folgenpruefen(formular, test::folgensaat(), test::folgenanzahl(300)), "");
 
@@ -194,7 +188,7 @@ class Folgenlauf {
 
 // Runs anzahl sequences from seed saat, each on the form reset to the fixture; "" when all hold,
 // else the report of the first failure with its shortest sequence. EBRIX_FOLGE, when set, replays
-// that one sequence (steps as above) on a fresh form instead.
+// that one sequence on a fresh form instead.
 QString folgenpruefen(Folgenformular& formular, quint64 saat, int anzahl);
 
 // The shortest sequence found by dropping steps and runs of steps from schritte while a failure of

@@ -139,12 +139,13 @@ namespace {
 class Wartezeitstrasse : public test::Bewegungslistentest {
  protected:
   Wartezeitstrasse() { alsfenster = true; }
-  // A new treatment of the animal in row `zeile` of the main list, typed from the date box.
-  void behandeln(int zeile, const QStringList& schritte) {
+  // A new treatment of the animal in row `zeile` of the main list, typed from the date box
+  // (tests/common/eingabeschritte.h).
+  void behandeln(int zeile, const QString& schritte) {
     oeffnen(7, zeile, {zeile});
     formular<EE_Bewegungsdaten_Behandlung>([&](EE_Bewegungsdaten_Behandlung& f) {
       ASSERT_EQ(test::fokusname(), "tdat");
-      for (const QString& s : schritte) test::eingabeschritt(f, s);
+      test::schritteMachen(f, schritte);
       QTest::mouseClick(f.ok[0], Qt::LeftButton);
       EXPECT_FALSE(f.isVisible()) << "OK booked and closed the form";
     });
@@ -166,9 +167,9 @@ TEST_F(Wartezeitstrasse, DieFristZaehltVomBehandlungstagUndBleibtNachEinemVertip
   Skriptdialoge s;
   // Tab order: tdat, kind, medicine, amount, unit, route, days, end.
   // Sow 102, the date left as shown: the end typed, then the days typed.
-  behandeln(1, {"Tab", "Impfung", "Tab", "Tab", "Tab", "Tab", "Tab", "Tab", "05.01.2027", "ShiftTab", "30", "Tab"});
+  behandeln(1, "Tab Impfung Tab Tab Tab Tab Tab Tab 05.01.2027 S-Tab 30 Tab");
   // Sow 103, Penicillin (28 days), then an end typed with a slip of the year.
-  behandeln(2, {"Tab", "Impfung", "Tab", "Penicillin", "Tab", "Tab", "Tab", "Tab", "Tab", "05.01.2026", "Tab"});
+  behandeln(2, "Tab Impfung Tab Penicillin Tab Tab Tab Tab Tab 05.01.2026 Tab");
   EXPECT_EQ(s.bericht(), "");
   QStringList gespeichert;
   Abfrage a = db().abfrage("select Datum, Wartezeit_Tage, Wartezeit_Datum from Behandlung order by ID");

@@ -4,18 +4,12 @@
 // with Tab moves nothing.
 #include <gtest/gtest.h>
 
-#include <QApplication>
-#include <QComboBox>
 #include <QLineEdit>
-#include <QPushButton>
-#include <QTest>
-#include <QToolButton>
 
-#include "core/feldhandler.h"
+#include "common/eingabeschritte.h"
 #include "core/globals.h"
 #include "movements/absetzung.h"
 #include "movements/behandlung.h"
-#include "common/eingabeschritte.h"
 #include "movements/bewegungslistentest.h"
 #include "movements/ferkelung.h"
 #include "platform/dialoge.h"
@@ -25,15 +19,6 @@ using namespace ebrix;
 static void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace {
-
-// The farmer's steps (test::eingabeschritt); "OK" and "Absetzungen" are clicks with the mouse on
-// "&OK" and "Gleich Absetzungen eintragen".
-void schritt(QWidget& f, const QString& s, const std::function<void(const QString&)>& knopf) {
-  if (knopf && (s == "OK" || s == "Absetzungen"))
-    knopf(s);
-  else
-    test::eingabeschritt(f, s);
-}
 
 class Eingabespur : public test::Bewegungslistentest {
  protected:
@@ -59,14 +44,13 @@ class Eingabespur : public test::Bewegungslistentest {
                                   {"Kennung", sau}});
   }
   // The treatment form of the first animal, new or its first stored row changed, worked from the
-  // date box; "OK" is a click on "&OK". The steps end with the form booked and closed.
-  void behandeln(bool aendern, const QStringList& schritte) {
+  // date box (tests/common/eingabeschritte.h). The steps end with the form booked and closed.
+  void behandeln(bool aendern, const QString& schritte) {
     oeffnen(7, 1, {1});
     w->li->aktuellezeile(1);
     formular<EE_Bewegungsdaten_Behandlung>([&](EE_Bewegungsdaten_Behandlung& f) {
       ASSERT_EQ(test::fokusname(), "tdat");
-      for (const QString& s : schritte)
-        schritt(f, s, [&](const QString&) { QTest::mouseClick(f.ok[0], Qt::LeftButton); });
+      test::schritteMachen(f, schritte);
       EXPECT_FALSE(f.isVisible()) << "OK booked and closed the form";
     });
     if (aendern) {
@@ -86,7 +70,7 @@ const QString summeFalsch = QStringLiteral(
 
 struct Ferkelfall {
   const char* name;
-  QStringList schritte;  // from the date box, which has the focus when the form opens
+  const char* schritte;  // from the date box, which has the focus when the form opens
   QString gespeichert;   // total|live-born|stillborn; "" when OK refused the counts
   QString vorgabe;       // the live-born count handed to the weaning form ("" when not opened)
   QString gezeigt = {};  // after a refusal: the counts the form keeps for correction
@@ -105,10 +89,7 @@ TEST_P(Ferkelungsspur, SpeichertDieGetipptenZahlen) {
   formular<EE_Bewegungsdaten_Ferkelung>([&](EE_Bewegungsdaten_Ferkelung& f) {
     ASSERT_EQ(test::fokusname(), "tdat");
     f.formularzeigen = [&](QDialog&) { vorgabe = ferkelvorgabe; };
-    for (const QString& s : fall.schritte)
-      schritt(f, s, [&](const QString& k) {
-        QTest::mouseClick(k == "OK" ? static_cast<QWidget*>(f.ok[0]) : f.roCommand1, Qt::LeftButton);
-      });
+    test::schritteMachen(f, fall.schritte);
     if (fall.gezeigt.isEmpty()) {
       EXPECT_FALSE(f.isVisible()) << "OK booked and closed the form";
     } else {
@@ -128,61 +109,48 @@ TEST_P(Ferkelungsspur, SpeichertDieGetipptenZahlen) {
 INSTANTIATE_TEST_SUITE_P(
     Faelle, Ferkelungsspur,
     ::testing::Values(
-        Ferkelfall{"VonObenNachUnten", {"Tab", "14", "Tab", "13", "Tab", "1", "OK"}, "14|13|1", ""},
-        Ferkelfall{"ElfNeunZwei", {"Tab", "11", "Tab", "9", "Tab", "2", "OK"}, "11|9|2", ""},
-        Ferkelfall{"GesamtNurDurchgegangen", {"Tab", "Tab", "13", "Tab", "1", "OK"}, "14|13|1", ""},
-        Ferkelfall{"LebendNurDurchgegangen", {"Tab", "14", "Tab", "Tab", "1", "OK"}, "14|13|1", ""},
-        Ferkelfall{"ToteZuerstDannZurueckZuLebend", {"Tab", "Tab", "Tab", "1", "ShiftTab", "13", "OK"}, "14|13|1", ""},
-        Ferkelfall{"MitEnterVonObenNachUnten", {"Enter", "14", "Enter", "13", "Enter", "1", "Enter", "OK"}, "14|13|1",
-                   ""},
-        Ferkelfall{"UebergabeMitDerMaus", {"Tab", "14", "Tab", "13", "Tab", "1", "Absetzungen", "OK"}, "14|13|1",
-                   "13"},
-        Ferkelfall{"UebergabeMitDerZugriffstaste", {"Tab", "14", "Tab", "Tab", "1", "Alt+B", "OK"}, "14|13|1", "13"},
+        Ferkelfall{"VonObenNachUnten", "Tab 14 Tab 13 Tab 1 OK", "14|13|1", ""},
+        Ferkelfall{"ElfNeunZwei", "Tab 11 Tab 9 Tab 2 OK", "11|9|2", ""},
+        Ferkelfall{"GesamtNurDurchgegangen", "Tab Tab 13 Tab 1 OK", "14|13|1", ""},
+        Ferkelfall{"LebendNurDurchgegangen", "Tab 14 Tab Tab 1 OK", "14|13|1", ""},
+        Ferkelfall{"ToteZuerstDannZurueckZuLebend", "Tab Tab Tab 1 S-Tab 13 OK", "14|13|1", ""},
+        Ferkelfall{"MitEnterVonObenNachUnten", "Enter 14 Enter 13 Enter 1 Enter OK", "14|13|1", ""},
+        Ferkelfall{"UebergabeMitDerMaus", "Tab 14 Tab 13 Tab 1 @roCommand1 OK", "14|13|1", "13"},
+        Ferkelfall{"UebergabeMitDerZugriffstaste", "Tab 14 Tab Tab 1 Alt+B OK", "14|13|1", "13"},
         // Three counts typed (an arrow step counts as typed) are never rewritten: OK refuses a sum
         // that disagrees and the form keeps what was typed.
-        Ferkelfall{"DreiGetippteDieNichtStimmen", {"Tab", "14", "Tab", "13", "Tab", "3", "OK"}, "", "", "14|13|3"},
-        Ferkelfall{"GesamtNachDreiGetipptenKorrigiert",
-                   {"Tab", "14", "Tab", "12", "Tab", "1", "Zurueck:tz0", "15", "Tab", "OK"}, "", "", "15|12|1"},
+        Ferkelfall{"DreiGetippteDieNichtStimmen", "Tab 14 Tab 13 Tab 3 OK", "", "", "14|13|3"},
+        Ferkelfall{"GesamtNachDreiGetipptenKorrigiert", "Tab 14 Tab 12 Tab 1 Zurueck:tz0 15 Tab OK", "", "", "15|12|1"},
         // The stillborn count typed back to the 1 the rule gave it stays the rule's and follows.
         Ferkelfall{"GesamtNachZurueckGetipptenTotenKorrigiert",
-                   {"Tab", "14", "Tab", "13", "Tab", "1", "Zurueck:tz0", "15", "Tab", "OK"}, "15|13|2", ""},
-        Ferkelfall{"PfeilAmLebendNachGesamtUndToten", {"Tab", "12", "Tab", "Tab", "3", "Tab", "Hoch1", "OK"}, "", "",
-                   "12|10|3"},
-        Ferkelfall{"PfeilAmLebendGleichNachDenToten", {"Tab", "12", "Tab", "Tab", "3", "Hoch1", "OK"}, "", "",
-                   "12|10|3"},
-        Ferkelfall{"DreiGetippteDieStimmen", {"Tab", "12", "Tab", "Tab", "3", "Hoch1", "Zurueck:tz0", "13", "OK"},
-                   "13|10|3", ""},
+                   "Tab 14 Tab 13 Tab 1 Zurueck:tz0 15 Tab OK", "15|13|2", ""},
+        Ferkelfall{"PfeilAmLebendNachGesamtUndToten", "Tab 12 Tab Tab 3 Tab Hoch1 OK", "", "", "12|10|3"},
+        Ferkelfall{"PfeilAmLebendGleichNachDenToten", "Tab 12 Tab Tab 3 Hoch1 OK", "", "", "12|10|3"},
+        Ferkelfall{"DreiGetippteDieStimmen", "Tab 12 Tab Tab 3 Hoch1 Zurueck:tz0 13 OK", "13|10|3", ""},
         // A box typed back to the text it was entered with keeps the typed state it had then: the
         // live-born count the rule filled stays the rule's, and the stillborn count corrects it.
-        Ferkelfall{"LebendZurueckGetippt", {"Tab", "14", "Tab", "14", "Tab", "1", "OK"}, "14|13|1", ""},
-        Ferkelfall{"LebendZurueckGetipptMitEnter", {"Enter", "14", "Enter", "14", "Enter", "1", "Enter", "OK"},
-                   "14|13|1", ""},
-        Ferkelfall{"LebendGeloeschtUndWiederGetippt", {"Tab", "14", "Tab", "Backspace", "14", "Tab", "1", "OK"},
-                   "14|13|1", ""},
+        Ferkelfall{"LebendZurueckGetippt", "Tab 14 Tab 14 Tab 1 OK", "14|13|1", ""},
+        Ferkelfall{"LebendZurueckGetipptMitEnter", "Enter 14 Enter 14 Enter 1 Enter OK", "14|13|1", ""},
+        Ferkelfall{"LebendGeloeschtUndWiederGetippt", "Tab 14 Tab Bksp 14 Tab 1 OK", "14|13|1", ""},
         // Stepped by its own arrows and back while the box is entered: a pass as well.
-        Ferkelfall{"LebendGetipptUndMitSeinemPfeilZurueck", {"Tab", "14", "Tab", "15", "Runter1", "Tab", "1", "OK"},
-                   "14|13|1", ""},
-        Ferkelfall{"LebendMitSeinenPfeilenHochUndZurueck", {"Tab", "14", "Tab", "Hoch1", "Runter1", "Tab", "1", "OK"},
-                   "14|13|1", ""},
+        Ferkelfall{"LebendGetipptUndMitSeinemPfeilZurueck", "Tab 14 Tab 15 Runter1 Tab 1 OK", "14|13|1", ""},
+        Ferkelfall{"LebendMitSeinenPfeilenHochUndZurueck", "Tab 14 Tab Hoch1 Runter1 Tab 1 OK", "14|13|1", ""},
         // A live-born count the farmer did change stays his: three typed counts that disagree.
-        Ferkelfall{"LebendGeaendertBleibtGetippt", {"Tab", "14", "Tab", "12", "Tab", "1", "OK"}, "", "", "14|12|1"},
+        Ferkelfall{"LebendGeaendertBleibtGetippt", "Tab 14 Tab 12 Tab 1 OK", "", "", "14|12|1"},
         // The stillborn's arrow writes the live-born count while that box has the focus: the 14
         // typed over the rule's 13 is the farmer's, and three typed counts that disagree are refused.
-        Ferkelfall{"LebendUeberDieRegelGetipptBleibtSeins",
-                   {"Tab", "14", "Tab", "Hoch2", "14", "Tab", "Hoch2", "OK"}, "", "", "14|14|2"},
+        Ferkelfall{"LebendUeberDieRegelGetipptBleibtSeins", "Tab 14 Tab Hoch2 14 Tab Hoch2 OK", "", "", "14|14|2"},
         // The live-born count left as typed, then stepped by its arrows from the stillborn box: the
         // stillborn count follows each step, and a total typed after it as well.
         // A total typed below 1 is raised to 1 by its own rule and stays the farmer's: the live-born
         // arrow moves no total then, and three counts that disagree are refused.
-        Ferkelfall{"GesamtUnterEinsGetipptBleibtSeins", {"Klick:tz1", "Hoch0", "ShiftTab", "0", "Hoch1", "OK"}, "",
-                   "", "1|2|0"},
+        Ferkelfall{"GesamtUnterEinsGetipptBleibtSeins", "@tz1 Hoch0 S-Tab 0 Hoch1 OK", "", "", "1|2|0"},
         // The stillborn stepped by its own arrow, closed by the live-born's arrow, then typed back to
         // the 0 it was entered with: the 0 is his, no rule writes it, three counts that disagree.
         Ferkelfall{"TotGestuftGeschlossenUndNullGetipptBleibtSeins",
-                   {"Klick:tz2", "Hoch2", "Runter1", "Backspace", "0", "Hoch0", "OK"}, "", "", "2|1|0"},
+                   "@tz2 Hoch2 Runter1 Bksp 0 Hoch0 OK", "", "", "2|1|0"},
         Ferkelfall{"LebendsPfeileAusDerTotenboxDannGesamt",
-                   {"Tab", "14", "Tab", "12", "Tab", "Hoch1", "Hoch1", "Zurueck:tz0", "15", "Tab", "OK"}, "15|14|1",
-                   ""}),
+                   "Tab 14 Tab 12 Tab Hoch1 Hoch1 Zurueck:tz0 15 Tab OK", "15|14|1", ""}),
     [](const ::testing::TestParamInfo<Ferkelfall>& i) { return std::string(i.param.name); });
 
 // --- Weaning: the loss follows the weaned count until the farmer types one -----------------------
@@ -195,12 +163,11 @@ TEST_F(Eingabespur, AbsetzungGetippterVerlustBleibtWennDieAnzahlDurchgegangenWir
   oeffnen(3, 1, {1});
   formular<EE_Bewegungsdaten_Absetzung>([&](EE_Bewegungsdaten_Absetzung& f) {
     // Tab order: tdat, tz0 count, tz1 weight, kom0, kom1, kom2 pen, kom4 group, kon, tz2 loss, kom3.
-    for (const QString& s : {"Tab", "10", "Tab"}) schritt(f, s, {});
+    test::schritteMachen(f, "Tab 10 Tab");
     EXPECT_EQ(f.tz[2]->text(), "2");  // 12 live-born, 10 weaned
-    for (const QString& s : {"Tab", "Tab", "Tab", "Tab", "Tab", "Tab", "3", "Zurueck:tz0", "Tab", "Enter", "Enter"})
-      schritt(f, s, {});
+    test::schritteMachen(f, "Tab Tab Tab Tab Tab Tab 3 Zurueck:tz0 Tab Enter Enter");
     EXPECT_EQ(f.tz[2]->text(), "3");
-    schritt(f, "Alt+O", {});
+    test::schritteMachen(f, "Alt+O");
     EXPECT_FALSE(f.isVisible()) << "OK booked and closed the form";
   });
   w->neuKlick();
@@ -213,7 +180,7 @@ TEST_F(Eingabespur, AbsetzungGetippterVerlustBleibtWennDieAnzahlDurchgegangenWir
 // types there (or clears) is his, and a later count moves it no more.
 struct Absetzfall {
   const char* name;
-  QStringList schritte;  // after the count 12 typed (15 live-born: the loss box proposes 3)
+  const char* schritte;  // after the count 12 typed (15 live-born: the loss box proposes 3)
   int verlust;           // the loss booked; 0: no loss question, no row
 };
 void PrintTo(const Absetzfall& f, std::ostream* os) { *os << f.name; }
@@ -232,10 +199,10 @@ TEST_P(Absetzspur, DerGetippteVerlustBleibt) {
             true);
   oeffnen(3, 1, {1});
   formular<EE_Bewegungsdaten_Absetzung>([&](EE_Bewegungsdaten_Absetzung& f) {
-    for (const QString& s : {"Tab", "12", "Tab"}) schritt(f, s, {});
+    test::schritteMachen(f, "Tab 12 Tab");
     EXPECT_EQ(f.tz[2]->text(), "3");
-    for (const QString& s : fall.schritte) schritt(f, s, {});
-    schritt(f, "Alt+O", {});
+    test::schritteMachen(f, fall.schritte);
+    test::schritteMachen(f, "Alt+O");
     EXPECT_FALSE(f.isVisible()) << "OK booked and closed the form";
   });
   w->neuKlick();
@@ -247,10 +214,10 @@ TEST_P(Absetzspur, DerGetippteVerlustBleibt) {
 INSTANTIATE_TEST_SUITE_P(
     Faelle, Absetzspur,
     ::testing::Values(
-        Absetzfall{"UeberDieRegelGetippt", {"Klick:tz2", "Runter", "3", "Zurueck:tz0", "10", "Tab"}, 3},
-        Absetzfall{"UeberDieRegelGeleert", {"Klick:tz2", "Runter", "Backspace", "Zurueck:tz0", "10", "Tab"}, 0},
+        Absetzfall{"UeberDieRegelGetippt", "@tz2 Runter0 3 Zurueck:tz0 10 Tab", 3},
+        Absetzfall{"UeberDieRegelGeleert", "@tz2 Runter0 Bksp Zurueck:tz0 10 Tab", 0},
         // Left to the rule, the loss follows the count.
-        Absetzfall{"DerRegelUeberlassen", {"Klick:tz2", "Runter", "Zurueck:tz0", "10", "Tab"}, 5}),
+        Absetzfall{"DerRegelUeberlassen", "@tz2 Runter0 Zurueck:tz0 10 Tab", 5}),
     [](const ::testing::TestParamInfo<Absetzfall>& i) { return std::string(i.param.name); });
 
 // --- Treatment: medicine, amount and cost, the withdrawal period ----------------------------------
@@ -258,7 +225,7 @@ INSTANTIATE_TEST_SUITE_P(
 struct Behandlungsfall {
   const char* name;
   bool aendern;           // the stored treatment below is opened for a change, else a new one
-  QStringList schritte;   // from the date box
+  const char* schritte;   // from the date box
   QStringList meldungen;  // the messages expected on the way
   QString gespeichert;    // Datum|Medikament|Menge|Einheit|Tage|Wartezeit_Datum|Kosten
 };
@@ -294,93 +261,84 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         Behandlungsfall{"ArtNachDemAbgewiesenenOkLaesstMengeTageUndKosten",
                         false,
-                        {"Tab", "Tab", "Penicillin", "Tab", "5", "Tab", "Tab", "Tab", "30", "Tab", "Tab", "Tab", "Tab",
-                         "4,00", "Tab", "OK", "Klick:kom6", "Antibiose", "OK"},
+                        "Tab Tab Penicillin Tab 5 Tab Tab Tab 30 Tab Tab Tab Tab 4,00 Tab OK @kom6 Antibiose OK",
                         {ohneArt},
                         "15.06.2024|Penicillin|5.00|ml|30|15.07.2024|4.00"},
         Behandlungsfall{"GetippteKostenBleibenWennDieMengeKorrigiertWird",
                         false,
-                        {"Tab", "Impfung", "Tab", "Tab", "4", "Tab", "Tab", "Tab", "Tab", "Tab", "Tab", "Tab", "3,50",
-                         "Zurueck:tz0", "5", "Tab", "OK"},
+                        "Tab Impfung Tab Tab 4 Tab Tab Tab Tab Tab Tab Tab 3,50 Zurueck:tz0 5 Tab OK",
                         {},
                         "15.06.2024||5.00||0||3.50"},
         Behandlungsfall{"GetipptesWartezeitdatumBleibtWennDasDatumKorrigiertWird",
                         false,
-                        {"01.03.2026", "Tab", "Impfung", "Tab", "Tab", "Tab", "Tab", "Tab", "Tab", "05.04.2026", "Tab",
-                         "Zurueck:tdat", "27.02.2026", "Tab", "OK"},
+                        "01.03.2026 Tab Impfung Tab Tab Tab Tab Tab Tab 05.04.2026 Tab Zurueck:tdat 27.02.2026 Tab OK",
                         {},
                         "27.02.2026||0.00||37|05.04.2026|0.00"},
         Behandlungsfall{"MedikamentFuelltJedeUngetippteBox",
                         false,
-                        {"Tab", "Impfung", "Tab", "Penicillin", "Tab", "OK"},
+                        "Tab Impfung Tab Penicillin Tab OK",
                         {},
                         "15.06.2024|Penicillin|2.00|ml|28|13.07.2024|1.50"},
         Behandlungsfall{"KostenFolgenDerMengeNachDemMedikament",
                         false,
-                        {"Tab", "Impfung", "Tab", "Penicillin", "Tab", "3", "Tab", "OK"},
+                        "Tab Impfung Tab Penicillin Tab 3 Tab OK",
                         {},
                         "15.06.2024|Penicillin|3.00|ml|28|13.07.2024|2.25"},
         Behandlungsfall{"MengeVorDemMedikamentBleibtUndDieKostenFolgenIhr",
                         false,
-                        {"Tab", "Impfung", "Tab", "Tab", "3", "ShiftTab", "Penicillin", "Tab", "OK"},
+                        "Tab Impfung Tab Tab 3 S-Tab Penicillin Tab OK",
                         {},
                         "15.06.2024|Penicillin|3.00|ml|28|13.07.2024|2.25"},
         Behandlungsfall{"ZweitesMedikamentFuelltWiederDieUngetipptenBoxen",
                         false,
-                        {"Tab", "Impfung", "Tab", "Penicillin", "Tab", "ShiftTab", "Amoxi", "Tab", "OK"},
+                        "Tab Impfung Tab Penicillin Tab S-Tab Amoxi Tab OK",
                         {},
                         "15.06.2024|Amoxi|1.00|g|14|29.06.2024|0.80"},
         Behandlungsfall{"ZweitesMedikamentLaesstDieGetipptenTage",
                         false,
-                        {"Tab", "Impfung", "Tab", "Penicillin", "Tab", "Tab", "Tab", "Tab", "30", "Tab",
-                         "Zurueck:kom0", "Amoxi", "Tab", "OK"},
+                        "Tab Impfung Tab Penicillin Tab Tab Tab Tab 30 Tab Zurueck:kom0 Amoxi Tab OK",
                         {},
                         "15.06.2024|Amoxi|1.00|g|30|15.07.2024|0.80"},
         // No rule writes the treatment date (15.06.2024 as shown): days and end are two ways of one
         // period, and the box left last decides; an end before the date takes no period away.
         Behandlungsfall{"PfeilNachGetipptemWartezeitdatumVerschiebtDasEnde",
                         false,
-                        {"Tab", "Impfung", "Tab", "Tab", "Tab", "Tab", "Tab", "Tab", "25.06.2024", "Tab", "Hoch", "OK"},
+                        "Tab Impfung Tab Tab Tab Tab Tab Tab 25.06.2024 Tab Hoch0 OK",
                         {},
                         "15.06.2024||0.00||11|26.06.2024|0.00"},
         Behandlungsfall{"TageNachGetipptemEndeGebenDasEnde",
                         false,
-                        {"Tab", "Impfung", "Tab", "Penicillin", "Tab", "Tab", "Tab", "Tab", "Tab", "20.07.2024",
-                         "ShiftTab", "30", "Tab", "OK"},
+                        "Tab Impfung Tab Penicillin Tab Tab Tab Tab Tab 20.07.2024 S-Tab 30 Tab OK",
                         {},
                         "15.06.2024|Penicillin|2.00|ml|30|15.07.2024|1.50"},
         Behandlungsfall{"EndeNachGetipptenTagenGibtDieTage",
                         false,
-                        {"Tab", "Impfung", "Tab", "Penicillin", "Tab", "Tab", "Tab", "Tab", "30", "Tab", "20.07.2024",
-                         "Tab", "OK"},
+                        "Tab Impfung Tab Penicillin Tab Tab Tab Tab 30 Tab 20.07.2024 Tab OK",
                         {},
                         "15.06.2024|Penicillin|2.00|ml|35|20.07.2024|1.50"},
         Behandlungsfall{"FernesEndeNachGetipptenTagen",
                         false,
-                        {"Tab", "Impfung", "Tab", "Penicillin", "Tab", "Tab", "Tab", "Tab", "10", "Tab", "31.12.2025",
-                         "Tab", "OK"},
+                        "Tab Impfung Tab Penicillin Tab Tab Tab Tab 10 Tab 31.12.2025 Tab OK",
                         {},
                         "15.06.2024|Penicillin|2.00|ml|564|31.12.2025|1.50"},
         Behandlungsfall{"EndeVorDemDatumLaesstDieTage",
                         false,
-                        {"Tab", "Impfung", "Tab", "Penicillin", "Tab", "Tab", "Tab", "Tab", "30", "Tab", "05.01.2024",
-                         "Tab", "OK"},
+                        "Tab Impfung Tab Penicillin Tab Tab Tab Tab 30 Tab 05.01.2024 Tab OK",
                         {},
                         "15.06.2024|Penicillin|2.00|ml|30|15.07.2024|1.50"},
         Behandlungsfall{"DatumHinterDasGetippteEndeLaesstDieTage",
                         false,
-                        {"Tab", "Impfung", "Tab", "Penicillin", "Tab", "Tab", "Tab", "Tab", "Tab", "20.07.2024", "Tab",
-                         "Zurueck:tdat", "25.07.2024", "Tab", "OK"},
+                        "Tab Impfung Tab Penicillin Tab Tab Tab Tab Tab 20.07.2024 Tab Zurueck:tdat 25.07.2024 Tab OK",
                         {},
                         "25.07.2024|Penicillin|2.00|ml|35|29.08.2024|1.50"},
         Behandlungsfall{"GespeicherteBehandlungTageNachKorrigiertemEnde",
                         true,
-                        {"Tab", "Tab", "Tab", "Tab", "Tab", "Tab", "Tab", "05.04.2024", "ShiftTab", "30", "Tab", "OK"},
+                        "Tab Tab Tab Tab Tab Tab Tab 05.04.2024 S-Tab 30 Tab OK",
                         {},
                         "01.03.2024|Penicillin|2.00|ml|30|31.03.2024|1.50"},
         Behandlungsfall{"GespeicherteBehandlungNurDurchgegangenBleibtWieSieIst",
                         true,
-                        {"Tab", "Tab", "Tab", "Tab", "Tab", "Tab", "Tab", "Tab", "Tab", "Tab", "Tab", "OK"},
+                        "Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab OK",
                         {},
                         "01.03.2024|Penicillin|2.00|ml|28||1.50"}),
     [](const ::testing::TestParamInfo<Behandlungsfall>& i) { return std::string(i.param.name); });
@@ -393,7 +351,7 @@ INSTANTIATE_TEST_SUITE_P(
 struct Folgefall {
   const char* name;
   bool aendern;           // the first stored row opened for a change, else new rows
-  QStringList schritte;   // from the date box
+  const char* schritte;   // from the date box
   QStringList meldungen;  // the messages expected on the way
   QString gespeichert;    // every row, "; " between them
 };
@@ -428,24 +386,23 @@ const QString zweiGespeicherte =
 INSTANTIATE_TEST_SUITE_P(
     Faelle, Behandlungsfolge,
     ::testing::Values(
-        Folgefall{"OkUndNaechsterPerTasteLaesstDenNaechstenSatzWieErIst", true, {"Alt+N", "Alt+O"}, {}, zweiGespeicherte},
+        Folgefall{"OkUndNaechsterPerTasteLaesstDenNaechstenSatzWieErIst", true, "Alt+N Alt+O", {}, zweiGespeicherte},
         Folgefall{"NaechsterSatzMitDerArtBekommtDasGanzeMedikament",
                   false,
-                  {"Tab", "Antibiose", "Tab", "Tab", "Tab", "Tab", "Tab", "Tab", "Tab", "Tab", "Tab", "5,00", "Alt+N",
-                   "Tab", "Antibiose", "Tab", "Alt+O"},
+                  "Tab Antibiose Tab Tab Tab Tab Tab Tab Tab Tab Tab 5,00 Alt+N Tab Antibiose Tab Alt+O",
                   {},
                   zweiGespeicherte + "; 412:15.06.2024|Penicillin|2.00|28|13.07.2024|5.00"
                                      "; 412:15.06.2024|Penicillin|2.00|28|13.07.2024|1.50"},
         Folgefall{"NaechstesSchweinMitDerArtBekommtDasGanzeMedikament",
                   false,
-                  {"Tab", "Antibiose", "Tab", "Tab", "Alt+E", "Tab", "Antibiose", "Tab", "Alt+O"},
+                  "Tab Antibiose Tab Tab Alt+E Tab Antibiose Tab Alt+O",
                   {},
                   zweiGespeicherte + "; 413:15.06.2024|Penicillin|2.00|28|13.07.2024|1.50"},
         // OK refused while the amount is typed: the amount's next change counts from what it held
         // then (3 x 1,50 / 2 = 2,25; then 4: 2,25 x 4 / 3 = 3,00).
         Folgefall{"MengeNachAbgewiesenemOkZaehltVonDort",
                   false,
-                  {"Tab", "Tab", "Penicillin", "Tab", "3", "Alt+O", "4", "Tab", "Klick:kom6", "Antibiose", "Alt+O"},
+                  "Tab Tab Penicillin Tab 3 Alt+O 4 Tab @kom6 Antibiose Alt+O",
                   {ohneArt},
                   zweiGespeicherte + "; 412:15.06.2024|Penicillin|4.00|28|13.07.2024|3.00"}),
     [](const ::testing::TestParamInfo<Folgefall>& i) { return std::string(i.param.name); });

@@ -4,12 +4,6 @@
 // piglet grid never undo each other.
 #include <gtest/gtest.h>
 
-#include <QApplication>
-#include <QComboBox>
-#include <QLineEdit>
-#include <QTest>
-#include <QToolButton>
-
 #include "common/eingabeschritte.h"
 #include "common/tastatur.h"
 #include "core/globals.h"
@@ -26,38 +20,6 @@ namespace ebrix {
 namespace {
 
 enum class Form { SauVerkauf, SauVerkaufAendern, SauVerlust, Herdenverkauf, HerdenverkaufAendern, Herdenverlust };
-
-// The steps, separated by blanks: "S-Tab" Shift+Tab; "@tz2" a mouse click into that box, then
-// Ctrl+A; "^UpDown0" a click on that up arrow; "#3,4" exactly these rows of the piglet grid marked
-// and the grid clicked; "L" the choice "löschen"; any other step as test::eingabeschritt takes it
-// ("Tab", "Enter", "Backspace", "Alt+N", text typed into the focused control).
-void schrittemachen(QWidget& f, Ferkelauswahl* ferkel, const QString& schritte) {
-  for (const QString& s : schritte.split(u' ', Qt::SkipEmptyParts)) {
-    if (s == "S-Tab") {
-      test::eingabeschritt(f, QStringLiteral("ShiftTab"));
-    } else if (s.startsWith(u'@')) {
-      auto* box = f.findChild<QLineEdit*>(s.mid(1));
-      ASSERT_NE(box, nullptr) << s.toStdString();
-      QTest::mouseClick(box, Qt::LeftButton);
-      if (QApplication::focusWidget() != box) box->setFocus(Qt::MouseFocusReason);
-      QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
-    } else if (s.startsWith(u'^')) {
-      auto* pfeile = f.findChild<Zaehlerpfeile*>(s.mid(1));
-      ASSERT_NE(pfeile, nullptr) << s.toStdString();
-      pfeile->hoch()->click();
-    } else if (s.startsWith(u'#')) {
-      QVector<int> zeilen;
-      for (const QString& z : s.mid(1).split(u',')) zeilen << z.toInt();
-      Gitter* g = ferkel->gridli();
-      for (int z = 1; z <= g->zeilenanzahl(); ++z) g->zeilemarkiert(z, zeilen.contains(z));
-      ferkel->gitterklick();
-    } else if (s == "L") {
-      ferkel->abgangsetzen(Ferkelabgang::Loeschen);
-    } else {
-      test::eingabeschritt(f, s);
-    }
-  }
-}
 
 class Eingabespur : public test::Bewegungslistentest {
  protected:
@@ -85,8 +47,8 @@ class Eingabespur : public test::Bewegungslistentest {
                                      {"Stück_Gewicht_kg", 16.67}, {"Gesamtgewicht_kg", 50.0},
                                      {"Muttersau", kennung ? "4711" : ""}, {"Kennung", kennung}});
   }
-  // Opens the form (a stored sale: the first of them current), works the steps, presses OK unless
-  // the steps closed the form.
+  // Opens the form (a stored sale: the first of them current), works the steps
+  // (tests/common/eingabeschritte.h), presses OK unless the steps closed the form.
   void eingeben(Form form, const QString& schritte, bool zweiVerkaeufe = false) {
     const auto sauform = [&](auto* typ, bool neu) {
       using F = std::remove_pointer_t<decltype(typ)>;
@@ -94,7 +56,7 @@ class Eingabespur : public test::Bewegungslistentest {
       test::Bewegungslistentest::oeffnen(form == Form::SauVerlust ? 5 : 6, 1, {1}, "Art = 'Sau'");
       if (!neu) w->li->aktuellezeile(1);
       formular<F>([&](F& f) {
-        schrittemachen(f, f.ferkel, schritte);
+        test::schritteMachen(f, schritte);
         if (f.isVisible()) f.okKlick(0);
       });
       if (neu)
@@ -105,7 +67,7 @@ class Eingabespur : public test::Bewegungslistentest {
     };
     const auto herdenform = [&](auto& f) {
       test::alsfensterzeigen(f);
-      schrittemachen(f, f.ferkelauswahl, schritte);
+      test::schritteMachen(f, schritte);
       if (f.isVisible()) f.ok_Click(0);
     };
     switch (form) {
@@ -184,12 +146,15 @@ INSTANTIATE_TEST_SUITE_P(
         // The amount (or total weight) typed while the count stands at 1, then the count corrected.
         Zahlenfall{"SowAmountThenCountByShiftTab", Form::SauVerkauf, "Tab Tab Tab 100 S-Tab S-Tab 4 Tab",
                    0, 4, 25, 100, 0, 0, 0},
-        Zahlenfall{"SowAmountThenCountByClick", Form::SauVerkauf, "@tz2 100 @tz0 4 Tab", 0, 4, 25, 100, 0, 0, 0},
-        Zahlenfall{"SowTotalWeightThenCountByClick", Form::SauVerkauf, "@tz4 30 @tz0 4 Tab", 0, 4, 0, 0, 0, 7.5, 30},
+        Zahlenfall{"SowAmountThenCountByClick", Form::SauVerkauf, "@tz2 ^A 100 @tz0 ^A 4 Tab", 0, 4, 25, 100, 0, 0,
+                   0},
+        Zahlenfall{"SowTotalWeightThenCountByClick", Form::SauVerkauf, "@tz4 ^A 30 @tz0 ^A 4 Tab", 0, 4, 0, 0, 0, 7.5,
+                   30},
         Zahlenfall{"SowTotalWeightThenCountByShiftTab", Form::SauVerkauf,
                    "Tab Tab Tab Tab Tab 30 S-Tab S-Tab S-Tab S-Tab 4 Tab", 0, 4, 0, 0, 0, 7.5, 30},
         // Price and amount typed, the count left to the rules: the count is their quotient.
-        Zahlenfall{"SowPriceThenAmountGiveTheCount", Form::SauVerkauf, "@tz1 25 Tab 100 Tab", 0, 4, 25, 100, 0, 0, 0},
+        Zahlenfall{"SowPriceThenAmountGiveTheCount", Form::SauVerkauf, "@tz1 ^A 25 Tab 100 Tab", 0, 4, 25, 100, 0, 0,
+                   0},
         // Top down, as today.
         Zahlenfall{"SowTopDownCountPriceWeight", Form::SauVerkauf, "Tab 4 Tab 25 Tab Tab 7,5 Tab Tab",
                    0, 4, 25, 100, 0, 7.5, 30},
@@ -208,23 +173,23 @@ INSTANTIATE_TEST_SUITE_P(
         Zahlenfall{"SowChangeDateAndCountPassedWithEnter", Form::SauVerkaufAendern, "Enter Enter", 0, 7, 14.29, 100,
                    0, 7.14, 50},
         Zahlenfall{"SowChangeCountTypedBack", Form::SauVerkaufAendern, "Tab 7 Tab", 0, 7, 14.29, 100, 0, 7.14, 50},
-        Zahlenfall{"SowChangeCountEditedBack", Form::SauVerkaufAendern, "Tab 78 Backspace Tab", 0, 7, 14.29, 100, 0,
+        Zahlenfall{"SowChangeCountEditedBack", Form::SauVerkaufAendern, "Tab 78 Bksp Tab", 0, 7, 14.29, 100, 0,
                    7.14, 50},
-        Zahlenfall{"SowChangeCountEditedBackOkByKey", Form::SauVerkaufAendern, "Tab 78 Backspace Enter Alt+O", 0, 7,
+        Zahlenfall{"SowChangeCountEditedBackOkByKey", Form::SauVerkaufAendern, "Tab 78 Bksp Enter Alt+O", 0, 7,
                    14.29, 100, 0, 7.14, 50},
-        Zahlenfall{"SowChangeCountRetypedOkByKey", Form::SauVerkaufAendern, "Tab 78 Backspace Backspace 8 Alt+O", 0,
+        Zahlenfall{"SowChangeCountRetypedOkByKey", Form::SauVerkaufAendern, "Tab 78 Bksp Bksp 8 Alt+O", 0,
                    8, 14.29, 114.32, 0, 7.14, 57.12},
         // A count typed over and stepped back to its value by its own arrow, then left or OK by its
         // key: nothing moves. Stepped on to 9, the amounts follow the 9.
-        Zahlenfall{"SowChangeCountSteppedBackByItsArrow", Form::SauVerkaufAendern, "@tz0 8 Runter Tab", 0, 7, 14.29,
+        Zahlenfall{"SowChangeCountSteppedBackByItsArrow", Form::SauVerkaufAendern, "@tz0 ^A 8 Runter0 Tab", 0, 7, 14.29,
                    100, 0, 7.14, 50},
-        Zahlenfall{"SowChangeCountSteppedBackByItsArrowOkByKey", Form::SauVerkaufAendern, "@tz0 8 Runter Alt+O", 0, 7,
-                   14.29, 100, 0, 7.14, 50},
-        Zahlenfall{"SowChangeCountSteppedOnByItsArrow", Form::SauVerkaufAendern, "@tz0 8 Hoch Tab", 0, 9, 14.29,
+        Zahlenfall{"SowChangeCountSteppedBackByItsArrowOkByKey", Form::SauVerkaufAendern, "@tz0 ^A 8 Runter0 Alt+O",
+                   0, 7, 14.29, 100, 0, 7.14, 50},
+        Zahlenfall{"SowChangeCountSteppedOnByItsArrow", Form::SauVerkaufAendern, "@tz0 ^A 8 Hoch0 Tab", 0, 9, 14.29,
                    128.61, 0, 7.14, 64.26},
         // Up and then down are two changes: each step runs the rules on its new count, so the amount
         // is computed anew from the rounded price (7 x 14,29).
-        Zahlenfall{"SowChangeCountUpAndDownByItsArrows", Form::SauVerkaufAendern, "@tz0 Hoch Runter Tab", 0, 7,
+        Zahlenfall{"SowChangeCountUpAndDownByItsArrows", Form::SauVerkaufAendern, "@tz0 ^A Hoch0 Runter0 Tab", 0, 7,
                    14.29, 100.03, 0, 7.14, 49.98},
         // A count typed in a stored sale: the amounts follow it, as the rule states.
         Zahlenfall{"SowChangeCountTyped", Form::SauVerkaufAendern, "Tab 8 Tab", 0, 8, 14.29, 114.32, 0, 7.14, 57.12},
@@ -233,18 +198,20 @@ INSTANTIATE_TEST_SUITE_P(
         Zahlenfall{"SowCountTypedBackThenPriceAndAmount", Form::SauVerkauf, "Tab 1 Tab 25 Tab 100 Tab", 0, 4, 25, 100,
                    0, 0, 0},
         Zahlenfall{"SowCountClearedAndTypedBackThenPriceAndAmount", Form::SauVerkauf,
-                   "Tab Backspace 1 Tab 25 Tab 100 Tab", 0, 4, 25, 100, 0, 0, 0},
+                   "Tab Bksp 1 Tab 25 Tab 100 Tab", 0, 4, 25, 100, 0, 0, 0},
         Zahlenfall{"SowCountClearedThenAKeyDroppedThenPriceAndAmount", Form::SauVerkauf,
-                   "Tab Backspace x Tab 25 Tab 100 Tab", 0, 4, 25, 100, 0, 0, 0},
+                   "Tab Bksp x Tab 25 Tab 100 Tab", 0, 4, 25, 100, 0, 0, 0},
 
         // Herd: takings (or total weight) typed before the sale count, which opens at 0.
-        Zahlenfall{"HerdTakingsThenSaleCountByClick", Form::Herdenverkauf, "@tz3 100 @tz1 4 Tab",
+        Zahlenfall{"HerdTakingsThenSaleCountByClick", Form::Herdenverkauf, "@tz3 ^A 100 @tz1 ^A 4 Tab",
                    0, 4, 25, 100, 0, 0, 0},
-        Zahlenfall{"HerdTakingsThenSaleCountByShiftTab", Form::Herdenverkauf, "@tz3 100 S-Tab S-Tab 4 Tab",
+        Zahlenfall{"HerdTakingsThenSaleCountByShiftTab", Form::Herdenverkauf, "@tz3 ^A 100 S-Tab S-Tab 4 Tab",
                    0, 4, 25, 100, 0, 0, 0},
-        Zahlenfall{"HerdTotalWeightThenSaleCount", Form::Herdenverkauf, "@tz6 30 @tz1 4 Tab", 0, 4, 0, 0, 0, 7.5, 30},
-        Zahlenfall{"HerdExpensesThenPurchaseCount", Form::Herdenverkauf, "@tz4 60 @tz0 3 Tab", 3, 0, 20, 0, 60, 0, 0},
-        Zahlenfall{"HerdPriceThenTakingsGiveTheSaleCount", Form::Herdenverkauf, "@tz2 25 Tab 100 Tab",
+        Zahlenfall{"HerdTotalWeightThenSaleCount", Form::Herdenverkauf, "@tz6 ^A 30 @tz1 ^A 4 Tab", 0, 4, 0, 0, 0,
+                   7.5, 30},
+        Zahlenfall{"HerdExpensesThenPurchaseCount", Form::Herdenverkauf, "@tz4 ^A 60 @tz0 ^A 3 Tab", 3, 0, 20, 0, 60,
+                   0, 0},
+        Zahlenfall{"HerdPriceThenTakingsGiveTheSaleCount", Form::Herdenverkauf, "@tz2 ^A 25 Tab 100 Tab",
                    0, 4, 25, 100, 0, 0, 0},
         // Top down, as today.
         Zahlenfall{"HerdTopDownSale", Form::Herdenverkauf, "Tab Tab Tab 4 Tab 25 Tab Tab Tab 7,5 Tab Tab",
@@ -264,34 +231,34 @@ INSTANTIATE_TEST_SUITE_P(
                    0, 7, 14.29, 100, 0, 7.14, 50},
         Zahlenfall{"HerdChangeCountTypedBack", Form::HerdenverkaufAendern, "Tab Tab Tab 7 Tab", 0, 7, 14.29, 100, 0,
                    7.14, 50},
-        Zahlenfall{"HerdChangeCountEditedBack", Form::HerdenverkaufAendern, "Tab Tab Tab 78 Backspace Tab Alt+O", 0, 7,
+        Zahlenfall{"HerdChangeCountEditedBack", Form::HerdenverkaufAendern, "Tab Tab Tab 78 Bksp Tab Alt+O", 0, 7,
                    14.29, 100, 0, 7.14, 50},
         Zahlenfall{"HerdChangeCountTyped", Form::HerdenverkaufAendern, "Tab Tab Tab 8 Tab", 0, 8, 14.29, 114.32, 0,
                    7.14, 57.12},
-        Zahlenfall{"HerdChangeCountSteppedBackByItsArrow", Form::HerdenverkaufAendern, "@tz1 8 Runter1 Tab", 0, 7,
+        Zahlenfall{"HerdChangeCountSteppedBackByItsArrow", Form::HerdenverkaufAendern, "@tz1 ^A 8 Runter1 Tab", 0, 7,
                    14.29, 100, 0, 7.14, 50},
-        Zahlenfall{"HerdChangeCountSteppedBackByItsArrowOkByKey", Form::HerdenverkaufAendern, "@tz1 8 Runter1 Alt+O",
+        Zahlenfall{"HerdChangeCountSteppedBackByItsArrowOkByKey", Form::HerdenverkaufAendern, "@tz1 ^A 8 Runter1 Alt+O",
                    0, 7, 14.29, 100, 0, 7.14, 50},
-        Zahlenfall{"HerdChangeCountSteppedOnByItsArrow", Form::HerdenverkaufAendern, "@tz1 8 Hoch1 Tab", 0, 9, 14.29,
+        Zahlenfall{"HerdChangeCountSteppedOnByItsArrow", Form::HerdenverkaufAendern, "@tz1 ^A 8 Hoch1 Tab", 0, 9, 14.29,
                    128.61, 0, 7.14, 64.26},
         // The count's arrow writes the amount while its box has the focus: the 100,00 typed over
         // the rule's 114,32 is the farmer's. Left, it gives the price; the next step keeps it.
         Zahlenfall{"SowAmountTypedOverTheRuleThenTheCountAgain", Form::SauVerkaufAendern,
-                   "@tz2 Hoch @tz2 100,00 Tab Hoch Tab", 0, 9, 11.11, 100, 0, 7.14, 64.26},
-        Zahlenfall{"SowAmountTypedOverTheRule", Form::SauVerkaufAendern, "@tz2 Hoch @tz2 100,00 Tab Tab", 0, 8, 12.5,
-                   100, 0, 7.14, 57.12},
-        Zahlenfall{"HerdTakingsTypedOverTheRuleThenTheCountAgain", Form::HerdenverkaufAendern,
-                   "@tz3 Hoch1 @tz3 100,00 Tab Hoch1 Tab", 0, 9, 11.11, 100, 0, 7.14, 64.26},
-        Zahlenfall{"HerdTakingsTypedOverTheRule", Form::HerdenverkaufAendern, "@tz3 Hoch1 @tz3 100,00 Tab Tab", 0, 8,
+                   "@tz2 ^A Hoch0 @tz2 ^A 100,00 Tab Hoch0 Tab", 0, 9, 11.11, 100, 0, 7.14, 64.26},
+        Zahlenfall{"SowAmountTypedOverTheRule", Form::SauVerkaufAendern, "@tz2 ^A Hoch0 @tz2 ^A 100,00 Tab Tab", 0, 8,
                    12.5, 100, 0, 7.14, 57.12},
+        Zahlenfall{"HerdTakingsTypedOverTheRuleThenTheCountAgain", Form::HerdenverkaufAendern,
+                   "@tz3 ^A Hoch1 @tz3 ^A 100,00 Tab Hoch1 Tab", 0, 9, 11.11, 100, 0, 7.14, 64.26},
+        Zahlenfall{"HerdTakingsTypedOverTheRule", Form::HerdenverkaufAendern, "@tz3 ^A Hoch1 @tz3 ^A 100,00 Tab Tab",
+                   0, 8, 12.5, 100, 0, 7.14, 57.12},
         // Expenses of 0 typed in a stored sale, then its count stepped: the price stays, the takings
         // follow the count.
-        Zahlenfall{"HerdExpensesTypedThenTheSaleCountStepped", Form::HerdenverkaufAendern, "@tz4 0 Hoch1 Alt+O", 0,
+        Zahlenfall{"HerdExpensesTypedThenTheSaleCountStepped", Form::HerdenverkaufAendern, "@tz4 ^A 0 Hoch1 Alt+O", 0,
                    8, 14.29, 114.32, 0, 7.14, 57.12},
         // A total weight typed, acted on by the count's arrow, then typed back to what it showed
         // before: the 50 kg are the farmer's and stay when the count moves again.
         Zahlenfall{"SowTotalWeightTypedBackAfterTheCountActedOnIt", Form::SauVerkaufAendern,
-                   "@tz4 100 Hoch @tz4 50,00 Hoch Tab", 0, 9, 14.29, 128.61, 0, 5.56, 50}),
+                   "@tz4 ^A 100 Hoch0 @tz4 ^A 50,00 Hoch0 Tab", 0, 9, 14.29, 128.61, 0, 5.56, 50}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // OK + Nächster by its key with the focus in the count: the next stored sale is shown and saved as
@@ -354,30 +321,30 @@ INSTANTIATE_TEST_SUITE_P(
     Ferkelformen, Ferkelmarken,
     ::testing::Values(
         // A typed count, then the registered piglets among them marked: both stay.
-        Markenfall{"SowLossCountThenMarks", Form::SauVerlust, "@tz0 5 Tab #1,2", 5, "Q-3 Q-4 Q-5"},
-        Markenfall{"SowLossMarksThenCount", Form::SauVerlust, "#1,2 @tz0 5 Tab", 5, "Q-3 Q-4 Q-5"},
-        Markenfall{"SowLossMarksThenUpArrow", Form::SauVerlust, "#1,2 ^UpDown0", 3, "Q-3 Q-4 Q-5"},
-        Markenfall{"HerdLossMarksThenUpArrow", Form::Herdenverlust, "#1,2 ^UpDown0", 3, "Q-3 Q-4 Q-5"},
-        Markenfall{"HerdLossCountThenMarks", Form::Herdenverlust, "@tz0 5 Tab #1,2", 5, "Q-3 Q-4 Q-5"},
-        Markenfall{"HerdLossMarksThenCount", Form::Herdenverlust, "#1,2 @tz0 5 Tab", 5, "Q-3 Q-4 Q-5"},
-        Markenfall{"HerdSaleMarksThenCount", Form::Herdenverkauf, "#3,4 @tz1 5 Tab", 5, "Q-1 Q-2 Q-5"},
-        Markenfall{"HerdSaleCountThenMarks", Form::Herdenverkauf, "@tz1 5 Tab #3,4", 5, "Q-1 Q-2 Q-5"},
-        Markenfall{"SowSaleMarksThenCount", Form::SauVerkauf, "#3,4 @tz0 5 Tab", 5, "Q-1 Q-2 Q-5"},
-        Markenfall{"SowSaleCountThenMarks", Form::SauVerkauf, "@tz0 5 Tab #3,4", 5, "Q-1 Q-2 Q-5"},
+        Markenfall{"SowLossCountThenMarks", Form::SauVerlust, "@tz0 ^A 5 Tab #1,2", 5, "Q-3 Q-4 Q-5"},
+        Markenfall{"SowLossMarksThenCount", Form::SauVerlust, "#1,2 @tz0 ^A 5 Tab", 5, "Q-3 Q-4 Q-5"},
+        Markenfall{"SowLossMarksThenUpArrow", Form::SauVerlust, "#1,2 Hoch0", 3, "Q-3 Q-4 Q-5"},
+        Markenfall{"HerdLossMarksThenUpArrow", Form::Herdenverlust, "#1,2 Hoch0", 3, "Q-3 Q-4 Q-5"},
+        Markenfall{"HerdLossCountThenMarks", Form::Herdenverlust, "@tz0 ^A 5 Tab #1,2", 5, "Q-3 Q-4 Q-5"},
+        Markenfall{"HerdLossMarksThenCount", Form::Herdenverlust, "#1,2 @tz0 ^A 5 Tab", 5, "Q-3 Q-4 Q-5"},
+        Markenfall{"HerdSaleMarksThenCount", Form::Herdenverkauf, "#3,4 @tz1 ^A 5 Tab", 5, "Q-1 Q-2 Q-5"},
+        Markenfall{"HerdSaleCountThenMarks", Form::Herdenverkauf, "@tz1 ^A 5 Tab #3,4", 5, "Q-1 Q-2 Q-5"},
+        Markenfall{"SowSaleMarksThenCount", Form::SauVerkauf, "#3,4 @tz0 ^A 5 Tab", 5, "Q-1 Q-2 Q-5"},
+        Markenfall{"SowSaleCountThenMarks", Form::SauVerkauf, "@tz0 ^A 5 Tab #3,4", 5, "Q-1 Q-2 Q-5"},
         // Nothing marked by hand, or no count typed: the count and the marks follow each other.
         Markenfall{"SowLossMarksGiveTheCount", Form::SauVerlust, "#1,2", 2, "Q-3 Q-4 Q-5"},
         Markenfall{"HerdLossMarksGiveTheCount", Form::Herdenverlust, "#2,5", 2, "Q-1 Q-3 Q-4"},
         Markenfall{"HerdSaleMarksGiveTheCount", Form::Herdenverkauf, "#3,4", 2, "Q-1 Q-2 Q-5"},
-        Markenfall{"HerdSaleCountMarksTheOldest", Form::Herdenverkauf, "@tz1 3 Tab L", 3, "Q-4 Q-5"},
-        Markenfall{"SowSaleCountMarksTheOldest", Form::SauVerkauf, "@tz0 2 Tab L", 2, "Q-3 Q-4 Q-5"},
+        Markenfall{"HerdSaleCountMarksTheOldest", Form::Herdenverkauf, "@tz1 ^A 3 Tab #L", 3, "Q-4 Q-5"},
+        Markenfall{"SowSaleCountMarksTheOldest", Form::SauVerkauf, "@tz0 ^A 2 Tab #L", 2, "Q-3 Q-4 Q-5"},
         // Fewer piglets than marked: refused, nothing written.
-        Markenfall{"SowLossCountBelowMarksRefused", Form::SauVerlust, "#1,2,3 @tz0 2 Tab", -1,
+        Markenfall{"SowLossCountBelowMarksRefused", Form::SauVerlust, "#1,2,3 @tz0 ^A 2 Tab", -1,
                    "Q-1 Q-2 Q-3 Q-4 Q-5", zuwenig},
-        Markenfall{"SowSaleCountBelowMarksRefused", Form::SauVerkauf, "#1,2,3 @tz0 2 Tab", -1,
+        Markenfall{"SowSaleCountBelowMarksRefused", Form::SauVerkauf, "#1,2,3 @tz0 ^A 2 Tab", -1,
                    "Q-1 Q-2 Q-3 Q-4 Q-5", zuwenig},
-        Markenfall{"HerdLossCountBelowMarksRefused", Form::Herdenverlust, "#1,2,3 @tz0 2 Tab", -1,
+        Markenfall{"HerdLossCountBelowMarksRefused", Form::Herdenverlust, "#1,2,3 @tz0 ^A 2 Tab", -1,
                    "Q-1 Q-2 Q-3 Q-4 Q-5", zuwenigherde},
-        Markenfall{"HerdSaleCountBelowMarksRefused", Form::Herdenverkauf, "#1,2,3 @tz1 2 Tab", -1,
+        Markenfall{"HerdSaleCountBelowMarksRefused", Form::Herdenverkauf, "#1,2,3 @tz1 ^A 2 Tab", -1,
                    "Q-1 Q-2 Q-3 Q-4 Q-5", zuwenigherde}),
     [](const auto& info) { return std::string(info.param.name); });
 
