@@ -30,6 +30,7 @@
 #include "common/layoutpruefung.h"
 #include "common/speichergrenze.h"
 #include "common/tastatur.h"
+#include "common/verweisschaden.h"
 #include "core/einstellungen.h"
 #include "core/einstellungsnamen.h"
 #include "core/globals.h"
@@ -830,62 +831,6 @@ TEST_F(Hauptliste, MisslungeneKomprimierungMeldetUndArbeitetWeiter) {
   EXPECT_EQ(datenbank().wert("select count(*) from Sauen").toInt(), 6);
 }
 
-namespace {
-
-// Bends the first cell of table's root page to page 0x50000000, far past the file's end and past the
-// most pages the engine takes a file to have: an interior page's pointer to its child, or the pointer
-// of a leaf's row to the rest of the row. The file's change counter moves on, as after a change by
-// another program: the program's connection reads its pages anew.
-void verweisVerbiegen(const QString& pfad, const QString& tabelle) {
-  qint64 seite = 0, groesse = 0;
-  {
-    Datenbank d;
-    d.oeffnen(pfad);
-    seite = d.wert("select rootpage from sqlite_master where name = ?", {tabelle}).toLongLong();
-    groesse = d.wert("pragma page_size").toLongLong();
-  }
-  QFile f(pfad);
-  ASSERT_TRUE(f.open(QIODevice::ReadWrite));
-  QByteArray b = f.readAll();
-  const auto zahl = [&b](qint64 o, int n) {
-    qint64 z = 0;
-    for (int i = 0; i < n; ++i) z = z << 8 | quint8(b[o + i]);
-    return z;
-  };
-  const auto varint = [&b](qint64& o) {
-    qint64 v = 0;
-    for (int i = 0; i < 9; ++i, ++o) {
-      const quint8 x = quint8(b[o]);
-      if (i == 8) return ++o, v << 8 | x;
-      v = v << 7 | (x & 0x7f);
-      if (x < 0x80) return ++o, v;
-    }
-    return v;
-  };
-  const qint64 anfang = (seite - 1) * groesse;
-  qint64 verweis = anfang + zahl(anfang + (quint8(b[anfang]) == 0x05 ? 12 : 8), 2);  // the first cell
-  if (quint8(b[anfang]) == 0x0D) {
-    // a leaf's row: its length and rowid, the part kept on the page, then the number of the page after it
-    const qint64 laenge = varint(verweis);
-    varint(verweis);
-    const qint64 hoechstens = groesse - 35, wenigstens = (groesse - 12) * 32 / 255 - 23;
-    ASSERT_GT(laenge, hoechstens);
-    const qint64 k = wenigstens + (laenge - wenigstens) % (groesse - 4);
-    verweis += k <= hoechstens ? k : wenigstens;
-  } else {
-    ASSERT_EQ(quint8(b[anfang]), 0x05);
-  }
-  const auto setzen = [&b](qint64 o, quint32 z) {
-    for (int i = 0; i < 4; ++i) b[o + i] = char(z >> (24 - 8 * i));
-  };
-  setzen(verweis, 0x50000000);
-  setzen(24, quint32(zahl(24, 4) + 1));
-  ASSERT_TRUE(f.seek(0));
-  ASSERT_EQ(f.write(b), b.size());
-}
-
-}  // namespace
-
 // A file whose row points to a page far past its end (a sector gone bad, a copy cut short): the copy
 // that compacts it fails, as if the disk were full or on the bad page. It is no failure of the
 // compaction but damage of the file: said as the list says it (with the advice to restore the last
@@ -909,10 +854,7 @@ TEST_F(Hauptliste, EineBeschaedigteDateiWirdNichtKomprimiertSondernAlsBeschaedig
     ASSERT_EQ(datei.write(gesund), gesund.size());
     datei.close();
     datenbank().oeffnen(datenbankpfad);
-    // a table of the file beside the program's own, as another tool may leave one
-    datenbank().ausfuehren("create table Notizen(ID integer primary key, Text text)");
-    for (int i = 0; i < f.zeilen; ++i) datenbank().ausfuehren("insert into Notizen(Text) values (?)", {QString(f.laenge, 'n')});
-    verweisVerbiegen(datenbankpfad, "Notizen");
+    test::notizenVerbiegen(datenbank(), f.zeilen, f.laenge);
     ASSERT_TRUE(datei.open(QIODevice::ReadOnly));
     const QByteArray vorher = datei.readAll();
     datei.close();
