@@ -19,6 +19,7 @@
 #include <QTemporaryDir>
 #include <QTreeView>
 #include <QVBoxLayout>
+#include <optional>
 
 #include "backup/herstellerangaben.h"
 #include "backup/sicherung.h"
@@ -27,6 +28,7 @@
 #include "core/globals.h"
 #include "core/hauptfenster.h"
 #include "core/prozeduren.h"
+#include "core/schadensmeldung.h"
 #include "platform/sanduhr.h"
 #include "core/textausgabe.h"
 #include "platform/dialoge.h"
@@ -502,6 +504,11 @@ void Q_Datensicherung_neu::seitenschritt(QTabWidget* tab, int von, int nach) {
 }
 
 void Q_Datensicherung_neu::start_sicherung_Click() {
+  // A damaged file goes into no archive: said before the farmer plugs in a stick.
+  if (const QString nein = sicherungverweigert(datenbank()); !nein.isEmpty()) {
+    dialoge().meldung(nein, Symbol::Warnung);
+    return;
+  }
   faellig_ = faelligerstick(letztmonatsbackup->text(), letztjahresbackup->text(), tagesdatum);
   QString text;
   if (kon_backupkonzept->isChecked()) {
@@ -575,6 +582,12 @@ void Q_Datensicherung_neu::sicherungerstellen() {
   archivname_ = sicherungsname(tagesdatum);
   archivpfad_ = datenordner + archivname_;
   archivfehler_ = false;
+  // damage told since the start: nothing asked, nothing made
+  if (const QString nein = sicherungverweigert(datenbank()); !nein.isEmpty()) {
+    nichterstellt(nein, ", weil die Datenbank beschädigt ist");
+    dialoge().meldung(nein, Symbol::Warnung);
+    return;
+  }
   if (QFileInfo::exists(archivpfad_)) {
     // Yes replaces the day's earlier archive: Enter without a thought must keep it.
     if (!dialoge().frage("Für den heutigen Tag existiert bereits eine Datensicherung. Soll diese überschrieben "
@@ -593,16 +606,26 @@ void Q_Datensicherung_neu::sicherungerstellen() {
   meter->show();
   Sanduhr uhr;
   QString fehler;
-  const bool ok = archiverstellen(datenbank(), datenordner, archivpfad_, &fehler, [this](int fertig, int gesamt) {
-    meter->setMaximum(std::max(gesamt, 1));
-    meter->setValue(fertig);
-  });
+  bool ok = false;
+  std::optional<DatenbankFehler> schaden;
+  try {
+    ok = archiverstellen(datenbank(), datenordner, archivpfad_, &fehler, [this](int fertig, int gesamt) {
+      meter->setMaximum(std::max(gesamt, 1));
+      meter->setValue(fertig);
+    });
+  } catch (const DatenbankFehler& e) {
+    schaden = e;
+  }
   uhr.beenden();
   meter->hide();
+  if (schaden) {
+    // the farm's file is damaged: said by the one rule, with the advice and every write held
+    nichterstellt(schaden->meldung, ", weil die Datenbank beschädigt ist");
+    datenbankfehlermelden(datenbank(), *schaden, Symbol::Warnung);
+    return;
+  }
   if (!ok) {
-    archivfehler_ = true;
-    infotext[1]->setText("Die Datensicherung wurde NICHT erstellt." + lb() + fehler + lb());
-    binfos[3]->setText("Das Backup wurde NICHT erstellt wegen einer Fehlermeldung.");
+    nichterstellt(fehler, " wegen einer Fehlermeldung");
     dialoge().meldung("Beim Erstellen der Datensicherung " + archivpfad_ + " ist ein Fehler aufgetreten:" + lb() +
                           lb() + fehler,
                       Symbol::Warnung);
@@ -614,6 +637,12 @@ void Q_Datensicherung_neu::sicherungerstellen() {
   einstellungstext[et::LetzteSicherung] = tagesdatum;
   datei2->clear();
   datei2->addItems(sicherungenim(datenordner));
+}
+
+void Q_Datensicherung_neu::nichterstellt(const QString& grund, const QString& warum) {
+  archivfehler_ = true;
+  infotext[1]->setText("Die Datensicherung wurde NICHT erstellt." + lb() + grund + lb());
+  binfos[3]->setText("Das Backup wurde NICHT erstellt" + warum + ".");
 }
 
 void Q_Datensicherung_neu::berichtanhaengen(const QString& text) {
@@ -734,7 +763,8 @@ void Q_Datensicherung_neu::comcloud_Click() {
 
 void Q_Datensicherung_neu::abbv_Click() {
   QStringList namen = sicherungenim(datenordner);
-  if (namen.size() >= 4 &&
+  // a damaged file is restored from an archive: none is deleted while its damage holds the writes
+  if (namen.size() >= 4 && sicherungverweigert(datenbank()).isEmpty() &&
       dialoge().frage("Es sind zur Zeit mehr als 3 Datensicherungen auf Ihrem Rechner vorhanden." + lb() + lb() +
                       "Sollen die ältesden Datensicherungen (bis auf die jünsten 3) gelöscht werden?")) {
     for (const QString& n : zuentfernendesicherungen(namen)) QFile::remove(datenordner + n);

@@ -126,6 +126,8 @@ class Q_Datensicherung_neu : public QDialog {
   // The cloud folder of the last kept state (a backup may have gone to a newly typed one).
   void cloudordnerlesen();
   void sicherungerstellen();
+  // The day's archive was not made: the report with grund, the summary line with warum (", weil …"), no copy.
+  void nichterstellt(const QString& grund, const QString& warum);
   void sicherungkopieren();
   void berichtanhaengen(const QString& text);
   void zustandspeichern();

@@ -10,10 +10,12 @@
 #include <exception>
 #include <filesystem>
 #include <optional>
+#include <sqlite3.h>
 #include <thread>
 
 #include "core/datenbankschema.h"
 #include "core/prozeduren.h"
+#include "core/schadensmeldung.h"
 #include "platform/datenbank.h"
 #include "platform/faeden.h"
 #include "platform/textdatei.h"
@@ -53,6 +55,19 @@ bool synchronersetzen(const QString& von, const QString& nach, QString* fehler) 
   return true;
 }
 
+// Damage of the farm's file met by the backup: no failure of the backup, but the file's finding.
+struct Sicherungsschaden {
+  QString meldung;
+};
+
+// A failed copy of db or a snapshot found bad: the farm's file itself is asked, by the one rule of damage,
+// before the failure is told. The copy's failure cannot say whose it is: a row that points far past the
+// file's end fails it as a full disk would, a write of the copy refused as a bad page of the file would.
+void dateiBefragen(Datenbank& db) {
+  if (seitenpruefen(db, QStringLiteral("PRAGMA quick_check(1)")).art == Pruefbefund::Art::Beschaedigt)
+    throw Sicherungsschaden{beschaedigtmeldung(db.pfad())};
+}
+
 // A compacted, consistent copy of the open database (as the engine's VACUUM INTO writes it: the
 // smallest file and so the smallest archive). The copy is a working file that the archive check
 // reads back at once, so it is written without waiting for the disk; the connection's own
@@ -71,6 +86,7 @@ bool schnappschussmachen(Datenbank& db, const QString& ziel, QString* fehler) {
     db.ausfuehren("PRAGMA synchronous=" + QString::number(vorher.toInt()));
   } catch (const DatenbankFehler& e) {
     QFile::remove(ziel);
+    dateiBefragen(db);
     return fehlersetzen(fehler, "Die Datenbank kann nicht für die Datensicherung kopiert werden: " + e.meldung);
   }
   return true;
@@ -150,16 +166,21 @@ void archivstoerungSetzen(std::function<void(const QString&)> s) { stoerung() = 
 
 namespace {
 
-// The snapshot judged as the start-up judges a database: "" when sound, else why it is not kept.
-QString schnappschussbefund(const QString& schnappschuss, const QString& name) {
+// The snapshot judged as the start-up judges a database: found damaged, or why it could not be checked.
+struct Schnappschussbefund {
+  bool fehlerhaft = false;
+  QString ungeprueft;
+};
+Schnappschussbefund schnappschussbefund(const QString& schnappschuss, const QString& name) {
+  const QString nichtgeprueft = QStringLiteral("Die Kopie der Datenbank für die Datensicherung kann nicht geprüft werden. ");
   try {
     dateipruefen(schnappschuss, name);
   } catch (const NichtGeprueft& e) {
-    return "Die Kopie der Datenbank für die Datensicherung kann nicht geprüft werden. " + e.grund;
-  } catch (const DatenbankFehler& e) {
-    return "Die Kopie der Datenbank für die Datensicherung ist fehlerhaft: " + e.meldung;
+    return {false, nichtgeprueft + e.grund};
+  } catch (const DatenbankFehler&) {
+    return {true, {}};
   } catch (const std::exception& e) {
-    return "Die Kopie der Datenbank für die Datensicherung kann nicht geprüft werden. " + systemfehlermeldung(e);
+    return {false, nichtgeprueft + systemfehlermeldung(e)};
   }
   return {};
 }
@@ -169,11 +190,23 @@ bool archivschreiben(Datenbank& db, const QString& datenordner, const QString& a
 
 }  // namespace
 
+QString sicherungverweigert(const Datenbank& db) {
+  const QString grund = db.schreibsperrgrund();
+  if (grund.isEmpty() || grund != beschaedigtmeldung(db.pfad())) return {};
+  return QString("Die Datensicherung wird nicht erstellt, weil die Datenbank \"%1\" beschädigt ist. Die vorhandenen "
+                 "Datensicherungen bleiben unverändert. Bitte beenden Sie das Programm und spielen Sie die letzte "
+                 "Datensicherung zurück.")
+      .arg(QDir::toNativeSeparators(db.pfad()));
+}
+
 bool archiverstellen(Datenbank& db, const QString& datenordner, const QString& archivpfad, QString* fehler,
                      const std::function<void(int, int)>& fortschritt) {
-  // Whatever the system denies on the way (memory, threads) ends as a reason, never past the window.
+  // Whatever the system denies on the way (memory, threads) ends as a reason, never past the window;
+  // only damage of the farm's file goes on, as its own finding.
   try {
     return archivschreiben(db, datenordner, archivpfad, fehler, fortschritt);
+  } catch (const Sicherungsschaden& s) {
+    throw DatenbankFehler(s.meldung, SQLITE_CORRUPT);
   } catch (const DatenbankFehler& e) {
     return fehlersetzen(fehler, e.meldung);
   } catch (const std::exception& e) {
@@ -201,7 +234,7 @@ bool archivschreiben(Datenbank& db, const QString& datenordner, const QString& a
   // The snapshot is checked as the start-up checks a database, on its own connection while the
   // archive is packed (on this thread before the packing when no other is to be had).
   std::thread pruefung;
-  QString befund;
+  Schnappschussbefund befund;
   struct Warten {
     std::thread& t;
     ~Warten() {
@@ -255,8 +288,14 @@ bool archivschreiben(Datenbank& db, const QString& datenordner, const QString& a
       if (!probe.pruefen(i)) return fehlersetzen(fehler, probe.fehler());
   }
   if (pruefung.joinable()) pruefung.join();
-  if (!befund.isEmpty())
-    return fehlersetzen(fehler, befund);
+  if (befund.fehlerhaft) {
+    // the copy of a sound file went wrong on its own: no word of damage of the farm's file
+    dateiBefragen(db);
+    return fehlersetzen(fehler, "Die Kopie der Datenbank für die Datensicherung ist fehlerhaft; an der Datenbank "
+                                "selbst wurde kein Schaden gefunden. Bitte erstellen Sie die Datensicherung noch "
+                                "einmal.");
+  }
+  if (!befund.ungeprueft.isEmpty()) return fehlersetzen(fehler, befund.ungeprueft);
   return synchronersetzen(neu, archivpfad, fehler);
 }
 

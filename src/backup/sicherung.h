@@ -58,12 +58,20 @@ QStringList zuentfernendesicherungen(const QStringList& namen, int behalten = 3)
 // The archive is made in a work folder of this name (a QTemporaryDir template) in the data folder.
 inline const QString sicherungsarbeitsvorlage = QStringLiteral("ebrix2-sicherung-XXXXXX");
 
+// Why no backup is made of db's file, "" when one may be: a file whose damage was told (every write
+// held for it) goes into no archive, and the archives made before it stay as they are.
+QString sicherungverweigert(const Datenbank& db);
+
 // Writes the archive of the data folder to archivpfad. The open database goes in as a checked
 // snapshot (never the file in use); the archive is written under a temporary name, every step of
 // the zip library is checked, the finished archive is read back and each entry's CRC checked,
 // put on the disk, and only then is it renamed to archivpfad (replacing a file there). False with
 // a German reason in *fehler when anything failed; archivpfad is then as it was before.
 // fortschritt(done, total) is called once per file of the folder.
+// Damage of db's file is no failure of the backup: when the snapshot fails or its check finds it
+// damaged, the file itself is asked by the one rule of damage (a failure with a code of damage, or
+// its page check), and a damaged one throws DatenbankFehler(beschaedigtmeldung, SQLITE_CORRUPT) for
+// the caller to say (core/schadensmeldung.h); nothing is made then, archivpfad as it was.
 bool archiverstellen(Datenbank& db, const QString& datenordner, const QString& archivpfad, QString* fehler,
                      const std::function<void(int, int)>& fortschritt = {});
 // For tests: called after the files were added and before the archive is closed, with the

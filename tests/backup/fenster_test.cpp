@@ -13,18 +13,24 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <new>
+#include <optional>
 #include <system_error>
 
 #include "common/knopftasten.h"
+#include "common/pruefdateien.h"
+#include "common/schadensprobe.h"
 #include "common/tastatur.h"
+#include "common/verweisschaden.h"
 #include "backup/q_datensicherung_neu.h"
 #include "backup/sicherung.h"
 #include "common/testdatenbank.h"
 #include "core/einstellungsnamen.h"
 #include "core/globals.h"
 #include "core/hauptfenster.h"
+#include "core/schadensmeldung.h"
 #include "platform/dialoge.h"
 #include "platform/faeden.h"
+#include "platform/pruefung.h"
 #include "platform/textdatei.h"
 #include "sicherungshilfe.h"
 
@@ -379,6 +385,215 @@ TEST_F(Sicherungsfenster, ClosingPrunesTheDataFolderToTheNewestThree) {
   Skriptdialoge s2;  // three left: no question
   w2->abbv_Click();
   EXPECT_EQ(s2.bericht(), "");
+}
+
+// ------------------------------------------------------------------ damage of the farm's file
+
+// How the farm's file comes to be found damaged by the backup, after the day's first archive was made.
+enum class Schadensweg {
+  Blatt,   // a leaf's row points far past the file's end: the copy fails as on a full disk (code 13)
+  Innen,   // an interior page points there: the copy fails on a bad page (code 11)
+  Platte,  // the disk refuses the copy's reads (code 10) and every read after them
+  Kopie,   // the free list is damaged, which the copy never reads; the disk refuses a read of the copy's check
+};
+struct Schadensfall {
+  const char* name;
+  Schadensweg weg;
+};
+void PrintTo(const Schadensfall& f, std::ostream* os) { *os << f.name; }
+
+// A sector gone bad under the farm's file: from the first statement that begins with anfang (the copy) on,
+// the disk refuses every read of a database file.
+struct Kopierlesefehler {
+  QByteArray anfang;
+  bool getroffen = false;
+  static int ereignis(unsigned, void* c, void* p, void*) {
+    auto* f = static_cast<Kopierlesefehler*>(c);
+    f->getroffen = f->getroffen || QByteArray(sqlite3_sql(static_cast<sqlite3_stmt*>(p))).trimmed().startsWith(f->anfang);
+    if (f->getroffen) lesecode = SQLITE_IOERR_READ;
+    return 0;
+  }
+};
+
+class Schadensfenster : public Sicherungsfenster {
+ protected:
+  void TearDown() override {
+    pruefbeginnSetzen({});
+    plattelesbar();
+    platte.reset();
+    Sicherungsfenster::TearDown();
+  }
+  // The disk reads the farm's file again.
+  void plattelesbar() {
+    if (db().offen()) sqlite3_trace_v2(db().handle(), 0, nullptr, nullptr);
+    lesecode = 0;
+  }
+  // The day's first archive, of the sound file, on the disk and on the stick, and three older ones beside
+  // it; the setting of the last backup put back, to see whether it is written again.
+  void ersteSicherung() {
+    tier("4711");
+    for (const char* tag : {"2024_03_01", "2024_04_01", "2024_05_01"})
+      ASSERT_TRUE(dateischreiben(ordner() + "ebrix20_backup_" + tag + ".zip", "x"));
+    auto w = oeffnen();
+    Skriptdialoge s;
+    s.anfrage(kStartanfrage, true);
+    sichern(*w, false);
+    ASSERT_EQ(s.bericht(), "");
+    ASSERT_TRUE(QFile::exists(ordner() + kArchiv));
+    ASSERT_TRUE(QFile::exists(stick.filePath(kArchiv)));
+    einstellungstext[et::LetzteSicherung] = "01.05.2024";
+  }
+  // The farm's file damaged by way of the case, the farmer not told of it yet.
+  void beschaedigen(Schadensweg weg) {
+    ungeprueftGesagtSetzen(false);
+    switch (weg) {
+      case Schadensweg::Blatt: notizenVerbiegen(db(), 1, 6000); break;
+      case Schadensweg::Innen: notizenVerbiegen(db(), 400, 20); break;
+      case Schadensweg::Platte:
+        platte.emplace();
+        db().oeffnen(datenbankpfad);
+        sqlite3_trace_v2(db().handle(), SQLITE_TRACE_STMT, &Kopierlesefehler::ereignis, &kopierlesefehler);
+        break;
+      case Schadensweg::Kopie:
+        freilisteAnlegen();
+        db().schliessen();
+        ASSERT_TRUE(freilisteBeschaedigen(datenbankpfad));
+        db().oeffnen(datenbankpfad);
+        kopiepruefungVerweigern();
+        break;
+    }
+  }
+  // A long free list in the farm's file: a table filled and emptied again.
+  void freilisteAnlegen() {
+    db().ausfuehren("create table Vorrat(ID integer primary key, Infos text)");
+    db().ausfuehren("with recursive n(i) as (select 1 union all select i + 1 from n where i < 24000) "
+                    "insert into Vorrat(Infos) select hex(randomblob(100)) from n");
+    db().ausfuehren("delete from Vorrat where ID > 500");
+  }
+  // The failing disk refuses once the read of the last page of the backup's copy, when its check begins.
+  void kopiepruefungVerweigern() {
+    platte.emplace();
+    einmalEndung = "datenbank.kopie";
+    pruefbeginnSetzen([this] {
+      if (kopiegeprueft++ > 0) return;
+      const QStringList kopien = QDir(ordner()).entryList({"ebrix2-sicherung-*"}, QDir::Dirs);
+      if (kopien.size() != 1) return;
+      QFile f(ordner() + kopien.first() + "/datenbank.kopie");
+      const QByteArray kopf = f.open(QIODevice::ReadOnly) ? f.read(100) : QByteArray();
+      if (kopf.size() < 100) return;
+      const qint64 seite = quint8(kopf[16]) << 8 | quint8(kopf[17]);
+      einmalVersatz = f.size() - seite;
+    });
+  }
+
+  std::optional<Fehlerplattenwaechter> platte;
+  Kopierlesefehler kopierlesefehler{"VACUUM"};
+  int kopiegeprueft = 0;
+};
+
+class Sicherungsschaden : public Schadensfenster, public ::testing::WithParamInterface<Schadensfall> {};
+
+// The backup of a file found damaged on the way says the damage as everything that meets it does: the
+// damage message with the advice to restore the last backup, every write held from then on. No archive is
+// made, and nothing that was there is touched: the farm's file, the day's earlier archive on the disk and
+// on the stick, the older archives (closing the window offers no pruning), the state file and the date of
+// the last backup. The window's own texts say that the backup was NOT made.
+TEST_P(Sicherungsschaden, ADamagedFileIsToldAsDamagedAndNothingIsMadeOrTouched) {
+  ersteSicherung();
+  beschaedigen(GetParam().weg);
+  const auto daten = abbild(ordner());
+  const auto stickvorher = abbild(stick.path());
+  auto w = oeffnen();
+  Skriptdialoge s;
+  s.anfrage(kStartanfrage, true)
+      .frage("Für den heutigen Tag existiert bereits eine Datensicherung. Soll diese überschrieben werden?", true)
+      .meldung(schadenstext());
+  sichern(*w, false);
+  EXPECT_EQ(s.bericht(), "");
+  if (GetParam().weg == Schadensweg::Platte) EXPECT_TRUE(kopierlesefehler.getroffen);
+  if (GetParam().weg == Schadensweg::Kopie) EXPECT_EQ(einmalVersatz.load(), -1);  // the check met the refused read
+  EXPECT_EQ(abbildunterschied(daten, abbild(ordner())), "");
+  EXPECT_EQ(abbildunterschied(stickvorher, abbild(stick.path())), "");
+  EXPECT_EQ(einstellungstext[et::LetzteSicherung], "01.05.2024");
+  EXPECT_EQ(w->infotext[1]->text().toStdString(),
+            ("Die Datensicherung wurde NICHT erstellt." + zeilenumbruch + schadenstext() + zeilenumbruch).toStdString());
+  EXPECT_EQ(w->binfos[3]->text(), "Das Backup wurde NICHT erstellt, weil die Datenbank beschädigt ist.");
+  EXPECT_EQ(w->binfos[4]->text(), "Die Backupdatei wurde NICHT auf einen externen Datenträger kopiert.");
+  Skriptdialoge zu;  // four archives, but none is offered for deletion
+  w->abbv_Click();
+  EXPECT_EQ(zu.bericht(), "");
+  EXPECT_EQ(abbildunterschied(daten, abbild(ordner())), "");
+  plattelesbar();  // the row below meets the hold, not the disk
+  schreibenGesperrt(db(), "Sauen", {{"Nummer", "4712"}});
+}
+
+INSTANTIATE_TEST_SUITE_P(Wege, Sicherungsschaden,
+                         ::testing::Values(Schadensfall{"Blatt", Schadensweg::Blatt},
+                                           Schadensfall{"Innen", Schadensweg::Innen},
+                                           Schadensfall{"Platte", Schadensweg::Platte},
+                                           Schadensfall{"Kopie", Schadensweg::Kopie}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A copy that went wrong on its own (the disk refused a read of its check) of a file that is sound: no
+// damage of the farm's file, so the failure is told in its own words, as any failure of the backup, and
+// nothing is held.
+TEST_F(Schadensfenster, ACopyGoneWrongOfASoundFileIsToldInItsOwnWordsAndHoldsNothing) {
+  ersteSicherung();
+  kopiepruefungVerweigern();
+  const auto daten = abbild(ordner());
+  auto w = oeffnen();
+  Skriptdialoge s;
+  s.anfrage(kStartanfrage, true)
+      .frage("Für den heutigen Tag existiert bereits eine Datensicherung. Soll diese überschrieben werden?", true)
+      .meldung("Beim Erstellen der Datensicherung " + ordner() + kArchiv + " ist ein Fehler aufgetreten:" +
+               zeilenumbruch + zeilenumbruch +
+               "Die Kopie der Datenbank für die Datensicherung ist fehlerhaft; an der Datenbank selbst wurde kein "
+               "Schaden gefunden. Bitte erstellen Sie die Datensicherung noch einmal.");
+  sichern(*w, false);
+  EXPECT_EQ(s.bericht(), "");
+  EXPECT_EQ(einmalVersatz.load(), -1);  // the check met the refused read
+  EXPECT_EQ(abbildunterschied(daten, abbild(ordner())), "");
+  EXPECT_EQ(w->binfos[3]->text(), "Das Backup wurde NICHT erstellt wegen einer Fehlermeldung.");
+  EXPECT_EQ(db().schreibsperrgrund(), "");
+  EXPECT_NO_THROW(tier("4712"));
+}
+
+// After the damage was told no backup is begun: the farmer reads why before he plugs in a stick, and when
+// the damage is told while he chooses the drive, he reads it after his choice. Nothing is made, copied or
+// written, and the window's texts say that the backup was NOT made.
+TEST_F(Sicherungsfenster, AFileWhoseDamageWasToldIsNotBackedUpAndTheFarmerReadsWhy) {
+  tier("4711");
+  const QString absage = "Die Datensicherung wird nicht erstellt, weil die Datenbank \"" +
+                         QDir::toNativeSeparators(datenbankpfad) +
+                         "\" beschädigt ist. Die vorhandenen Datensicherungen bleiben unverändert. Bitte beenden Sie "
+                         "das Programm und spielen Sie die letzte Datensicherung zurück.";
+  const auto daten = abbild(ordner());
+  auto w = oeffnen();
+  Skriptdialoge s;
+  s.anfrage(kStartanfrage, true);
+  w->start_sicherung_Click();
+  s.meldung(schadenstext()).meldung(absage);
+  schadenmelden(db(), schadenstext());  // the check beside the program finds the damage meanwhile
+  w->weiter_laufwerkwahl_Click();
+  EXPECT_EQ(s.bericht(), "");
+  EXPECT_EQ(abbildunterschied(daten, abbild(ordner())), "");
+  EXPECT_EQ(dateienin(stick.path()), QStringList());
+  EXPECT_EQ(einstellungstext[et::LetzteSicherung], "01.05.2024");
+  EXPECT_EQ(w->infotext[1]->text().toStdString(),
+            ("Die Datensicherung wurde NICHT erstellt." + zeilenumbruch + absage + zeilenumbruch).toStdString());
+  EXPECT_EQ(w->binfos[3]->text(), "Das Backup wurde NICHT erstellt, weil die Datenbank beschädigt ist.");
+  EXPECT_EQ(w->binfos[4]->text(), "Die Backupdatei wurde NICHT auf einen externen Datenträger kopiert.");
+
+  w.reset();
+  auto w2 = oeffnen();
+  Skriptdialoge s2;
+  s2.meldung(absage);
+  w2->start_sicherung_Click();
+  EXPECT_EQ(s2.bericht(), "");
+  EXPECT_EQ(w2->tabsicherung->currentIndex(), 0);
+  EXPECT_FALSE(w2->tabsicherung->isTabEnabled(1));
+  EXPECT_EQ(abbildunterschied(daten, abbild(ordner())), "");
+  EXPECT_EQ(dateienin(stick.path()), QStringList());
 }
 
 // The window must fit a 1280x900 screen: no caption or button may lie beyond its right edge.

@@ -10,6 +10,7 @@
 #include <new>
 
 #include "backup/sicherung.h"
+#include "common/dateigrenze.h"
 #include "common/testdatenbank.h"
 #include "core/globals.h"
 #include "platform/faeden.h"
@@ -220,6 +221,32 @@ TEST_F(Archiv, LeavesOutTheProgramsOwnTemporaryFilesAndSafetyCopies) {
   QStringList namen;
   for (const auto& x : e) namen << x.name;
   EXPECT_EQ(namen, QStringList({"Einstellungen.kx2", "ebrix2.mdb"}));
+}
+
+// A write of the database's copy that the disk refuses (past a limit of the file's size it answers with an
+// input/output error, as a bad page of the file would) is no damage of the sound file: the failure keeps
+// its own words, nothing is held and no archive is made.
+TEST_F(Archiv, ARefusedWriteOfTheCopyOfASoundFileKeepsItsOwnWordsAndHoldsNothing) {
+  db().ausfuehren("with recursive n(i) as (select 1 union all select i + 1 from n where i < 3000) "
+                  "insert into Sauen(Art, Nummer, Infos) select 'Sau', 'S' || i, hex(zeroblob(40)) from n");
+  const QString archiv = ordner() + "ebrix20_backup_2024_06_15.zip";
+  const Kindergebnis e = mitDateigrenze(QFileInfo(ordner() + "ebrix2.mdb").size() / 2, [&](QString* text) {
+    QString fehler;
+    bool ok = false;
+    try {
+      ok = archiverstellen(db(), ordner(), archiv, &fehler);
+    } catch (const DatenbankFehler& x) {
+      fehler = "geworfen: " + x.meldung;
+    }
+    *text = fehler + "|" + db().schreibsperrgrund();
+    return ok;
+  });
+  ASSERT_TRUE(e.beendet);
+  EXPECT_FALSE(e.ok);
+  EXPECT_EQ(e.text.toStdString(), "Die Datenbank kann nicht für die Datensicherung kopiert werden: Beim Lesen oder "
+                                  "Schreiben der Datenbank hat der Datenträger einen Fehler gemeldet. (Fehlercode 10)|");
+  EXPECT_FALSE(QFileInfo::exists(archiv));
+  EXPECT_EQ(QDir(ordner()).entryList(QDir::Dirs | QDir::NoDotAndDotDot), QStringList());
 }
 
 TEST(Kopie, CopiesThroughATemporaryNameAndLeavesTheTargetOnFailure) {
