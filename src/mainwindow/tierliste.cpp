@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <filesystem>
@@ -158,6 +159,14 @@ void tierloeschen(Datenbank& db, qint64 id) {
 QString komprimierungsdateiname(const QString& pfad) { return pfad.left(pfad.size() - 3) + "$$$"; }
 
 QString komprimierungverweigert(Datenbank& db, const QString& pfad) {
+  // A refused write says nothing after the damage was told once: the refusal says it here.
+  if (const QString grund = db.schreibsperrgrund(); !grund.isEmpty()) {
+    if (grund != beschaedigtmeldung(db.pfad())) return grund;
+    return QString("Die Datenbank \"%1\" wird nicht komprimiert, weil sie beschädigt ist. Damit nichts weiter "
+                   "verloren geht, wird nichts mehr gespeichert. Bitte beenden Sie das Programm und spielen Sie die "
+                   "letzte Datensicherung zurück.")
+        .arg(QDir::toNativeSeparators(db.pfad()));
+  }
   // The rename would replace even a file the user may not write: its folder allows it.
   const bool schreibbar = !db.nurlesbar();
   if (schreibbar && ::access(QFile::encodeName(pfad).constData(), W_OK) == 0) return {};

@@ -68,7 +68,8 @@ void tierloeschen(Datenbank& db, qint64 id);
 bool datenbankkomprimieren(Datenbank& db, const QString& pfad, QString* fehler = nullptr);
 QString komprimierungsdateiname(const QString& pfad);
 // The refusal when the file cannot be written by this user (write-protected, another user's):
-// the message a refused booking gives; "" when compaction may go ahead.
+// the message a refused booking gives; when its writes are held (its damage told), that it is not
+// compacted, with the advice of the damage; "" when compaction may go ahead.
 QString komprimierungverweigert(Datenbank& db, const QString& pfad);
 
 }  // namespace ebrix

@@ -36,6 +36,7 @@
 #include "core/globals.h"
 #include "core/hauptfenster.h"
 #include "core/prozeduren.h"
+#include "core/schadensmeldung.h"
 #include "mainwindow/ea_ebrix.h"
 #include "mainwindow/fenstertabelle.h"
 #include "mainwindow/startpruefungen.h"
@@ -877,6 +878,37 @@ TEST_F(Hauptliste, EineBeschaedigteDateiWirdNichtKomprimiertSondernAlsBeschaedig
     EXPECT_FALSE(QFileInfo::exists(komprimierungsdateiname(datenbankpfad)));
     EXPECT_FALSE(QFileInfo::exists(komprimierungsdateiname(datenbankpfad) + ".teil"));
   }
+}
+
+// After the damage was told, every write is held and a refused write says nothing more: compaction, which
+// would write the whole file anew, says itself that it does not compact the damaged file, with the advice
+// to restore the last backup, and leaves the file as it was.
+TEST_F(Hauptliste, NachDemGesagtenSchadenSagtDasKomprimierenWarumEsNichtKomprimiert) {
+  {
+    Skriptdialoge s;
+    s.meldung(beschaedigtmeldung(datenbankpfad));
+    schadenmelden(datenbank(), beschaedigtmeldung(datenbankpfad));
+    EXPECT_EQ(s.bericht(), "");
+  }
+  QFile datei(datenbankpfad);
+  ASSERT_TRUE(datei.open(QIODevice::ReadOnly));
+  const QByteArray vorher = datei.readAll();
+  datei.close();
+  Skriptdialoge s;
+  s.frage("~Soll die Datenbasis wirklich komprimiert werden?", true)
+      .meldung("Die Datenbank \"" + QDir::toNativeSeparators(datenbankpfad) +
+               "\" wird nicht komprimiert, weil sie beschädigt ist. Damit nichts weiter verloren geht, wird nichts "
+               "mehr gespeichert. Bitte beenden Sie das Programm und spielen Sie die letzte Datensicherung zurück.");
+  w->menuepunktausfuehren("O_Datenbankkomprimieren");
+  EXPECT_EQ(s.bericht(), "");
+  EXPECT_FALSE(sofortbeendet);
+  EXPECT_TRUE(datenbank().offen());
+  EXPECT_EQ(datenbank().schreibsperrgrund().toStdString(), beschaedigtmeldung(datenbankpfad).toStdString());
+  ASSERT_TRUE(datei.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(datei.readAll() == vorher);
+  datei.close();
+  EXPECT_FALSE(QFileInfo::exists(komprimierungsdateiname(datenbankpfad)));
+  EXPECT_FALSE(QFileInfo::exists(komprimierungsdateiname(datenbankpfad) + ".teil"));
 }
 
 TEST_F(Hauptliste, DatenblattDruckenSchreibtListeTxt) {

@@ -10,6 +10,7 @@
 #include "mainwindow/tierliste.h"
 #include "common/testdatenbank.h"
 #include "core/globals.h"
+#include "core/schadensmeldung.h"
 
 using namespace ebrix;
 
@@ -126,4 +127,35 @@ TEST_F(Komprimierung, AWriteProtectedFileIsRefusedAsABookingIs) {
   QFile::setPermissions(datenbankpfad, QFile::ReadOwner | QFile::WriteOwner);
   db.oeffnen(datenbankpfad);
   EXPECT_EQ(komprimierungverweigert(db, datenbankpfad), "");
+}
+
+// A file whose writes are held is not compacted, and the refusal says why before anything is copied: after
+// its damage was told, that the damaged file is not compacted, with the advice to restore the last backup;
+// for any other hold, its reason. The file stays as it was, the connection open.
+TEST_F(Komprimierung, EineGesperrteDateiWirdNichtKomprimiertUndDieAbsageSagtWarum) {
+  herde();
+  const QString schaden = "Die Datenbank \"" + QDir::toNativeSeparators(datenbankpfad) +
+                          "\" wird nicht komprimiert, weil sie beschädigt ist. Damit nichts weiter verloren geht, "
+                          "wird nichts mehr gespeichert. Bitte beenden Sie das Programm und spielen Sie die letzte "
+                          "Datensicherung zurück.";
+  const struct {
+    const char* name;
+    QString grund;
+    QString absage;
+  } faelle[] = {{"Schaden", beschaedigtmeldung(datenbankpfad), schaden},
+                {"anderer Grund", "Die Datenbank wird gerade geprüft.", "Die Datenbank wird gerade geprüft."}};
+  for (const auto& f : faelle) {
+    SCOPED_TRACE(f.name);
+    db.oeffnen(datenbankpfad);  // the hold of the case before ends with its connection
+    db.schreibsperre(f.grund);
+    const QByteArray vorher = inhalt(datenbankpfad);
+    EXPECT_EQ(komprimierungverweigert(db, datenbankpfad).toStdString(), f.absage.toStdString());
+    QString fehler;
+    EXPECT_FALSE(datenbankkomprimieren(db, datenbankpfad, &fehler));
+    EXPECT_EQ(fehler.toStdString(), f.absage.toStdString());
+    EXPECT_TRUE(db.offen());
+    EXPECT_TRUE(inhalt(datenbankpfad) == vorher);
+    EXPECT_FALSE(QFileInfo::exists(kopie()));
+    EXPECT_FALSE(QFileInfo::exists(kopie() + ".teil"));
+  }
 }
