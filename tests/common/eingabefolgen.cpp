@@ -59,6 +59,13 @@ QString betragstext(std::mt19937_64& z) {
 
 Folgenlauf::Folgenlauf(Folgenformular& formular, Skriptdialoge& dialoge) : f_(formular), d_(dialoge) {}
 
+void Folgenlauf::naechsteFolge() {
+  // What the windows posted meanwhile (repaints, layouts, the activation of a form shown again)
+  // is handled, so it does not pile up; then the fixture back and the form filled anew.
+  QCoreApplication::processEvents();
+  f_.zuruecksetzen();
+}
+
 const Folgenbox* Folgenlauf::box(const QString& name) const {
   for (const Folgenbox& b : f_.boxen())
     if (b.name == name) return &b;
@@ -470,8 +477,7 @@ Folgenlauf::Ergebnis Folgenlauf::abspielen(const QStringList& schritte) {
   for (const QString& s : schritte) {
     r.schritte << s;
     if (s == "|") {
-      // The next sequence: the fixture back and the form filled anew, as between sequences.
-      f_.zuruecksetzen();
+      naechsteFolge();
       beginnen();
       continue;
     }
@@ -484,12 +490,17 @@ Folgenlauf::Ergebnis Folgenlauf::abspielen(const QStringList& schritte) {
 
 namespace {
 
-// One replay on a fresh form, with its own answerer of the messages.
-Folgenlauf::Ergebnis neuAbspielen(Folgenformular& formular, const QStringList& schritte) {
+// A fresh form, as a run begins: every message answered, every question with yes.
+void frischAnlegen(Folgenformular& formular, Skriptdialoge& dialoge) {
   formular.neuAnlegen();
-  Skriptdialoge dialoge;
   dialoge.meldungenIgnorieren(true);
   dialoge.alleFragen(true);
+}
+
+// One replay on a fresh form, with its own answerer of the messages: the run of its sequences.
+Folgenlauf::Ergebnis neuAbspielen(Folgenformular& formular, const QStringList& schritte) {
+  Skriptdialoge dialoge;
+  frischAnlegen(formular, dialoge);
   Folgenlauf lauf(formular, dialoge);
   return lauf.abspielen(schritte);
 }
@@ -533,19 +544,13 @@ QString folgenpruefen(Folgenformular& formular, quint64 saat, int anzahl) {
     return bericht + QString("%1 %2: %3\n  Folge: %4")
                          .arg(r.befund->eigenschaft, r.befund->schluessel, r.befund->text, r.schritte.join(' '));
   }
-  formular.neuAnlegen();
   Skriptdialoge dialoge;
-  dialoge.meldungenIgnorieren(true);
-  dialoge.alleFragen(true);
+  frischAnlegen(formular, dialoge);
   Folgenlauf lauf(formular, dialoge);
   QMap<QString, QString> anfang;
-  QList<QStringList> vorige;  // the last sequences that held
+  QList<QStringList> vorige;  // the sequences before, which held
   for (int i = 0; i < anzahl; ++i) {
-    if (i > 0) {
-      // What the windows posted meanwhile (repaints, layouts) is handled, so it does not pile up.
-      QCoreApplication::processEvents();
-      formular.zuruecksetzen();
-    }
+    if (i > 0) lauf.naechsteFolge();
     std::mt19937_64 zufall(saat * 0x9E3779B97F4A7C15ull + quint64(i));
     const int laenge = 1 + int(zufall() % 18);
     const Folgenlauf::Ergebnis r = lauf.erzeugen(zufall, laenge);
@@ -555,7 +560,6 @@ QString folgenpruefen(Folgenformular& formular, quint64 saat, int anzahl) {
       return bericht + QString("Folge %1 beginnt nicht wie die erste: %2").arg(i + 1).arg(QStringList(r.anfang.values()).join(' '));
     if (!r.befund) {
       vorige << r.schritte;
-      if (vorige.size() > 8) vorige.removeFirst();
       continue;
     }
     const Folgenbefund& b = *r.befund;
@@ -566,13 +570,19 @@ QString folgenpruefen(Folgenformular& formular, quint64 saat, int anzahl) {
                               .arg(b.eigenschaft, b.schluessel, b.text)
                               .arg(r.schritte.size())
                               .arg(r.schritte.join(' '));
-    // A failure that needs what sequences before it left in the form: replayed with them, each
-    // after "|" (the form filled anew as between sequences).
-    QStringList folge = r.schritte;
-    for (int n = 0; !gleicherBefund(neuAbspielen(formular, folge).befund, b); ++n) {
+    // A failure that needs what sequences before it left in the form: replayed after the last 1,
+    // 2, 4, ... of them (up to all), each followed by "|" (the next sequence, as the run began it).
+    const auto mitVorigen = [&](int n) {
+      QStringList folge;
+      for (qsizetype j = vorige.size() - n; j < vorige.size(); ++j) folge << vorige.at(j) << QStringLiteral("|");
+      return folge + r.schritte;
+    };
+    int n = 0;
+    while (!gleicherBefund(neuAbspielen(formular, mitVorigen(n)).befund, b)) {
       if (n == int(vorige.size())) return t + "\n  (auf einem frischen Formular nicht nachzuspielen)";
-      folge = vorige.at(vorige.size() - 1 - n) + QStringList{"|"} + folge;
+      n = std::min(int(vorige.size()), std::max(1, 2 * n));
     }
+    const QStringList folge = mitVorigen(n);
     const QStringList kurz = folgeVerkuerzen(formular, folge, b);
     const auto k = neuAbspielen(formular, kurz);
     return t + QString("\n  Kürzeste Folge (%1 Schritte): %2\n  dort: %3\n  Nachspielen: EBRIX_FOLGE='%2' "

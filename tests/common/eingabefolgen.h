@@ -8,12 +8,13 @@
 //
 // A test describes its form (Folgenformular: the boxes, the fixture, the stored row, the rules that
 // may replace a value he typed) and calls folgenpruefen; a failure is told with the seed, the
-// shortest sequence that still fails (each try replayed on a fresh form) and the stored row against
-// the expected one. A sequence is written in the steps of tests/common/eingabeschritte.h ("@tz2
-// Hoch0 ^A 100,00 Tab Alt+N ..."), so a printed one pastes into a hand test's row; "|" is the
-// sequence replay's own: the fixture back and the form filled anew, as between two sequences. A
-// key step while neither a box nor a pick box of the form has the focus, or a click on a hidden
-// control, does nothing. EBRIX_FOLGEN_SPUR set prints each step of a run with the boxes after it.
+// shortest sequence that still fails and the stored row against the expected one. Each try is
+// replayed as the run ran: on a fresh form, the sequences before it (when the failure needs them)
+// each followed by "|", which prepares the next as the run does (naechsteFolge). A sequence is
+// written in the steps of tests/common/eingabeschritte.h ("@tz2 Hoch0 ^A 100,00 Tab Alt+N ..."),
+// so a printed one pastes into a hand test's row; "|" is the sequence replay's own. A key step
+// while neither a box nor a pick box of the form has the focus, or a click on a hidden control,
+// does nothing. EBRIX_FOLGEN_SPUR set prints each step of a run with the boxes after it.
 //
 //   EXPECT_EQ(test::folgenpruefen(formular, test::folgensaat(), test::folgenanzahl(300)), "");
 
@@ -144,7 +145,11 @@ class Folgenlauf {
     QMap<QString, QString> anfang;  // the boxes and the focus when it began
   };
   Ergebnis erzeugen(std::mt19937_64& zufall, int laenge);
+  // The steps in order; "|" begins the next sequence (naechsteFolge).
   Ergebnis abspielen(const QStringList& schritte);
+  // Between two sequences, in a run and in a replay alike: what the windows posted is handled,
+  // then the stored rows back to the fixture and the form filled anew (zuruecksetzen).
+  void naechsteFolge();
 
  private:
   void beginnen();
@@ -186,13 +191,13 @@ class Folgenlauf {
   bool zurueckgetippt_ = false;    // the last step typed a box back to the number he entered it with
 };
 
-// Runs anzahl sequences from seed saat, each on the form reset to the fixture; "" when all hold,
-// else the report of the first failure with its shortest sequence. EBRIX_FOLGE, when set, replays
-// that one sequence on a fresh form instead.
+// Runs anzahl sequences from seed saat on a fresh form, each after naechsteFolge but the first; ""
+// when all hold, else the report of the first failure with its shortest sequence. EBRIX_FOLGE, when
+// set, replays those steps (with "|" between sequences) on a fresh form instead.
 QString folgenpruefen(Folgenformular& formular, quint64 saat, int anzahl);
 
 // The shortest sequence found by dropping steps and runs of steps from schritte while a failure of
-// the same property and key stays, each try on a fresh form.
+// the same property and key stays, each try replayed on a fresh form as the run ran.
 QStringList folgeVerkuerzen(Folgenformular& formular, QStringList schritte, const Folgenbefund& befund);
 
 // The number of sequences of a test: EBRIX_FOLGEN, else vorgabe (a tenth of it in a build with the

@@ -4,14 +4,18 @@
 // changed). Each stored row (read back) or refusal is checked against what holds whatever the order
 // of the actions (tests/common/eingabefolgen.h); a failure prints its seed and shortest sequence.
 // EBRIX_FOLGEN sets the number of sequences per form and mode, EBRIX_FOLGEN_SAAT the seed, and
-// EBRIX_FOLGE replays one sequence.
+// EBRIX_FOLGE replays one sequence. A small form whose booking has a posted effect shows that a
+// failure replays as the run ran it (Folgennachspiel).
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRegularExpression>
+#include <QTimer>
+#include <QVBoxLayout>
 #include <algorithm>
 #include <climits>
 #include <cmath>
@@ -792,5 +796,84 @@ INSTANTIATE_TEST_SUITE_P(
                       Fall{"VerschiebungAendern", Form::Verschiebung, true},
                       Fall{"FerkelungNeu", Form::Ferkelung, false}, Fall{"FerkelungAendern", Form::Ferkelung, true}),
     [](const ::testing::TestParamInfo<Fall>& i) { return std::string(i.param.name); });
+
+// --------------------------------------------------------------------------------- the replay
+
+// A form whose booking has an effect that comes only when the event loop runs (posted, as a
+// refresh): from then on it stores the count one too high. The run handles what was posted
+// between two sequences, so the sequence after the first booking fails; a replay that did not
+// would never fail.
+class Nachlaufform : public test::Folgenformular {
+ public:
+  Nachlaufform() {
+    test::Folgenbox b;
+    b.name = QStringLiteral("tz0");
+    b.anzahl = true;
+    b.wert = [](const QString& t) { return double(t.toInt()); };
+    b.verlassen = [](const QString& t) { return t; };
+    boxen_ = {b};
+  }
+  QString name() const override { return QStringLiteral("Nachlauf"); }
+  QWidget& fenster() override { return *fenster_; }
+  const QVector<test::Folgenbox>& boxen() const override { return boxen_; }
+  void neuAnlegen() override {
+    fenster_ = std::make_unique<QWidget>();
+    verdorben_ = false;
+    auto* lage = new QVBoxLayout(fenster_.get());
+    tz0_ = new QLineEdit(QStringLiteral("0"), fenster_.get());
+    tz0_->setObjectName(QStringLiteral("tz0"));
+    lage->addWidget(tz0_);
+    for (const auto& [name, text] : {std::pair{"ok0", "&OK"}, std::pair{"ok2", "OK + &Nächster"}}) {
+      auto* k = new QPushButton(QString::fromUtf8(text), fenster_.get());
+      k->setObjectName(QString::fromLatin1(name));
+      lage->addWidget(k);
+      const bool schliessen = QByteArray(name) == "ok0";
+      QObject::connect(k, &QPushButton::clicked, fenster_.get(), [this, schliessen] { buchen(schliessen); });
+    }
+    test::alsfensterzeigen(*fenster_);
+    tz0_->setFocus(Qt::OtherFocusReason);
+  }
+  void zuruecksetzen() override {
+    if (!fenster_->isVisible()) test::alsfensterzeigen(*fenster_);
+    tz0_->setText(QStringLiteral("0"));
+    tz0_->setFocus(Qt::OtherFocusReason);
+  }
+  void vorOk() override {}
+  test::Folgenwerte gebucht() override { return {{QStringLiteral("tz0"), double(gespeichert_)}}; }
+  bool meldungErwartet(const Skriptdialoge::Gesehen&, bool) const override { return false; }
+
+ private:
+  void buchen(bool schliessen) {
+    gespeichert_ = tz0_->text().toInt() + (verdorben_ ? 1 : 0);
+    ton();
+    QTimer::singleShot(0, fenster_.get(), [this] { verdorben_ = true; });
+    if (schliessen)
+      fenster_->hide();
+    else
+      tz0_->setText(QStringLiteral("0"));
+  }
+  QVector<test::Folgenbox> boxen_;
+  std::unique_ptr<QWidget> fenster_;
+  QLineEdit* tz0_ = nullptr;
+  int gespeichert_ = 0;
+  bool verdorben_ = false;
+};
+
+// A failure that needs what the sequences before it left, and what the windows posted between
+// them, replays as the run ran it: its shortest sequence keeps a booking before "|" and fails again.
+TEST(Folgennachspiel, EinBefundNachGepostetemNachlaufHatSeineKuerzesteFolge) {
+  tonAusgabeSetzen([](int, int) {});
+  Nachlaufform f;
+  const QString bericht = test::folgenpruefen(f, 1, 20);
+  tonAusgabeSetzen(nullptr);
+  const QStringList zeilen = bericht.split(u'\n');
+  ASSERT_EQ(zeilen.size(), 5) << bericht.toStdString();
+  EXPECT_TRUE(zeilen[0].startsWith("Nachlauf: Saat 1, Folge 2 von 20: ")) << bericht.toStdString();
+  EXPECT_TRUE(zeilen[2].startsWith("  Kürzeste Folge (")) << bericht.toStdString();
+  const QString kurz = zeilen[2].section(QStringLiteral("): "), 1);
+  EXPECT_TRUE(kurz.contains(" | ")) << bericht.toStdString();
+  // The replay of the shortest sequence on a fresh form found the stored count one too high.
+  EXPECT_TRUE(zeilen[3].startsWith("  dort: tz0 gespeichert als ")) << bericht.toStdString();
+}
 
 }  // namespace
