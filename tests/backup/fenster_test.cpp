@@ -420,6 +420,7 @@ class Schadensfenster : public Sicherungsfenster {
   void TearDown() override {
     pruefbeginnSetzen({});
     plattelesbar();
+    einmalEndung.clear();
     platte.reset();
     Sicherungsfenster::TearDown();
   }
