@@ -263,7 +263,11 @@ void Eingabehandler::umstellen(const QString& text, Herkunft herkunft) {
   }
   // A box being typed in began with its text on entering; any other with the text it held before.
   regelnNachVerlassen(textBeimBetreten_ ? textBeimBetreten_ : std::optional<QString>(vorher));
-  if (textBeimBetreten_) neuBetreten();
+  if (!textBeimBetreten_) return;
+  neuBetreten();
+  // As a spin box steps: the text he stepped to is selected whole, so his next key replaces it.
+  if (fokusregel != Fokusregel::Keine)
+    if (QLineEdit* z = zeile()) z->selectAll();
 }
 
 bool Eingabehandler::eventFilter(QObject* objekt, QEvent* ereignis) {

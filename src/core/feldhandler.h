@@ -86,7 +86,9 @@ class Eingabehandler : public QObject {
             // box's rules run at once as leaving it would, judged against the text it held when it
             // last counted as entered (while it has the focus) or just before; then it counts as
             // entered anew. So typed 8 over 7 and stepped down to 7 moves nothing, while up and
-            // then down are two changes, each running the rules on its new text.
+            // then down are two changes, each running the rules on its new text. A box that has
+            // the focus then has its text selected whole, as a spin box selects its step, so the
+            // key typed next replaces it; a box without the focus gets no selection.
     Regel   // a rule or a fill of the window: the text is the rule's, so the box counts as not typed.
             // None of the box's leaving rules run (what runs on every change of its text still
             // does). A box that has the focus starts anew from it: the pass test and the way back

@@ -23,6 +23,7 @@
 #include "core/globals.h"
 #include "platform/dialoge.h"
 #include "common/deutschezahlen.h"
+#include "common/eintippen.h"
 
 namespace ebrix {
 namespace {
@@ -313,6 +314,56 @@ TEST(Feldhandler, ZahlverstellenInGrenzen) {
   QTest::mouseClick(UpDown.runter(), Qt::LeftButton);
   EXPECT_EQ(f.tz0->text(), "4");
   EXPECT_EQ(f.verlassenTz0, 3);
+}
+
+// A step of the box he is in selects its text whole, as a spin box does: the digit he types next
+// replaces it (stepped 1 up twice, then 5: 5, not 35). A box stepped without the focus keeps none.
+TEST(Feldhandler, EinSchrittInDerBoxMitDemFokusMarkiertIhrenText) {
+  struct Fall {
+    const char* was;
+    QString vorher;
+    QList<int> schritte;  // +1 a click on the up arrow, -1 on the down arrow
+    QString getippt;
+    QString nachher;  // after the key and Tab
+  };
+  const Fall faelle[] = {{"zweimal hoch", "1", {+1, +1}, "5", "5"},
+                         {"einmal herunter", "10", {-1}, "8", "8"},
+                         {"hoch an der Grenze", "30", {+1}, "7", "7"},
+                         {"hoch und herunter", "12", {+1, -1}, "4", "4"}};
+  for (const Fall& fall : faelle) {
+    Formular f;
+    Zaehlerpfeile UpDown(&f.fenster);
+    zaehlerpfeile(&UpDown, f.tz2, 0, 30);
+    regelschreiben(f.tz2, fall.vorher);
+    QTest::mouseClick(f.tz2, Qt::LeftButton);  // the caret where he clicked, nothing selected
+    ASSERT_EQ(QApplication::focusWidget(), f.tz2);
+    for (int s : fall.schritte) QTest::mouseClick(s > 0 ? UpDown.hoch() : UpDown.runter(), Qt::LeftButton);
+    EXPECT_EQ(f.tz2->selectedText(), f.tz2->text()) << fall.was;
+    test::zeichentippen(f.tz2, fall.getippt);
+    QTest::keyClick(f.tz2, Qt::Key_Tab);
+    EXPECT_EQ(f.tz2->text(), fall.nachher) << fall.was;
+  }
+  // A value he clicks beside the box he is in (handschreiben) is stepped in the same way.
+  {
+    Formular f;
+    QTest::mouseClick(f.tdat0, Qt::LeftButton);
+    handschreiben(f.tdat0, QStringLiteral("01.02.2005"));
+    test::zeichentippen(f.tdat0, QStringLiteral("3"));
+    QTest::keyClick(f.tdat0, Qt::Key_Tab);
+    EXPECT_EQ(f.tdat0->text(), "03.06.2005");
+  }
+  // The arrows of a box he is not in: the box he is in keeps his caret, the stepped one no selection.
+  Formular f;
+  Zaehlerpfeile UpDown(&f.fenster);
+  zaehlerpfeile(&UpDown, f.tz2, 0, 30);
+  QTest::mouseClick(f.t, Qt::LeftButton);
+  test::zeichentippen(f.t, QStringLiteral("ab"));
+  QTest::mouseClick(UpDown.hoch(), Qt::LeftButton);
+  EXPECT_EQ(f.tz2->text(), "1");
+  EXPECT_FALSE(f.tz2->hasSelectedText());
+  EXPECT_FALSE(f.t->hasSelectedText());
+  test::zeichentippen(f.t, QStringLiteral("c"));
+  EXPECT_EQ(f.t->text(), "abc");
 }
 
 // What the farmer typed is told from what code wrote: typing, pasting, Delete, a pick from the list,

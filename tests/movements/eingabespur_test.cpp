@@ -7,11 +7,13 @@
 #include <QLineEdit>
 
 #include "common/eingabeschritte.h"
+#include "common/eintippen.h"
 #include "core/globals.h"
 #include "movements/absetzung.h"
 #include "movements/behandlung.h"
 #include "movements/bewegungslistentest.h"
 #include "movements/ferkelung.h"
+#include "movements/verluste.h"
 #include "platform/dialoge.h"
 
 using namespace ebrix;
@@ -219,6 +221,51 @@ INSTANTIATE_TEST_SUITE_P(
         // Left to the rule, the loss follows the count.
         Absetzfall{"DerRegelUeberlassen", "@tz2 Runter0 Zurueck:tz0 10 Tab", 5}),
     [](const ::testing::TestParamInfo<Absetzfall>& i) { return std::string(i.param.name); });
+
+// --- A count stepped by its own arrows while the farmer is in it -----------------------------------
+// The step selects the count whole, as a spin box does: the digit he types next replaces it.
+
+TEST_F(Eingabespur, VerlustanzahlNachDenPfeilenUeberschrieben) {
+  tier("412");
+  Skriptdialoge s;
+  oeffnen(5, 1, {1});
+  formular<EE_Bewegungsdaten_Verluste>([&](EE_Bewegungsdaten_Verluste& f) {
+    test::schritteMachen(f, "Tab");
+    ASSERT_EQ(test::fokusname(), "tz0");
+    EXPECT_EQ(f.tz[0]->text(), "1");
+    test::schritteMachen(f, "Hoch0 Hoch0");
+    EXPECT_EQ(f.tz[0]->text(), "3");
+    test::zeichentippen(f.tz[0], "5");
+    test::schritteMachen(f, "OK");
+    EXPECT_FALSE(f.isVisible()) << "OK booked and closed the form";
+  });
+  w->neuKlick();
+  EXPECT_EQ(s.bericht(), "");
+  EXPECT_EQ(anzahl("select Anzahl_Ferkel from Verluste"), 5);
+}
+
+TEST_F(Eingabespur, AbsetzanzahlImAendernNachDemPfeilUeberschrieben) {
+  const qint64 sau = tier("412");
+  db().einfuegen("Ferkelung", {{"Datum", "01.03.2024"}, {"Ferkel_Lebendig", 10}, {"Kennung", sau}});
+  const qint64 satz = db().einfuegen("Absetzung", {{"Datum", "29.03.2024"}, {"Anzahl_Ferkel", 10}, {"Kennung", sau}});
+  Skriptdialoge s;
+  oeffnen(3, 1, {1});
+  w->li->aktuellezeile(1);
+  formular<EE_Bewegungsdaten_Absetzung>([&](EE_Bewegungsdaten_Absetzung& f) {
+    EXPECT_FALSE(f.neumodus());
+    test::schritteMachen(f, "Tab");
+    ASSERT_EQ(test::fokusname(), "tz0");
+    test::schritteMachen(f, "Runter0");
+    EXPECT_EQ(f.tz[0]->text(), "9");
+    test::zeichentippen(f.tz[0], "8");
+    test::schritteMachen(f, "OK");
+    EXPECT_FALSE(f.isVisible()) << "OK booked and closed the form";
+  });
+  eingabemodus = "Ändern";
+  w->aendernKlick();
+  EXPECT_EQ(s.bericht(), "");
+  EXPECT_EQ(anzahl("select Anzahl_Ferkel from Absetzung where ID = ?", {satz}), 8);
+}
 
 // --- Treatment: medicine, amount and cost, the withdrawal period ----------------------------------
 
