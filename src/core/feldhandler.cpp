@@ -14,6 +14,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <cmath>
+#include <utility>
 
 #include "core/globals.h"
 #include "core/prozeduren.h"
@@ -80,6 +81,11 @@ QStringList& vorbeigeschrieben() {
   return liste;
 }
 
+Verlassenbeobachter& verlassenbeobachter() {
+  static Verlassenbeobachter beobachter;
+  return beobachter;
+}
+
 }  // namespace
 
 Eingabehandler::Eingabehandler(QWidget* feld) : QObject(feld), feld_(feld) {
@@ -135,7 +141,7 @@ void Eingabehandler::textGeaendert() {
     return;
   }
   vorbeiMerken();
-  // Nothing but a rule of the window sets a text past the door: it counts as one.
+  // Nothing but a rule of the window sets a text past the door: in the box he is in, it counts as one.
   regelEnde();
 }
 
@@ -190,7 +196,10 @@ void Eingabehandler::regelnNachVerlassen(const std::optional<QString>& anfang) {
     Torwache tor(*this);
     familieVerlassen();
   }
-  if (!vorbei && beimVerlassen) beimVerlassen();
+  if (!vorbei && beimVerlassen) {
+    beimVerlassen();
+    if (const Verlassenbeobachter& b = verlassenbeobachter()) b(*this);
+  }
 }
 
 void Eingabehandler::vervollstaendigen() {
@@ -410,6 +419,10 @@ QStringList amHandlerVorbei() {
   QStringList liste;
   liste.swap(vorbeigeschrieben());
   return liste;
+}
+
+Verlassenbeobachter verlassenbeobachten(Verlassenbeobachter beobachter) {
+  return std::exchange(verlassenbeobachter(), std::move(beobachter));
 }
 
 Eingabehandler* eingabehandlerVon(QWidget* feld) {
@@ -633,7 +646,9 @@ void zaehlerpfeile(Zaehlerpfeile* UpDown, QLineEdit* tz, int min, int max) {
 void zaehlerpfeile(Zaehlerpfeile* UpDown, QLineEdit* tz, std::function<void(int)> verstellen) {
   // The arrows never take the focus: another box being typed in whose rule writes other boxes is
   // finished first, as if the click had taken the focus, so its rule runs before the step's. The
-  // arrows' own box is not: its step is judged against what it held on entering.
+  // arrows' own box is not: its step, as every step, is judged at once against the text it last
+  // counted as entered with (its entering, its last step, a rule's write), and a change runs its
+  // rules on the new text.
   QPointer<QLineEdit> eigene(tz);
   auto schritt = [UpDown, eigene, verstellen](int s) {
     QWidget* fokus = QApplication::focusWidget();
