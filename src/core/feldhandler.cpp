@@ -141,7 +141,7 @@ void Eingabehandler::textGeaendert() {
     return;
   }
   vorbeiMerken();
-  // Nothing but a rule of the window sets a text past the door: it counts as one.
+  // Nothing but a rule of the window sets a text past the door: in the box he is in, it counts as one.
   regelEnde();
 }
 
@@ -646,7 +646,9 @@ void zaehlerpfeile(Zaehlerpfeile* UpDown, QLineEdit* tz, int min, int max) {
 void zaehlerpfeile(Zaehlerpfeile* UpDown, QLineEdit* tz, std::function<void(int)> verstellen) {
   // The arrows never take the focus: another box being typed in whose rule writes other boxes is
   // finished first, as if the click had taken the focus, so its rule runs before the step's. The
-  // arrows' own box is not: its step is judged against what it held on entering.
+  // arrows' own box is not: its step, as every step, is judged at once against the text it last
+  // counted as entered with (its entering, its last step, a rule's write), and a change runs its
+  // rules on the new text.
   QPointer<QLineEdit> eigene(tz);
   auto schritt = [UpDown, eigene, verstellen](int s) {
     QWidget* fokus = QApplication::focusWidget();

@@ -42,17 +42,23 @@ void enteralstab(QWidget* feld);
 // command keys that a desktop sends with a control character pass to the box and the window.
 // The window's own rules go into beimBetreten / beimVerlassen and run after the family's.
 //
-// What a box does to the others follows the text it holds when it is left: a box that ends as it
+// What a box does to the others on leaving follows the text it then holds: a box that ends as it
 // began (the pass test, one place: regelnNachVerlassen) runs only its family's completion when the
 // window asked for it (nurNachAenderung) and keeps the typed state it had on entering, whatever
-// keys, arrows or picks took it there and back; a changed one runs its rules on its final text and
-// counts as typed.
+// keys or picks took it there and back; a changed one runs its rules on its final text and counts
+// as typed. Its own arrows are no such way back: each step is judged at once (Herkunft::Hand), so
+// up and down again runs the rules twice, each time on the new text, and the box gets back only
+// the typed state it had on entering.
 //
 // The handler is the one door of its box: every text the box gets other than by the farmer's own
-// keys in it (his typing, pasting, deleting, a pick from its list) goes through umstellen: the
-// farmer's arrows and calendar, the window's fills and rules (regelschreiben, Listenumbau), and
-// the box's own step before a typed key. What reaches the box past the door is noted
-// (amHandlerVorbei) and taken as a rule's write.
+// keys in it (his typing, pasting, deleting, a pick from its list) passes it. Through umstellen
+// come the farmer's arrows, calendar and clicked values (handschreiben), the window's fills and
+// rules (regelschreiben) and the box's own step before a typed key. A pick box's entry chosen by
+// the window (regelwaehlen) or its list changed (Listenumbau) passes umstellen by, under the door's
+// guard: a text other than before is then taken as a rule's write. The family's own completion on
+// leaving and trimming on entering are the handler's own. What reaches the box past the door is
+// noted (amHandlerVorbei); a line box that has the focus takes it as a rule's write, one without
+// the focus keeps its typed state, and a pick box only notes it.
 class Eingabehandler : public QObject {
   Q_OBJECT
  public:
@@ -60,9 +66,9 @@ class Eingabehandler : public QObject {
   QWidget* feld() const { return feld_; }
   Fokusregel fokusregel = Fokusregel::TrimmenMarkieren;
   // The window's rule on entering the box: it remembers what it needs of the box as entered. It
-  // runs again whenever the box counts as entered anew: its form filled (eingabevergessen), the
-  // box closed in place (abschliessen), stepped by its arrows, or written by a rule while it has
-  // the focus.
+  // runs again whenever the box counts as entered anew: its form filled (eingabevergessen), or,
+  // while it has the focus, closed in place (abschliessen), stepped by its arrows or written by a
+  // rule.
   std::function<void()> beimBetreten;
   // The window's rule on leaving the box (after the family's completion).
   std::function<void()> beimVerlassen;
@@ -95,7 +101,8 @@ class Eingabehandler : public QObject {
             // both measure from the written text, its entering rule runs, and the text is selected
             // as on entering. A text equal to the one the box holds writes nothing.
   };
-  // The one way a box gets a text other than by the farmer's typing into it.
+  // The way a box gets a text other than by the farmer's typing into it, but for a pick box's entry
+  // or list changed by the window (regelwaehlen, Listenumbau).
   void umstellen(const QString& text, Herkunft herkunft);
 
   // Only the family's completion of the text (a date completed, an amount formatted): for a box
@@ -163,7 +170,8 @@ class Eingabehandler : public QObject {
   std::optional<QString> textBeimBetreten_;     // none: the box has not the focus (or it came first)
   // What the box held and whether it counted as typed when the farmer entered it (or its form was
   // filled while it had the focus, a rule wrote it then, or it was closed in place with a changed
-  // text); stepping it by its own arrows does not move this, so up and down again is a pass.
+  // text). Stepping it by its own arrows does not move this: stepped back to this text, the box
+  // gets back this typed state, while what the rules of each step did stays.
   struct Anfang {
     QString text;
     bool getippt;
@@ -177,18 +185,20 @@ class Eingabehandler : public QObject {
 };
 
 // Writes text into feld as a rule or a fill of the window (Eingabehandler::Herkunft::Regel); a
-// box of no family gets it directly. The one way the forms put a text into a box.
+// box of no family gets it directly. The way the forms fill a box and write it by a rule.
 void regelschreiben(QLineEdit* feld, const QString& text);
 void regelschreiben(QComboBox* feld, const QString& text);
 // The farmer's own change of feld by a click beside it (its arrows stepped by the window, a value
 // of the window taken over): Eingabehandler::Herkunft::Hand; a box of no family gets it directly.
 void handschreiben(QLineEdit* feld, const QString& text);
-// A pick box's current entry chosen by the window (a fixed list's entry), as a rule's write.
+// A pick box's current entry chosen by the window (a fixed list's entry), as a rule's write: under
+// a Listenumbau, not through umstellen.
 void regelwaehlen(QComboBox* feld, int index);
 
 // The list of a pick box changed by the window (emptied and filled anew, an entry added or
 // removed): while it lives nothing the box shows counts as passing its handler; when it ends, a
-// text other than the one the box held before is a rule's write (Herkunft::Regel).
+// text other than the one the box held before is taken as a rule's write, past umstellen: the box
+// counts as not typed and, having the focus, starts anew from it.
 class Listenumbau {
  public:
   explicit Listenumbau(QComboBox* kom);
@@ -320,7 +330,7 @@ void auswahlergaenzen(QComboBox* kom, const QString& text);
 // Calendar buttons and one month view of a window. The month view starts hidden on tagesdatum.
 // A click on button i shows the month view at its place (hides it when shown) and remembers i;
 // a date clicked goes completed into the date box of the remembered index as the farmer's change
-// (umstellen: its rules run when the date changed), hides the month view and gives the box the focus.
+// (umstellen, Herkunft::Hand), hides the month view and gives the box the focus.
 class Kalenderwahl : public QObject {
   Q_OBJECT
  public:
@@ -368,13 +378,14 @@ class Zaehlerpfeile : public QWidget {
 // within min..max, as a plain whole number.
 QString zahlgestellt(const QString& text, int schritt, int min, int max);
 // An arrow step of tz: zahlgestellt(tz's text, ...) through its handler's umstellen, as the farmer's
-// change (its rules run when the count changed).
+// change (Herkunft::Hand).
 void zahlverstellen(QLineEdit* tz, int schritt, int min, int max);
 // Up calls zahlverstellen(tz, +1, min, max), down with -1.
 void zaehlerpfeile(Zaehlerpfeile* UpDown, QLineEdit* tz, int min, int max);
 // For windows whose stepping does more: verstellen receives +1 or -1 and steps tz. Another box
-// being typed in is closed first, as if the click had taken the focus; tz itself is stepped as it
-// stands, so the step is judged against what it held on entering.
+// being typed in is closed first, as if the click had taken the focus; tz itself is not closed:
+// its step, as every step of the farmer's (Herkunft::Hand), is judged at once against the text it
+// held when it last counted as entered, and a change runs its rules on the new text.
 void zaehlerpfeile(Zaehlerpfeile* UpDown, QLineEdit* tz, std::function<void(int schritt)> verstellen);
 
 }  // namespace ebrix
