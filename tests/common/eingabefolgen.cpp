@@ -204,24 +204,19 @@ std::optional<Folgenbefund> Folgenlauf::schritt(const QString& s) {
   const QMap<QString, QString> vorher = texte();
   QString vorSchritt = pfeilbox.isEmpty() ? QString() : text(pfeilbox);
   std::optional<QMap<QString, QString>> nachRegeln;
-  Eingabehandler* schliessend = nullptr;
-  std::function<void()> regelnVorher;
-  if (!tastenSchritt(s) && pfeilbox != fokus && !fokus.isEmpty()) {
-    schliessend = eingabehandlerVon(QApplication::focusWidget());
-    if (schliessend && schliessend->beimVerlassen) {
-      regelnVorher = schliessend->beimVerlassen;
-      schliessend->beimVerlassen = [this, &vorSchritt, &regelnVorher, &pfeilbox, &nachRegeln] {
-        regelnVorher();
-        // Only its first leaving: an OK leaves it again on the form filled anew.
-        if (nachRegeln) return;
-        nachRegeln = texte();
-        if (!pfeilbox.isEmpty()) vorSchritt = text(pfeilbox);
-      };
-    }
-  }
+  const Eingabehandler* schliessend = !tastenSchritt(s) && pfeilbox != fokus && !fokus.isEmpty()
+                                          ? eingabehandlerVon(QApplication::focusWidget())
+                                          : nullptr;
+  // Watched through the handler's seam, which changes none of its rules; only their first run:
+  // an OK leaves the box again on the form filled anew.
+  const Verlassenbeobachter bisherigerBeobachter = verlassenbeobachten([&](Eingabehandler& h) {
+    if (&h != schliessend || nachRegeln) return;
+    nachRegeln = texte();
+    if (!pfeilbox.isEmpty()) vorSchritt = text(pfeilbox);
+  });
   const int bisher = int(satz_.eingriffe.size());
   const bool ausgefuehrt = ausfuehren(s);
-  if (regelnVorher) schliessend->beimVerlassen = regelnVorher;
+  verlassenbeobachten(bisherigerBeobachter);
   // The change that ended with this step: the texts its rules left.
   for (int i = 0; i < bisher; ++i)
     if (satz_.eingriffe[i].schritt == nr_)

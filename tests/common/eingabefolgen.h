@@ -4,7 +4,9 @@
 // the form when OK refuses (P1), the stored row adds up (P2, the form's own check), a record
 // without arrows whose boxes all end as they began stores what the form showed (P3), and after
 // every action the form is where he sees it, with no message but the ones the form gives, and
-// filled anew with a row it shows that row as stored (Zustand).
+// filled anew with a row it shows that row as stored (Zustand). The run only watches the form: the
+// texts right after a box's leaving rules come through the handler's watcher (verlassenbeobachten),
+// no rule of the form is replaced.
 //
 // A test describes its form (Folgenformular: the boxes, the fixture, the stored row, the rules that
 // may replace a value he typed) and calls folgenpruefen; a failure is told with the seed, the

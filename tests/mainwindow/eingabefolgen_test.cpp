@@ -4,8 +4,8 @@
 // changed). Each stored row (read back) or refusal is checked against what holds whatever the order
 // of the actions (tests/common/eingabefolgen.h); a failure prints its seed and shortest sequence.
 // EBRIX_FOLGEN sets the number of sequences per form and mode, EBRIX_FOLGEN_SAAT the seed, and
-// EBRIX_FOLGE replays one sequence. A small form whose booking has a posted effect shows that a
-// failure replays as the run ran it (Folgennachspiel).
+// EBRIX_FOLGE replays one sequence. A small form (Folgenlauf) shows that a failure replays as the
+// run ran it, and that the run watches the form's rules without replacing them.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -21,6 +21,7 @@
 #include <cmath>
 #include <functional>
 #include <memory>
+#include <typeinfo>
 
 #include "common/eingabefolgen.h"
 #include "common/tastatur.h"
@@ -797,23 +798,25 @@ INSTANTIATE_TEST_SUITE_P(
                       Fall{"FerkelungNeu", Form::Ferkelung, false}, Fall{"FerkelungAendern", Form::Ferkelung, true}),
     [](const ::testing::TestParamInfo<Fall>& i) { return std::string(i.param.name); });
 
-// --------------------------------------------------------------------------------- the replay
+// ------------------------------------------------------------------- the run and its replay
 
-// A form whose booking has an effect that comes only when the event loop runs (posted, as a
-// refresh): from then on it stores the count one too high. The run handles what was posted
-// between two sequences, so the sequence after the first booking fails; a replay that did not
-// would never fail.
-class Nachlaufform : public test::Folgenformular {
+// A small form: one count box with a leaving rule of the window, which notes each run and whether
+// it runs as the form installed it; OK and OK + Nächster book the count. With nachlauf, a booking
+// has an effect that comes only when the event loop runs (posted, as a refresh): from then on the
+// form stores the count one too high. The run handles what was posted between two sequences, so
+// the sequence after the first booking fails; a replay that did not would never fail.
+class Probeform : public test::Folgenformular {
  public:
-  Nachlaufform() {
+  explicit Probeform(bool nachlauf) : nachlauf_(nachlauf) {
     test::Folgenbox b;
     b.name = QStringLiteral("tz0");
     b.anzahl = true;
+    b.laenge = 3;
     b.wert = [](const QString& t) { return double(t.toInt()); };
     b.verlassen = [](const QString& t) { return t; };
     boxen_ = {b};
   }
-  QString name() const override { return QStringLiteral("Nachlauf"); }
+  QString name() const override { return QStringLiteral("Probe"); }
   QWidget& fenster() override { return *fenster_; }
   const QVector<test::Folgenbox>& boxen() const override { return boxen_; }
   void neuAnlegen() override {
@@ -822,7 +825,13 @@ class Nachlaufform : public test::Folgenformular {
     auto* lage = new QVBoxLayout(fenster_.get());
     tz0_ = new QLineEdit(QStringLiteral("0"), fenster_.get());
     tz0_->setObjectName(QStringLiteral("tz0"));
+    tz0_->setMaxLength(3);
     lage->addWidget(tz0_);
+    Zahlenfeld* h = zahlenfeld(tz0_, 0, 0, 999, [this] {
+      ++regelLaeufe;
+      if (feldhandler<Zahlenfeld>(tz0_)->beimVerlassen.target_type() != *eigeneRegel_) ++ersetzt;
+    });
+    eigeneRegel_ = &h->beimVerlassen.target_type();
     for (const auto& [name, text] : {std::pair{"ok0", "&OK"}, std::pair{"ok2", "OK + &Nächster"}}) {
       auto* k = new QPushButton(QString::fromUtf8(text), fenster_.get());
       k->setObjectName(QString::fromLatin1(name));
@@ -835,45 +844,66 @@ class Nachlaufform : public test::Folgenformular {
   }
   void zuruecksetzen() override {
     if (!fenster_->isVisible()) test::alsfensterzeigen(*fenster_);
-    tz0_->setText(QStringLiteral("0"));
     tz0_->setFocus(Qt::OtherFocusReason);
+    fuellen();
   }
   void vorOk() override {}
   test::Folgenwerte gebucht() override { return {{QStringLiteral("tz0"), double(gespeichert_)}}; }
   bool meldungErwartet(const Skriptdialoge::Gesehen&, bool) const override { return false; }
+  int regelLaeufe = 0;  // runs of the leaving rule
+  int ersetzt = 0;      // runs while the box's leaving rule was another than the form's
 
  private:
+  void fuellen() {
+    regelschreiben(tz0_, QStringLiteral("0"));
+    eingabevergessen(fenster_.get());
+  }
   void buchen(bool schliessen) {
     gespeichert_ = tz0_->text().toInt() + (verdorben_ ? 1 : 0);
     ton();
-    QTimer::singleShot(0, fenster_.get(), [this] { verdorben_ = true; });
+    if (nachlauf_) QTimer::singleShot(0, fenster_.get(), [this] { verdorben_ = true; });
     if (schliessen)
       fenster_->hide();
     else
-      tz0_->setText(QStringLiteral("0"));
+      fuellen();
   }
+  bool nachlauf_;
   QVector<test::Folgenbox> boxen_;
   std::unique_ptr<QWidget> fenster_;
   QLineEdit* tz0_ = nullptr;
+  const std::type_info* eigeneRegel_ = nullptr;
   int gespeichert_ = 0;
   bool verdorben_ = false;
 };
 
+class Folgenlauf : public ::testing::Test {
+ protected:
+  void SetUp() override { tonAusgabeSetzen([](int, int) {}); }
+  void TearDown() override { tonAusgabeSetzen(nullptr); }
+};
+
 // A failure that needs what the sequences before it left, and what the windows posted between
 // them, replays as the run ran it: its shortest sequence keeps a booking before "|" and fails again.
-TEST(Folgennachspiel, EinBefundNachGepostetemNachlaufHatSeineKuerzesteFolge) {
-  tonAusgabeSetzen([](int, int) {});
-  Nachlaufform f;
+TEST_F(Folgenlauf, EinBefundNachGepostetemNachlaufHatSeineKuerzesteFolge) {
+  Probeform f(true);
   const QString bericht = test::folgenpruefen(f, 1, 20);
-  tonAusgabeSetzen(nullptr);
   const QStringList zeilen = bericht.split(u'\n');
   ASSERT_EQ(zeilen.size(), 5) << bericht.toStdString();
-  EXPECT_TRUE(zeilen[0].startsWith("Nachlauf: Saat 1, Folge 2 von 20: ")) << bericht.toStdString();
+  EXPECT_TRUE(zeilen[0].startsWith("Probe: Saat 1, Folge 2 von 20: ")) << bericht.toStdString();
   EXPECT_TRUE(zeilen[2].startsWith("  Kürzeste Folge (")) << bericht.toStdString();
   const QString kurz = zeilen[2].section(QStringLiteral("): "), 1);
   EXPECT_TRUE(kurz.contains(" | ")) << bericht.toStdString();
   // The replay of the shortest sequence on a fresh form found the stored count one too high.
   EXPECT_TRUE(zeilen[3].startsWith("  dort: tz0 gespeichert als ")) << bericht.toStdString();
+}
+
+// The run watches the texts right after a box's leaving rules without replacing them: every run of
+// the form's rule is the one the form installed.
+TEST_F(Folgenlauf, SiehtDieRegelnDesFormularsOhneSieZuErsetzen) {
+  Probeform f(false);
+  EXPECT_EQ(test::folgenpruefen(f, 1, 50), "");
+  EXPECT_GT(f.regelLaeufe, 20);
+  EXPECT_EQ(f.ersetzt, 0);
 }
 
 }  // namespace
