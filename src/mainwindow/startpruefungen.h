@@ -14,6 +14,7 @@
 // the damage message its checks give (beschaedigtmeldung)
 #include "core/schadensmeldung.h"
 #include "platform/datenbank.h"
+#include "platform/pruefung.h"
 
 namespace ebrix {
 

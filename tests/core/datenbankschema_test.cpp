@@ -16,6 +16,7 @@
 #include "common/testdatenbank.h"
 #include "core/datenbankschema.h"
 #include "core/globals.h"
+#include "platform/pruefung.h"
 
 using namespace ebrix;
 

@@ -17,6 +17,7 @@
 #include "common/speichergrenze.h"
 #include "platform/anweisung.h"
 #include "platform/datenbank.h"
+#include "platform/pruefung.h"
 
 using namespace ebrix;
 

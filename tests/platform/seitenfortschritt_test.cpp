@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "platform/datenbank.h"
+#include "platform/pruefung.h"
 
 using namespace ebrix;
 
