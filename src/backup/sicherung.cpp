@@ -206,7 +206,7 @@ bool archiverstellen(Datenbank& db, const QString& datenordner, const QString& a
   try {
     return archivschreiben(db, datenordner, archivpfad, fehler, fortschritt);
   } catch (const Sicherungsschaden& s) {
-    throw DatenbankFehler(s.meldung, SQLITE_CORRUPT);
+    throw DatenbankFehler(s.meldung, SQLITE_CORRUPT, db.pfad());
   } catch (const DatenbankFehler& e) {
     return fehlersetzen(fehler, e.meldung);
   } catch (const std::exception& e) {

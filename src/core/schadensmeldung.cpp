@@ -2,7 +2,10 @@
 
 #include <QDir>
 
+#include "core/globals.h"
+#include "platform/anwendung.h"
 #include "platform/dialoge.h"
+#include "platform/faeden.h"
 
 namespace ebrix {
 
@@ -41,6 +44,25 @@ bool lesefehlermelden(Datenbank& db, const DatenbankFehler& e) {
 void datenbankfehlermelden(Datenbank& db, const DatenbankFehler& e, Symbol symbol, const QString& text) {
   if (!lesefehlermelden(db, e)) dialoge().meldung(text.isEmpty() ? e.meldung : text, symbol);
 }
+
+bool nachDerBuchung(Datenbank& db, const std::function<void()>& schritt) {
+  try {
+    schritt();
+    return true;
+  } catch (const DatenbankFehler& e) {
+    datenbankfehlermelden(db, e, Symbol::Kritisch);
+  } catch (const std::exception& e) {
+    dialoge().meldung(systemfehlermeldung(e), Symbol::Kritisch);
+  }
+  return false;
+}
+
+bool unbehandelterDatenbankfehler(const DatenbankFehler& e) {
+  Datenbank& db = datenbank();
+  return db.offen() && gleicheDatei(e.datei, db.pfad()) && lesefehlermelden(db, e);
+}
+
+void schadensregelEinsetzen() { datenbankfehlerregelSetzen(unbehandelterDatenbankfehler); }
 
 void ungeprueftGesagtSetzen(bool gesagt) { hinweisGelesen() = gesagt; }
 bool ungeprueftGesagt() { return hinweisGelesen(); }

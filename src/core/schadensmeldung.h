@@ -4,6 +4,7 @@
 // restore the last backup, said once, and every write held from then on.
 
 #include <QString>
+#include <functional>
 
 #include "platform/datenbank.h"
 #include "platform/dialoge.h"
@@ -28,6 +29,22 @@ bool lesefehlermelden(Datenbank& db, const DatenbankFehler& e);
 // A failure e met on db, said: damage by lesefehlermelden, any other failure as text (e's own words when
 // text is empty) with symbol.
 void datenbankfehlermelden(Datenbank& db, const DatenbankFehler& e, Symbol symbol, const QString& text = QString());
+
+// A step on db that follows a booking already stored there (its hints, the pick lists, the form filled anew): a failure
+// of it is told and never escapes, so the form can end as after every booking and never holds the booked
+// record ready to be booked again. Damage of the program's file is said by the one rule (with its advice,
+// every write held); any other failure in its own words. False when the step failed.
+bool nachDerBuchung(Datenbank& db, const std::function<void()>& schritt);
+
+// A database failure that reached the program's last handler (ausnahmeabfangen) or a grid past every
+// window. Damage of the program's own file (datenbank(), by the file the failure names) is said by
+// lesefehlermelden, with its advice and the hold (a write refused for damage already told says nothing):
+// true. Any other failure, and every failure of another file (an import source, a restore archive), is
+// left to be told in its own words: false.
+bool unbehandelterDatenbankfehler(const DatenbankFehler& e);
+// Makes unbehandelterDatenbankfehler the rule of ausnahmeabfangen (platform/anwendung.h), for the program
+// and its tests.
+void schadensregelEinsetzen();
 
 // Whether the farmer has read, since the program's file was opened (datenbankoeffnen ends it), that it
 // could not be checked and that he may work on (the main window's "nicht geprüft" hint).

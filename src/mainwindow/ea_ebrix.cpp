@@ -29,7 +29,7 @@
 #include <optional>
 #include <utility>
 
-#include "core/feldhandler.h"
+#include "core/fenstergroesse.h"
 #include "core/datenbankschema.h"
 #include "core/einstellungen.h"
 #include "core/einstellungsnamen.h"
@@ -72,6 +72,8 @@ EA_Ebrix::EA_Ebrix(QWidget* eltern) : QMainWindow(eltern) {
   menuesaufbauen();
   werkzeugleisteaufbauen();
   programmende = [] { QCoreApplication::exit(0); };
+  // A failure of the farm's file that reaches the last handler past every window is judged by the damage rule.
+  schadensregelEinsetzen();
 
   QPointer<EA_Ebrix> selbst(this);
   dataliRegistrieren(datali);

@@ -195,7 +195,7 @@ bool datenbankkomprimieren(Datenbank& db, const QString& pfad, QString* fehler) 
     // The copy reads every row of the file: one that points far past its end fails the copy as a full
     // disk would. The file itself is asked, by the one rule of damage, before the failure is told.
     if (seitenpruefen(db, QStringLiteral("PRAGMA quick_check(1)")).art == Pruefbefund::Art::Beschaedigt)
-      throw DatenbankFehler(beschaedigtmeldung(pfad), SQLITE_CORRUPT);
+      throw DatenbankFehler(beschaedigtmeldung(pfad), SQLITE_CORRUPT, db.pfad());
     if (fehler) *fehler = e.meldung;
     return false;
   }

@@ -9,6 +9,7 @@
 #include "core/feldhandler.h"
 #include "core/globals.h"
 #include "core/prozeduren.h"
+#include "core/schadensmeldung.h"
 #include "masterdata/medikamente.h"
 
 namespace ebrix {
@@ -88,7 +89,9 @@ EV_Medizin_Eingabe::EV_Medizin_Eingabe(Gitter* li, QWidget* eltern)
     Listenumbau umbau(kom[i]);
     try {
       kom[i]->addItems(medikamentauswahl(i == 1 ? "Behandlungsart" : "Verabreichungsart"));
-    } catch (const DatenbankFehler&) {
+    } catch (const DatenbankFehler& e) {
+      // the window opens all the same, its list empty; the failure is told, damage by the one rule
+      datenbankfehlermelden(datenbank(), e, Symbol::Kritisch);
     }
     kom[i]->setCurrentIndex(-1);
   }

@@ -138,8 +138,9 @@ void Anweisung::pruefen(int rc) const {
 void Anweisung::fehler(int rc) const {
   // A file found damaged refuses writes with its own reason, as the layer's other statements do.
   if (quelle_ && (rc & 0xff) == SQLITE_READONLY && !quelle_->schreibsperrgrund().isEmpty())
-    throw DatenbankFehler(quelle_->schreibsperrgrund(), rc);
-  throw DatenbankFehler(fehlermeldung(rc, QString::fromUtf8(sqlite3_errmsg(db_))), rc);
+    throw DatenbankFehler(quelle_->schreibsperrgrund(), rc, quelle_->pfad());
+  throw DatenbankFehler(fehlermeldung(rc, QString::fromUtf8(sqlite3_errmsg(db_))), rc,
+                        quelle_ ? quelle_->pfad() : QString::fromUtf8(sqlite3_db_filename(db_, "main")));
 }
 
 }  // namespace ebrix

@@ -17,6 +17,36 @@
 
 namespace ebrix {
 
+namespace {
+std::function<bool(const DatenbankFehler&)>& datenbankfehlerregel() {
+  static std::function<bool(const DatenbankFehler&)> regel;
+  return regel;
+}
+}  // namespace
+
+void datenbankfehlerregelSetzen(std::function<bool(const DatenbankFehler&)> regel) {
+  datenbankfehlerregel() = std::move(regel);
+}
+
+namespace {
+
+// Whether the program's rule told f.
+bool nachRegelGesagt(const DatenbankFehler& f) {
+  try {
+    // a copy: the rule may be set anew while it runs
+    const std::function<bool(const DatenbankFehler&)> regel = datenbankfehlerregel();
+    return regel && regel(f);
+  } catch (...) {
+    return false;  // the rule failed itself: the failure is told in its own words all the same
+  }
+}
+
+}  // namespace
+
+void datenbankfehlerSagen(const DatenbankFehler& f) {
+  if (!nachRegelGesagt(f)) dialoge().meldung(f.meldung, Symbol::Warnung);
+}
+
 bool ausnahmeabfangen(const std::function<bool()>& behandlung) {
   try {
     return behandlung();
@@ -24,7 +54,7 @@ bool ausnahmeabfangen(const std::function<bool()>& behandlung) {
     // The handler's own hourglasses ended with its scope; this ends those still held by a caller
     // further out, so the message never shows under an hourglass.
     Sanduhr::allebeenden();
-    dialoge().meldung(f.meldung, Symbol::Kritisch);
+    if (!nachRegelGesagt(f)) dialoge().meldung(f.meldung, Symbol::Kritisch);
   } catch (const std::exception& e) {
     Sanduhr::allebeenden();  // as above
     dialoge().meldung(systemfehlermeldung(e), Symbol::Kritisch);

@@ -11,9 +11,19 @@
 
 namespace ebrix {
 
+class DatenbankFehler;
+
 // Runs one event's handling; a DatenbankFehler or other exception escaping it is shown as a
-// message (dialoge()) and the event counts as not handled. Returns the handler's result.
+// message (dialoge()) and the event counts as not handled. Returns the handler's result. A
+// DatenbankFehler goes first to the program's rule for its database (datenbankfehlerregelSetzen).
 bool ausnahmeabfangen(const std::function<bool()>& behandlung);
+// The program's rule for a database failure that reached ausnahmeabfangen past every window: true
+// when the rule told it (the damage of the program's own file, said with its advice and every write
+// held); false leaves it to be told in its own words. This floor knows neither the file nor the advice.
+void datenbankfehlerregelSetzen(std::function<bool(const DatenbankFehler&)> regel);
+// A database failure met by a control of this floor (a grid's cell saved, its row deleted), told: by the
+// program's rule, else in its own words as a warning.
+void datenbankfehlerSagen(const DatenbankFehler& f);
 
 // From here on every label of the application that was not set to a text format of its own shows
 // its text as plain text: data in a label (an ear tag, a file name, a return file's number) never

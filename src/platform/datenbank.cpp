@@ -12,6 +12,7 @@
 #include <QDate>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <algorithm>
 #include <cerrno>
@@ -237,6 +238,13 @@ QVariant Abfrage::wert(const QString& name) const {
   return wert(i);
 }
 
+bool gleicheDatei(const QString& a, const QString& b) {
+  if (a.isEmpty() || b.isEmpty()) return false;
+  if (a == b) return true;
+  const QString ka = QFileInfo(a).canonicalFilePath(), kb = QFileInfo(b).canonicalFilePath();
+  return !ka.isEmpty() && ka == kb;
+}
+
 // ---------------------------------------------------------------- Datenbank
 
 Datenbank::Datenbank() = default;
@@ -250,7 +258,7 @@ void Datenbank::oeffnen(const QString& pfad) {
                                  SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, dateischicht());
   if (rc != SQLITE_OK) {
     if (h) sqlite3_close(h);
-    throw DatenbankFehler(oeffnungsfehler(pfad, rc), rc);
+    throw DatenbankFehler(oeffnungsfehler(pfad, rc), rc, pfad);
   }
   // One thread uses a connection (NOMUTEX above): no lock around every read of a cell.
   db_ = h;
@@ -266,11 +274,11 @@ void Datenbank::oeffnen(const QString& pfad) {
     schliessen();
     // A file another program holds is no foreign file: say which it is.
     if ((lesbar & 0xff) == SQLITE_BUSY || (lesbar & 0xff) == SQLITE_LOCKED)
-      throw DatenbankFehler(fehlermeldung(lesbar, QString()), lesbar);
+      throw DatenbankFehler(fehlermeldung(lesbar, QString()), lesbar, pfad);
     // nor is one read while memory ran out
-    if (speichermangel(lesbar)) throw DatenbankFehler(oeffnungsfehler(pfad, lesbar), lesbar);
+    if (speichermangel(lesbar)) throw DatenbankFehler(oeffnungsfehler(pfad, lesbar), lesbar, pfad);
     throw DatenbankFehler(QString("Die Datei \"%1\" ist keine lesbare Datenbank. (Fehlercode %2)").arg(pfad).arg(lesbar & 0xff),
-                          lesbar);
+                          lesbar, pfad);
   }
 }
 
@@ -296,8 +304,8 @@ void Datenbank::schreibsperre(const QString& grund) {
 void Datenbank::fehler(const QString& was, int rc) const {
   const QString roh = db_ ? QString::fromUtf8(sqlite3_errmsg(db_)) : QString("keine Verbindung");
   Q_UNUSED(was);
-  if (!sperrgrund_.isEmpty() && (rc & 0xff) == SQLITE_READONLY) throw DatenbankFehler(sperrgrund_, rc);
-  throw DatenbankFehler(fehlermeldung(rc, roh), rc);
+  if (!sperrgrund_.isEmpty() && (rc & 0xff) == SQLITE_READONLY) throw DatenbankFehler(sperrgrund_, rc, pfad_);
+  throw DatenbankFehler(fehlermeldung(rc, roh), rc, pfad_);
 }
 
 sqlite3_stmt* Datenbank::vorbereiten(const QString& sql, const QVariantList& parameter) {
@@ -630,7 +638,7 @@ void Datenbank::bestaetigen() {
     tiefe_ = 0;
     spaltencache_.clear();
     if (db_ && !sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
-    throw DatenbankFehler("Die Änderungen wurden nicht gespeichert. " + e.meldung, e.sqlitecode);
+    throw DatenbankFehler("Die Änderungen wurden nicht gespeichert. " + e.meldung, e.sqlitecode, e.datei);
   }
   tiefe_ = 0;
 }
@@ -666,9 +674,9 @@ void Datenbank::kompaktkopie(const QString& ziel) {
     probe.schliessen();
     if (befund.art == Pruefbefund::Art::Ungeprueft)
       throw DatenbankFehler("Die komprimierte Kopie der Datenbank kann nicht geprüft werden. " + befund.text,
-                            befund.sqlitecode);
+                            befund.sqlitecode, temp);
     if (befund.art == Pruefbefund::Art::Beschaedigt)
-      throw DatenbankFehler("Die komprimierte Kopie der Datenbank ist fehlerhaft: " + befund.text, SQLITE_CORRUPT);
+      throw DatenbankFehler("Die komprimierte Kopie der Datenbank ist fehlerhaft: " + befund.text, SQLITE_CORRUPT, temp);
     const QByteArray t = QFile::encodeName(temp);
     const int fd = ::open(t.constData(), O_RDONLY | O_CLOEXEC);
     const bool sicher = fd >= 0 && ::fsync(fd) == 0;
@@ -677,7 +685,7 @@ void Datenbank::kompaktkopie(const QString& ziel) {
     if (!sicher || ::rename(t.constData(), QFile::encodeName(ziel).constData()) != 0)
       throw DatenbankFehler(QString("Die Kopie \"%1\" der Datenbank kann nicht geschrieben werden: %2")
                                 .arg(QDir::toNativeSeparators(ziel), schreibfehlergrund(sicher ? errno : nummer)),
-                            SQLITE_IOERR);
+                            SQLITE_IOERR, ziel);
   } catch (...) {
     aufraeumen();
     throw;

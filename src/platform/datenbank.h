@@ -21,10 +21,10 @@
 #include <string>
 #include <string_view>
 
-// What the engine's result codes mean (fehlermeldung, schadenscode) and the page check: every user of the
-// layer reaches them through it.
+// What the engine's result codes mean (fehlermeldung, schadenscode): every user of the layer reaches them
+// through it. The page check's finding for seitenpruefen; the check itself is platform/pruefung.h.
 #include "platform/fehlercode.h"
-#include "platform/pruefung.h"
+#include "platform/pruefbefund.h"
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -33,11 +33,17 @@ namespace ebrix {
 
 class DatenbankFehler : public std::runtime_error {
  public:
-  explicit DatenbankFehler(const QString& text, int code = 0)
-      : std::runtime_error(text.toStdString()), meldung(text), sqlitecode(code) {}
+  explicit DatenbankFehler(const QString& text, int code = 0, const QString& datei = QString())
+      : std::runtime_error(text.toStdString()), meldung(text), sqlitecode(code), datei(datei) {}
   QString meldung;  // German text for the user
   int sqlitecode;
+  // The database file the failing connection works on, as it was opened; "" for a failure of no file
+  // (an input refused, an internal error). Damage of one file must never hold the writes of another.
+  QString datei;
 };
+
+// Whether a and b name the same file (as given, or through links and relative parts).
+bool gleicheDatei(const QString& a, const QString& b);
 
 enum class Feldtyp { Text, Datum, Long, Integer, Short, Single, Currency, Counter, Unbekannt };
 

@@ -24,12 +24,12 @@
 #endif
 
 #include "platform/abfragetext.h"
+#include "platform/anwendung.h"
 #include "platform/datenbank.h"
 #include "platform/gitterbreiten.h"
 #include "platform/gitterdelegat.h"
 #include "platform/gitterzeilenkopf.h"
 #include "platform/spaltenspeicher.h"
-#include "platform/dialoge.h"
 #include "platform/textdatei.h"
 #include "platform/zahltext.h"
 
@@ -277,7 +277,7 @@ bool GitterModell::setData(const QModelIndex& index, const QVariant& wert, int r
         return false;
       }
     } catch (const DatenbankFehler& e) {
-      dialoge().meldung(e.meldung, Symbol::Warnung);
+      datenbankfehlerSagen(e);
       return false;
     }
   } else if (z.neu) {
@@ -882,7 +882,7 @@ bool Gitter::zeileloeschen(int zeile) {
     try {
       d->db->ausfuehren(QString("DELETE FROM %1 WHERE rowid = ?").arg(d->db->bezeichner(d->tabelle)), {z.schluessel});
     } catch (const DatenbankFehler& e) {
-      dialoge().meldung(e.meldung, Symbol::Warnung);
+      datenbankfehlerSagen(e);
       return false;
     }
   }

@@ -83,7 +83,7 @@ void Nebenleser::anfangen() {
   // A file that stays busy longer than a read waits is told as any read on db would tell it.
   if (const int rc = lesebeginnen(db_.handle(), true); rc != SQLITE_OK) {
     leser_.clear();
-    throw DatenbankFehler(fehlermeldung(rc, QString()), rc);
+    throw DatenbankFehler(fehlermeldung(rc, QString()), rc, db_.pfad());
   }
   haelt_ = true;
   if (nebenleseprobe.beginn) nebenleseprobe.beginn();

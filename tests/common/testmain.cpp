@@ -1,11 +1,13 @@
 // Test entry point: a QApplication on the offscreen platform, German locale, plain-text labels,
-// one-line boxes that hold what they show, pick boxes that change only by hand, then GoogleTest.
+// one-line boxes that hold what they show, pick boxes that change only by hand, the damage rule for a
+// database failure past every window, then GoogleTest.
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QLocale>
 
 #include "core/feldhandler.h"
+#include "core/schadensmeldung.h"
 #include "platform/anwendung.h"
 
 namespace {
@@ -33,6 +35,8 @@ int main(int argc, char** argv) {
   ebrix::einzeiligefelder(app);
   // Pick boxes change only by the user's hand, as in the program.
   ebrix::auswahlNurVonHand(app);
+  // A failure of the program's file past every window is judged by the damage rule, as in the program.
+  ebrix::schadensregelEinsetzen();
   ::testing::InitGoogleTest(&argc, argv);
   ::testing::UnitTest::GetInstance()->listeners().Append(new Handlertore);
   return RUN_ALL_TESTS();
