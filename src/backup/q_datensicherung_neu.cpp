@@ -24,7 +24,7 @@
 #include "backup/herstellerangaben.h"
 #include "backup/sicherung.h"
 #include "core/einstellungsnamen.h"
-#include "core/feldhandler.h"
+#include "core/formulartasten.h"
 #include "core/globals.h"
 #include "core/hauptfenster.h"
 #include "core/prozeduren.h"

@@ -12,6 +12,8 @@
 
 #include "core/einstellungsnamen.h"
 #include "core/feldhandler.h"
+#include "core/formulartasten.h"
+#include "core/listengitter.h"
 #include "core/hilfe.h"
 #include "core/globals.h"
 #include "platform/sanduhr.h"
@@ -237,6 +239,16 @@ qint64 Listeneingabefenster::listenid() const {
 }
 
 void Listeneingabefenster::aktivieren() {
+  try {
+    fuellen(true);
+  } catch (const DatenbankFehler& e) {
+    // the stored row cannot be read: the failure is told, damage by the one rule, and the list's row shown
+    datenbankfehlermelden(datenbank(), e, Symbol::Kritisch);
+    fuellen(false);
+  }
+}
+
+void Listeneingabefenster::fuellen(bool gespeichert) {
   if (neu_) {
     neuanzeigen();
   } else {
@@ -244,14 +256,11 @@ void Listeneingabefenster::aktivieren() {
     // so saving it again never undoes that save.
     const int zeile = li_ ? li_->aktuellezeile() : 0;
     bool gelesen = false;
-    if (const qint64 id = listenid(); id > 0) {
-      try {
-        Abfrage a = datenbank().abfrage(QStringLiteral("select * from %1 where ID = ?").arg(tabelle_), {id});
-        if (a.naechste()) {
-          datensatzanzeigen([&a](const QString& feld) { return a.text(feld); });
-          gelesen = true;
-        }
-      } catch (const DatenbankFehler&) {
+    if (const qint64 id = listenid(); gespeichert && id > 0) {
+      Abfrage a = datenbank().abfrage(QStringLiteral("select * from %1 where ID = ?").arg(tabelle_), {id});
+      if (a.naechste()) {
+        datensatzanzeigen([&a](const QString& feld) { return a.text(feld); });
+        gelesen = true;
       }
     }
     if (!gelesen && zeile > 0)
@@ -270,10 +279,16 @@ void Listeneingabefenster::ok_Click(int index) {
     return;
   }
   if (!uebernehmen(id)) return;
-  if (!neu_ && index != 0)
-    li_->aktuellezeile(zeilewechseln(li_->aktuellezeile(), li_->zeilenanzahl(), index == 2 ? 1 : 0));
-  aktivieren();
-  if (index == 0) accept();
+  // The row is stored. What follows reads on; a failure of it is told, and the window ends as after
+  // every save, never with the stored row (or what it booked out) ready to be saved again.
+  bool bereit = nachDerBuchung(datenbank(), [this] { nachuebernehmen(); });
+  bereit = bereit && nachDerBuchung(datenbank(), [&] {
+    if (!neu_ && index != 0)
+      li_->aktuellezeile(zeilewechseln(li_->aktuellezeile(), li_->zeilenanzahl(), index == 2 ? 1 : 0));
+    fuellen(true);
+  });
+  // A window that could not be filled anew closes: what it shows is the row just stored.
+  if (index == 0 || !bereit) accept();
   if (einstellungszahl[ez::OhneQuittungston] == 0) ton(1000, 15);
 }
 

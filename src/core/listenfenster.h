@@ -120,6 +120,9 @@ class Listeneingabefenster : public QDialog {
   virtual void datensatzanzeigen(const std::function<QString(const QString&)>& feld) = 0;
   // Checks and saves the input (id 0: a new row), saying itself why not; true when saved.
   virtual bool uebernehmen(qint64 id) = 0;
+  // After a save, before the window is filled anew: what the window reads again (a failure is told, and
+  // the window then closes).
+  virtual void nachuebernehmen() {}
   void showEvent(QShowEvent* e) override;
 
   Gitter* li_;
@@ -128,6 +131,9 @@ class Listeneingabefenster : public QDialog {
 
  private:
   qint64 listenid() const;
+  // aktivieren's filling; gespeichert: a stored row is read from its table (DatenbankFehler when it
+  // cannot be), else the list's row is shown.
+  void fuellen(bool gespeichert);
   bool neu_;
   bool gezeigt_ = false;
 };

@@ -22,6 +22,7 @@
 #include "core/einstellungsnamen.h"
 #include "core/eingabehilfen.h"
 #include "core/feldhandler.h"
+#include "core/formulartasten.h"
 #include "core/hilfe.h"
 #include "core/geld.h"
 #include "core/globals.h"
@@ -695,15 +696,23 @@ void EB_Neues_Schwein::oknaechster_Click(int index) {
   eingabenpruefen();
   if (eingabefehler == 1) return;
   if (!schweinspeichern()) return;
-  if (!aendern_) {
-    if (liste_) liste_->neuladen();
-    eingabenvorbelegen();
-  } else if (liste_ && liste_->zeilenanzahl() > 1) {
-    // Index 0 "OK Nächster" steps down the list, index 1 "OK Vorheriger" up, wrapping round.
-    liste_->aktuellezeilesetzen(zeilewechseln(liste_->aktuellezeile(), liste_->zeilenanzahl(), index == 0 ? 1 : 0));
-    eingabenvorbelegen();
-  }
+  // The animal is stored. A failure of reading on is told, and a form that could not be filled anew
+  // closes: it would show this animal under the next one's number.
+  const bool bereit = nachDerBuchung(datenbank(), [&] {
+    if (!aendern_) {
+      if (liste_) liste_->neuladen();
+      eingabenvorbelegen();
+    } else if (liste_ && liste_->zeilenanzahl() > 1) {
+      // Index 0 "OK Nächster" steps down the list, index 1 "OK Vorheriger" up, wrapping round.
+      liste_->aktuellezeilesetzen(zeilewechseln(liste_->aktuellezeile(), liste_->zeilenanzahl(), index == 0 ? 1 : 0));
+      eingabenvorbelegen();
+    }
+  });
   if (einstellungszahl[ez::OhneQuittungston] == 0) ton(1000, 15);
+  if (!bereit) {
+    accept();
+    return;
+  }
   t[0]->setFocus();
 }
 

@@ -18,6 +18,7 @@
 #include "core/eingabehilfen.h"
 #include "core/einstellungsnamen.h"
 #include "core/feldhandler.h"
+#include "core/formulartasten.h"
 #include "core/globals.h"
 #include "core/listenfenster.h"
 #include "core/prozeduren.h"
@@ -294,24 +295,32 @@ bool Bewegungseingabe::okKlick(int index) {
   }
   gebucht_ = zeilen;
 
-  if (!zyklusart().isEmpty()) datumsabstaendepruefen(zyklusart(), kennungen, datum());
-
-  int s = 0;
-  for (const Liste& l : listen_) {
-    if (l.stammtabelle.isEmpty()) continue;
-    if (r.stammdatenneu.value(s++)) auswahlergaenzen(l.kom, l.kom->currentText());
-  }
-  for (const Liste& l : listen_)
-    if (l.stammtabelle.isEmpty()) auswahlergaenzen(l.kom, l.kom->currentText());
-  nachbuchen(r);
-
-  if (!neumodus()) {
-    // Show the records as they are now stored, so a record reached again shows what was saved.
-    kontext_.saetzeneueinlesen(r.satzids.first());
-    schrittimsatz(index);
-  }
-  aktivieren();
-  if (index == 0) abbrechenKlick();
+  // The booking is stored. What follows reads on; a failure of it is told, and the form ends as after
+  // every booking, never with the booked record ready to be booked again.
+  nachDerBuchung(datenbank(), [&] {
+    if (!zyklusart().isEmpty()) datumsabstaendepruefen(zyklusart(), kennungen, datum());
+  });
+  nachDerBuchung(datenbank(), [&] {
+    int s = 0;
+    for (const Liste& l : listen_) {
+      if (l.stammtabelle.isEmpty()) continue;
+      if (r.stammdatenneu.value(s++)) auswahlergaenzen(l.kom, l.kom->currentText());
+    }
+    for (const Liste& l : listen_)
+      if (l.stammtabelle.isEmpty()) auswahlergaenzen(l.kom, l.kom->currentText());
+  });
+  // What a form does after its booking (the piglet grid read anew) decides what the form offers next.
+  bool bereit = nachDerBuchung(datenbank(), [&] { nachbuchen(r); });
+  bereit = bereit && nachDerBuchung(datenbank(), [&] {
+    if (!neumodus()) {
+      // Show the records as they are now stored, so a record reached again shows what was saved.
+      kontext_.saetzeneueinlesen(r.satzids.first());
+      schrittimsatz(index);
+    }
+    aktivieren();
+  });
+  // A form that could not be filled anew closes: what it shows is the booking just stored.
+  if (index == 0 || !bereit) abbrechenKlick();
   if (einstellungszahl[ez::OhneQuittungston] == 0) ton(1000, 15);
   return true;
 }

@@ -14,6 +14,7 @@
 
 #include "core/eingabehilfen.h"
 #include "core/feldhandler.h"
+#include "core/fenstergroesse.h"
 #include "core/globals.h"
 #include "core/prozeduren.h"
 #include "core/schadensmeldung.h"
@@ -115,10 +116,12 @@ bool Herdeneingabefenster::uebernehmen(qint64 id) {
   const Speicherergebnis r = speichern(id);
   if (!r.gespeichert()) return false;
   nachspeichern(r);
-  // Piglets booked out by this save are never offered (or booked out) again.
-  ferkelauswahl->ferkeleinlesen();
   return true;
 }
+
+// Piglets booked out by this save are never offered (or booked out) again: a grid that cannot be read
+// anew closes the window.
+void Herdeneingabefenster::nachuebernehmen() { ferkelauswahl->ferkeleinlesen(); }
 
 // ---------------------------------------------------------------------------------------------
 EB_Verkauf_Ferkel_Eingabe::EB_Verkauf_Ferkel_Eingabe(Gitter* li, QWidget* eltern)

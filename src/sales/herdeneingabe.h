@@ -39,6 +39,7 @@ class Herdeneingabefenster : public Listeneingabefenster {
   virtual Speicherergebnis speichern(qint64 id) = 0;
   virtual void nachspeichern(const Speicherergebnis&) {}
   bool uebernehmen(qint64 id) override;
+  void nachuebernehmen() override;
   // The buttons in tab order, after the piglet part: as they stand, left to right.
   QList<QWidget*> knoepfe() const;
 };

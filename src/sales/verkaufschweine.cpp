@@ -99,14 +99,17 @@ Verkaufsergebnis verkaufbuchen(Datenbank& db, const QVector<qint64>& ids, const 
     t.bestaetigen();
   }
   listeneuladen = 1;
-  // The warning informs only; the departure stands. One query finds the periods of all animals.
-  const QHash<qint64, QString> sperren = wartezeitenbis(db, r.gebucht, datum);
-  for (const Tier& tier : tiere) {
-    const QString ende = tier.imbestand ? sperren.value(tier.id) : QString();
-    if (ende.isEmpty()) continue;
-    wartezeitmelden(sqltext(tier.nummer), datum, ende);
-    ++r.warnungen;
-  }
+  // The warning informs only; the departure stands, also when the periods cannot be read (that is
+  // told). One query finds the periods of all animals.
+  nachDerBuchung(db, [&] {
+    const QHash<qint64, QString> sperren = wartezeitenbis(db, r.gebucht, datum);
+    for (const Tier& tier : tiere) {
+      const QString ende = tier.imbestand ? sperren.value(tier.id) : QString();
+      if (ende.isEmpty()) continue;
+      wartezeitmelden(sqltext(tier.nummer), datum, ende);
+      ++r.warnungen;
+    }
+  });
   return r;
 }
 

@@ -50,7 +50,8 @@ struct Verkaufsergebnis {
 // Writes the departure data into every animal of ids that is still in stock (an animal that left
 // meanwhile keeps its own exit data) and the reason and buyer into their pick lists, all in one
 // transaction, sets listeneuladen, then warns for each
-// booked animal under a withdrawal period. Throws DatenbankFehler (nothing written).
+// booked animal under a withdrawal period. Throws DatenbankFehler when nothing was written; once the
+// transaction is stored, a failure to read the periods is told (nachDerBuchung) and the sale stands.
 Verkaufsergebnis verkaufbuchen(Datenbank& db, const QVector<qint64>& ids, const Abgangsdaten& daten);
 
 enum class Verkaufsstatus { Gebucht, Fehler, Abgebrochen };

@@ -13,6 +13,10 @@ namespace ebrix::test {
 // A disk that answers every read of a database file with the code a test sets (0: reads pass), or that
 // refuses one read once: the first at byte einmalVersatz of a file whose name ends in einmalEndung.
 inline std::atomic<int> lesecode{0};
+// While gezaehlteLesen is 0 or more, every read of a database file counts it up, and the read that brings
+// it to nteslesen is refused with SQLITE_IOERR_READ (Nachlesefehler).
+inline std::atomic<int> gezaehlteLesen{-1};
+inline std::atomic<int> nteslesen{0};
 inline std::atomic<qint64> einmalVersatz{-1};
 inline QByteArray einmalEndung;
 inline sqlite3_vfs* echtesdateisystem = nullptr;
@@ -34,6 +38,8 @@ inline sqlite3_io_methods fehlermethoden() {
   };
   m.xRead = [](sqlite3_file* f, void* p, int n, sqlite3_int64 o) {
     if (const int code = lesecode.load(); code && als(f)->datenbank) return code;
+    if (als(f)->datenbank && gezaehlteLesen.load() >= 0 && ++gezaehlteLesen == nteslesen.load())
+      return SQLITE_IOERR_READ;
     qint64 versatz = o;
     if (als(f)->datenbank && QByteArray(als(f)->name).endsWith(einmalEndung) &&
         einmalVersatz.compare_exchange_strong(versatz, -1))
@@ -106,6 +112,8 @@ struct Fehlerplattenwaechter {
   Fehlerplattenwaechter() { sqlite3_vfs_register(fehlerdateisystem(), 1); }
   ~Fehlerplattenwaechter() {
     lesecode = 0;
+    gezaehlteLesen = -1;
+    nteslesen = 0;
     einmalVersatz = -1;
     if (echtesdateisystem) sqlite3_vfs_register(echtesdateisystem, 1);
     sqlite3_vfs_unregister(fehlerdateisystem());
@@ -132,6 +140,33 @@ struct Anweisungslesefehler {
   static void aus(sqlite3* h) {
     sqlite3_trace_v2(h, 0, nullptr, nullptr);
     lesecode = 0;
+  }
+};
+
+// The n-th read (from 1) of a database file after the first statement on a connection that begins with
+// nach ("COMMIT" of a booking) is refused with an input/output error, on any connection; reads before it
+// and after it pass. Switched on by an, off by aus.
+struct Nachlesefehler {
+  int n = 1;
+  QByteArray nach = "COMMIT";
+
+  static int ereignis(unsigned, void* c, void*, void* x) {
+    auto* f = static_cast<Nachlesefehler*>(c);
+    if (gezaehlteLesen.load() < 0 && QByteArray(static_cast<const char*>(x)).trimmed().startsWith(f->nach))
+      gezaehlteLesen = 0;
+    return 0;
+  }
+  // Whether the n-th read after nach came.
+  bool getroffen() const { return gezaehlteLesen.load() >= n; }
+  void an(sqlite3* h) {
+    gezaehlteLesen = -1;
+    nteslesen = n;
+    sqlite3_trace_v2(h, SQLITE_TRACE_STMT, &Nachlesefehler::ereignis, this);
+  }
+  // Off; the reads counted stay for getroffen until the next an.
+  static void aus(sqlite3* h) {
+    sqlite3_trace_v2(h, 0, nullptr, nullptr);
+    nteslesen = 0;
   }
 };
 

@@ -13,6 +13,7 @@
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
+#include <QStringList>
 #include <QString>
 #include <functional>
 #include <source_location>
@@ -112,6 +113,59 @@ inline void verweigertUndWiederholt(Datenbank& db, const Schadensschritt& p,
   }
   EXPECT_EQ(datei(), vorher) << "im zweiten Lauf gespeichert";
   schreibenGesperrt(db, p.tabelle, p.felder, schaden);
+}
+
+// What a booking saw on the failing disk that refused the n-th read after its commit.
+struct Nachbuchungslauf {
+  int n = 0;
+  bool getroffen = false;  // the n-th read after the commit came, and the disk refused it
+  QStringList meldungen;   // what the dialogs said by then, messages and questions
+};
+
+// Right after the OK of a booking on the failing disk: the fault off, and what the run saw.
+inline Nachbuchungslauf nachDemOk(Datenbank& db, const Nachlesefehler& fehler, const Skriptdialoge& s) {
+  Nachlesefehler::aus(db.handle());
+  Nachbuchungslauf lauf;
+  lauf.getroffen = fehler.getroffen();
+  for (const Skriptdialoge::Gesehen& g : s.gesehen()) lauf.meldungen << g.text;
+  return lauf;
+}
+
+// For n = 1, 2, ... until a booking reads fewer than n times after its commit: the program's file as it was
+// when this was called is written back and opened again as db on the failing disk (the farmer not told that
+// it could not be checked), and buchen runs with the dialogs recorded (a message is no fault; what buchen
+// scripts is checked) and the fault for n, which it switches on right before its OK (fehler.an) and off when
+// the OK has ended with nachDemOk, which gives what the run saw. Then pruefen looks at that. Returns the
+// number of runs in which a read was refused.
+inline int jedesLesenNachDerBuchung(Datenbank& db,
+                                     const std::function<Nachbuchungslauf(Skriptdialoge&, Nachlesefehler&)>& buchen,
+                                     const std::function<void(const Nachbuchungslauf&)>& pruefen,
+                                     std::source_location wo = std::source_location::current()) {
+  const ::testing::ScopedTrace spur(wo.file_name(), int(wo.line()), "jedes Lesen nach der Buchung");
+  db.schliessen();
+  const QByteArray vorher = datei();
+  for (int n = 1; n < 1000; ++n) {
+    SCOPED_TRACE(QString("das %1. Lesen nach dem Bestätigen").arg(n).toStdString());
+    db.schliessen();
+    {
+      QFile f(datenbankpfad);
+      EXPECT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(vorher) == vorher.size());
+    }
+    Fehlerplattenwaechter platte;
+    db.oeffnen(datenbankpfad);
+    ungeprueftGesagtSetzen(false);
+    Skriptdialoge s;
+    s.meldungenIgnorieren(true);
+    Nachlesefehler fehler{n};
+    Nachbuchungslauf lauf = buchen(s, fehler);
+    Nachlesefehler::aus(db.handle());
+    if (!lauf.getroffen) return n - 1;
+    lauf.n = n;
+    EXPECT_EQ(s.bericht().toStdString(), "");
+    pruefen(lauf);
+  }
+  ADD_FAILURE() << "kein Ende der Lesen nach der Buchung";
+  return 0;
 }
 
 }  // namespace ebrix::test
