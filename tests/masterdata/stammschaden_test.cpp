@@ -61,6 +61,14 @@ INSTANTIATE_TEST_SUITE_P(
                                           test::tippen(e.tz[0], "2,50");
                                           e.ok_Click(0);
                                         }},
+                      Stammschadensfall{"FillingTheMedicineEntrysKinds", "select DISTINCT Behandlungsart",
+                                        [] {
+                                          EV_Medizin l;
+                                          l.show();
+                                          eingabemodus = "Neu";
+                                          EV_Medizin_Eingabe e(l.li, &l);
+                                          e.show();
+                                        }},
                       Stammschadensfall{"DeletingAMedicine", "delete from",
                                         [] {
                                           EV_Medizin l;

@@ -3,6 +3,7 @@
 // do the reads of the pick lists and of the stock that the herd and sale windows show.
 #include <gtest/gtest.h>
 
+#include <QLineEdit>
 #include <functional>
 
 #include "common/fehlerplatte.h"
@@ -87,6 +88,18 @@ INSTANTIATE_TEST_SUITE_P(
                              EB_Verluste_Ferkel_Eingabe f(nullptr);
                            },
                            "select DISTINCT Grund from Verluste"},
+        Herdenschadensfall{"TheStoredRowOfTheHerdEntry", "", "",
+                           [](Datenbank& db) {
+                             Gitter li;
+                             Abfrage a = db.abfrage("select * from Verluste order by ID");
+                             li.datensatzquelle(a);
+                             li.aktuellezeile(1);
+                             eingabemodus = "Ändern";
+                             EB_Verluste_Ferkel_Eingabe f(&li);
+                             f.show();
+                             EXPECT_EQ(f.tz[0]->text(), "1");  // the list's row, shown all the same
+                           },
+                           "select * from Verluste where ID"},
         Herdenschadensfall{"APickListOfTheSaleOfAnimals", "", "", [](Datenbank&) { EB_Verkauf_Schweine f; },
                            "select * from Stammdaten_Kunde"},
         Herdenschadensfall{"TheStockOfTheSaleOfAnimals", "", "",
