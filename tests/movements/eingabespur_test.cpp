@@ -152,7 +152,19 @@ INSTANTIATE_TEST_SUITE_P(
         Ferkelfall{"TotGestuftGeschlossenUndNullGetipptBleibtSeins",
                    "@tz2 Hoch2 Runter1 Bksp 0 Hoch0 OK", "", "", "2|1|0"},
         Ferkelfall{"LebendsPfeileAusDerTotenboxDannGesamt",
-                   "Tab 14 Tab 12 Tab Hoch1 Hoch1 Zurueck:tz0 15 Tab OK", "15|14|1", ""}),
+                   "Tab 14 Tab 12 Tab Hoch1 Hoch1 Zurueck:tz0 15 Tab OK", "15|14|1", ""},
+        // The live-born count entered with 1 and left; the stillborn 7 makes it 0 when the
+        // live-born's down arrow closes the stillborn box, then the arrow steps it to its least,
+        // 1: the text it was entered with before, but now the farmer's, so with the stillborn
+        // count typed on (373, of which the box keeps 73) the total follows: 1 + 73.
+        Ferkelfall{"LebendsPfeilAufDenTextEinesFrueherenBetretensBleibtSeins", "@tz1 Tab 7 Runter1 373 Alt+O",
+                   "74|1|73", ""},
+        // The stillborn's arrow (0 to 1) makes the live-born 0, the live-born's arrow lifts it to 1 and
+        // the total follows (2|1|1). OK + Nächster with the focus in the live-born count: the next
+        // record starts from its counts as filled (1|1|0), so the stillborn's arrow makes the
+        // live-born 0 again and the total's arrow at its least keeps 1 (1|0|1).
+        Ferkelfall{"NaechsterSatzNachDemFokusImLebendZaehltVomNeuGefuellten",
+                   "Hoch2 Runter1 @tz1 Alt+N Hoch2 Runter0 OK", "2|1|1,1|0|1", ""}),
     [](const ::testing::TestParamInfo<Ferkelfall>& i) { return std::string(i.param.name); });
 
 // --- Weaning: the loss follows the weaned count until the farmer types one -----------------------
