@@ -96,10 +96,9 @@ void uebergabedatei(const QTemporaryDir& ordner, const Liste& l, const QString& 
   grenzzeile("event_report_all_sows_handoff_file_" + name + "_ratio_to_floor", t / boden, 4.0, "");
 }
 
-// The floor of the spreadsheet export: the sheet's own XML bytes (taken from the written file) put
-// into a zip archive at the same level the same way (deflated in blocks on several threads).
-double tabelleSchreibenRoh(const QString& xlsx, const QString& pfad, qint64* xmlbytes) {
-  const QString blatt = pfad + QStringLiteral(".xml");
+// The sheet's own XML bytes, taken from a written spreadsheet file by way of the file blatt (removed
+// after: the sync before each timed run need not write it).
+QByteArray blattxml(const QString& xlsx, const QString& blatt) {
   {
     Ziplesen z(xlsx);
     QVector<Zipeintrag> eintraege;
@@ -110,39 +109,47 @@ double tabelleSchreibenRoh(const QString& xlsx, const QString& pfad, qint64* xml
   QFile f(blatt);
   f.open(QIODevice::ReadOnly);
   const QByteArray bytes = f.readAll();
-  *xmlbytes = bytes.size();
-  QByteArray eigene;
-  // Each run hands the archive bytes of its own, freed inside the run as in the first.
-  return medianSekunden(
-      [&] {
-        Zipschreiber z(pfad);
-        z.datenhinzufuegen(QStringLiteral("xl/worksheets/sheet1.xml"), std::move(eigene));
-        z.schliessen();
-      },
-      [&] { eigene = QByteArray(bytes.constData(), bytes.size()); });
+  f.remove();
+  return bytes;
 }
 
-// The spreadsheet export of a list as the list window writes it; the floor is zipping the sheet's
-// XML alone, every cell already turned into its text. A list in sections is written by the
-// sections' own columns, found as the window finds them.
+// The spreadsheet export of a list as the list window writes it, beside its floor: the sheet's own
+// XML (every cell already turned into its text) put into a zip archive at the same level the same
+// way (deflated in blocks on several threads). A list in sections is written by the sections' own
+// columns, found as the window finds them. The two are timed in turns (paarweiseSekunden), after
+// one run of each off the clock: the export's gives the floor its bytes, and every timed run then
+// replaces a file of its own.
 void tabelleexportieren(const QTemporaryDir& ordner, const Liste& l, const QString& name, bool abschnitte = false) {
   const QString pfad = ordner.filePath(QStringLiteral("liste.xlsx"));
-  bool ok = false;
-  const double t = medianSekunden([&] {
+  const QString roh = ordner.filePath(QStringLiteral("roh.zip"));
+  bool ok = true;
+  const auto exportieren = [&] {
     Tabellenkopf kopf;
     if (abschnitte) kopf.abschnitte = listenabschnitte(l);
-    ok = tabelleSchreiben(l, kopf, pfad);
-  });
-  qint64 xmlbytes = 0;
-  const double boden = tabelleSchreibenRoh(pfad, ordner.filePath(QStringLiteral("roh.zip")), &xmlbytes);
+    ok = tabelleSchreiben(l, kopf, pfad) && ok;
+  };
+  exportieren();
+  const QByteArray bytes = blattxml(pfad, ordner.filePath(QStringLiteral("blatt.xml")));
+  // Each run hands the archive bytes of its own (copied off the clock), freed inside the run.
+  QByteArray eigene;
+  const auto kopieren = [&] { eigene = QByteArray(bytes.constData(), bytes.size()); };
+  const auto packen = [&] {
+    Zipschreiber z(roh);
+    z.datenhinzufuegen(QStringLiteral("xl/worksheets/sheet1.xml"), std::move(eigene));
+    z.schliessen();
+  };
+  kopieren();
+  packen();
+  const bench::Paarzeiten t = bench::paarweiseSekunden(exportieren, packen, {}, kopieren);
   std::printf("booking_list_spreadsheet_%s_rows: %d rows\n", qPrintable(name), l.zeilenanzahl());
-  std::printf("booking_list_spreadsheet_%s_sheet_xml: %lld bytes\n", qPrintable(name), static_cast<long long>(xmlbytes));
+  std::printf("booking_list_spreadsheet_%s_sheet_xml: %lld bytes\n", qPrintable(name),
+              static_cast<long long>(bytes.size()));
   std::printf("booking_list_spreadsheet_%s_file: %lld bytes\n", qPrintable(name),
               static_cast<long long>(QFileInfo(pfad).size()));
   std::printf("booking_list_spreadsheet_%s_ok: %d bool\n", qPrintable(name), ok ? 1 : 0);
-  grenzzeile("booking_list_spreadsheet_" + name, t, 3.0, "s");
-  zeile("booking_list_spreadsheet_floor_" + name, boden, "s");
-  grenzzeile("booking_list_spreadsheet_" + name + "_ratio_to_floor", t / boden, 1.5, "");
+  grenzzeile("booking_list_spreadsheet_" + name, t.a, 3.0, "s");
+  zeile("booking_list_spreadsheet_floor_" + name, t.b, "s");
+  grenzzeile("booking_list_spreadsheet_" + name + "_ratio_to_floor", t.verhaeltnis, 1.5, "");
 }
 
 void betrieb(int sauen, int jahre) {

@@ -1,6 +1,6 @@
 #pragma once
-// Shared by the benchmark programs: wall time of a piece of work (once, or the median of several
-// runs), and the headless set-up.
+// Shared by the benchmark programs: wall time of a piece of work (once, the median of several runs,
+// or beside its floor in turns), and the headless set-up.
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -12,7 +12,10 @@
 #include <QLocale>
 #include <QCoreApplication>
 #include <QTemporaryDir>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cstddef>
 #include <functional>
 #include <vector>
 
@@ -29,6 +32,14 @@ inline double sekunden(const std::function<void()>& f) {
   return double(uhr.nsecsElapsed()) / 1e9;
 }
 
+// The middle value (of an even count the mean of the two middle ones).
+inline double median(std::vector<double> werte) {
+  const auto mitte = werte.begin() + std::ptrdiff_t(werte.size() / 2);
+  std::nth_element(werte.begin(), mitte, werte.end());
+  if (werte.size() % 2 == 1) return *mitte;
+  return (*mitte + *std::max_element(werte.begin(), mitte)) / 2;
+}
+
 // For a short figure whose ratio to its floor has a limit, and for that floor: taken once, a tenth of
 // a second swings by half on a quiet machine, so the median of an odd number of runs is taken.
 // vorher runs before each run, off the clock (frees the previous result, as the window does).
@@ -39,8 +50,44 @@ inline double medianSekunden(const std::function<void()>& f, const std::function
     if (vorher) vorher();
     zeiten.push_back(sekunden(f));
   }
-  std::nth_element(zeiten.begin(), zeiten.begin() + kMedianlaeufe / 2, zeiten.end());
-  return zeiten[size_t(kMedianlaeufe / 2)];
+  return median(std::move(zeiten));
+}
+
+// A piece of work and its floor timed in turns, pair by pair (a b, b a, a b, ...): a load on the
+// machine that changes while they run falls on both alike, and neither always runs after the
+// other. Each timed part starts the same way: its own preparation (vorher, off the clock), then
+// everything written so far put on the disk, so that no part waits for the writes of the one
+// before. The ratio is the median of the pairs' ratios a / b; a and b are the medians of their own
+// runs. (Five runs of one, then five of the other, put the load of two moments into one ratio.)
+constexpr int kPaare = 15;
+struct Paarzeiten {
+  double a = 0;
+  double b = 0;
+  double verhaeltnis = 0;
+};
+inline Paarzeiten paarweiseSekunden(const std::function<void()>& a, const std::function<void()>& b,
+                                    const std::function<void()>& vorherA = {},
+                                    const std::function<void()>& vorherB = {}) {
+  const auto lauf = [](const std::function<void()>& f, const std::function<void()>& vorher) {
+    if (vorher) vorher();
+    ::sync();
+    return sekunden(f);
+  };
+  std::vector<double> zeitenA, zeitenB, verhaeltnisse;
+  for (int i = 0; i < kPaare; ++i) {
+    double ta = 0, tb = 0;
+    if (i % 2 == 0) {
+      ta = lauf(a, vorherA);
+      tb = lauf(b, vorherB);
+    } else {
+      tb = lauf(b, vorherB);
+      ta = lauf(a, vorherA);
+    }
+    zeitenA.push_back(ta);
+    zeitenB.push_back(tb);
+    verhaeltnisse.push_back(ta / tb);
+  }
+  return {median(std::move(zeitenA)), median(std::move(zeitenB)), median(std::move(verhaeltnisse))};
 }
 
 // Before the QApplication: windows offscreen unless a display is chosen; German formats.
