@@ -13,8 +13,10 @@
 
 #include "common/auswaehlen.h"
 #include "common/eintippen.h"
+#include "common/fehlerplatte.h"
 #include "common/knopftasten.h"
 #include "common/layoutpruefung.h"
+#include "common/schadensprobe.h"
 #include "common/tastatur.h"
 #include "common/testdatenbank.h"
 #include "core/globals.h"
@@ -227,6 +229,42 @@ TEST_F(NeuesSchwein, StandardmaskeWirdGesichert) {
   EB_Neues_Schwein g("Neu", &liste);
   EXPECT_EQ(g.kom[1]->currentText(), "Läufer");
   EXPECT_EQ(g.tz[1]->text(), "12,00");
+}
+
+// The animal changed is stored, and the disk then refuses the reads of the next animal that OK Nächster
+// shows, one read after the commit after the other: the farm's file is damaged. Each time the damage is
+// said once with the advice and every write is held, the animal is stored once, and the window never shows
+// the animal just stored under the next one's number (a second OK would write it over the next animal): it
+// shows the next animal whole, or it closes.
+TEST_F(NeuesSchwein, NachDerBuchungZeigtEsNieDasGespeicherteTierUnterDerNummerDesNaechsten) {
+  tier("12");
+  tier("13");
+  const QString schaden = test::schadenstext();
+  const int schaeden = test::jedesLesenNachDerBuchung(
+      db(),
+      [&](Skriptdialoge& s, test::Nachlesefehler& fehler) {
+        listefuellen();
+        EB_Neues_Schwein f("Ändern", &liste);
+        f.show();
+        bool geschlossen = false;
+        QObject::connect(&f, &QDialog::finished, [&geschlossen] { geschlossen = true; });
+        test::tippen(f.t[0], "112");
+        fehler.an(db().handle());
+        f.oknaechster[0]->click();
+        const test::Nachbuchungslauf lauf = test::nachDemOk(db(), fehler, s);
+        // Open, it shows one animal whole: the number shown is the stored number of the animal it would change.
+        if (!geschlossen)
+          EXPECT_EQ(f.t[0]->text(), db().wert("select Nummer from Sauen where ID = ?", {f.tierid()}).toString());
+        // A second OK stores nothing: the writes are held.
+        if (lauf.getroffen && !geschlossen) f.ok->click();
+        return lauf;
+      },
+      [&](const test::Nachbuchungslauf& lauf) {
+        EXPECT_EQ(db().wert("select group_concat(Nummer, ',') from (select Nummer from Sauen order by ID)").toString(),
+                  "112,13");
+        EXPECT_EQ(lauf.meldungen, QStringList(schaden));
+      });
+  EXPECT_GT(schaeden, 0);
 }
 
 }  // namespace
