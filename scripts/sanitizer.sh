@@ -26,7 +26,8 @@ mapfile -t ziele < <(ninja -C build-asan -t targets all | sed -n 's/^\(test_[A-Z
 cmake --build build-asan -j"$(nproc)" --target "${ziele[@]}"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
 # Leaks fail the run too; allocations system libraries keep until exit are listed in lsan.supp.
-export ASAN_OPTIONS="halt_on_error=1:detect_leaks=1:detect_stack_use_after_return=0:strict_string_checks=0"
+# A signal's handler that writes into the frame of a function already returned is caught too.
+export ASAN_OPTIONS="halt_on_error=1:detect_leaks=1:detect_stack_use_after_return=1:strict_string_checks=0"
 export LSAN_OPTIONS="suppressions=$(pwd)/scripts/lsan.supp:print_suppressions=0"
 cd build-asan
 LANG=de_DE.UTF-8 LC_ALL=de_DE.UTF-8 QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j"$(nproc)"

@@ -244,9 +244,9 @@ TEST_F(NeuesSchwein, NachDerBuchungZeigtEsNieDasGespeicherteTierUnterDerNummerDe
       db(),
       [&](Skriptdialoge& s, test::Nachlesefehler& fehler) {
         listefuellen();
+        bool geschlossen = false;  // before the form, which may still say it finished as it goes
         EB_Neues_Schwein f("Ändern", &liste);
         f.show();
-        bool geschlossen = false;
         QObject::connect(&f, &QDialog::finished, [&geschlossen] { geschlossen = true; });
         test::tippen(f.t[0], "112");
         fehler.an(db().handle());

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <memory>
 
 #include "core/feldhandler.h"
 #include "movements/absetzung.h"
@@ -25,17 +26,18 @@ class Formularende : public test::Bewegungslistentest {
   int spaeteRegeln(int art, int box, bool listeweg = false) {
     tier("412");
     alsfenster = true;
-    int spaet = 0;
+    // shared, not on this stack: the form may go after the lambda that set the watch has returned
+    auto abbau = std::make_shared<bool>(false);
+    auto spaet = std::make_shared<int>(0);
     oeffnen(art, 1, {1});
     formular<F>([&](F& f) {
       QLineEdit* feld = f.tz[size_t(box)];
       auto* h = feldhandler<Eingabehandler>(feld);
-      bool abbau = false;
-      QObject::connect(f.tdat, &QObject::destroyed, [&abbau] { abbau = true; });
+      QObject::connect(f.tdat, &QObject::destroyed, [abbau] { *abbau = true; });
       // the form's rule runs unless its form is going (then it is only counted)
-      h->beimVerlassen = [regel = h->beimVerlassen, &abbau, &spaet] {
-        if (abbau) {
-          ++spaet;
+      h->beimVerlassen = [regel = h->beimVerlassen, abbau, spaet] {
+        if (*abbau) {
+          ++*spaet;
           return;
         }
         if (regel) regel();
@@ -46,7 +48,7 @@ class Formularende : public test::Bewegungslistentest {
       if (listeweg) w->hide();  // the list goes away with the form still showing
     });
     w->neuKlick();
-    return spaet;
+    return *spaet;
   }
 };
 

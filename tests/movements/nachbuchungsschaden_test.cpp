@@ -7,6 +7,7 @@
 
 #include <QFileInfo>
 #include <sqlite3.h>
+#include <memory>
 
 #include "common/fehlerplatte.h"
 #include "common/schadensprobe.h"
@@ -103,8 +104,10 @@ TEST_P(Nachbuchungsschaden, JedesVerweigerteLesenNachDerBuchungIstEinSchadenUndN
         w.reset();
         oeffnen(fall.art, 1, {1});
         formular<Bewegungseingabe>([&](Bewegungseingabe& e) {
-          bool geschlossen = false;
-          QObject::connect(&e, &QDialog::finished, [&geschlossen] { geschlossen = true; });
+          // shared, not on this frame: the form outlives it
+          const auto zu = std::make_shared<bool>(false);
+          QObject::connect(&e, &QDialog::finished, [zu] { *zu = true; });
+          const bool& geschlossen = *zu;
           ausfuellen(fall.art, e);
           ASSERT_TRUE(s.gesehen().isEmpty()) << s.gesehen().first().text.toStdString();
           fehler.an(db().handle());

@@ -64,6 +64,7 @@ TEST_P(Nachbuchungsschaden, EveryReadRefusedAfterTheSaveIsDamageAndNothingIsStor
         li.datensatzquelle(a);
         li.aktuellezeile(1);
         eingabemodus = fall.form == Herdenform::VerkaufAendern ? "Ändern" : "Neu";
+        bool geschlossen = false;  // before the form, which may still say it finished as it goes
         std::unique_ptr<Herdeneingabefenster> f;
         if (fall.form == Herdenform::Verlust) {
           auto* v = new EB_Verluste_Ferkel_Eingabe(&li);
@@ -83,7 +84,6 @@ TEST_P(Nachbuchungsschaden, EveryReadRefusedAfterTheSaveIsDamageAndNothingIsStor
           if (fall.form == Herdenform::Verkauf) k->ferkelauswahl->abgangsetzen(Ferkelabgang::Abgangsdatum);
           test::tippen(k->kom[0], "Hof Lange");
         }
-        bool geschlossen = false;
         QObject::connect(f.get(), &QDialog::finished, [&geschlossen] { geschlossen = true; });
         fehler.an(db().handle());
         f->ok_Click(fall.knopf);
