@@ -3,8 +3,8 @@
 # and runs them (offscreen) in the farmer's locale de_DE.UTF-8, which Qt hands to the C library at
 # start (scripts/test.sh runs them in C.UTF-8); any sanitizer report fails the run. The benchmarks
 # are not built here (the tests cover the code), the program only because test_mainwindow starts
-# it, and -O1 with line tables only keeps the build short on small machines while reports still
-# name file and line.
+# it, and -O0 with line tables only keeps the build short on small machines (a quarter shorter than
+# -O1, the tests a little longer) while reports still name file and line.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 if ! locale -a 2>/dev/null | grep -qix 'de_DE\.utf-\?8'; then
@@ -17,7 +17,7 @@ if command -v ccache >/dev/null; then
   starter=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
 fi
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${starter[@]}" \
-  "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g1" "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O1 -g1" \
+  "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O0 -g1" "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O0 -g1" \
   "-DCMAKE_CXX_FLAGS=$flags" "-DCMAKE_C_FLAGS=$flags" \
   "-DCMAKE_EXE_LINKER_FLAGS=-fsanitize=address,undefined" >/dev/null
 # Every test program the project defines (test_<folder>), nothing else.
