@@ -764,7 +764,7 @@ void Q_Datensicherung_neu::comcloud_Click() {
 void Q_Datensicherung_neu::abbv_Click() {
   QStringList namen = sicherungenim(datenordner);
   // a damaged file is restored from an archive: none is deleted while its damage holds the writes
-  if (namen.size() >= 4 && sicherungverweigert(datenbank()).isEmpty() &&
+  if (namen.size() >= 4 && !schadenGesagt(datenbank()) &&
       dialoge().frage("Es sind zur Zeit mehr als 3 Datensicherungen auf Ihrem Rechner vorhanden." + lb() + lb() +
                       "Sollen die ältesden Datensicherungen (bis auf die jünsten 3) gelöscht werden?")) {
     for (const QString& n : zuentfernendesicherungen(namen)) QFile::remove(datenordner + n);

@@ -60,11 +60,10 @@ struct Sicherungsschaden {
   QString meldung;
 };
 
-// A failed copy of db or a snapshot found bad: the farm's file itself is asked, by the one rule of damage,
-// before the failure is told. The copy's failure cannot say whose it is: a row that points far past the
-// file's end fails it as a full disk would, a write of the copy refused as a bad page of the file would.
+// A failed copy of db or a snapshot found bad: the farm's file itself is asked before the failure is told
+// (a write of the copy refused comes back as a bad page of the file would).
 void dateiBefragen(Datenbank& db) {
-  if (seitenpruefen(db, QStringLiteral("PRAGMA quick_check(1)")).art == Pruefbefund::Art::Beschaedigt)
+  if (dateiBeschaedigt(db))
     throw Sicherungsschaden{beschaedigtmeldung(db.pfad())};
 }
 
@@ -191,8 +190,7 @@ bool archivschreiben(Datenbank& db, const QString& datenordner, const QString& a
 }  // namespace
 
 QString sicherungverweigert(const Datenbank& db) {
-  const QString grund = db.schreibsperrgrund();
-  if (grund.isEmpty() || grund != beschaedigtmeldung(db.pfad())) return {};
+  if (!schadenGesagt(db)) return {};
   return QString("Die Datensicherung wird nicht erstellt, weil die Datenbank \"%1\" beschädigt ist. Die vorhandenen "
                  "Datensicherungen bleiben unverändert. Bitte beenden Sie das Programm und spielen Sie die letzte "
                  "Datensicherung zurück.")

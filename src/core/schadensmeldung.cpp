@@ -31,6 +31,14 @@ void schadenmelden(Datenbank& db, const QString& befund) {
   dialoge().meldung(hinweisGelesen() ? schadenDochGefunden(befund) : befund, Symbol::Kritisch);
 }
 
+bool schadenGesagt(const Datenbank& db) {
+  return !db.schreibsperrgrund().isEmpty() && db.schreibsperrgrund() == beschaedigtmeldung(db.pfad());
+}
+
+bool dateiBeschaedigt(Datenbank& db) {
+  return seitenpruefen(db, QStringLiteral("PRAGMA quick_check(1)")).art == Pruefbefund::Art::Beschaedigt;
+}
+
 bool lesefehlermelden(Datenbank& db, const DatenbankFehler& e) {
   if (!db.offen()) return false;
   // A write refused for the damage already reported: said once, as it was found.

@@ -21,6 +21,12 @@ QString schadenDochGefunden(const QString& befund);
 // says nothing more. After the farmer has read that the file could not be checked (ungeprueftGesagt), the
 // message begins with schadenDochGefunden.
 void schadenmelden(Datenbank& db, const QString& befund);
+// Whether the damage of db's file was told and every write on db is held for it.
+bool schadenGesagt(const Datenbank& db);
+// After a copy of db's file failed (its failure cannot say whose it is: a row that points far past the
+// file's end fails it as a full disk would), the file itself is asked by the one rule of damage, its
+// page check: true when it is damaged.
+bool dateiBeschaedigt(Datenbank& db);
 // A failure e met on db while the program reads or writes its file. Damage by the one rule (schadenscode)
 // is the file's finding, as the page check's would be: beschaedigtmeldung, said and held by schadenmelden.
 // A write refused for damage already said says nothing more. True for these; false for any other failure,

@@ -14,7 +14,6 @@
 #include "core/schadensmeldung.h"
 #include "core/stammlisten.h"
 #include "platform/datenbank.h"
-#include "platform/pruefung.h"
 #include "platform/textdatei.h"
 
 namespace ebrix {
@@ -160,13 +159,12 @@ QString komprimierungsdateiname(const QString& pfad) { return pfad.left(pfad.siz
 
 QString komprimierungverweigert(Datenbank& db, const QString& pfad) {
   // A refused write says nothing after the damage was told once: the refusal says it here.
-  if (const QString grund = db.schreibsperrgrund(); !grund.isEmpty()) {
-    if (grund != beschaedigtmeldung(db.pfad())) return grund;
+  if (schadenGesagt(db))
     return QString("Die Datenbank \"%1\" wird nicht komprimiert, weil sie beschädigt ist. Damit nichts weiter "
                    "verloren geht, wird nichts mehr gespeichert. Bitte beenden Sie das Programm und spielen Sie die "
                    "letzte Datensicherung zurück.")
         .arg(QDir::toNativeSeparators(db.pfad()));
-  }
+  if (const QString grund = db.schreibsperrgrund(); !grund.isEmpty()) return grund;
   // The rename would replace even a file the user may not write: its folder allows it.
   const bool schreibbar = !db.nurlesbar();
   if (schreibbar && ::access(QFile::encodeName(pfad).constData(), W_OK) == 0) return {};
@@ -192,9 +190,8 @@ bool datenbankkomprimieren(Datenbank& db, const QString& pfad, QString* fehler) 
     db.kompaktkopie(kopie);
   } catch (const DatenbankFehler& e) {
     komprimierungsresteloeschen(kopie);
-    // The copy reads every row of the file: one that points far past its end fails the copy as a full
-    // disk would. The file itself is asked, by the one rule of damage, before the failure is told.
-    if (seitenpruefen(db, QStringLiteral("PRAGMA quick_check(1)")).art == Pruefbefund::Art::Beschaedigt)
+    // The copy reads every row of the file: the file itself is asked before the failure is told.
+    if (dateiBeschaedigt(db))
       throw DatenbankFehler(beschaedigtmeldung(pfad), SQLITE_CORRUPT, db.pfad());
     if (fehler) *fehler = e.meldung;
     return false;

@@ -134,7 +134,8 @@ INSTANTIATE_TEST_SUITE_P(
         Ferkelfall{"LebendZurueckGetippt", "Tab 14 Tab 14 Tab 1 OK", "14|13|1", ""},
         Ferkelfall{"LebendZurueckGetipptMitEnter", "Enter 14 Enter 14 Enter 1 Enter OK", "14|13|1", ""},
         Ferkelfall{"LebendGeloeschtUndWiederGetippt", "Tab 14 Tab Bksp 14 Tab 1 OK", "14|13|1", ""},
-        // Stepped by its own arrows and back while the box is entered: a pass as well.
+        // Stepped by its own arrows and back while the box is entered: each step runs the rules on its
+        // new text, and back at its text the box is the rule's again, so it ends as a pass.
         Ferkelfall{"LebendGetipptUndMitSeinemPfeilZurueck", "Tab 14 Tab 15 Runter1 Tab 1 OK", "14|13|1", ""},
         Ferkelfall{"LebendMitSeinenPfeilenHochUndZurueck", "Tab 14 Tab Hoch1 Runter1 Tab 1 OK", "14|13|1", ""},
         // A live-born count the farmer did change stays his: three typed counts that disagree.
@@ -142,8 +143,6 @@ INSTANTIATE_TEST_SUITE_P(
         // The stillborn's arrow writes the live-born count while that box has the focus: the 14
         // typed over the rule's 13 is the farmer's, and three typed counts that disagree are refused.
         Ferkelfall{"LebendUeberDieRegelGetipptBleibtSeins", "Tab 14 Tab Hoch2 14 Tab Hoch2 OK", "", "", "14|14|2"},
-        // The live-born count left as typed, then stepped by its arrows from the stillborn box: the
-        // stillborn count follows each step, and a total typed after it as well.
         // A total typed below 1 is raised to 1 by its own rule and stays the farmer's: the live-born
         // arrow moves no total then, and three counts that disagree are refused.
         Ferkelfall{"GesamtUnterEinsGetipptBleibtSeins", "@tz1 Hoch0 S-Tab 0 Hoch1 OK", "", "", "1|2|0"},
@@ -151,6 +150,8 @@ INSTANTIATE_TEST_SUITE_P(
         // the 0 it was entered with: the 0 is his, no rule writes it, three counts that disagree.
         Ferkelfall{"TotGestuftGeschlossenUndNullGetipptBleibtSeins",
                    "@tz2 Hoch2 Runter1 Bksp 0 Hoch0 OK", "", "", "2|1|0"},
+        // The live-born count left as typed, then stepped by its arrows from the stillborn box: the
+        // stillborn count follows each step, and a total typed after it as well.
         Ferkelfall{"LebendsPfeileAusDerTotenboxDannGesamt",
                    "Tab 14 Tab 12 Tab Hoch1 Hoch1 Zurueck:tz0 15 Tab OK", "15|14|1", ""},
         // The live-born count entered with 1 and left; the stillborn 7 makes it 0 when the
