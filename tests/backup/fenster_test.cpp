@@ -456,20 +456,13 @@ class Schadensfenster : public Sicherungsfenster {
         sqlite3_trace_v2(db().handle(), SQLITE_TRACE_STMT, &Kopierlesefehler::ereignis, &kopierlesefehler);
         break;
       case Schadensweg::Kopie:
-        freilisteAnlegen();
         db().schliessen();
+        langeFreilisteAnlegen(datenbankpfad);
         ASSERT_TRUE(freilisteBeschaedigen(datenbankpfad));
         db().oeffnen(datenbankpfad);
         kopiepruefungVerweigern();
         break;
     }
-  }
-  // A long free list in the farm's file: a table filled and emptied again.
-  void freilisteAnlegen() {
-    db().ausfuehren("create table Vorrat(ID integer primary key, Infos text)");
-    db().ausfuehren("with recursive n(i) as (select 1 union all select i + 1 from n where i < 24000) "
-                    "insert into Vorrat(Infos) select hex(randomblob(100)) from n");
-    db().ausfuehren("delete from Vorrat where ID > 500");
   }
   // The failing disk refuses once the read of the last page of the backup's copy, when its check begins.
   void kopiepruefungVerweigern() {
